@@ -1,0 +1,5 @@
+// The Win32 subset this system uses, implemented on Linux.
+#pragma once
+
+#include "win32/types.h"
+#include "win32/codepage.h"
