@@ -3,3 +3,4 @@
 
 #include "win32/types.h"
 #include "win32/codepage.h"
+#include "win32/handle.h"
