@@ -1,4 +1,4 @@
-#include "ThreadObject.h"
+#include "Utils/ThreadObject.h"
 
 #include <gtest/gtest.h>
 
