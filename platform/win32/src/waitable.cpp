@@ -9,10 +9,10 @@ namespace win32 {
 Signal::Signal(bool manualReset, bool initialState) : m_manualReset(manualReset), m_signalled(initialState) {}
 
 void Signal::Set() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_signalled = true;
-  }
+  // Notified under the lock: a waiter that wakes may close the last handle
+  // and free this object at once, so nothing here may touch it after unlocking.
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_signalled = true;
   if (m_manualReset) {
     m_changed.notify_all();
   } else {
