@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,10 @@ class FileSystemTest : public ::testing::Test {
     m_root = std::wstring(temp) + L"win32fs" + name + L"/";
     ASSERT_TRUE(CreateDirectoryW(m_root.c_str(), nullptr));
   }
-  void TearDown() override { std::system(("rm -rf '" + Utf8(m_root) + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(Utf8(m_root), ignored);
+  }
 
   void WriteFile(const std::wstring &name, const std::string &content) {
     HANDLE file = CreateFileW((m_root + name).c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
