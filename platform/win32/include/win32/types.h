@@ -44,3 +44,13 @@ typedef void *HANDLE;
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 #define MAX_PATH 260
+
+typedef void *HMODULE;
+
+// Accepted where Win32 takes it; the stand-in has no inheritable handles or
+// security descriptors, so callers pass null and the content is ignored.
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
