@@ -5,9 +5,13 @@ find_package(nlohmann_json 3 REQUIRED)
 
 add_library(norvik_config STATIC
   Configuration.cpp
+  CurrencyRates.cpp
   MarginFeeCache.cpp
   ProgramPath.cpp
+  SavedLogin.cpp
   StoredCipherText.cpp
+  UserConfig.cpp
+  UserInfo.cpp
 )
 target_include_directories(norvik_config PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(norvik_config PUBLIC norvik_utils nlohmann_json::nlohmann_json)
