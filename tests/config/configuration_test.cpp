@@ -1,6 +1,8 @@
 #include "Utils/Configuration.h"
 
+#include <atomic>
 #include <ctime>
+#include <thread>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -215,4 +217,24 @@ TEST_F(ConfigurationTest, AddressSettersStoreTheirText) {
   EXPECT_EQ(config->GetQuoteUrl(), L"tcp://push.example:9001");
   config->SetTradeUrl(L"");
   EXPECT_EQ(config->GetTradeUrl(), L"");
+}
+
+TEST_F(ConfigurationTest, AddressesMayBeReadWhileTheLoginStoresThem) {
+  CConfiguration *config = CConfiguration::GetInstance();
+  config->SetTradeUrl(L"http://a.example:1");
+  std::atomic<bool> done{false};
+  std::atomic<int> odd{0};
+  std::thread worker([&] {
+    while (!done) {
+      std::wstring url = config->GetTradeUrl();
+      if (url != L"http://a.example:1" && url != L"http://bbbbbbbbbbbbbbbbbbbbbbbb.example:2") ++odd;
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    config->SetTradeUrl(i % 2 ? L"http://a.example:1" : L"http://bbbbbbbbbbbbbbbbbbbbbbbb.example:2");
+    config->SetRiskUrl(L"/risk?name=x");
+  }
+  done = true;
+  worker.join();
+  EXPECT_EQ(odd, 0);
 }
