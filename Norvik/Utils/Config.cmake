@@ -1,0 +1,17 @@
+# The program's configuration and session state: the start-up configuration,
+# the user-session record with its saved login and currency rates, the
+# per-user settings, and the margin and fee cache.
+find_package(nlohmann_json 3 REQUIRED)
+
+add_library(norvik_config STATIC
+  Configuration.cpp
+  CurrencyRates.cpp
+  MarginFeeCache.cpp
+  ProgramPath.cpp
+  SavedLogin.cpp
+  StoredCipherText.cpp
+  UserConfig.cpp
+  UserInfo.cpp
+)
+target_include_directories(norvik_config PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+target_link_libraries(norvik_config PUBLIC norvik_utils nlohmann_json::nlohmann_json)

@@ -1,0 +1,27 @@
+#include "Utils/ProgramPath.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+std::wstring &OverriddenPath() {
+  static std::wstring path;
+  return path;
+}
+
+}  // namespace
+
+std::wstring ProgramFilePath() {
+  if (!OverriddenPath().empty()) return OverriddenPath();
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) return std::wstring(path.data(), length);
+    path.resize(path.size() * 2);  // cut: try a larger buffer
+  }
+}
+
+void OverrideProgramFilePath(const std::wstring &path) { OverriddenPath() = path; }

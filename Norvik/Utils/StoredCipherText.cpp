@@ -1,0 +1,67 @@
+#include "Utils/StoredCipherText.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "Utils/Encoding.h"
+#include "Utils/StoredDataKey.h"
+
+namespace {
+
+// The AES key: the first 16 bytes of the key setting, taken as UTF-8.
+std::string CipherKey() { return AnsiToUtf8(StoredDataKey()); }
+
+size_t CountHexDigits(const std::string &text, size_t from) {
+  size_t end = from;
+  while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
+  return end - from;
+}
+
+}  // namespace
+
+bool ReadStoredCipherText(const std::string &hexText, std::string &bytes) {
+  // HexToBytes reads the digits as a number and so drops leading zero bytes;
+  // with an even digit count every pair is a byte from the start, so the
+  // leading "00" pairs are kept as zero bytes and the rest is read as usual.
+  size_t start = !hexText.empty() && hexText[0] == '-' ? 1 : 0;
+  size_t digits = CountHexDigits(hexText, start);
+  if (digits > kStoredHexDigitsMax) return false;
+  size_t zeroBytes = 0;
+  if (digits % 2 == 0) {
+    while (2 * zeroBytes < digits && hexText.compare(start + 2 * zeroBytes, 2, "00") == 0) ++zeroBytes;
+  }
+  std::vector<unsigned char> buffer(kStoredCipherBytes, 0);
+  HexToBytes(hexText.substr(start + 2 * zeroBytes), buffer.data() + zeroBytes, buffer.size() - zeroBytes);
+
+  std::string key = CipherKey();
+  if (!AesCbcDecrypt(buffer.data(), reinterpret_cast<const unsigned char *>(key.data()), buffer.data(), buffer.size())) {
+    return false;
+  }
+  const char *plain = reinterpret_cast<const char *>(buffer.data());
+  bytes = Base64Decode(std::string(plain, strnlen(plain, buffer.size())));
+  return true;
+}
+
+bool WriteStoredCipherText(const std::string &bytes, std::string &hexText) {
+  std::string base64 = Base64Encode(bytes);
+  if (base64.size() >= kStoredCipherBytes) return false;
+  std::vector<unsigned char> plain(kStoredCipherBytes, 0);
+  std::memcpy(plain.data(), base64.data(), base64.size());
+  std::vector<unsigned char> cipher(kStoredCipherBytes, 0);
+  std::string key = CipherKey();
+  if (!AesCbcEncrypt(plain.data(), reinterpret_cast<const unsigned char *>(key.data()), cipher.data(), cipher.size())) {
+    return false;
+  }
+  // The reader deciphers what the digits cover; the rest of the buffer comes
+  // back as rubbish, so the covered part must reach the terminating zero.
+  size_t covered = base64.size() < kStoredCipherBytes / 2 ? kStoredCipherBytes / 2 : kStoredCipherBytes;
+  static const char kDigits[] = "0123456789ABCDEF";
+  hexText.clear();
+  hexText.reserve(2 * covered);
+  for (size_t i = 0; i < covered; ++i) {
+    hexText += kDigits[cipher[i] >> 4];
+    hexText += kDigits[cipher[i] & 0x0F];
+  }
+  return true;
+}

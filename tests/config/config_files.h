@@ -1,0 +1,33 @@
+// Helpers of the configuration tests: a private program folder and the
+// enciphered files an installation tool writes.
+#pragma once
+
+#include <string>
+
+// A fresh folder under the temporary folder, removed with its content when the
+// object goes. Path() ends with "/".
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder &) = delete;
+  TempFolder &operator=(const TempFolder &) = delete;
+
+  const std::string &Path() const { return m_path; }
+  std::wstring WidePath() const;
+
+ private:
+  std::string m_path;
+};
+
+// `bytes` in the layered form: Base64, zero-padded to the end of its last
+// 16-byte block (or to `cipherBytes` when given), AES-128-CBC under the
+// stored-data key with a zero IV, then two hex digits per byte.
+std::string SealLayers(const std::string &bytes, bool lowerCase, size_t cipherBytes = 0);
+
+// The raw ciphertext behind SealLayers, for tests that need its first byte.
+std::string CipherOf(const std::string &bytes, size_t cipherBytes);
+
+void WriteBytes(const std::string &path, const std::string &bytes);
+std::string ReadBytes(const std::string &path);
+bool FileExists(const std::string &path);
