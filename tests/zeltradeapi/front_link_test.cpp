@@ -129,7 +129,7 @@ TEST_F(FrontLinkTest, WrongMagicClosesTheLinkAndItIsReestablished) {
   std::string bad = CtpFrontPeer::Encode(kCtpRspUserLogin, 1, "x");
   bad[3] = 0x21;
   m_front.SendRaw(0, bad);
-  ASSERT_TRUE(m_front.WaitFor([&] { return Disconnected() == 1 && Connected() == 2; }));
+  ASSERT_TRUE(m_front.WaitFor([&] { return Disconnected() == 1 && Connected() == 2 && m_front.accepted() == 2; }));
   EXPECT_FALSE(m_front.IsOpen(0));
   EXPECT_EQ(m_front.accepted(), 2u);
 
