@@ -82,7 +82,7 @@ TEST_F(TCPClientTest, DefaultsAreThreeSecondReconnectAndConnectTimeOut) {
 
 TEST_F(TCPClientTest, ConnectsAndExchangesBytes) {
   StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
   EXPECT_EQ(m_peer.accepted(), 1u);
   ASSERT_NE(m_client->conn(), nullptr);
   m_client->conn()->Send(std::string("hello"));
@@ -96,7 +96,7 @@ TEST_F(TCPClientTest, EveryFailedAttemptIsReportedAndRetriedAfterThePause) {
   StartClient(m_peer.address());
   ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(false) >= 3; }));
   m_peer.Listen();
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
 
   const auto events = Events();
   ASSERT_GE(events.size(), 4u);
@@ -122,7 +122,7 @@ TEST_F(TCPClientTest, ALostConnectionIsReportedAndReestablished) {
 
 TEST_F(TCPClientTest, SendAfterTheLossIsDroppedNotDeliveredToTheNextLink) {
   StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
   evpp::TCPConnPtr first = m_client->conn();
   m_peer.Refuse();
   m_peer.CloseConnection(0);
@@ -138,7 +138,7 @@ TEST_F(TCPClientTest, SendAfterTheLossIsDroppedNotDeliveredToTheNextLink) {
 
 TEST_F(TCPClientTest, ConcurrentSendsAreNeverInterleaved) {
   StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
   evpp::TCPConnPtr conn = m_client->conn();
   constexpr int kThreads = 4, kMessages = 300;
   constexpr size_t kSize = 97;
@@ -165,7 +165,7 @@ TEST_F(TCPClientTest, ConcurrentSendsAreNeverInterleaved) {
 
 TEST_F(TCPClientTest, DisconnectStopsReconnecting) {
   StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
   m_client->Disconnect();
   ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.closed() == 1 && CountEvents(false) == 1; }));
   std::promise<void> later;  // ten reconnect pauses later nothing more happened

@@ -35,7 +35,7 @@ class FrontLinkTest : public ::testing::Test {
       if (CtpPackage::IsFramingError(*input)) conn->Close();
     });
     m_client->Connect();
-    ASSERT_TRUE(m_front.WaitFor([&] { return Connected() == 1; }));
+    ASSERT_TRUE(m_front.WaitFor([&] { return Connected() == 1 && m_front.accepted() == 1; }));
   }
 
   void TearDown() override {

@@ -5,9 +5,24 @@
 #include <event2/util.h>
 #include <sys/socket.h>
 
+#include <cstring>
+
 #include "evpp/event_loop.h"
 
 namespace evpp {
+namespace {
+
+// Connecting to a free local port can make the kernel join the socket to
+// itself; that is no front, so it counts as a failed attempt.
+bool IsSelfConnect(evutil_socket_t fd) {
+  sockaddr_storage local{}, peer{};
+  socklen_t localLen = sizeof(local), peerLen = sizeof(peer);
+  if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localLen) != 0) return false;
+  if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerLen) != 0) return false;
+  return localLen == peerLen && std::memcmp(&local, &peer, localLen) == 0;
+}
+
+}  // namespace
 
 TCPClient::TCPClient(EventLoop *loop, const std::string &remote_addr, const std::string &name)
     : m_loop(loop), m_remoteAddr(remote_addr), m_name(name) {}
@@ -97,7 +112,7 @@ void TCPClient::OnConnectEvent(struct bufferevent *bev, short what, void *arg) {
     client->m_connectTimer.reset();
   }
   client->m_connecting = nullptr;
-  if (!(what & BEV_EVENT_CONNECTED)) {
+  if (!(what & BEV_EVENT_CONNECTED) || IsSelfConnect(bufferevent_getfd(bev))) {
     bufferevent_free(bev);
     client->OnConnectFailed();
     return;
