@@ -1,0 +1,64 @@
+#include "ctp_front_peer.h"
+
+CtpFrontPeer::~CtpFrontPeer() { Shutdown(); }
+
+std::vector<CtpFrontPeer::Received> CtpFrontPeer::packages() const {
+  std::lock_guard<std::mutex> lock(m_recordMutex);
+  return m_packages;
+}
+
+size_t CtpFrontPeer::framing_errors() const {
+  std::lock_guard<std::mutex> lock(m_recordMutex);
+  return m_framingErrors;
+}
+
+bool CtpFrontPeer::WaitForPackages(size_t count, std::chrono::milliseconds timeout) const {
+  return WaitFor([&] { return packages().size() >= count; }, timeout);
+}
+
+std::string CtpFrontPeer::Encode(int32_t command, int32_t request_id, const std::string &body, int32_t error_code) {
+  CtpPackage package;
+  package.header().command = command;
+  package.header().requestId = request_id;
+  package.header().errorCode = error_code;
+  package.body().Append(body);
+  evpp::Buffer out(kCtpBufferInitialSize, kCtpBufferReservedSize);
+  if (!package.Encode(&out)) return std::string();
+  return out.ToString();
+}
+
+std::string CtpFrontPeer::Encode(int32_t command, int32_t request_id, const google::protobuf::Message &message) {
+  return Encode(command, request_id, message.SerializeAsString());
+}
+
+void CtpFrontPeer::Send(size_t connection, int32_t command, int32_t request_id, const std::string &body,
+                        int32_t error_code) {
+  SendRaw(connection, Encode(command, request_id, body, error_code));
+}
+
+void CtpFrontPeer::Send(size_t connection, int32_t command, int32_t request_id,
+                        const google::protobuf::Message &message) {
+  SendRaw(connection, Encode(command, request_id, message));
+}
+
+void CtpFrontPeer::OnBytes(size_t connection, const char *data, size_t n) {
+  evpp::Buffer &input = m_inputs[connection];
+  input.Append(data, n);
+  CtpPackage package;
+  while (package.Decode(&input)) {
+    Received received{connection, package.header(), package.body().ToString()};
+    {
+      std::lock_guard<std::mutex> lock(m_recordMutex);
+      m_packages.push_back(received);
+    }
+    if (m_handler) m_handler(*this, received);
+  }
+  if (CtpPackage::IsFramingError(input)) {
+    {
+      std::lock_guard<std::mutex> lock(m_recordMutex);
+      ++m_framingErrors;
+    }
+    input.Reset();
+    CloseInLoop(connection);
+  }
+}
