@@ -1,0 +1,179 @@
+#include "Utils/SysUtils.h"
+
+#include "Utils/Encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// ---- number formatting ----
+
+TEST(DecimalPlacesTest, CountsTheSignificantDecimals) {
+  const std::pair<double, int> cases[] = {
+      {0.5, 1},  {0.25, 2},  {1, 0},      {0.0001, 4}, {100.0, 0},        {0.2, 1},       {0.05, 2},
+      {-0.5, 1}, {0.0, 0},   {3.14159, 5}, {1e-10, 10}, {1e-12, 0},        {12345.678, 3}, {5e9, 0},
+      {1e300, 0}, {2.5e9 + 0.5, 1},
+  };
+  for (const auto &[value, places] : cases) {
+    EXPECT_EQ(DecimalPlaces(value), places) << value;
+  }
+}
+
+TEST(PriceFormatTest, FromTextCountsDecimalsWithoutTrailingZeros) {
+  const std::pair<const wchar_t *, const wchar_t *> cases[] = {
+      {L"12", L"%.0f"},   {L"1.500", L"%.1f"}, {L"1.0", L"%.0f"},     {L"0.05", L"%.2f"},
+      {L"", L"%.0f"},     {L"3.", L"%.0f"},    {L"0.0001", L"%.4f"},  {L"1.2345678901", L"%.10f"},
+  };
+  for (const auto &[text, format] : cases) {
+    EXPECT_EQ(PriceFormatFromText(text), format) << WideToUtf8(text);
+  }
+}
+
+TEST(PriceFormatTest, FromTickUsesTheTickDecimals) {
+  const std::pair<double, const wchar_t *> cases[] = {
+      {0.2, L"%.1f"}, {0.05, L"%.2f"}, {1, L"%.0f"}, {0.0001, L"%.4f"}, {5, L"%.0f"}, {0.5, L"%.1f"},
+  };
+  for (const auto &[tick, format] : cases) {
+    EXPECT_EQ(PriceFormatFromTick(tick), format) << tick;
+  }
+}
+
+TEST(RoundHalfUpTest, RoundsHalfAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    double rounded;
+  } cases[] = {
+      {2.5, 0, 3},         {-2.5, 0, -3},      {2.4, 0, 2},          {-2.4, 0, -2},      {2.675, 2, 2.68},
+      {1.005, 2, 1.0},     {1.25, 1, 1.3},     {-1.25, 1, -1.3},     {3856.2, 1, 3856.2}, {0.0, 2, 0.0},
+      {12.3456, 0, 12},    {99.995, 2, 100.0}, {5.0, -1, 0},         {-5.0, -1, 0},
+      // Scaled beyond 32 bits: order prices of large contracts.
+      {300000.12346, 4, 300000.1235}, {-300000.12346, 4, -300000.1235}, {300000.5, 0, 300001},
+      {2147483647.5, 0, 2147483648.0}, {123456789.125, 3, 123456789.125},
+  };
+  for (const Case &c : cases) {
+    EXPECT_DOUBLE_EQ(RoundHalfUp(c.value, c.decimals), c.rounded) << c.value << " at " << c.decimals;
+  }
+}
+
+TEST(RoundHalfUpTest, ValuesWithoutFractionAtThatScaleComeBackUnchanged) {
+  EXPECT_DOUBLE_EQ(RoundHalfUp(1e300, 2), 1e300);
+  EXPECT_DOUBLE_EQ(RoundHalfUp(-1e18, 4), -1e18);
+  EXPECT_DOUBLE_EQ(RoundHalfUp(1.5, 400), 1.5);
+  EXPECT_TRUE(std::isnan(RoundHalfUp(std::nan(""), 2)));
+}
+
+// ---- address look-up ----
+
+class LookupHostTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetLookupHost(m_saved); }
+  std::string m_saved = GetLookupHost();
+};
+
+TEST_F(LookupHostTest, HostsFileNameGivesItsFirstIpv4Address) {
+  SetLookupHost("localhost");
+  std::string address;
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(ResolveLookupHost(address));
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(address, "127.0.0.1");
+  EXPECT_EQ(printed, "addr:127.0.0.1\n");
+}
+
+TEST_F(LookupHostTest, UnresolvableNameFailsWithTheErrorLineAndKeepsTheText) {
+  SetLookupHost("no-such-host.invalid");
+  std::string address = "kept";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ResolveLookupHost(address));
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(address, "kept");
+  EXPECT_EQ(printed.rfind("gethostbyname error", 0), 0u) << printed;
+}
+
+// ---- file helpers ----
+
+class FileHelperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/norvik-utils-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  std::wstring Path(const std::string &name) const { return Utf8ToWide((m_dir / name).string()); }
+
+  void WriteBytes(const std::string &name, const std::string &bytes) const {
+    std::ofstream(m_dir / name, std::ios::binary) << bytes;
+  }
+
+  std::string ReadBytes(const std::string &name) const {
+    std::ifstream in(m_dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path m_dir;
+};
+
+TEST_F(FileHelperTest, ReadGivesEmptyTextForAMissingFileOrNullPath) {
+  EXPECT_EQ(ReadFileToWide(Path("missing.txt").c_str(), -1), L"");
+  EXPECT_EQ(ReadFileToWide(nullptr, -1), L"");
+}
+
+TEST_F(FileHelperTest, ReadStopsAfterTheBlocksTheMaximumRoundsUpTo) {
+  std::string content;
+  for (int i = 0; i < 3000; ++i) content += static_cast<char>('a' + i % 26);
+  WriteBytes("big.txt", content);
+  const std::pair<int, size_t> cases[] = {{-1, 3000}, {1500, 2048}, {1024, 1024}, {1025, 2048}, {1, 1024},
+                                          {0, 0},     {5000, 3000}, {-2, 0}};
+  for (const auto &[maxBytes, length] : cases) {
+    EXPECT_EQ(ReadFileToWide(Path("big.txt").c_str(), maxBytes), Utf8ToWide(content.substr(0, length))) << maxBytes;
+  }
+}
+
+TEST_F(FileHelperTest, ReadTakesEachBlockUpToItsFirstZeroByte) {
+  std::string content = std::string("ab\0cd", 5) + std::string(1019, 'x') + "next";
+  WriteBytes("zeros.txt", content);
+  EXPECT_EQ(ReadFileToWide(Path("zeros.txt").c_str(), -1), L"abnext");
+}
+
+TEST_F(FileHelperTest, ReadConvertsFromTheSystemCodePageKeepingSplitCharactersWhole) {
+  // 1023 ASCII bytes put the GBK bytes of the first Chinese character across
+  // the first block boundary.
+  std::string content = std::string(1023, 'a') + "\xD6\xD0\xCE\xC4";
+  WriteBytes("gbk.txt", content);
+  EXPECT_EQ(ReadFileToWide(Path("gbk.txt").c_str(), -1), std::wstring(1023, L'a') + L"中文");
+  // Limited to one block, the cut character is still converted as far as read.
+  std::wstring first = ReadFileToWide(Path("gbk.txt").c_str(), 1024);
+  EXPECT_EQ(first.substr(0, 1023), std::wstring(1023, L'a'));
+}
+
+TEST_F(FileHelperTest, AppendAppendsAndDeleteFirstReplaces) {
+  std::wstring path = Path("out.txt");
+  EXPECT_TRUE(AppendTextToFile(path.c_str(), L"中文", false));  // created
+  EXPECT_TRUE(AppendTextToFile(path.c_str(), L"abc", false));
+  EXPECT_EQ(ReadBytes("out.txt"), "\xD6\xD0\xCE\xC4" "abc");
+  EXPECT_EQ(ReadFileToWide(path.c_str(), -1), L"中文abc");
+  EXPECT_TRUE(AppendTextToFile(path.c_str(), L"new", true));
+  EXPECT_EQ(ReadBytes("out.txt"), "new");
+  EXPECT_TRUE(AppendTextToFile(path.c_str(), L"", false));
+  EXPECT_EQ(ReadBytes("out.txt"), "new");
+}
+
+TEST_F(FileHelperTest, AppendFailsWhenTheFileCannotBeOpened) {
+  EXPECT_FALSE(AppendTextToFile(Path("no-such-dir/out.txt").c_str(), L"x", false));
+  EXPECT_FALSE(AppendTextToFile(Path("no-such-dir/out.txt").c_str(), L"x", true));
+  EXPECT_FALSE(AppendTextToFile(nullptr, L"x", false));
+}
+
+}  // namespace
