@@ -4,7 +4,7 @@ find_package(SQLite3 REQUIRED)
 find_package(glog REQUIRED)
 
 add_library(norvik_db STATIC
-  DBConnection.cpp
+  DBManager.cpp
   DBStatement.cpp
   DBMarketTables.cpp
   DBWatchList.cpp
