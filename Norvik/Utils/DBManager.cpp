@@ -177,6 +177,7 @@ int DBOpen() {
 }
 
 void DBClose() {
+  DBFinalizeStatements();
   sqlite3_close(DBHandle());
   DBSetHandle(nullptr);
 }

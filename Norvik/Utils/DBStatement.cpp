@@ -2,12 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "Utils/Encoding.h"
 
 namespace {
 
 sqlite3 *g_connection = nullptr;
+
+// Prepared statements by their text, each kept for reuse once its user is
+// done with it. Preparing costs more than running a short insert, so a
+// code-table reload of tens of thousands of rows would spend most of its time
+// compiling the same text again. A statement in use is taken out of the map,
+// so that a nested use of the same text prepares a fresh one.
+std::unordered_map<std::wstring, sqlite3_stmt *> g_idleStatements;
 
 // Prints with the given format and reads the text back, so that the stored
 // double is exactly the one its decimal text names.
@@ -30,9 +38,20 @@ int DBExec(const wchar_t *sql) {
   return sqlite3_exec(g_connection, WideToUtf8(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
-DBStatement::DBStatement(const wchar_t *sql) {
+void DBFinalizeStatements() {
+  for (auto &[text, stmt] : g_idleStatements) sqlite3_finalize(stmt);
+  g_idleStatements.clear();
+}
+
+DBStatement::DBStatement(const wchar_t *sql) : m_sql(sql) {
   if (!g_connection) return;
-  const std::string utf8 = WideToUtf8(sql);
+  const auto idle = g_idleStatements.find(m_sql);
+  if (idle != g_idleStatements.end()) {
+    m_stmt = idle->second;
+    g_idleStatements.erase(idle);
+    return;
+  }
+  const std::string utf8 = WideToUtf8(m_sql);
   if (sqlite3_prepare_v2(g_connection, utf8.c_str(), static_cast<int>(utf8.size()) + 1, &m_stmt, nullptr) !=
       SQLITE_OK) {
     sqlite3_finalize(m_stmt);
@@ -40,7 +59,12 @@ DBStatement::DBStatement(const wchar_t *sql) {
   }
 }
 
-DBStatement::~DBStatement() { sqlite3_finalize(m_stmt); }
+DBStatement::~DBStatement() {
+  if (!m_stmt) return;
+  sqlite3_reset(m_stmt);
+  sqlite3_clear_bindings(m_stmt);
+  if (!g_idleStatements.emplace(std::move(m_sql), m_stmt).second) sqlite3_finalize(m_stmt);
+}
 
 DBStatement &DBStatement::BindInt(int index, int32_t value) {
   if (m_stmt) sqlite3_bind_int(m_stmt, index, value);

@@ -22,10 +22,16 @@ std::string DBErrorText();
 // Runs a statement without values through sqlite3_exec; returns its result code.
 int DBExec(const wchar_t *sql);
 
+// Finalizes the prepared statements kept for reuse; called before the
+// connection is closed.
+void DBFinalizeStatements();
+
 class DBStatement {
  public:
-  // Prepares `sql` on the connection. A statement that cannot be prepared
-  // binds nothing, yields no rows and fails when executed.
+  // Prepares `sql` on the connection, or takes the idle statement of the same
+  // text prepared before. A statement that cannot be prepared binds nothing,
+  // yields no rows and fails when executed. The destructor resets the
+  // statement and clears its values, then keeps it for the next user.
   explicit DBStatement(const wchar_t *sql);
   DBStatement(const DBStatement &) = delete;
   DBStatement &operator=(const DBStatement &) = delete;
@@ -54,6 +60,7 @@ class DBStatement {
   std::string ColumnUtf8(int column) const;
 
  private:
+  std::wstring m_sql;
   sqlite3_stmt *m_stmt = nullptr;
   int m_lastResult = SQLITE_ERROR;
 };
