@@ -43,7 +43,7 @@ int64_t ParseLocalTime(const std::string &text) {
 }  // namespace
 
 bool DBSelectDrawLineByKey(const std::wstring &key, CDrawLineRecord &record) {
-  DBStatement query(L"select \"ID\", \"KEY\", \"CREATE_AT\" from \"DRAW_LINE\" where \"KEY\" = ? limit 1;");
+  DBStatement query(L"select ID, KEY, CREATE_AT from DRAW_LINE where KEY = ? limit 1;");
   query.BindText(1, key);
   if (!query.NextRow()) return false;
   record.m_id = query.ColumnInt64(0);
@@ -55,7 +55,7 @@ bool DBSelectDrawLineByKey(const std::wstring &key, CDrawLineRecord &record) {
 bool DBInsertDrawLine(CDrawLineRecord &record) {
   // Find first, so that every drawing of one chart key shares one row.
   {
-    DBStatement query(L"select \"ID\", \"KEY\", \"CREATE_AT\" from \"DRAW_LINE\" where \"KEY\" = ? limit 1;");
+    DBStatement query(L"select ID, KEY, CREATE_AT from DRAW_LINE where KEY = ? limit 1;");
     if (!query.IsPrepared()) {
       LOG(ERROR) << "select DRAW_LINE is fail:" << DBErrorText();
       return false;
@@ -72,7 +72,7 @@ bool DBInsertDrawLine(CDrawLineRecord &record) {
       return false;
     }
   }
-  DBStatement insert(L"insert into \"DRAW_LINE\" (\"KEY\", \"CREATE_AT\") values (?, ?);");
+  DBStatement insert(L"insert into DRAW_LINE (KEY, CREATE_AT) values (?, ?);");
   insert.BindText(1, record.m_key).BindText(2, record.m_createTime);
   if (!insert.Execute()) {
     LOG(ERROR) << "insert into DRAW_LINE is fail:" << DBErrorText();

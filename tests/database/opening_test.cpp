@@ -196,7 +196,11 @@ TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithS
   {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(m_folder.DatabasePath().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "create table EXCHANGE(ID INTEGER PRIMARY KEY, OTHER TEXT);", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db,
+                           "create table EXCHANGE(ID INTEGER PRIMARY KEY, OTHER TEXT);"
+                           "create table UPDATETIME(ID INTEGER PRIMARY KEY, OTHER TEXT);"
+                           "create table DRAW_LINE(ID INTEGER PRIMARY KEY, OTHER TEXT);",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
   }
@@ -208,9 +212,17 @@ TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithS
   EXPECT_FALSE(DBInsertExchange(exchange));
   EXPECT_TRUE(m_log.HasLineStartingWith("insert into EXCHANGE is fail:table EXCHANGE has no column named EXCHANGENO"))
       << testing::PrintToString(m_log.Lines());
-  std::vector<CExchangeRecord> exchanges;
-  DBSelectExchanges(exchanges);  // "select *" gives too few columns but reads what is there
-  EXPECT_TRUE(exchanges.empty());
+  DBInsertUpdateTime(L"2024-01-01");
+  EXPECT_TRUE(m_log.HasLineStartingWith("insert into UPDATE is fail:table UPDATETIME has no column named TIME"));
+  CDrawLineRecord line;
+  line.m_key = L"SHFE.F.CU.2401.5";
+  EXPECT_FALSE(DBInsertDrawLine(line));
+  EXPECT_TRUE(m_log.HasLineStartingWith("select DRAW_LINE is fail:no such column: KEY"));
+
+  std::wstring time = L"unchanged";
+  DBSelectLastUpdateTime(time);  // a query that cannot be prepared yields no rows
+  EXPECT_EQ(time, L"unchanged");
+  EXPECT_EQ(m_log.Lines().size(), 3u);
 }
 
 TEST(DatabaseOpening, AFileThatIsNotADatabaseFailsAtTheFirstTable) {
