@@ -1,0 +1,285 @@
+#include <sqlite3.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "DBManager.h"
+#include "database_fixture.h"
+
+namespace {
+
+// name, declared type, NOT NULL, primary-key position: as pragma table_info
+// reports them.
+struct Column {
+  const char *name;
+  const char *type;
+  int notNull;
+  int pk;
+};
+
+const std::map<std::string, std::vector<Column>> kSchema = {
+    {"EXCHANGE",
+     {{"ID", "INTEGER", 1, 1},
+      {"EXCHANGENO", "TEXT", 0, 0},
+      {"EXCHANGENAME", "TEXT", 0, 0},
+      {"UPDATETIME", "TEXT", 0, 0},
+      {"UPDATESTATUS", "INTEGER", 0, 0},
+      {"ORDERNUM", "INTEGER", 0, 0}}},
+    {"CATEGORY",
+     {{"ID", "INTEGER", 1, 1},
+      {"COMMODITYID", "INTEGER", 1, 0},
+      {"EXCHANGENO", "TEXT", 0, 0},
+      {"COMMODITYTYPE", "INTEGER", 0, 0},
+      {"COMMODITYNO", "TEXT", 0, 0},
+      {"COMMODITYNAME", "TEXT", 0, 0},
+      {"COMMODITYENGNAME", "TEXT", 0, 0},
+      {"TRADECURRENCY", "TEXT", 0, 0},
+      {"CONTRACTSIZE", "REAL", 0, 0},
+      {"OPENCLOSEMODE", "INTEGER", 0, 0},
+      {"STRIKEPRICETIMES", "REAL", 0, 0},
+      {"COMMODITYTICKSIZE", "REAL", 0, 0},
+      {"TRADETIME", "TEXT", 0, 0},
+      {"MFCONTRACT", "INTEGER", 0, 0},
+      {"UPDATETIME", "TEXT", 0, 0},
+      {"UPDATESTATUS", "INTEGER", 0, 0},
+      {"ORDERNUM", "INTEGER", 0, 0}}},
+    {"CONTRACT",
+     {{"ID", "INTEGER", 1, 1},
+      {"COMMODITY", "INTEGER", 0, 0},
+      {"CONTRACTCODE", "TEXT", 0, 0},
+      {"CONTRACTEXPDATE", "TEXT", 0, 0},
+      {"CONTRACTNAME", "TEXT", 0, 0},
+      {"CONTRACTNO", "TEXT", 0, 0},
+      {"CONTRACTTYPE", "INTEGER", 0, 0},
+      {"FIRSTNOTICEDATE", "TEXT", 0, 0},
+      {"LASTTRADEDATE", "TEXT", 0, 0},
+      {"PRECLOSE", "INTEGER", 0, 0},
+      {"TRCOUNT", "INTEGER", 0, 0},
+      {"UPDATESTATUS", "INTEGER", 0, 0},
+      {"UPDATETIME", "TEXT", 0, 0}}},
+    {"DRAW_LINE", {{"ID", "INTEGER", 1, 1}, {"KEY", "TEXT", 1, 0}, {"CREATE_AT", "text", 1, 0}}},
+    {"DRAW_LINE_ATT",
+     {{"ID", "INTEGER", 1, 1},
+      {"DRAW_LINE_ID", "INTEGER", 1, 0},
+      {"NAME", "text", 1, 0},
+      {"TYPE", "integer", 1, 0},
+      {"SHOW", "integer", 1, 0},
+      {"SELECT_COLOR", "blob", 1, 0},
+      {"COLOR", "blob", 1, 0},
+      {"SIZE", "integer", 1, 0},
+      {"STYLE", "integer", 1, 0},
+      {"CREATE_AT", "text", 1, 0}}},
+    {"DRAW_LINE_OPINT",
+     {{"ID", "INTEGER", 1, 1},
+      {"DRAW_LINE_ATT_ID", "INTEGER", 1, 0},
+      {"POS", "integer", 1, 0},
+      {"TIME", "text", 1, 0},
+      {"PIRCE", "REAL", 1, 0}}},
+    {"OPTIONAL",
+     {{"ID", "INTEGER", 1, 1},
+      {"EXCHANGENO", "TEXT", 0, 0},
+      {"COMMODITYNO", "TEXT", 0, 0},
+      {"COMMODITYTYPE", "INTEGER", 0, 0},
+      {"CONTRACTNO", "TEXT", 0, 0},
+      {"ISMAIN", "INTEGER", 0, 0},
+      {"ACCOUNT", "TEXT", 0, 0}}},
+    {"DRAW_ORDER",
+     {{"ID", "INTEGER", 1, 1},
+      {"CONTRACTCODE", "TEXT", 1, 0},
+      {"HANDS", "INTEGER", 0, 0},
+      {"TYPE", "INTEGER", 0, 0},
+      {"METHOD", "INTEGER", 0, 0},
+      {"PRICE", "REAL", 0, 0},
+      {"LASTPRICE", "INTEGER", 0, 0},
+      {"ACCOUNTID", "INTEGER", 0, 0}}},
+    {"UPDATETIME", {{"ID", "INTEGER", 1, 1}, {"TIME", "TEXT", 0, 0}}},
+    {"IDXPARAM",
+     {{"ID", "INTEGER", 1, 1},
+      {"IDXNAME", "TEXT", 0, 0},
+      {"PARAMNAME", "TEXT", 0, 0},
+      {"PARAMVALUE", "INTEGER", 0, 0},
+      {"PARAMMIN", "INTEGER", 0, 0},
+      {"PARAMMAX", "INTEGER", 0, 0}}},
+    {"account",
+     {{"id", "integer", 1, 1},
+      {"address", "text", 1, 0},
+      {"port", "integer", 1, 0},
+      {"account", "text", 1, 0},
+      {"password", "text", 1, 0},
+      {"nickname", "text", 0, 0}}},
+};
+
+using OpeningTest = DatabaseTest;
+
+TEST_F(OpeningTest, FirstOpenCreatesTheElevenTablesWithExactlyTheDeclaredColumns) {
+  ASSERT_TRUE(std::filesystem::exists(m_folder.DatabasePath()));
+
+  std::set<std::string> tables;
+  for (const auto &row : Query("select name from sqlite_master where type = 'table'")) tables.insert(row[0]);
+  std::set<std::string> expected;
+  for (const auto &[name, columns] : kSchema) expected.insert(name);
+  EXPECT_EQ(tables, expected);
+
+  for (const auto &[table, columns] : kSchema) {
+    SCOPED_TRACE(table);
+    const auto rows = Query("pragma table_info('" + table + "')");
+    // pragma table_info reports the usual type names in upper case; the
+    // letter case as declared shows in the statement kept in sqlite_master.
+    const std::string sql = QueryValue("select sql from sqlite_master where name = '" + table + "'");
+    const bool quoted = table.rfind("DRAW_LINE", 0) == 0;
+    ASSERT_EQ(rows.size(), columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+      EXPECT_EQ(rows[i][1], columns[i].name);
+      EXPECT_TRUE(strcasecmp(rows[i][2].c_str(), columns[i].type) == 0) << columns[i].name << " " << rows[i][2];
+      const std::string name = quoted ? "\"" + std::string(columns[i].name) + "\"" : columns[i].name;
+      EXPECT_NE(sql.find(name + " " + columns[i].type), std::string::npos) << name;
+      EXPECT_EQ(rows[i][3], std::to_string(columns[i].notNull)) << columns[i].name;
+      EXPECT_EQ(rows[i][5], std::to_string(columns[i].pk)) << columns[i].name;
+    }
+    EXPECT_EQ(QueryValue("select count(*) from \"" + table + "\""), "0");
+  }
+
+  // Only SQLite's own indexes for the two UNIQUE constraints; no triggers or views.
+  const auto others = Query("select type, tbl_name from sqlite_master where type <> 'table' order by tbl_name");
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(others[0], (std::vector<std::string>{"index", "CATEGORY"}));
+  EXPECT_EQ(others[1], (std::vector<std::string>{"index", "IDXPARAM"}));
+  EXPECT_EQ(Query("pragma index_info('sqlite_autoindex_IDXPARAM_1')").size(), 2u);
+
+  // A tab, not a blank, before NOT NULL in the id columns of the market tables.
+  EXPECT_NE(QueryValue("select sql from sqlite_master where name = 'CATEGORY'").find("COMMODITYID INTEGER UNIQUE\tNOT NULL"),
+            std::string::npos);
+  EXPECT_NE(QueryValue("select sql from sqlite_master where name = 'CONTRACT'").find("PRIMARY KEY\tNOT NULL"),
+            std::string::npos);
+
+  // The drawing tables hang below each other, deleting downwards.
+  for (const auto &[child, parent, column] :
+       {std::tuple{"DRAW_LINE_ATT", "DRAW_LINE", "DRAW_LINE_ID"}, {"DRAW_LINE_OPINT", "DRAW_LINE_ATT", "DRAW_LINE_ATT_ID"}}) {
+    const auto keys = Query(std::string("pragma foreign_key_list('") + child + "')");
+    ASSERT_EQ(keys.size(), 1u) << child;
+    EXPECT_EQ(keys[0][2], parent);
+    EXPECT_EQ(keys[0][3], column);
+    EXPECT_EQ(keys[0][4], "ID");
+    EXPECT_EQ(keys[0][5], "NO ACTION");  // on update
+    EXPECT_EQ(keys[0][6], "CASCADE");    // on delete
+  }
+  EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(OpeningTest, SecondOpenKeepsEveryRow) {
+  CExchangeRecord exchange;
+  exchange.m_id = 7;
+  exchange.m_exchangeNo = L"SHFE";
+  ASSERT_TRUE(DBInsertExchange(exchange));
+  COptionalRecord entry;
+  entry.m_exchangeNo = L"SHFE";
+  ASSERT_TRUE(DBInsertOptional(entry));
+
+  DBClose();
+  ASSERT_EQ(DBOpen(), 1);
+
+  std::vector<CExchangeRecord> exchanges;
+  DBSelectExchanges(exchanges);
+  ASSERT_EQ(exchanges.size(), 1u);
+  EXPECT_EQ(exchanges[0].m_id, 7);
+  EXPECT_EQ(exchanges[0].m_exchangeNo, L"SHFE");
+  EXPECT_TRUE(DBOptionalExists(entry));
+}
+
+TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithSqliteText) {
+  DBClose();
+  std::filesystem::remove(m_folder.DatabasePath());
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_folder.DatabasePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "create table EXCHANGE(ID INTEGER PRIMARY KEY, OTHER TEXT);"
+                           "create table UPDATETIME(ID INTEGER PRIMARY KEY, OTHER TEXT);"
+                           "create table DRAW_LINE(ID INTEGER PRIMARY KEY, OTHER TEXT);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(DBOpen(), 1);
+  EXPECT_EQ(Query("pragma table_info('EXCHANGE')").size(), 2u);
+
+  CExchangeRecord exchange;
+  exchange.m_id = 1;
+  EXPECT_FALSE(DBInsertExchange(exchange));
+  EXPECT_TRUE(m_log.HasLineStartingWith("insert into EXCHANGE is fail:table EXCHANGE has no column named EXCHANGENO"))
+      << testing::PrintToString(m_log.Lines());
+  DBInsertUpdateTime(L"2024-01-01");
+  EXPECT_TRUE(m_log.HasLineStartingWith("insert into UPDATE is fail:table UPDATETIME has no column named TIME"));
+  CDrawLineRecord line;
+  line.m_key = L"SHFE.F.CU.2401.5";
+  EXPECT_FALSE(DBInsertDrawLine(line));
+  EXPECT_TRUE(m_log.HasLineStartingWith("select DRAW_LINE is fail:no such column: KEY"));
+
+  std::wstring time = L"unchanged";
+  DBSelectLastUpdateTime(time);  // a query that cannot be prepared yields no rows
+  EXPECT_EQ(time, L"unchanged");
+  EXPECT_EQ(m_log.Lines().size(), 3u);
+}
+
+TEST(DatabaseOpening, AFileThatIsNotADatabaseFailsAtTheFirstTable) {
+  ScratchFolder folder;
+  {
+    std::ofstream junk(folder.DatabasePath(), std::ios::binary);
+    junk << std::string(4096, 'x');
+  }
+  ErrorLogCapture log;
+  const std::wstring path(folder.Path().begin(), folder.Path().end());
+  DBSetFolderSource([path] { return path; });
+  EXPECT_EQ(DBOpen(), 0);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"create table EXCHANGE is fail!"});
+  DBClose();
+  DBSetFolderSource(nullptr);
+}
+
+TEST(DatabaseOpening, AFolderThatCannotHoldTheFileFailsToOpen) {
+  ErrorLogCapture log;
+  DBSetFolderSource([] { return std::wstring(L"/nonexistent-norvik-folder/"); });
+  EXPECT_EQ(DBOpen(), 0);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"open data.db is fail!"});
+  DBClose();
+  DBSetFolderSource(nullptr);
+}
+
+TEST(DatabaseOpening, ByDefaultTheFileLivesBesideTheProgram) {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  ASSERT_GT(length, 0);
+  const std::filesystem::path file = std::filesystem::path(std::string(self, length)).parent_path() / "data.db";
+  const bool existed = std::filesystem::exists(file);
+
+  DBSetFolderSource(nullptr);
+  ASSERT_EQ(DBOpen(), 1);
+  DBClose();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  if (!existed) std::filesystem::remove(file);
+}
+
+TEST_F(OpeningTest, WritesInsideABracketCommitTogetherAndAFailedOneDoesNotEndIt) {
+  EXPECT_EQ(DBBegin(), 0);
+  EXPECT_NE(DBBegin(), 0);  // already inside a transaction
+
+  CExchangeRecord first;
+  first.m_id = 1;
+  ASSERT_TRUE(DBInsertExchange(first));
+  EXPECT_FALSE(DBInsertExchange(first));  // same id
+  EXPECT_TRUE(m_log.HasLineStartingWith("insert into EXCHANGE is fail:UNIQUE constraint failed: EXCHANGE.ID"));
+  CExchangeRecord second;
+  second.m_id = 2;
+  ASSERT_TRUE(DBInsertExchange(second));
+  EXPECT_EQ(QueryValue("select count(*) from EXCHANGE"), "0");  // not committed yet
+
+  EXPECT_EQ(DBCommit(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from EXCHANGE"), "2");
+  EXPECT_NE(DBCommit(), 0);  // nothing left to commit
+}
+
+}  // namespace
