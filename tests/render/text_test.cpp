@@ -130,5 +130,27 @@ TEST_F(TextTest, DrawTextClipsToItsBoxAndEllipsisFits) {
   EXPECT_GT(calc.right, 0);
 }
 
+TEST_F(TextTest, WordBreakWrapsInsideTheBoxWidth) {
+  SIZE size{};
+  m_rt->MeasureText(L"中文", -1, &size);
+  RECT rc{0, 0, size.cx + 2, 100};
+  const int height = m_rt->DrawText(L"中文 中文 中文", -1, &rc, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_GE(height, 3 * size.cy - 3);
+  EXPECT_LE(rc.right, size.cx + 2);
+}
+
+TEST_F(TextTest, UnderlinePaintsBelowTheGlyphs) {
+  RefPtr<IFont> plain = MakeFont(L"size:14");
+  RefPtr<IFont> underlined = MakeFont(L"size:14,underline:1");
+  m_rt->SelectObject(plain.get());
+  m_rt->TextOut(10, 10, L"ab");
+  const LONG plainBottom = PaintedBox().bottom;
+  const RECT all{0, 0, 200, 100};
+  m_rt->FillSolidRect(&all, kBlack);
+  m_rt->SelectObject(underlined.get());
+  m_rt->TextOut(10, 10, L"ab");
+  EXPECT_GT(PaintedBox().bottom, plainBottom);
+}
+
 }  // namespace
 }  // namespace SOUI::testing
