@@ -29,7 +29,8 @@ struct IRenderObj : IRefCounted {
 };
 
 // A pen: Win32 style PS_SOLID..PS_DASHDOTDOT, colour word, width in pixels
-// (0 paints as 1). Dash lengths grow with the width; ends are flat.
+// (0 paints as 1); other style numbers paint solid. Dash lengths grow with
+// the width; ends are flat.
 struct IPen : IRenderObj {
   virtual int GetStyle() const = 0;
   virtual COLORREF GetColor() const = 0;
