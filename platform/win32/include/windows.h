@@ -8,6 +8,7 @@
 #include "win32/event.h"
 #include "win32/file.h"
 #include "win32/filesystem.h"
+#include "win32/gdi.h"
 #include "win32/guid.h"
 #include "win32/handle.h"
 #include "win32/module_path.h"

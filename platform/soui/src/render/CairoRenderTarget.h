@@ -1,0 +1,91 @@
+// The render target on a Cairo surface with Pango text.
+//
+// State kept here, not in Cairo's own save stack: the pen, brush, font,
+// text colour, anti-aliasing switch and viewport origin are applied to the
+// Cairo context at every call, so popping a clip (a Cairo restore) never
+// brings back a stale pen or origin.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <vector>
+
+#include "CairoObjects.h"
+#include "PathGeometry.h"
+#include "soui/render/IRender.h"
+
+namespace SOUI {
+
+class CairoRenderTarget : public TRefCounted<IRenderTarget> {
+ public:
+  CairoRenderTarget(cairo_surface_t *surface, int width, int height);
+  ~CairoRenderTarget() override;
+
+  bool CreatePen(int style, COLORREF color, int width, IPen **pen) override;
+  bool CreateSolidColorBrush(COLORREF color, IBrush **brush) override;
+  bool SelectObject(IRenderObj *obj, IRenderObj **previous) override;
+  IRenderObj *GetCurrentObject(RenderObjType type) const override;
+
+  void DrawLines(const POINT *pts, int count) override;
+  void DrawRectangle(const RECT *rc) override;
+  void FillRectangle(const RECT *rc) override;
+  void FillSolidRect(const RECT *rc, COLORREF color) override;
+  void DrawEllipse(const RECT *rc) override;
+  void FillEllipse(const RECT *rc) override;
+  void DrawArc(const RECT *rc, float startAngle, float sweepAngle, bool useCenter) override;
+  void DrawPath(const IPath *path) override;
+
+  COLORREF SetTextColor(COLORREF color) override;
+  COLORREF GetTextColor() const override { return m_textColor; }
+  bool MeasureText(const wchar_t *text, int len, SIZE *size) override;
+  bool TextOut(int x, int y, const wchar_t *text, int len) override;
+  int DrawText(const wchar_t *text, int len, RECT *rc, UINT format) override;
+
+  void DrawBitmap(const RECT *dst, IBitmap *bitmap, int xSrc, int ySrc, BYTE alpha) override;
+  void DrawBitmapEx(const RECT *dst, IBitmap *bitmap, const RECT *src, UINT expandMode, BYTE alpha) override;
+  void DrawBitmap9Patch(const RECT *dst, IBitmap *bitmap, const RECT *src, const RECT *margins, UINT expandMode,
+                        BYTE alpha) override;
+
+  void PushClipRect(const RECT *rc, UINT mode) override;
+  void PopClip() override;
+  void GetClipBox(RECT *rc) const override;
+
+  void SetViewportOrg(POINT org) override;
+  void GetViewportOrg(POINT *org) const override { *org = m_org; }
+  void OffsetViewportOrg(int dx, int dy, POINT *old) override;
+
+  COLORREF GetPixel(int x, int y) override;
+  SIZE GetSize() const override { return SIZE{m_width, m_height}; }
+  bool SaveAsPng(const wchar_t *path) override;
+  bool SetAttribute(const wchar_t *name, const wchar_t *value) override;
+
+ private:
+  void ApplyOrigin();
+  void SetSourceColor(COLORREF color);
+  // Sets up the pen's stroke; returns the pen's painted width.
+  int ApplyPen();
+  void StrokeFigures(const std::vector<std::vector<PointF>> &figures, const std::vector<bool> &closed);
+  void FillPolygon(const std::vector<PointF> &pts, COLORREF color);
+  // Loads the text into the layout with the current font; false for no text.
+  bool PrepareLayout(const wchar_t *text, int len);
+  void ShowLayout(double x, double y);
+  void PaintBitmapPart(cairo_surface_t *surface, const RECT &src, const RECT &dst, UINT expandMode, BYTE alpha);
+
+  cairo_surface_t *m_surface;
+  cairo_t *m_cr;
+  PangoLayout *m_layout;
+  int m_width;
+  int m_height;
+
+  RefPtr<IPen> m_pen;
+  RefPtr<IBrush> m_brush;
+  RefPtr<IFont> m_font;
+  COLORREF m_textColor = RGBA(0, 0, 0, 0xFF);
+  bool m_antiAlias = true;
+  POINT m_org{0, 0};
+  // Device rectangles of the pushed clips, the whole surface at the bottom.
+  std::vector<RECT> m_clips;
+};
+
+}  // namespace SOUI

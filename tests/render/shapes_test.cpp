@@ -1,0 +1,260 @@
+// Pixel checks of lines, rectangles, arcs, pens, clipping, alpha and the
+// viewport with anti-aliasing off, where every pixel is either painted or
+// not.
+#include "render_fixture.h"
+
+namespace SOUI::testing {
+namespace {
+
+class ShapesTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    ASSERT_TRUE(m_rt->SetAttribute(L"antiAlias", L"false"));
+    UsePen(PS_SOLID, kWhite, 1);
+  }
+  void Line(int x0, int y0, int x1, int y1) {
+    const POINT pts[] = {{x0, y0}, {x1, y1}};
+    m_rt->DrawLines(pts, 2);
+  }
+};
+
+TEST_F(ShapesTest, OnePixelLinesCoverExactlyTheirRowOrColumn) {
+  Line(10, 20, 30, 20);
+  EXPECT_EQ(PaintedBox(), (RECT{10, 20, 30, 21}));  // end point excluded, as in GDI
+
+  const RECT all{0, 0, 100, 100};
+  m_rt->FillSolidRect(&all, kBlack);
+  Line(40, 5, 40, 50);
+  EXPECT_EQ(PaintedBox(), (RECT{40, 5, 41, 50}));
+}
+
+TEST_F(ShapesTest, ThreePixelLineIsCentredOnItsRow) {
+  UsePen(PS_SOLID, kWhite, 3);
+  Line(10, 20, 30, 20);
+  EXPECT_EQ(PaintedBox(), (RECT{10, 19, 30, 22}));
+}
+
+TEST_F(ShapesTest, PolylineVisitsEveryPoint) {
+  const POINT pts[] = {{10, 10}, {50, 10}, {50, 60}};
+  m_rt->DrawLines(pts, 3);
+  EXPECT_TRUE(Painted(30, 10));
+  EXPECT_TRUE(Painted(50, 35));
+  EXPECT_FALSE(Painted(30, 35));
+  EXPECT_EQ(PaintedBox(), (RECT{10, 10, 51, 60}));
+}
+
+TEST_F(ShapesTest, RectangleOutlineAndFillCoverTheRectanglesOwnPixels) {
+  const RECT rc{10, 10, 30, 25};
+  m_rt->DrawRectangle(&rc);
+  EXPECT_EQ(PaintedBox(), rc);
+  EXPECT_EQ(Row(10, 10, 30), std::string(20, '#'));
+  EXPECT_EQ(Row(17, 9, 31), ".#" + std::string(18, '.') + "#.");
+  EXPECT_EQ(Row(24, 10, 30), std::string(20, '#'));
+
+  RefPtr<IBrush> brush;
+  ASSERT_TRUE(m_rt->CreateSolidColorBrush(kRed, brush.Receive()));
+  m_rt->SelectObject(brush.get());
+  const RECT inner{50, 50, 60, 55};
+  m_rt->FillRectangle(&inner);
+  EXPECT_EQ(m_rt->GetPixel(50, 50), kRed);
+  EXPECT_EQ(m_rt->GetPixel(59, 54), kRed);
+  EXPECT_EQ(m_rt->GetPixel(60, 54), kBlack);
+  EXPECT_EQ(m_rt->GetPixel(59, 55), kBlack);
+}
+
+TEST_F(ShapesTest, UnnormalisedRectangleIsDrawnAsNormalised) {
+  const RECT rc{30, 25, 10, 10};
+  m_rt->DrawRectangle(&rc);
+  EXPECT_EQ(PaintedBox(), (RECT{10, 10, 30, 25}));
+}
+
+// One row of a 1-pixel pen of each style from x = 0 to 60.
+TEST_F(ShapesTest, PenStylesLeaveGapsWhereTheirPatternsSay) {
+  struct Case {
+    int style;
+    const char *row;
+  } cases[] = {
+      {PS_SOLID, "############################################################"},
+      {PS_DASH, "##################......##################......############"},
+      {PS_DOT, "###...###...###...###...###...###...###...###...###...###..."},
+      {PS_DASHDOT, "#########......###......#########......###......#########..."},
+      {PS_DASHDOTDOT, "#########...###...###...#########...###...###...#########..."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.style);
+    const RECT all{0, 0, 100, 100};
+    m_rt->FillSolidRect(&all, kBlack);
+    UsePen(c.style, kWhite, 1);
+    Line(0, 5, 60, 5);
+    EXPECT_EQ(Row(5, 0, 60), c.row);
+  }
+}
+
+TEST_F(ShapesTest, WidePenStretchesItsDashes) {
+  UsePen(PS_DOT, kWhite, 2);
+  Line(0, 5, 24, 5);
+  EXPECT_EQ(Row(5, 0, 24), "######......######......");
+}
+
+TEST_F(ShapesTest, SelectObjectHandsBackThePreviousPen) {
+  RefPtr<IPen> first, second;
+  ASSERT_TRUE(m_rt->CreatePen(PS_SOLID, kRed, 1, first.Receive()));
+  ASSERT_TRUE(m_rt->CreatePen(PS_DASH, kWhite, 2, second.Receive()));
+  m_rt->SelectObject(first.get());
+  IRenderObj *previous = nullptr;
+  ASSERT_TRUE(m_rt->SelectObject(second.get(), &previous));
+  EXPECT_EQ(previous, first.get());
+  EXPECT_EQ(m_rt->GetCurrentObject(OT_PEN), second.get());
+  m_rt->SelectObject(previous);
+  previous->Release();
+  Line(0, 5, 10, 5);
+  EXPECT_EQ(m_rt->GetPixel(5, 5), kRed);
+
+  RefPtr<IPath> path;
+  ASSERT_TRUE(m_factory->CreatePath(path.Receive()));
+  EXPECT_FALSE(m_rt->SelectObject(path.get()));
+}
+
+TEST_F(ShapesTest, PushedClipCutsDrawingAndPopRestoresIt) {
+  const RECT clip{20, 20, 40, 40};
+  m_rt->PushClipRect(&clip, RGN_AND);
+  const RECT all{0, 0, 100, 100};
+  m_rt->FillSolidRect(&all, kRed);
+  EXPECT_EQ(PaintedBox(), clip);
+
+  const RECT inner{30, 0, 100, 35};
+  m_rt->PushClipRect(&inner, RGN_AND);
+  RECT box;
+  m_rt->GetClipBox(&box);
+  EXPECT_EQ(box, (RECT{30, 20, 40, 35}));
+  m_rt->PopClip();
+  m_rt->GetClipBox(&box);
+  EXPECT_EQ(box, clip);
+
+  m_rt->PopClip();
+  m_rt->GetClipBox(&box);
+  EXPECT_EQ(box, all);
+  Line(0, 90, 100, 90);
+  EXPECT_EQ(Row(90), std::string(100, '#'));
+}
+
+TEST_F(ShapesTest, ClipReplacedWithRgnCopy) {
+  const RECT first{0, 0, 10, 10};
+  const RECT second{50, 50, 60, 60};
+  m_rt->PushClipRect(&first, RGN_AND);
+  m_rt->PushClipRect(&second, RGN_COPY);
+  const RECT all{0, 0, 100, 100};
+  m_rt->FillSolidRect(&all, kRed);
+  EXPECT_EQ(PaintedBox(), second);
+  m_rt->PopClip();
+  m_rt->PopClip();
+}
+
+TEST_F(ShapesTest, TranslucentRedOverBlackBlends) {
+  const RECT rc{0, 0, 10, 10};
+  m_rt->FillSolidRect(&rc, RGBA(255, 0, 0, 150));
+  const COLORREF px = m_rt->GetPixel(5, 5);
+  EXPECT_NEAR(GetRValue(px), 150, 1);
+  EXPECT_EQ(GetGValue(px), 0);
+  EXPECT_EQ(GetBValue(px), 0);
+  EXPECT_EQ(GetAValue(px), 255);
+
+  UsePen(PS_SOLID, RGBA(255, 0, 0, 150), 1);
+  Line(20, 20, 40, 20);
+  EXPECT_NEAR(GetRValue(m_rt->GetPixel(30, 20)), 150, 1);
+}
+
+TEST_F(ShapesTest, ViewportOffsetShiftsDrawingButNotPushedClips) {
+  POINT old{-1, -1};
+  m_rt->OffsetViewportOrg(10, 20, &old);
+  EXPECT_EQ(old.x, 0);
+  POINT org;
+  m_rt->GetViewportOrg(&org);
+  EXPECT_EQ(org.x, 10);
+  EXPECT_EQ(org.y, 20);
+
+  const RECT rc{0, 0, 5, 5};
+  m_rt->FillSolidRect(&rc, kRed);
+  m_rt->SetViewportOrg(POINT{0, 0});
+  EXPECT_EQ(PaintedBox(), (RECT{10, 20, 15, 25}));
+
+  // A clip pushed under one origin stays put on the surface when the origin
+  // moves, and the clip box follows the logical coordinates.
+  m_rt->SetViewportOrg(POINT{50, 50});
+  const RECT clip{0, 0, 10, 10};
+  m_rt->PushClipRect(&clip, RGN_AND);
+  m_rt->SetViewportOrg(POINT{40, 40});
+  RECT box;
+  m_rt->GetClipBox(&box);
+  EXPECT_EQ(box, (RECT{10, 10, 20, 20}));
+  const RECT wide{0, 0, 100, 100};
+  m_rt->FillSolidRect(&wide, kWhite);
+  m_rt->PopClip();
+  m_rt->SetViewportOrg(POINT{0, 0});
+  EXPECT_EQ(m_rt->GetPixel(55, 55), kWhite);
+  EXPECT_EQ(m_rt->GetPixel(45, 45), kBlack);
+  EXPECT_EQ(m_rt->GetPixel(61, 61), kBlack);
+}
+
+TEST_F(ShapesTest, ArcFromZeroSweeping180IsTheLowerHalf) {
+  const RECT rc{20, 20, 80, 80};
+  m_rt->DrawArc(&rc, 0.0f, 180.0f, false);
+  const RECT box = PaintedBox();
+  EXPECT_GE(box.top, 49);
+  EXPECT_EQ(box.bottom, 80);
+  EXPECT_EQ(box.left, 20);
+  EXPECT_EQ(box.right, 80);
+  EXPECT_TRUE(Painted(50, 79));
+
+  m_rt->FillSolidRect(&rc, kBlack);
+  m_rt->DrawArc(&rc, -90.0f, 90.0f, false);  // 12 o'clock to 3 o'clock
+  const RECT quarter = PaintedBox();
+  EXPECT_GE(quarter.left, 49);
+  EXPECT_LE(quarter.bottom, 51);
+  EXPECT_TRUE(Painted(50, 20));
+}
+
+TEST_F(ShapesTest, EllipseStaysInsideItsRectangle) {
+  const RECT rc{10, 30, 90, 70};
+  m_rt->DrawEllipse(&rc);
+  EXPECT_EQ(PaintedBox(), rc);
+  EXPECT_FALSE(Painted(50, 50));
+
+  RefPtr<IBrush> brush;
+  ASSERT_TRUE(m_rt->CreateSolidColorBrush(kRed, brush.Receive()));
+  m_rt->SelectObject(brush.get());
+  m_rt->FillEllipse(&rc);
+  EXPECT_EQ(m_rt->GetPixel(50, 50), kRed);
+  EXPECT_EQ(m_rt->GetPixel(11, 31), kBlack);
+}
+
+TEST_F(ShapesTest, AntiAliasSwitchChangesEdgePixels) {
+  EXPECT_FALSE(m_rt->SetAttribute(L"antiAlias", L"maybe"));
+  EXPECT_FALSE(m_rt->SetAttribute(L"colour", L"true"));
+  ASSERT_TRUE(m_rt->SetAttribute(L"antiAlias", L"true"));
+  const POINT pts[] = {{0, 0}, {90, 30}};
+  m_rt->DrawLines(pts, 2);
+  int partial = 0;
+  for (int x = 0; x < 90; ++x) {
+    for (int y = 0; y < 32; ++y) {
+      const BYTE r = GetRValue(m_rt->GetPixel(x, y));
+      if (r > 0 && r < 255) ++partial;
+    }
+  }
+  EXPECT_GT(partial, 0);
+
+  const RECT all{0, 0, 100, 100};
+  m_rt->FillSolidRect(&all, kBlack);
+  ASSERT_TRUE(m_rt->SetAttribute(L"antiAlias", L"false"));
+  m_rt->DrawLines(pts, 2);
+  for (int x = 0; x < 90; ++x) {
+    for (int y = 0; y < 32; ++y) {
+      const BYTE r = GetRValue(m_rt->GetPixel(x, y));
+      ASSERT_TRUE(r == 0 || r == 255) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace SOUI::testing
