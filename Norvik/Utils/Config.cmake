@@ -7,9 +7,7 @@ add_library(norvik_config STATIC
   Configuration.cpp
   CurrencyRates.cpp
   MarginFeeCache.cpp
-  ProgramPath.cpp
   SavedLogin.cpp
-  StoredCipherText.cpp
   UserConfig.cpp
   UserInfo.cpp
 )

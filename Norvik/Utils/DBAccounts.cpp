@@ -6,66 +6,35 @@
 //   -> AES-128-CBC under the first 16 bytes of StoredDataKey, zero IV, no padding
 //   -> the first 2048 upper-case hex digits of the cipher text, i.e. its first
 //      1024 bytes, which decipher to the first 1023 bytes of the password.
-// The hex form of the codec omits leading zero bytes, which would shift every
-// byte of a cipher text that begins with one; such a cipher text is written
-// with its leading zero bytes as "00" pairs and read back at its place. Texts
-// that begin otherwise are exactly the codec's form.
-#include <algorithm>
-#include <cstring>
-#include <vector>
+// Leading zero bytes of the cipher text keep their "00" digits (see
+// StoredCipherText.h), so every password reads back.
+#include <string>
 
 #include "DBManager.h"
 #include "DBStatement.h"
 #include "Utils/Encoding.h"
-#include "Utils/StoredDataKey.h"
+#include "Utils/StoredCipherText.h"
 
 namespace {
 
-constexpr size_t kCipherBufferSize = 2048;
-constexpr size_t kKeySize = 16;
-
-struct AesKey {
-  unsigned char bytes[kKeySize] = {};
-};
-
-AesKey StoredAesKey() {
-  AesKey key;
-  const std::string &text = StoredDataKey();
-  std::memcpy(key.bytes, text.data(), std::min(text.size(), kKeySize));
-  return key;
-}
+// The digits cover the first half of the cipher text: enough for passwords of
+// up to 1023 bytes, which is what the column's readers expect.
+constexpr size_t kCoveredCipherBytes = kStoredCipherBytes / 2;
 
 }  // namespace
 
 std::wstring DBEncryptPassword(const std::wstring &password) {
-  const std::string utf8 = WideToUtf8(password);
-  std::vector<unsigned char> plain(kCipherBufferSize, 0);
-  std::memcpy(plain.data(), utf8.data(), std::min(utf8.size(), kCipherBufferSize - 1));
-  std::vector<unsigned char> cipher(kCipherBufferSize, 0);
-  const AesKey key = StoredAesKey();
-  if (!AesCbcEncrypt(plain.data(), key.bytes, cipher.data(), kCipherBufferSize)) return std::wstring();
-
-  size_t leadingZeros = 0;
-  while (leadingZeros < kCipherBufferSize / 2 && cipher[leadingZeros] == 0) ++leadingZeros;
-  std::string hex(2 * leadingZeros, '0');
-  std::vector<char> digits(kCipherBufferSize + 1, 0);
-  BytesToHex(cipher.data() + leadingZeros, static_cast<int>(kCipherBufferSize - leadingZeros), digits.data());
-  hex.append(digits.data());
-  hex.resize(std::min(hex.size(), kCipherBufferSize));
+  std::string utf8 = WideToUtf8(password);
+  if (utf8.size() >= kStoredCipherBytes) utf8.resize(kStoredCipherBytes - 1);
+  std::string hex;
+  if (!EncipherStoredBuffer(utf8, kCoveredCipherBytes, hex)) return std::wstring();
   return Utf8ToWide(hex);
 }
 
 std::wstring DBDecryptPassword(const std::string &stored) {
-  size_t leadingZeros = 0;
-  while (2 * leadingZeros + 1 < stored.size() && stored[2 * leadingZeros] == '0' &&
-         stored[2 * leadingZeros + 1] == '0')
-    ++leadingZeros;
-  if (leadingZeros >= kCipherBufferSize) return std::wstring();
-  std::vector<unsigned char> buffer(kCipherBufferSize + 1, 0);
-  HexToBytes(stored.substr(2 * leadingZeros), buffer.data() + leadingZeros, kCipherBufferSize - leadingZeros);
-  const AesKey key = StoredAesKey();
-  if (!AesCbcDecrypt(buffer.data(), key.bytes, buffer.data(), kCipherBufferSize)) return std::wstring();
-  return Utf8ToWide(reinterpret_cast<const char *>(buffer.data()));
+  std::string utf8;
+  if (!DecipherStoredHex(stored, utf8)) return std::wstring();
+  return Utf8ToWide(utf8);
 }
 
 void DBSelectAccounts(std::vector<CAccountRecord> &records) {

@@ -1,26 +1,13 @@
 // Opening data.db, its schema, and the transaction brackets.
 #include <glog/logging.h>
-#include <unistd.h>
-
-#include <utility>
 
 #include "DBManager.h"
 #include "DBStatement.h"
 #include "Utils/Encoding.h"
+#include "Utils/ProgramPath.h"
 
 namespace {
 
-// The folder of the running executable, with a trailing '/'.
-std::wstring ExecutableFolder() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0) return std::wstring();
-  std::string folder(path, static_cast<size_t>(length));
-  folder.erase(folder.rfind('/') + 1);
-  return Utf8ToWide(folder);
-}
-
-std::function<std::wstring()> g_folderSource;
 
 // The schema of data.db, one statement per step of DBOpen, in creation order.
 // Every statement keeps an existing table (and its rows) as it is; there is no
@@ -150,11 +137,9 @@ const TableStatement kTables[] = {
 
 }  // namespace
 
-void DBSetFolderSource(std::function<std::wstring()> source) { g_folderSource = std::move(source); }
-
 int DBOpen() {
   DBClose();
-  const std::wstring folder = g_folderSource ? g_folderSource() : ExecutableFolder();
+  const std::wstring folder = ProgramFolder();
   const std::wstring path = folder + L"data.db";
   sqlite3 *handle = nullptr;
   if (sqlite3_open(WideToUtf8(path).c_str(), &handle) != SQLITE_OK) {

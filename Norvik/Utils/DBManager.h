@@ -19,7 +19,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,7 @@
 
 // ---- Opening and transactions ----------------------------------------------
 
-// Where data.db lives: a function returning the program folder with a
-// trailing '/'. By default the folder of the running executable
-// (/proc/self/exe). Set it before DBOpen (tests point it at a scratch folder);
-// an empty function restores the default.
-void DBSetFolderSource(std::function<std::wstring()> source);
-
-// Opens (creating when absent) "data.db" in the program folder, turns foreign
+// Opens (creating when absent) "data.db" in the program folder (ProgramFolder), turns foreign
 // keys on and creates the eleven tables that are missing; existing tables and
 // rows are kept as they are. Returns 1 on success, 0 on any failure (logged).
 int DBOpen();

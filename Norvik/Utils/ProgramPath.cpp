@@ -24,4 +24,10 @@ std::wstring ProgramFilePath() {
   }
 }
 
+std::wstring ProgramFolder() {
+  std::wstring path = ProgramFilePath();
+  size_t slash = path.rfind(L'/');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
 void OverrideProgramFilePath(const std::wstring &path) { OverriddenPath() = path; }

@@ -20,7 +20,7 @@ size_t CountHexDigits(const std::string &text, size_t from) {
 
 }  // namespace
 
-bool ReadStoredCipherText(const std::string &hexText, std::string &bytes) {
+bool DecipherStoredHex(const std::string &hexText, std::string &plain) {
   // HexToBytes reads the digits as a number and so drops leading zero bytes;
   // with an even digit count every pair is a byte from the start, so the
   // leading "00" pairs are kept as zero bytes and the rest is read as usual.
@@ -38,30 +38,41 @@ bool ReadStoredCipherText(const std::string &hexText, std::string &bytes) {
   if (!AesCbcDecrypt(buffer.data(), reinterpret_cast<const unsigned char *>(key.data()), buffer.data(), buffer.size())) {
     return false;
   }
-  const char *plain = reinterpret_cast<const char *>(buffer.data());
-  bytes = Base64Decode(std::string(plain, strnlen(plain, buffer.size())));
+  const char *text = reinterpret_cast<const char *>(buffer.data());
+  plain.assign(text, strnlen(text, buffer.size()));
+  return true;
+}
+
+bool EncipherStoredBuffer(const std::string &plain, size_t coveredBytes, std::string &hexText) {
+  if (plain.size() >= kStoredCipherBytes || coveredBytes > kStoredCipherBytes) return false;
+  std::vector<unsigned char> buffer(kStoredCipherBytes, 0);
+  std::memcpy(buffer.data(), plain.data(), plain.size());
+  std::vector<unsigned char> cipher(kStoredCipherBytes, 0);
+  std::string key = CipherKey();
+  if (!AesCbcEncrypt(buffer.data(), reinterpret_cast<const unsigned char *>(key.data()), cipher.data(), cipher.size())) {
+    return false;
+  }
+  static const char kDigits[] = "0123456789ABCDEF";
+  hexText.clear();
+  hexText.reserve(2 * coveredBytes);
+  for (size_t i = 0; i < coveredBytes; ++i) {
+    hexText += kDigits[cipher[i] >> 4];
+    hexText += kDigits[cipher[i] & 0x0F];
+  }
+  return true;
+}
+
+bool ReadStoredCipherText(const std::string &hexText, std::string &bytes) {
+  std::string base64;
+  if (!DecipherStoredHex(hexText, base64)) return false;
+  bytes = Base64Decode(base64);
   return true;
 }
 
 bool WriteStoredCipherText(const std::string &bytes, std::string &hexText) {
   std::string base64 = Base64Encode(bytes);
-  if (base64.size() >= kStoredCipherBytes) return false;
-  std::vector<unsigned char> plain(kStoredCipherBytes, 0);
-  std::memcpy(plain.data(), base64.data(), base64.size());
-  std::vector<unsigned char> cipher(kStoredCipherBytes, 0);
-  std::string key = CipherKey();
-  if (!AesCbcEncrypt(plain.data(), reinterpret_cast<const unsigned char *>(key.data()), cipher.data(), cipher.size())) {
-    return false;
-  }
   // The reader deciphers what the digits cover; the rest of the buffer comes
   // back as rubbish, so the covered part must reach the terminating zero.
   size_t covered = base64.size() < kStoredCipherBytes / 2 ? kStoredCipherBytes / 2 : kStoredCipherBytes;
-  static const char kDigits[] = "0123456789ABCDEF";
-  hexText.clear();
-  hexText.reserve(2 * covered);
-  for (size_t i = 0; i < covered; ++i) {
-    hexText += kDigits[cipher[i] >> 4];
-    hexText += kDigits[cipher[i] & 0x0F];
-  }
-  return true;
+  return EncipherStoredBuffer(base64, covered, hexText);
 }

@@ -1,5 +1,6 @@
 // The enciphered text form of the program's stored secrets: the start-up
-// configuration "Config.json" and the password of a saved login.
+// configuration "Config.json", the password of a saved login and (cipher
+// layer only) the passwords of the account table.
 //
 // Layers, from the outside in:
 //
@@ -30,6 +31,21 @@
 // buffer byte).
 inline constexpr size_t kStoredCipherBytes = 2048;
 inline constexpr size_t kStoredHexDigitsMax = 2 * kStoredCipherBytes;
+
+// The cipher layer alone, shared with the account table's passwords (which
+// store their text without the Base64 layer).
+//
+// Enciphers `plain` (at most kStoredCipherBytes - 1 bytes, then zeros to the
+// end of the buffer) and writes the hex digits of the first `coveredBytes`
+// cipher bytes, two upper-case digits per byte, leading zero bytes included.
+// False when `plain` does not fit, `coveredBytes` exceeds the buffer, or
+// enciphering fails.
+bool EncipherStoredBuffer(const std::string &plain, size_t coveredBytes, std::string &hexText);
+
+// Reads a hex text into the zero-filled buffer (leading "00" pairs kept in
+// place), deciphers it and returns the bytes up to the first zero. False when
+// the text holds more than kStoredHexDigitsMax digits or deciphering fails.
+bool DecipherStoredHex(const std::string &hexText, std::string &plain);
 
 // Recovers the stored bytes from a hex text. False when the text holds more
 // than kStoredHexDigitsMax digits or deciphering fails; a text that deciphers

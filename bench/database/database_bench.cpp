@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DBManager.h"
+#include "Utils/ProgramPath.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ class ScratchDatabase {
     if (!mkdtemp(pattern.data())) return;
     m_folder = pattern + "/";
     const std::wstring folder(m_folder.begin(), m_folder.end());
-    DBSetFolderSource([folder] { return folder; });
+    OverrideProgramFilePath(folder + L"Norvik");
     m_open = DBOpen() == 1;
   }
   ~ScratchDatabase() {
     DBClose();
-    DBSetFolderSource(nullptr);
+    OverrideProgramFilePath(L"");
     std::error_code ignored;
     if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
   }

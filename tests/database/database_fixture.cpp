@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "DBManager.h"
+#include "Utils/ProgramPath.h"
 
 ErrorLogCapture::ErrorLogCapture() { google::AddLogSink(this); }
 
@@ -68,13 +69,13 @@ std::vector<std::vector<std::string>> QueryFile(const std::string &path, const s
 
 void DatabaseTest::SetUp() {
   const std::wstring folder(m_folder.Path().begin(), m_folder.Path().end());
-  DBSetFolderSource([folder] { return folder; });
+  OverrideProgramFilePath(folder + L"Norvik");
   ASSERT_EQ(DBOpen(), 1);
 }
 
 void DatabaseTest::TearDown() {
   DBClose();
-  DBSetFolderSource(nullptr);
+  OverrideProgramFilePath(L"");
 }
 
 std::string DatabaseTest::QueryValue(const std::string &sql) {

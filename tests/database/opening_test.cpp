@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DBManager.h"
+#include "Utils/ProgramPath.h"
 #include "database_fixture.h"
 
 namespace {
@@ -233,20 +234,20 @@ TEST(DatabaseOpening, AFileThatIsNotADatabaseFailsAtTheFirstTable) {
   }
   ErrorLogCapture log;
   const std::wstring path(folder.Path().begin(), folder.Path().end());
-  DBSetFolderSource([path] { return path; });
+  OverrideProgramFilePath(path + L"Norvik");
   EXPECT_EQ(DBOpen(), 0);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"create table EXCHANGE is fail!"});
   DBClose();
-  DBSetFolderSource(nullptr);
+  OverrideProgramFilePath(L"");
 }
 
 TEST(DatabaseOpening, AFolderThatCannotHoldTheFileFailsToOpen) {
   ErrorLogCapture log;
-  DBSetFolderSource([] { return std::wstring(L"/nonexistent-norvik-folder/"); });
+  OverrideProgramFilePath(L"/nonexistent-norvik-folder/Norvik");
   EXPECT_EQ(DBOpen(), 0);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"open data.db is fail!"});
   DBClose();
-  DBSetFolderSource(nullptr);
+  OverrideProgramFilePath(L"");
 }
 
 TEST(DatabaseOpening, ByDefaultTheFileLivesBesideTheProgram) {
@@ -256,7 +257,7 @@ TEST(DatabaseOpening, ByDefaultTheFileLivesBesideTheProgram) {
   const std::filesystem::path file = std::filesystem::path(std::string(self, length)).parent_path() / "data.db";
   const bool existed = std::filesystem::exists(file);
 
-  DBSetFolderSource(nullptr);
+  OverrideProgramFilePath(L"");
   ASSERT_EQ(DBOpen(), 1);
   DBClose();
   EXPECT_TRUE(std::filesystem::exists(file));
