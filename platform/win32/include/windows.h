@@ -4,3 +4,6 @@
 #include "win32/types.h"
 #include "win32/codepage.h"
 #include "win32/handle.h"
+#include "win32/lasterror.h"
+#include "win32/window.h"
+#include "win32/mutex.h"
