@@ -26,7 +26,7 @@ struct Delivery {
 };
 
 // A window-like object whose event map receives the notify centre's events.
-class MainWindowLike : public TAutoEventMapReg<MainWindowLike> {
+class MainWindowLike final : public TAutoEventMapReg<MainWindowLike> {
  public:
   void OnQuote(EventArgs *e) {
     auto *quote = sobj_cast<EventQuoteLike>(e);

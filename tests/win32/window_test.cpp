@@ -17,7 +17,7 @@ namespace {
 PrivateRuntimeFolder g_runtimeFolder;
 
 // A window whose handler records what it receives and may run a test's code.
-class RecordingWindow : public win32::IMessageHandler {
+class RecordingWindow final : public win32::IMessageHandler {
  public:
   RecordingWindow() : m_hwnd(win32::CreateMessageWindow(this)) {}
   ~RecordingWindow() {

@@ -6,8 +6,14 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <random>
 
 namespace win32::detail {
+namespace {
+// Shorter periods are raised to this, so that a zero period cannot starve the
+// queue.
+constexpr UINT kMinimumTimerMs = 10;
+}  // namespace
 
 bool IsOwnHandle(HWND hwnd) {
   return hwnd != nullptr && hwnd != HWND_BROADCAST && HandleProcess(hwnd) == getpid();
@@ -18,7 +24,10 @@ MessageQueue &MessageQueue::Instance() {
   return *queue;
 }
 
-MessageQueue::MessageQueue() : m_sentEventFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+// Serial numbers start at a random point so that a later process that gets
+// the same process id is unlikely to hand out a handle an older one had.
+MessageQueue::MessageQueue()
+    : m_nextSerial(1 + std::random_device()() % 0x7FFFFFFFu), m_sentEventFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 void MessageQueue::BecomeUiThreadLocked() {
   if (!m_uiThread) m_uiThread = std::this_thread::get_id();
@@ -281,6 +290,7 @@ UINT_PTR MessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (id == 0 || m_windows.count(HandleValue(hwnd)) == 0) return 0;
   BecomeUiThreadLocked();
+  elapseMs = std::max(elapseMs, kMinimumTimerMs);
   m_timers[{HandleValue(hwnd), id}] = Timer{elapseMs, NowLocked() + elapseMs, m_timerOrder++};
   Notify();
   return id;

@@ -124,7 +124,7 @@ class MessageQueue {
   std::mutex m_mutex;
   std::condition_variable m_ready;
   std::map<uint64_t, Window> m_windows;
-  uint32_t m_nextSerial = 1;
+  uint32_t m_nextSerial;
   std::deque<Posted> m_posted;
   std::deque<std::unique_ptr<Sent>> m_sent;
   std::map<std::pair<uint64_t, UINT_PTR>, Timer> m_timers;

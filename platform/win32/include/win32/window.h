@@ -8,7 +8,8 @@
 // DispatchMessageW; the calls may nest (a modal loop inside a handler).
 //
 // Handles are unique within the user's session and never reused within a
-// run: the value is (process id << 32) | serial number, so that another
+// run: the value is (process id << 32) | serial number (counting up from a
+// random start), so that another
 // process's window can be named (in decimal on a command line, say) and
 // reached. Messages to another process's window travel over the session link
 // (see CreateMessageWindow); only WM_COPYDATA and messages from WM_USER up
@@ -146,7 +147,7 @@ void PostQuitMessage(int exitCode);
 UINT RegisterWindowMessageW(LPCWSTR name);
 
 // Starts or restarts timer `id` of the window: WM_TIMER (wParam = id) every
-// `elapseMs`, generated when the queue has nothing else; missed periods
+// `elapseMs` (at least 10), generated when the queue has nothing else; missed periods
 // collapse into one message. `timerFunc` must be null. Returns `id`, or 0 when
 // the window is not this process's or `id` is 0. UI thread only.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC timerFunc);
