@@ -139,6 +139,20 @@ TEST(EventSetTest, SubscribersRunInOrderOnlyForAddedIds) {
   EXPECT_EQ(listener.seen, (std::vector<std::string>{"any:10000029"}));
 }
 
+class DerivedListener : public Listener {};
+
+TEST(EventSetTest, HandlersOfABaseClassSubscribeThroughADerivedObject) {
+  SEventSet set;
+  set.addEvent(EventQuoteLike::EventID, L"on_event_quote");
+  DerivedListener listener;
+  EXPECT_TRUE(set.subscribeEvent(EventQuoteLike::EventID, Subscriber(&Listener::OnQuote, &listener)));
+  EXPECT_TRUE(set.subscribeEvent(EventQuoteLike::EventID, MemberFunctionSlot(&Listener::OnAny, &listener)));
+  EventQuoteLike quote(nullptr);
+  set.FireEvent(quote);
+  EXPECT_EQ(listener.seen.size(), 2u);
+  EXPECT_TRUE(set.unsubscribeEvent(EventQuoteLike::EventID, Subscriber(&Listener::OnQuote, &listener)));
+}
+
 TEST(EventSetTest, SlotUnsubscribedDuringAFiringIsNotCalled) {
   SEventSet set;
   set.addEvent(EventQuoteLike::EventID, L"on_event_quote");

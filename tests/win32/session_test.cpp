@@ -131,6 +131,18 @@ TEST(SessionWindowTest, AnotherProcessSendsCopyDataToThisProcess) {
   EXPECT_EQ(peer.ReadLine(), "result 4242");
 }
 
+TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
+  CopyDataWindow window;
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+  LRESULT result = SendMessageW(remote, WM_USER + 4, 8, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(window.Handle())));
+  EXPECT_EQ(result, 4243);
+  EXPECT_EQ(window.copyDataCount, 1);
+  EXPECT_EQ(window.lastWParam, 8u);
+  EXPECT_EQ(window.lastBytes, (std::vector<uint8_t>{'b', 'a', 'c', 'k'}));
+}
+
 TEST(SessionWindowTest, BroadcastReachesTheOtherProcessesTopLevelWindows) {
   PeerProcess first({"window"});
   PeerProcess second({"window"});

@@ -4,7 +4,9 @@
 //   window            creates a top-level window and prints "hwnd <decimal>";
 //                     then prints what reaches the window ("copydata <wParam>
 //                     <dwData> <cbData> <hex>", "copydata-null <wParam>",
-//                     "broadcast <wParam> <lParam>", "user <wParam> <lParam>")
+//                     "broadcast <wParam> <lParam>", "user <wParam> <lParam>");
+//                     a sent WM_USER + 4 sends WM_COPYDATA back to the window
+//                     in lParam and answers its result + 1
 //                     until standard input reads "destroy" (destroys the window,
 //                     prints "destroyed") or ends (exits)
 //   send <hwnd> <wParam> <dwData> <hex>
@@ -69,6 +71,12 @@ class PeerWindow : public win32::IMessageHandler {
       Say("user " + std::to_string(wParam) + " " + std::to_string(lParam));
     } else if (message == WM_USER + 2) {
       return static_cast<LRESULT>(wParam) * 2;
+    } else if (message == WM_USER + 4) {
+      // Calls back into the sender while the sender waits for this answer.
+      char text[] = "back";
+      COPYDATASTRUCT cds{11, 4, text};
+      HWND caller = reinterpret_cast<HWND>(static_cast<uintptr_t>(lParam));
+      return SendMessageW(caller, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds)) + 1;
     } else if (message == kDestroyRequest) {
       DestroyWindow(hwnd);
       Say("destroyed");

@@ -66,10 +66,13 @@ class FreeFunctionSlot : public ISlotFunctor {
   FunctionType m_function;
 };
 
-template <class T, class A>
-MemberFunctionSlot<T, A> Subscriber(bool (T::*function)(A *), T *object) {
+// `object` may be of a class derived from the one declaring the handler.
+template <class T, class A, class O>
+MemberFunctionSlot<T, A> Subscriber(bool (T::*function)(A *), O *object) {
   return MemberFunctionSlot<T, A>(function, object);
 }
+template <class T, class A, class O>
+MemberFunctionSlot(bool (T::*)(A *), O *) -> MemberFunctionSlot<T, A>;
 
 template <class A>
 FreeFunctionSlot<A> Subscriber(bool (*function)(A *)) {
@@ -110,8 +113,8 @@ class SEventSet {
 
   // False when the id was not added, or the same slot is already there.
   bool subscribeEvent(DWORD dwEventID, const ISlotFunctor &subscriber);
-  template <class T, class A>
-  bool subscribeEvent(DWORD dwEventID, bool (T::*function)(A *), T *object) {
+  template <class T, class A, class O>
+  bool subscribeEvent(DWORD dwEventID, bool (T::*function)(A *), O *object) {
     return subscribeEvent(dwEventID, MemberFunctionSlot<T, A>(function, object));
   }
   bool unsubscribeEvent(DWORD dwEventID, const ISlotFunctor &subscriber);

@@ -43,7 +43,7 @@ class TStringT {
   TStringT() = default;
   TStringT(const T *text) : m_text(text ? text : std::basic_string<T>()) {}  // NOLINT: implicit like the kit's
   TStringT(const T *text, int length) : m_text(text ? std::basic_string<T>(text, length > 0 ? length : 0) : std::basic_string<T>()) {}
-  TStringT(T c, int count = 1) : m_text(count > 0 ? count : 0, c) {}
+  explicit TStringT(T c, int count = 1) : m_text(count > 0 ? count : 0, c) {}
   explicit TStringT(std::basic_string<T> text) : m_text(std::move(text)) {}
 
   int GetLength() const { return static_cast<int>(m_text.size()); }
