@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/private_runtime_folder.h"
 #include "test_events.h"
 
 #include <map>
@@ -17,6 +18,9 @@ using test_events::EventQuoteLike;
 using test_events::g_liveEvents;
 
 constexpr DWORD kWait = 10000;
+
+// The centre's window opens this process's session socket; keep it private.
+PrivateRuntimeFolder g_runtimeFolder;
 
 struct Delivery {
   std::thread::id thread;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "peer_process.h"
-#include "private_runtime_folder.h"
+#include "support/private_runtime_folder.h"
 #include "session_frame.h"
 #include "session_link.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "private_runtime_folder.h"
+#include "support/private_runtime_folder.h"
 
 #include <atomic>
 #include <chrono>
