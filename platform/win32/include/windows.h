@@ -12,6 +12,8 @@
 #include "win32/guid.h"
 #include "win32/handle.h"
 #include "win32/module_path.h"
+#include "win32/mutex.h"
 #include "win32/systemtime.h"
 #include "win32/thread.h"
 #include "win32/waitable.h"
+#include "win32/window.h"

@@ -24,6 +24,8 @@
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_FILENAME_EXCED_RANGE 206
 #define ERROR_DIRECTORY 267
+#define ERROR_MESSAGE_SYNC_ONLY 1159
+#define ERROR_INVALID_WINDOW_HANDLE 1400
 
 // Thread-local; 0 in a thread that has seen no failure.
 DWORD GetLastError();

@@ -1,0 +1,138 @@
+// The process's window registry and UI message queue (internal).
+//
+// One mutex guards everything here: the live windows, the posted and sent
+// messages, the timers, the quit request and the UI thread's identity.
+// Handlers are always called with the mutex released, so a handler may post,
+// send, create or destroy windows and run nested loops.
+//
+//   posted:  FIFO of PostMessageW messages; a message whose window is gone by
+//            the time it reaches the front is dropped.
+//   sent:    FIFO of messages sent from other threads or processes, each with
+//            a promise the sender waits on; handled before any posted one.
+//   timers:  (window, id) -> period and due time on the timer clock; a due
+//            timer yields WM_TIMER only when nothing is posted.
+#pragma once
+
+#include "win32/window.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace win32::detail {
+
+inline uint64_t HandleValue(HWND hwnd) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd)); }
+inline HWND HandleFromValue(uint64_t value) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(value)); }
+// The process a handle belongs to (0 for HWND_BROADCAST and null).
+inline pid_t HandleProcess(HWND hwnd) { return static_cast<pid_t>(HandleValue(hwnd) >> 32); }
+bool IsOwnHandle(HWND hwnd);
+
+// WM_COPYDATA's contents as received from another process.
+struct CopyData {
+  ULONG_PTR dwData = 0;
+  std::vector<uint8_t> bytes;
+};
+
+class MessageQueue {
+ public:
+  // Lives until the process ends (never destroyed, so that the session
+  // listener thread may use it during exit).
+  static MessageQueue &Instance();
+
+  HWND CreateWindow(IMessageHandler *handler);
+  BOOL Destroy(HWND hwnd);
+  bool Exists(HWND hwnd);
+  // Local windows only; false when the window does not exist.
+  bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Queues the message for every window of this process.
+  void PostToAll(UINT message, WPARAM wParam, LPARAM lParam);
+  void PostQuit(int exitCode);
+  // Local windows, any thread.
+  LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // A message that arrived from another process, handed to the UI thread;
+  // waits for its result. `copyData` empty: lParam is passed as it is
+  // (WM_COPYDATA without a COPYDATASTRUCT passes 0).
+  LRESULT SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                          std::optional<CopyData> copyData);
+
+  // Handles every message sent from other threads or processes. UI thread.
+  void ProcessSentMessages();
+  // Readable (an eventfd) whenever a sent message is waiting; for a UI thread
+  // that waits on a socket and must keep answering sent messages.
+  int SentMessageEventFd() const { return m_sentEventFd; }
+  bool IsUiThread();
+
+  BOOL Next(MSG *msg, bool wait, bool remove);
+  bool Wait(DWORD timeoutMs);
+  LRESULT Dispatch(const MSG *msg);
+
+  UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);
+  BOOL KillTimer(HWND hwnd, UINT_PTR id);
+  void SetClock(std::function<ULONGLONG()> nowMs);
+
+ private:
+  struct Window {
+    IMessageHandler *handler = nullptr;
+    bool destroying = false;
+  };
+  struct Posted {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  struct Sent {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::optional<CopyData> copyData;
+    std::promise<LRESULT> result;
+  };
+  struct Timer {
+    UINT elapseMs;
+    ULONGLONG due;
+    uint64_t order;
+  };
+
+  MessageQueue();
+  void BecomeUiThreadLocked();
+  ULONGLONG NowLocked() const;
+  IMessageHandler *HandlerLocked(HWND hwnd) const;
+  void HandleSent(Sent &sent);
+  LRESULT QueueSent(std::unique_ptr<Sent> sent);
+  // The next due timer, if any.
+  std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now) const;
+  void Notify();
+  bool ReadyLocked() const;
+  // Waits for a notification, the deadline or (on the monotonic clock) the
+  // next due timer, whichever comes first.
+  void WaitLocked(std::unique_lock<std::mutex> &lock,
+                  std::optional<std::chrono::steady_clock::time_point> deadline);
+
+  std::mutex m_mutex;
+  std::condition_variable m_ready;
+  std::map<uint64_t, Window> m_windows;
+  uint32_t m_nextSerial;
+  std::deque<Posted> m_posted;
+  std::deque<std::unique_ptr<Sent>> m_sent;
+  std::map<std::pair<uint64_t, UINT_PTR>, Timer> m_timers;
+  uint64_t m_timerOrder = 0;
+  std::function<ULONGLONG()> m_clock;
+  std::optional<std::thread::id> m_uiThread;
+  bool m_listenerStarted = false;
+  int m_sentEventFd = -1;
+};
+
+}  // namespace win32::detail

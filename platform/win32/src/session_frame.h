@@ -1,0 +1,63 @@
+// The session link's frame: one message per connection between two processes
+// of the user's session (internal).
+//
+// Each connection carries exactly one request frame, after which the sender
+// shuts its side for writing; the receiver answers with one 8-byte reply.
+// All integers little-endian.
+//
+//   offset size field
+//    0     4    magic 0x4D57534E ("NSWM")
+//    4     4    kind: 1 post, 2 send, 3 is-window query
+//    8     8    target window handle (HWND_BROADCAST for a broadcast post)
+//   16     4    message number
+//   20     8    wParam
+//   28     8    lParam; for WM_COPYDATA 1 when a COPYDATASTRUCT follows, 0 for
+//               none (the receiver's handler then gets lParam 0)
+//   36     8    WM_COPYDATA's dwData (else 0)
+//   44     4    payload length n: WM_COPYDATA's cbData (else 0)
+//   48     n    payload
+//
+//   reply: 8 bytes, the int64 result (post: 1 queued, 0 no such window;
+//          send: the handler's result; is-window: 1 or 0)
+//
+// The receiver reads the whole connection before decoding, so a frame whose
+// length differs from 48 + n by a single byte is refused, as is any payload
+// above kMaxPayload or on anything but a sent WM_COPYDATA.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace win32::detail {
+
+enum class FrameKind : uint32_t { kPost = 1, kSend = 2, kIsWindow = 3 };
+
+struct SessionFrame {
+  FrameKind kind = FrameKind::kPost;
+  uint64_t target = 0;
+  uint32_t message = 0;
+  uint64_t wParam = 0;
+  int64_t lParam = 0;
+  uint64_t dwData = 0;
+  std::vector<uint8_t> payload;
+};
+
+constexpr uint32_t kFrameMagic = 0x4D57534E;
+constexpr size_t kFrameHeaderSize = 48;
+constexpr size_t kMaxPayload = 1 << 20;
+constexpr size_t kReplySize = 8;
+
+std::vector<uint8_t> EncodeFrame(const SessionFrame &frame);
+// The frame in `data`, which must be the connection's whole content; empty
+// when anything is out of place.
+std::optional<SessionFrame> DecodeFrame(const uint8_t *data, size_t size);
+
+// Whether a connection's peer (its SO_PEERCRED user) may talk to this
+// process's windows: only the session's own user.
+bool IsTrustedPeer(uid_t peerUid, uid_t ownUid);
+
+}  // namespace win32::detail

@@ -1,0 +1,286 @@
+#include "session_link.h"
+
+#include "message_queue.h"
+#include "runtime_folder.h"
+#include "session_frame.h"
+#include "win32/error.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace win32::detail {
+namespace {
+
+// How long a peer may take to deliver its frame, and how long a post or an
+// is-window query waits for the other process's listener.
+constexpr int kPeerReadTimeoutMs = 2000;
+constexpr int kQueryTimeoutMs = 5000;
+
+class Socket {
+ public:
+  explicit Socket(int fd = -1) : m_fd(fd) {}
+  Socket(const Socket &) = delete;
+  Socket &operator=(const Socket &) = delete;
+  ~Socket() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  int Get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+bool FillAddress(const std::string &path, sockaddr_un *address) {
+  if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool WriteAll(int fd, const uint8_t *data, size_t size) {
+  while (size > 0) {
+    ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Waits until `fd` is readable; a UI thread keeps handling the messages sent
+// to its own windows meanwhile, so two processes sending to each other at
+// once do not wait for each other forever. timeoutMs -1: no limit.
+bool WaitReadable(int fd, int timeoutMs) {
+  MessageQueue &queue = MessageQueue::Instance();
+  bool serveSent = queue.IsUiThread();
+  struct pollfd fds[2] = {{fd, POLLIN, 0}, {queue.SentMessageEventFd(), POLLIN, 0}};
+  for (;;) {
+    int n = poll(fds, serveSent ? 2 : 1, timeoutMs);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (fds[0].revents != 0) return true;
+    queue.ProcessSentMessages();
+  }
+}
+
+// Sends one frame to process `pid` and returns its reply; empty when the
+// process cannot be reached or does not answer.
+std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyTimeoutMs) {
+  sockaddr_un address;
+  if (!FillAddress(SessionSocketPath(pid), &address)) return std::nullopt;
+  Socket sock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (sock.Get() < 0) return std::nullopt;
+  if (connect(sock.Get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    // A socket nobody listens on is left over from a process that died.
+    if (errno == ECONNREFUSED && kill(pid, 0) != 0 && errno == ESRCH) unlink(address.sun_path);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes = EncodeFrame(frame);
+  if (!WriteAll(sock.Get(), bytes.data(), bytes.size())) return std::nullopt;
+  shutdown(sock.Get(), SHUT_WR);
+  uint8_t reply[kReplySize];
+  size_t got = 0;
+  while (got < kReplySize) {
+    if (!WaitReadable(sock.Get(), replyTimeoutMs)) return std::nullopt;
+    ssize_t n = recv(sock.Get(), reply + got, kReplySize - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    got += static_cast<size_t>(n);
+  }
+  uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | reply[i];
+  return static_cast<int64_t>(value);
+}
+
+// Reads the connection's whole content, at most one byte more than the
+// largest frame; empty when the peer is too slow or sends too much.
+std::optional<std::vector<uint8_t>> ReadFrameBytes(int fd) {
+  timeval timeout{kPeerReadTimeoutMs / 1000, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::vector<uint8_t> bytes(kFrameHeaderSize);
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (bytes.size() > kFrameHeaderSize + kMaxPayload) return std::nullopt;
+      bytes.resize(std::min(bytes.size() * 2, kFrameHeaderSize + kMaxPayload + 1));
+    }
+    ssize_t n = recv(fd, bytes.data() + got, bytes.size() - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+int64_t HandleFrame(SessionFrame &frame) {
+  MessageQueue &queue = MessageQueue::Instance();
+  HWND target = HandleFromValue(frame.target);
+  switch (frame.kind) {
+    case FrameKind::kIsWindow:
+      return IsOwnHandle(target) && queue.Exists(target) ? 1 : 0;
+    case FrameKind::kPost:
+      if (target == HWND_BROADCAST) {
+        queue.PostToAll(frame.message, frame.wParam, frame.lParam);
+        return 1;
+      }
+      return IsOwnHandle(target) && queue.Post(target, frame.message, frame.wParam, frame.lParam) ? 1 : 0;
+    case FrameKind::kSend:
+      if (!IsOwnHandle(target)) return 0;
+      if (frame.message == WM_COPYDATA) {
+        std::optional<CopyData> copyData;
+        if (frame.lParam != 0) copyData = CopyData{frame.dwData, std::move(frame.payload)};
+        return queue.SendFromSession(target, WM_COPYDATA, frame.wParam, 0, std::move(copyData));
+      }
+      return queue.SendFromSession(target, frame.message, frame.wParam, frame.lParam, std::nullopt);
+  }
+  return 0;
+}
+
+void ServeConnection(int fd) {
+  ucred peer;
+  socklen_t length = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || !IsTrustedPeer(peer.uid, getuid())) return;
+  std::optional<std::vector<uint8_t>> bytes = ReadFrameBytes(fd);
+  if (!bytes) return;
+  std::optional<SessionFrame> frame = DecodeFrame(bytes->data(), bytes->size());
+  if (!frame) return;
+  uint64_t result = static_cast<uint64_t>(HandleFrame(*frame));
+  uint8_t reply[kReplySize];
+  for (size_t i = 0; i < kReplySize; ++i) reply[i] = static_cast<uint8_t>(result >> (8 * i));
+  WriteAll(fd, reply, sizeof reply);
+}
+
+void Listen(int listenFd) {
+  for (;;) {
+    int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
+      return;
+    }
+    Socket connection(fd);
+    ServeConnection(fd);
+  }
+}
+
+std::string g_ownSocketPath;
+
+void RemoveOwnSocket() { unlink(g_ownSocketPath.c_str()); }
+
+}  // namespace
+
+std::string SessionSocketPath(pid_t pid) {
+  const std::string &folder = RuntimeFolder();
+  if (folder.empty()) return std::string();
+  return folder + "/wnd-" + std::to_string(pid) + ".sock";
+}
+
+void StartSessionListener() {
+  sockaddr_un address;
+  if (!FillAddress(SessionSocketPath(getpid()), &address)) return;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  unlink(address.sun_path);  // left by an earlier process with our pid
+  if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(fd, 64) != 0) {
+    close(fd);
+    return;
+  }
+  g_ownSocketPath = address.sun_path;
+  std::atexit(RemoveOwnSocket);
+  std::thread(Listen, fd).detach();
+}
+
+BOOL RemoteIsWindow(HWND hwnd) {
+  SessionFrame frame;
+  frame.kind = FrameKind::kIsWindow;
+  frame.target = HandleValue(hwnd);
+  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, kQueryTimeoutMs);
+  return reply && *reply == 1 ? TRUE : FALSE;
+}
+
+BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message < WM_USER) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  SessionFrame frame;
+  frame.kind = FrameKind::kPost;
+  frame.target = HandleValue(hwnd);
+  frame.message = message;
+  frame.wParam = wParam;
+  frame.lParam = lParam;
+  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, kQueryTimeoutMs);
+  if (reply && *reply == 1) return TRUE;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return FALSE;
+}
+
+LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  SessionFrame frame;
+  frame.kind = FrameKind::kSend;
+  frame.target = HandleValue(hwnd);
+  frame.message = message;
+  frame.wParam = wParam;
+  if (message == WM_COPYDATA) {
+    const auto *cds = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+    if (cds != nullptr) {
+      if (cds->cbData > kMaxPayload || (cds->cbData != 0 && cds->lpData == nullptr)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+      }
+      frame.lParam = 1;
+      frame.dwData = cds->dwData;
+      const auto *data = static_cast<const uint8_t *>(cds->lpData);
+      frame.payload.assign(data, data + cds->cbData);
+    }
+  } else if (message >= WM_USER) {
+    frame.lParam = lParam;
+  } else {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, -1);
+  if (!reply) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return static_cast<LRESULT>(*reply);
+}
+
+void BroadcastToOtherProcesses(UINT message, WPARAM wParam, LPARAM lParam) {
+  const std::string &folder = RuntimeFolder();
+  if (folder.empty()) return;
+  std::vector<pid_t> processes;
+  if (DIR *dir = opendir(folder.c_str())) {
+    while (dirent *entry = readdir(dir)) {
+      char *end = nullptr;
+      if (std::strncmp(entry->d_name, "wnd-", 4) != 0) continue;
+      long pid = std::strtol(entry->d_name + 4, &end, 10);
+      if (pid <= 0 || end == entry->d_name + 4 || std::strcmp(end, ".sock") != 0 || pid == getpid()) continue;
+      processes.push_back(static_cast<pid_t>(pid));
+    }
+    closedir(dir);
+  }
+  SessionFrame frame;
+  frame.kind = FrameKind::kPost;
+  frame.target = HandleValue(HWND_BROADCAST);
+  frame.message = message;
+  frame.wParam = wParam;
+  frame.lParam = lParam;
+  for (pid_t pid : processes) Exchange(pid, frame, kQueryTimeoutMs);
+}
+
+}  // namespace win32::detail

@@ -1,0 +1,31 @@
+// Messages between processes of the user's session (internal).
+//
+// Every process that has a window listens on "<runtime folder>/wnd-<pid>.sock"
+// (a Unix-domain stream socket) on a thread of its own. A connection carries
+// one frame (session_frame.h). The listener accepts only peers of the same
+// user (SO_PEERCRED), reads the whole frame with a time limit, refuses any
+// frame of the wrong size or shape, answers is-window queries itself and hands
+// posted and sent messages to the UI thread's queue.
+#pragma once
+
+#include "win32/window.h"
+
+#include <string>
+
+namespace win32::detail {
+
+// Opens this process's socket and starts the listener; called once, when the
+// first window is created. Without a usable runtime folder the process's
+// windows are simply unreachable from other processes.
+void StartSessionListener();
+
+// The socket path of process `pid` (empty without a runtime folder).
+std::string SessionSocketPath(pid_t pid);
+
+BOOL RemoteIsWindow(HWND hwnd);
+BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts the message to every top-level window of the other processes.
+void BroadcastToOtherProcesses(UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win32::detail

@@ -1,0 +1,28 @@
+// Gives the test program (and the processes it starts) a runtime folder of
+// its own, so that parallel test programs never see each other's windows,
+// registered messages or mutexes.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    char pattern[] = "/tmp/norvik-test-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+      m_path = pattern;
+      setenv("XDG_RUNTIME_DIR", pattern, 1);
+    }
+  }
+  ~PrivateRuntimeFolder() {
+    std::error_code ignored;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+  }
+  const std::string &Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};

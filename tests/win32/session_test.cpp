@@ -1,0 +1,328 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "peer_process.h"
+#include "support/private_runtime_folder.h"
+#include "session_frame.h"
+#include "session_link.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+PrivateRuntimeFolder g_runtimeFolder;
+
+using win32::detail::DecodeFrame;
+using win32::detail::EncodeFrame;
+using win32::detail::FrameKind;
+using win32::detail::SessionFrame;
+
+HWND ParseHandle(const std::string &line) {
+  if (line.rfind("hwnd ", 0) != 0) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(line.substr(5))));
+}
+
+std::string HandleText(HWND hwnd) { return std::to_string(reinterpret_cast<uintptr_t>(hwnd)); }
+
+std::string Hex(const std::vector<uint8_t> &bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
+// A record like the bridge's 59-byte order record: zeros, high bytes, text.
+std::vector<uint8_t> SampleRecord() {
+  std::vector<uint8_t> bytes(59, 0);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 1);
+  bytes[0] = 0;
+  bytes[20] = 0xff;
+  std::memcpy(bytes.data() + 28, "SHFE", 4);
+  return bytes;
+}
+
+class CopyDataWindow : public win32::IMessageHandler {
+ public:
+  CopyDataWindow() : m_hwnd(win32::CreateMessageWindow(this)) {}
+  ~CopyDataWindow() { DestroyWindow(m_hwnd); }
+  LRESULT HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COPYDATA) {
+      const auto *cds = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
+      ++copyDataCount;
+      lastWParam = wParam;
+      if (cds != nullptr) {
+        lastDwData = cds->dwData;
+        const auto *data = static_cast<const uint8_t *>(cds->lpData);
+        lastBytes.assign(data, data + cds->cbData);
+      }
+      return 4242;
+    }
+    if (message >= WM_USER) posted.push_back(message);
+    return 0;
+  }
+  HWND Handle() const { return m_hwnd; }
+
+  int copyDataCount = 0;
+  WPARAM lastWParam = 0;
+  ULONG_PTR lastDwData = 0;
+  std::vector<uint8_t> lastBytes;
+  std::vector<UINT> posted;
+
+ private:
+  HWND m_hwnd;
+};
+
+bool PumpUntil(const std::function<bool()> &done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    win32::WaitForMessage(100);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+TEST(SessionWindowTest, CopyDataReachesAnotherProcessWhole) {
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+  EXPECT_TRUE(IsWindow(remote));
+
+  std::vector<uint8_t> record = SampleRecord();
+  COPYDATASTRUCT cds{77, static_cast<DWORD>(record.size()), record.data()};
+  EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 3, reinterpret_cast<LPARAM>(&cds)), 1059);
+  EXPECT_EQ(peer.ReadLine(), "copydata 3 77 59 " + Hex(record));
+
+  EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 4, 0), 1);  // no COPYDATASTRUCT
+  EXPECT_EQ(peer.ReadLine(), "copydata-null 4");
+
+  COPYDATASTRUCT empty{5, 0, nullptr};
+  EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 6, reinterpret_cast<LPARAM>(&empty)), 1000);
+  EXPECT_EQ(peer.ReadLine(), "copydata 6 5 0 -");
+
+  EXPECT_EQ(SendMessageW(remote, WM_USER + 2, 21, 0), 42);
+  EXPECT_TRUE(PostMessageW(remote, WM_USER + 1, 5, -6));
+  EXPECT_EQ(peer.ReadLine(), "user 5 -6");
+  // System messages may carry pointers, so they do not cross.
+  EXPECT_FALSE(PostMessageW(remote, WM_CLOSE, 0, 0));
+  EXPECT_FALSE(PostMessageW(remote, WM_COPYDATA, 0, 0));
+}
+
+TEST(SessionWindowTest, AnotherProcessSendsCopyDataToThisProcess) {
+  CopyDataWindow window;
+  std::vector<uint8_t> record = SampleRecord();
+  PeerProcess peer({"send", HandleText(window.Handle()), "9", "123", Hex(record)});
+  ASSERT_TRUE(PumpUntil([&] { return window.copyDataCount == 1; }));
+  EXPECT_EQ(window.lastWParam, 9u);
+  EXPECT_EQ(window.lastDwData, 123u);
+  EXPECT_EQ(window.lastBytes, record);
+  EXPECT_EQ(peer.ReadLine(), "result 4242");
+}
+
+TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
+  CopyDataWindow window;
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+  LRESULT result = SendMessageW(remote, WM_USER + 4, 8, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(window.Handle())));
+  EXPECT_EQ(result, 4243);
+  EXPECT_EQ(window.copyDataCount, 1);
+  EXPECT_EQ(window.lastWParam, 8u);
+  EXPECT_EQ(window.lastBytes, (std::vector<uint8_t>{'b', 'a', 'c', 'k'}));
+}
+
+TEST(SessionWindowTest, BroadcastReachesTheOtherProcessesTopLevelWindows) {
+  PeerProcess first({"window"});
+  PeerProcess second({"window"});
+  ASSERT_NE(ParseHandle(first.ReadLine()), nullptr);
+  ASSERT_NE(ParseHandle(second.ReadLine()), nullptr);
+  UINT message = RegisterWindowMessageW(L"Window-Peer-Broadcast");
+  ASSERT_NE(message, 0u);
+  CopyDataWindow local;
+  EXPECT_TRUE(PostMessageW(HWND_BROADCAST, message, 2, 1234));
+  EXPECT_EQ(first.ReadLine(), "broadcast 2 1234");
+  EXPECT_EQ(second.ReadLine(), "broadcast 2 1234");
+  EXPECT_TRUE(PumpUntil([&] { return local.posted.size() == 1; }));
+}
+
+TEST(SessionWindowTest, IsWindowOfAnotherProcessFollowsTheWindowAndTheProcess) {
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+  EXPECT_TRUE(IsWindow(remote));
+  // A handle the process never gave out.
+  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(remote) + 1000)));
+  peer.WriteLine("destroy");
+  EXPECT_EQ(peer.ReadLine(), "destroyed");
+  EXPECT_FALSE(IsWindow(remote));
+  EXPECT_FALSE(PostMessageW(remote, WM_USER + 1, 0, 0));
+  peer.Kill();
+  peer.Wait();
+  EXPECT_FALSE(IsWindow(remote));
+  EXPECT_EQ(SendMessageW(remote, WM_USER + 2, 1, 0), 0);
+}
+
+TEST(NamedMutexTest, ExistsWhileHeldAndVanishesWithItsHolder) {
+  const std::string name = "9999-pc-wp-7001";
+  PeerProcess holder({"mutex", name});
+  ASSERT_EQ(holder.ReadLine(), "created");
+  {
+    PeerProcess second({"mutex", name});
+    EXPECT_EQ(second.ReadLine(), "exists");
+  }
+  HANDLE probe = CreateMutexW(nullptr, TRUE, L"9999-pc-wp-7001");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(probe);
+
+  holder.Kill();  // dies without closing anything
+  holder.Wait();
+  PeerProcess after({"mutex", name});
+  EXPECT_EQ(after.ReadLine(), "created");
+}
+
+TEST(NamedMutexTest, SecondHandleInOneProcessSeesItAndTheNameLivesWhileAnyHandleIsOpen) {
+  HANDLE first = CreateMutexW(nullptr, TRUE, L"k1multiple_accounts");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  HANDLE second = CreateMutexW(nullptr, TRUE, L"k1multiple_accounts");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(first);
+  HANDLE third = CreateMutexW(nullptr, TRUE, L"k1multiple_accounts");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(second);
+  CloseHandle(third);
+  HANDLE fourth = CreateMutexW(nullptr, TRUE, L"k1multiple_accounts");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  CloseHandle(fourth);
+  // Names with separators and Chinese text are names like any other.
+  HANDLE odd = CreateMutexW(nullptr, TRUE, L"../经纪-pc-wp-账户");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  CloseHandle(odd);
+  EXPECT_EQ(CreateMutexW(nullptr, TRUE, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// Sends raw bytes to this process's own socket; the reply, or -1 when the
+// listener closed the connection without one.
+int64_t SendRaw(const std::vector<uint8_t> &bytes) {
+  std::string path = win32::detail::SessionSocketPath(getpid());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    close(fd);
+    return -2;
+  }
+  (void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);
+  uint8_t reply[8];
+  size_t got = 0;
+  while (got < sizeof reply) {
+    ssize_t n = recv(fd, reply + got, sizeof reply - got, 0);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (got != sizeof reply) return -1;
+  int64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | reply[i];
+  return value;
+}
+
+TEST(SessionWindowTest, FramesOfTheWrongSizeOrShapeNeverReachTheWindow) {
+  CopyDataWindow window;
+  SessionFrame good;
+  good.kind = FrameKind::kPost;
+  good.target = reinterpret_cast<uintptr_t>(window.Handle());
+  good.message = WM_USER + 7;
+  std::vector<uint8_t> valid = EncodeFrame(good);
+
+  SessionFrame copy;
+  copy.kind = FrameKind::kSend;
+  copy.target = good.target;
+  copy.message = WM_COPYDATA;
+  copy.lParam = 1;
+  copy.payload = SampleRecord();
+  std::vector<uint8_t> copyBytes = EncodeFrame(copy);
+
+  std::vector<uint8_t> shortBody(copyBytes.begin(), copyBytes.end() - 1);
+  std::vector<uint8_t> longBody = copyBytes;
+  longBody.push_back(0);
+  std::vector<uint8_t> headerOnly(valid.begin(), valid.begin() + 20);
+  std::vector<std::vector<uint8_t>> bad{shortBody, longBody, headerOnly, std::vector<uint8_t>(5000, 0xAB)};
+  for (const auto &bytes : bad) EXPECT_EQ(SendRaw(bytes), -1);
+
+  EXPECT_EQ(SendRaw(valid), 1);
+  ASSERT_TRUE(PumpUntil([&] { return window.posted.size() == 1; }));
+  EXPECT_EQ(window.copyDataCount, 0);
+}
+
+TEST(SessionFrameTest, DecodesOnlyWellFormedFrames) {
+  SessionFrame copy;
+  copy.kind = FrameKind::kSend;
+  copy.target = 0x123400000001ULL;
+  copy.message = WM_COPYDATA;
+  copy.wParam = 3;
+  copy.lParam = 1;
+  copy.dwData = 99;
+  copy.payload = SampleRecord();
+  std::vector<uint8_t> bytes = EncodeFrame(copy);
+  ASSERT_EQ(bytes.size(), 48u + 59u);
+  auto decoded = DecodeFrame(bytes.data(), bytes.size());
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->target, copy.target);
+  EXPECT_EQ(decoded->wParam, 3u);
+  EXPECT_EQ(decoded->dwData, 99u);
+  EXPECT_EQ(decoded->payload, copy.payload);
+
+  struct Case {
+    const char *what;
+    std::function<void(SessionFrame &)> change;
+  };
+  const Case cases[] = {
+      {"copy data posted", [](SessionFrame &f) { f.kind = FrameKind::kPost; }},
+      {"system message", [](SessionFrame &f) { f.message = WM_CLOSE; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
+      {"payload on a user message", [](SessionFrame &f) { f.message = WM_USER; f.lParam = 0; f.dwData = 0; }},
+      {"payload without a COPYDATASTRUCT", [](SessionFrame &f) { f.lParam = 0; }},
+      {"odd lParam on copy data", [](SessionFrame &f) { f.lParam = 2; }},
+      {"payload on a query", [](SessionFrame &f) { f.kind = FrameKind::kIsWindow; }},
+      {"payload above the limit", [](SessionFrame &f) { f.payload.assign(win32::detail::kMaxPayload + 1, 1); }},
+  };
+  for (const Case &c : cases) {
+    SessionFrame frame = copy;
+    c.change(frame);
+    std::vector<uint8_t> encoded = EncodeFrame(frame);
+    EXPECT_FALSE(DecodeFrame(encoded.data(), encoded.size()).has_value()) << c.what;
+  }
+  std::vector<uint8_t> badMagic = bytes;
+  badMagic[0] ^= 1;
+  EXPECT_FALSE(DecodeFrame(badMagic.data(), badMagic.size()).has_value());
+  std::vector<uint8_t> badKind = bytes;
+  badKind[4] = 9;
+  EXPECT_FALSE(DecodeFrame(badKind.data(), badKind.size()).has_value());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(DecodeFrame(bytes.data(), cut).has_value()) << cut;
+}
+
+TEST(SessionFrameTest, OnlyTheSessionsOwnUserIsTrusted) {
+  EXPECT_TRUE(win32::detail::IsTrustedPeer(1000, 1000));
+  EXPECT_FALSE(win32::detail::IsTrustedPeer(0, 1000));
+  EXPECT_FALSE(win32::detail::IsTrustedPeer(1001, 1000));
+}
+
+}  // namespace
