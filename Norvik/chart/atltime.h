@@ -11,6 +11,7 @@
 // the last day of the previous month.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <ctime>
 
