@@ -37,16 +37,22 @@ const KlineBars &Bars() {
   return bars;
 }
 
+// The argument is the number of bars from the oldest: the whole million (the
+// bars come from memory: a pass touches 240 MB), or the first 10,000, which
+// stay in the cache as the bars of a chart refresh do. (MACD and OBV always
+// run from the first bar, so a run that starts later costs its start too.)
 template <class Record, class F>
 void Series(benchmark::State &state, F f) {
   const KlineBars &bars = Bars();
-  std::vector<Record> out(bars.size());
+  const uint32_t count = static_cast<uint32_t>(state.range(0));
+  const uint32_t first = 0;
+  std::vector<Record> out(count);
   for (auto _ : state) {
-    f(bars, std::span<Record>(out));
+    f(bars, first, std::span<Record>(out));
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bars.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 
 template <class Record, class F>
@@ -75,29 +81,29 @@ void LastBar(benchmark::State &state, F f) {
 
 // Series forms.
 void BM_MaSeries(benchmark::State &s) {
-  Series<double>(s, [](auto &b, auto out) { CalcMaSeries(b, 20, kMaSimple, kPriceClose, 0, out); });
+  Series<double>(s, [](auto &b, uint32_t f, auto out) { CalcMaSeries(b, 20, kMaSimple, kPriceClose, f, out); });
 }
 void BM_MaSmoothedSeries(benchmark::State &s) {
-  Series<double>(s, [](auto &b, auto out) { CalcMaSeries(b, 20, kMaSmoothed, kPriceClose, 0, out); });
+  Series<double>(s, [](auto &b, uint32_t f, auto out) { CalcMaSeries(b, 20, kMaSmoothed, kPriceClose, f, out); });
 }
 void BM_BollSeries(benchmark::State &s) {
-  Series<BollValue>(s, [](auto &b, auto out) { CalcBollSeries(b, 26, 26, 2, kMaSimple, kPriceClose, 0, out); });
+  Series<BollValue>(s, [](auto &b, uint32_t f, auto out) { CalcBollSeries(b, 26, 26, 2, kMaSimple, kPriceClose, f, out); });
 }
 void BM_MacdSeries(benchmark::State &s) {
-  Series<MacdValue>(s, [](auto &b, auto out) { CalcMacdSeries(b, 12, 26, 9, kPriceClose, 0, out); });
+  Series<MacdValue>(s, [](auto &b, uint32_t f, auto out) { CalcMacdSeries(b, 12, 26, 9, kPriceClose, f, out); });
 }
 void BM_KdjSeries(benchmark::State &s) {
-  Series<KdjValue>(s, [](auto &b, auto out) { CalcKdjSeries(b, 9, 3, 3, 0, out); });
+  Series<KdjValue>(s, [](auto &b, uint32_t f, auto out) { CalcKdjSeries(b, 9, 3, 3, f, out); });
 }
 void BM_ObvSeries(benchmark::State &s) {
-  Series<double>(s, [](auto &b, auto out) { CalcObvSeries(b, 0, out); });
+  Series<double>(s, [](auto &b, uint32_t f, auto out) { CalcObvSeries(b, f, out); });
 }
-BENCHMARK(BM_MaSeries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaSmoothedSeries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BollSeries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MacdSeries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KdjSeries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ObvSeries)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaSeries)->Arg(kBars)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaSmoothedSeries)->Arg(kBars)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BollSeries)->Arg(kBars)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MacdSeries)->Arg(kBars)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KdjSeries)->Arg(kBars)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObvSeries)->Arg(kBars)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 // Single-bar forms at every bar.
 void BM_Ma(benchmark::State &s) {
