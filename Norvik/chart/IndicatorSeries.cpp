@@ -4,25 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "PriceReader.h"
+
 namespace {
 
 // One past the last bar of the run that exists.
 uint64_t RunEnd(const KlineBars &bars, uint32_t first, size_t count) {
   return std::min<uint64_t>(uint64_t{first} + count, bars.size());
-}
-
-// Calls f with a price reader for the source, so that the loops inside f do
-// not switch on the source for every bar.
-template <class F>
-void WithPrice(PriceSource source, F &&f) {
-  switch (source) {
-    case kPriceOpen: f([](const CKlineBar &b) { return b.open; }); return;
-    case kPriceClose: f([](const CKlineBar &b) { return b.close; }); return;
-    case kPriceMedian: f([](const CKlineBar &b) { return (b.high + b.low) / 2; }); return;
-    case kPriceHigh: f([](const CKlineBar &b) { return b.high; }); return;
-    case kPriceLow: f([](const CKlineBar &b) { return b.low; }); return;
-  }
-  f([](const CKlineBar &) { return 0.0; });
 }
 
 // How many bars ahead of the one in hand a pass over the series fetches.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "PriceReader.h"
+
 namespace {
 
 // A smoothing period or divisor of 0 acts as 1: no smoothing, and no division
@@ -16,46 +18,44 @@ bool TooEarly(uint32_t q, uint32_t n) { return q < n - 1u; }
 double Ema(const KlineBars &bars, uint32_t n, PriceSource source, uint32_t q) {
   const double k = 2.0 / (static_cast<double>(n) + 1.0);
   const double keep = static_cast<double>(n - 1) / (static_cast<double>(n) + 1.0);
-  double e = BarPrice(bars[n - 1], source);
-  for (uint32_t i = n; i <= q; ++i) e = k * BarPrice(bars[i], source) + keep * e;
-  return e;
+  return WithPrice(source, [&](auto price) {
+    double e = price(bars[n - 1]);
+    for (uint32_t i = n; i <= q; ++i) e = k * price(bars[i]) + keep * e;
+    return e;
+  });
+}
+
+// Sum of the prices of bars q - n + 1 to q.
+double WindowSum(const KlineBars &bars, uint32_t n, PriceSource source, uint32_t q) {
+  return WithPrice(source, [&](auto price) {
+    double sum = 0;
+    for (uint32_t i = q - n + 1; i <= q; ++i) sum += price(bars[i]);
+    return sum;
+  });
 }
 
 }  // namespace
-
-double BarPrice(const CKlineBar &bar, PriceSource source) {
-  switch (source) {
-    case kPriceOpen: return bar.open;
-    case kPriceClose: return bar.close;
-    case kPriceMedian: return (bar.high + bar.low) / 2;
-    case kPriceHigh: return bar.high;
-    case kPriceLow: return bar.low;
-  }
-  return 0;
-}
 
 bool CalcMa(const KlineBars &bars, uint32_t n, MaMode mode, PriceSource source, uint32_t q, double &out) {
   if (TooEarly(q, n) || q >= bars.size()) return false;
   const double dn = static_cast<double>(n);
   switch (mode) {
-    case kMaSimple: {
-      double sum = 0;
-      for (uint32_t i = q - n + 1; i <= q; ++i) sum += BarPrice(bars[i], source);
-      out = sum / dn;
+    case kMaSimple:
+      out = WindowSum(bars, n, source, q) / dn;
       break;
-    }
     case kMaExponential: {
       // At most the last 4n + 1 bars take part.
       uint64_t s = n - 1;
       if (q > n && uint64_t{q} - n > 4 * uint64_t{n}) s = q - 4 * uint64_t{n};
-      double e = BarPrice(bars[s], source);
-      for (uint64_t i = s + 1; i <= q; ++i) e = (2 * BarPrice(bars[i], source) + (dn - 1) * e) / (dn + 1);
-      out = e;
+      out = WithPrice(source, [&](auto price) {
+        double e = price(bars[s]);
+        for (uint64_t i = s + 1; i <= q; ++i) e = (2 * price(bars[i]) + (dn - 1) * e) / (dn + 1);
+        return e;
+      });
       break;
     }
     case kMaSmoothed: {
-      double sum = 0;
-      for (uint32_t i = q - n + 1; i <= q; ++i) sum += BarPrice(bars[i], source);
+      const double sum = WindowSum(bars, n, source, q);
       out = (sum - sum / dn + bars[q].close) / dn;
       break;
     }
@@ -67,11 +67,14 @@ bool CalcBoll(const KlineBars &bars, uint32_t n, uint32_t m, double p, MaMode mo
               uint32_t q, BollValue &out) {
   double mid = 0;
   if (!CalcMa(bars, n, mode, source, q, mid)) return false;
-  double ss = 0;
-  for (uint32_t i = q - n + 1; i <= q; ++i) {
-    const double d = BarPrice(bars[i], source) - mid;
-    ss += d * d;
-  }
+  const double ss = WithPrice(source, [&](auto price) {
+    double sum = 0;
+    for (uint32_t i = q - n + 1; i <= q; ++i) {
+      const double d = price(bars[i]) - mid;
+      sum += d * d;
+    }
+    return sum;
+  });
   const double sd = std::sqrt(ss / SmoothingPeriod(m));
   out.mid = mid;
   out.top = mid + p * sd;
@@ -226,14 +229,16 @@ bool CalcKdj(const KlineBars &bars, uint32_t n, uint32_t m1, uint32_t m2, uint32
 bool CalcRsi(const KlineBars &bars, uint32_t n, PriceSource source, uint32_t q, double &out) {
   if (q <= n - 1u || q >= bars.size()) return false;
   double up = 0, down = 0;
-  for (uint32_t i = q - n + 1; i <= q; ++i) {
-    const double now = BarPrice(bars[i], source), before = BarPrice(bars[i - 1], source);
-    const double diff = now - before;
-    if (diff > 0)
-      up += diff;
-    else
-      down += before - now;
-  }
+  WithPrice(source, [&](auto price) {
+    for (uint32_t i = q - n + 1; i <= q; ++i) {
+      const double now = price(bars[i]), before = price(bars[i - 1]);
+      const double diff = now - before;
+      if (diff > 0)
+        up += diff;
+      else
+        down += before - now;
+    }
+  });
   const double dn = static_cast<double>(n);
   const double u = up / dn, d = down / dn;
   if (u > -0.000001 && u < 0.000001) out = 0;

@@ -81,9 +81,6 @@ struct MacdTurn {
   double falling = 0;
 };
 
-// The price of bar q for a source code.
-double BarPrice(const CKlineBar &bar, PriceSource source);
-
 // Moving average of the n prices ending at q. False when q < n - 1 or q >= size.
 bool CalcMa(const KlineBars &bars, uint32_t n, MaMode mode, PriceSource source, uint32_t q, double &out);
 // Bollinger band: mid = CalcMa, deviation = sqrt(sum of (price - mid)^2 / m).
