@@ -11,6 +11,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
+#include <csignal>
 #include <list>
 #include <mutex>
 #include <stdexcept>
@@ -122,7 +123,12 @@ struct HttpPeer::Impl {
 
 HttpPeer::HttpPeer(PeerOptions options) : m_impl(std::make_unique<Impl>()) {
   static std::once_flag threadsOnce;
-  std::call_once(threadsOnce, [] { evthread_use_pthreads(); });
+  std::call_once(threadsOnce, [] {
+    evthread_use_pthreads();
+    // A client that drops a TLS link makes the server's next write fail;
+    // that must not end the test process.
+    std::signal(SIGPIPE, SIG_IGN);
+  });
   Impl &impl = *m_impl;
   impl.options = std::move(options);
   impl.base = event_base_new();
