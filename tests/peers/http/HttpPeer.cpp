@@ -44,6 +44,7 @@ struct HttpPeer::Impl {
   evhttp *http = nullptr;
   SSL_CTX *ssl = nullptr;
   int port = 0;
+  event *stop = nullptr;  // activated by the destructor; ends the loop
   std::thread loop;
 
   mutable std::mutex mutex;  // guards the members below
@@ -58,6 +59,8 @@ struct HttpPeer::Impl {
     return bufferevent_openssl_socket_new(base, -1, SSL_new(self->ssl), BUFFEREVENT_SSL_ACCEPTING,
                                           BEV_OPT_CLOSE_ON_FREE);
   }
+
+  static void Stop(evutil_socket_t, short, void *arg) { event_base_loopbreak(static_cast<event_base *>(arg)); }
 
   static void Send(evhttp_request *request, const PeerReply &reply) {
     evbuffer *out = evbuffer_new();
@@ -157,13 +160,17 @@ HttpPeer::HttpPeer(PeerOptions options) : m_impl(std::make_unique<Impl>()) {
   socklen_t length = sizeof(address);
   getsockname(evhttp_bound_socket_get_fd(socket), reinterpret_cast<sockaddr *>(&address), &length);
   impl.port = ntohs(reinterpret_cast<sockaddr_in *>(&address)->sin_port);
+  // An activated event waits for the loop even when the loop has not begun
+  // yet, unlike a loop break, which a starting loop would forget.
+  impl.stop = event_new(impl.base, -1, 0, Impl::Stop, impl.base);
   impl.loop = std::thread([base = impl.base] { event_base_loop(base, EVLOOP_NO_EXIT_ON_EMPTY); });
 }
 
 HttpPeer::~HttpPeer() {
   Impl &impl = *m_impl;
-  event_base_loopbreak(impl.base);
+  event_active(impl.stop, EV_READ, 0);
   impl.loop.join();
+  event_free(impl.stop);
   for (Impl::Delayed &d : impl.delayed) event_free(d.timer);
   impl.delayed.clear();
   evhttp_free(impl.http);
