@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -89,18 +90,47 @@ std::string HmacToHex(const std::string &key, const std::string &data) {
   return EnvelopeHex(mac, length);
 }
 
-std::string RsaEncryptToHex(const std::string &pem, const std::string &data) {
+namespace {
+
+using KeyPtr = std::shared_ptr<EVP_PKEY>;
+
+KeyPtr ReadPublicKey(const std::string &pem) {
   BIO *bio = BIO_new_mem_buf(pem.c_str(), -1);
   if (bio == nullptr) LOG(ERROR) << "BIO_new_mem_buf failed!";
   EVP_PKEY *key = bio != nullptr ? PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr) : nullptr;
   BIO_free(bio);
-  if (key == nullptr) return std::string();
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> keyGuard(key, EVP_PKEY_free);
-  if (EVP_PKEY_is_a(key, "RSA") != 1) return std::string();
+  if (key == nullptr) return nullptr;
+  KeyPtr shared(key, EVP_PKEY_free);
+  if (EVP_PKEY_is_a(key, "RSA") != 1) return nullptr;
+  return shared;
+}
 
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key, nullptr),
+// Decoding a PEM key costs far more than the encryption itself, and the key
+// changes only with the installation's setting, so the last key read is kept.
+// Callers on different threads share the key object, each with its own
+// encryption context.
+KeyPtr CachedPublicKey(const std::string &pem) {
+  static std::mutex mutex;
+  static std::string cachedPem;
+  static KeyPtr cachedKey;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!cachedKey || cachedPem != pem) {
+    KeyPtr key = ReadPublicKey(pem);
+    if (!key) return nullptr;
+    cachedPem = pem;
+    cachedKey = std::move(key);
+  }
+  return cachedKey;
+}
+
+}  // namespace
+
+std::string RsaEncryptToHex(const std::string &pem, const std::string &data) {
+  KeyPtr key = CachedPublicKey(pem);
+  if (!key) return std::string();
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key.get(), nullptr),
                                                                   EVP_PKEY_CTX_free);
-  std::vector<unsigned char> out(static_cast<size_t>(EVP_PKEY_get_size(key)));
+  std::vector<unsigned char> out(static_cast<size_t>(EVP_PKEY_get_size(key.get())));
   size_t length = out.size();
   if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1 ||
       EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1 ||

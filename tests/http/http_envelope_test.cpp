@@ -134,4 +134,16 @@ TEST_F(EnvelopeTest, UnusableKeyLeavesEncryptedKeyEmpty) {
   EXPECT_FALSE(json["Ciphertext"].get<std::string>().empty());
 }
 
+TEST_F(EnvelopeTest, ChangedKeySettingTakesEffect) {
+  ASSERT_TRUE(Open(WrapRequestEnvelope("{}", "/p"), "/p").ok);
+  const testpeer::RsaKeyPair other = testpeer::MakeRsaKeyPair();
+  SetEnvelopePublicKey(other.publicPem);
+  const std::string envelope = WrapRequestEnvelope("{}", "/p");
+  SetEnvelopePublicKey(keys->publicPem);
+  EXPECT_FALSE(Open(envelope, "/p").ok);
+  testpeer::OpenedEnvelope opened = testpeer::OpenEnvelope(envelope, "/p", other.privatePem, kAppId);
+  EXPECT_TRUE(opened.ok) << opened.error;
+  EXPECT_TRUE(Open(WrapRequestEnvelope("{}", "/p"), "/p").ok);
+}
+
 }  // namespace
