@@ -414,6 +414,19 @@ TEST_F(EndpointsTest, NoRequestWithoutAUsableEntityOrForUnknownIds) {
   for (auto &peer : m_peers) EXPECT_TRUE(peer->Requests().empty());
 }
 
+TEST_F(EndpointsTest, EmptyTokenLeavesTheAuthorizationLineEmpty) {
+  // The builder formats "Authorization:" with nothing after the colon;
+  // libcurl does not send a header line without a value, so none arrives.
+  auto e = std::make_unique<CTemplateHttpEntity>();
+  std::unique_ptr<HttpResult> result(CallRequest(UpdateTime, e.get()));
+  ASSERT_NE(result, nullptr);
+  RecordedRequest r = OnlyRequest(kMarketData);
+  bool found = true;
+  r.Header("Authorization", &found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(r.envelope.ok) << r.envelope.error;
+}
+
 TEST_F(EndpointsTest, FailedCallGivesAnEmptyBody) {
   PeerReply failure;
   failure.status = 500;
