@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -412,6 +415,25 @@ TEST_F(EndpointsTest, NoRequestWithoutAUsableEntityOrForUnknownIds) {
   EXPECT_EQ(CallRequest(OrderNew, tmpl.get()), nullptr);  // the wrong class of entity
   EXPECT_EQ(CallRequest(UserLogin, order.get()), nullptr);
   for (auto &peer : m_peers) EXPECT_TRUE(peer->Requests().empty());
+}
+
+TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
+  char folder[] = "/tmp/norvik-endpoints-test-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("TMPDIR", folder, 1);
+  PeerReply picture;
+  picture.body = "PNG";
+  m_peers[kTrade]->SetDefaultReply(picture);
+  std::unique_ptr<CHttpHttpEntity> tmpl = MakeTemplate();
+  std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, tmpl.get()));
+  unsetenv("TMPDIR");
+  ASSERT_NE(result, nullptr);
+  const std::string path = std::string(folder) + "/norvik-" + std::to_string(getuid()) + "/zel.png";
+  EXPECT_EQ(std::string(result->Body), path);
+  RecordedRequest r = OnlyRequest(kTrade);
+  EXPECT_EQ(r.method, "GET");
+  EXPECT_EQ(r.path, "/v1/verifycode/get/5 中\"x.png");
+  EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
 }
 
 TEST_F(EndpointsTest, EmptyTokenLeavesTheAuthorizationLineEmpty) {

@@ -48,7 +48,7 @@ std::string FromPercent(const std::string &text, const std::string &member) {
     if (text[i] == '+') {
       out += ' ';
     } else if (text[i] == '%') {
-      Require(i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0,
+      Require(i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0,
               member + ": percent escape");
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
