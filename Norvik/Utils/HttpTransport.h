@@ -1,0 +1,29 @@
+// The HTTP transport of the REST services, on libcurl's easy interface.
+//
+// Each call creates and releases its own handle, so calls keep no state and
+// share nothing; the REST worker makes them one at a time. libcurl's
+// process-wide initialisation belongs to the REST service's start and stop
+// (tests call curl_global_init themselves). HTTPS always verifies the peer's
+// certificate chain and host name, against the trust file of the settings
+// when one is set. Both calls are bounded by the settings' time limit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// POSTs `body` to `url`, sending `header` as the one extra header line when it
+// is not empty. Returns the reply body when the server answers with status
+// 200; an empty text for every failure (no handle, transport error, time
+// limit, unreadable status, any other status), each logged as one error line.
+std::string CurlPost(const std::string &url, const std::string &header, const std::string &body);
+
+// GETs `url` into the file `path` (created or emptied), following redirects.
+// True when the transfer completed with status 200. False when no handle could
+// be made, the file could not be opened, or the transfer failed (logged); the
+// file then holds whatever arrived.
+bool CurlDownload(const std::string &url, const std::string &path);
+
+// libcurl write callbacks: append to a std::string / write to a FILE*. Return
+// the bytes taken; fewer than offered makes libcurl abandon the call.
+size_t CurlWriteToBuffer(char *data, size_t size, size_t count, void *buffer);
+size_t CurlWriteToFile(char *data, size_t size, size_t count, void *file);

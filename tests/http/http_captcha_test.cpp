@@ -1,0 +1,122 @@
+#include "Utils/Encoding.h"
+#include "Utils/HttpEndpoints.h"
+#include "Utils/HttpSettings.h"
+
+#include "peers/http/HttpPeer.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using testpeer::HttpPeer;
+using testpeer::PeerOptions;
+using testpeer::PeerReply;
+
+class CaptchaTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_ALL); }
+  static void TearDownTestSuite() { curl_global_cleanup(); }
+
+  void SetUp() override {
+    char pattern[] = "/tmp/norvik-captcha-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_tmp = pattern;
+    setenv("TMPDIR", m_tmp.c_str(), 1);
+    m_folder = m_tmp + "/norvik-" + std::to_string(getuid());
+    const std::wstring url = Utf8ToWide(m_peer.BaseUrl());
+    SetTradeUrlSource([url] { return url; });
+    SetHttpTimeLimit(30000);
+  }
+  void TearDown() override {
+    SetTradeUrlSource(nullptr);
+    unsetenv("TMPDIR");
+    std::string command = "rm -rf '" + m_tmp + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  static std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  HttpPeer m_peer{PeerOptions{}};
+  std::string m_tmp;
+  std::string m_folder;
+};
+
+TEST_F(CaptchaTest, DownloadsThePictureIntoAPrivateFolder) {
+  PeerReply picture;
+  picture.body = std::string("\x89PNG\r\n\x1a\n\0\x01\x02", 11);
+  m_peer.SetDefaultReply(picture);
+  const std::string path = RequestVerifyCodeGet(L"ab c/../x?#中");
+  EXPECT_EQ(path, m_folder + "/zel.png");
+  EXPECT_EQ(ReadFile(path), picture.body);
+  struct stat info {};
+  ASSERT_EQ(stat(m_folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  auto requests = m_peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  // The id stays one path segment, whatever it holds.
+  EXPECT_EQ(requests[0].uri, "/v1/verifycode/get/ab%20c%2F%2E%2E%2Fx%3F%23%E4%B8%AD.png");
+  EXPECT_EQ(requests[0].path, "/v1/verifycode/get/ab c/../x?#中.png");
+  bool found = true;
+  requests[0].Header("Authorization", &found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(requests[0].body.empty());
+
+  // A second picture replaces the first.
+  picture.body = "second";
+  m_peer.SetDefaultReply(picture);
+  EXPECT_EQ(RequestVerifyCodeGet(L"id2"), path);
+  EXPECT_EQ(ReadFile(path), "second");
+}
+
+TEST_F(CaptchaTest, NoTradeAddressMakesNoRequest) {
+  SetTradeUrlSource(nullptr);
+  EXPECT_EQ(RequestVerifyCodeGet(L"abc"), "");
+  EXPECT_TRUE(m_peer.Requests().empty());
+}
+
+TEST_F(CaptchaTest, FailedDownloadGivesEmptyReply) {
+  PeerReply missing;
+  missing.status = 404;
+  m_peer.SetDefaultReply(missing);
+  EXPECT_EQ(RequestVerifyCodeGet(L"abc"), "");
+}
+
+TEST_F(CaptchaTest, OpenFolderIsMadePrivate) {
+  ASSERT_EQ(mkdir(m_folder.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(m_folder.c_str(), 0777), 0);
+  EXPECT_EQ(RequestVerifyCodeGet(L"abc"), m_folder + "/zel.png");
+  struct stat info {};
+  ASSERT_EQ(stat(m_folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(CaptchaTest, PlantedLinkOrFileIsRefused) {
+  const std::string elsewhere = m_tmp + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(elsewhere.c_str(), m_folder.c_str()), 0);
+  EXPECT_EQ(RequestVerifyCodeGet(L"abc"), "");
+  EXPECT_TRUE(m_peer.Requests().empty());
+  struct stat info {};
+  EXPECT_NE(stat((elsewhere + "/zel.png").c_str(), &info), 0);
+
+  ASSERT_EQ(unlink(m_folder.c_str()), 0);
+  std::ofstream(m_folder) << "x";
+  EXPECT_EQ(RequestVerifyCodeGet(L"abc"), "");
+  EXPECT_TRUE(m_peer.Requests().empty());
+}
+
+}  // namespace

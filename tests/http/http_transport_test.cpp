@@ -1,0 +1,212 @@
+#include "Utils/HttpSettings.h"
+#include "Utils/HttpTransport.h"
+
+#include "http/LogCapture.h"
+#include "peers/http/HttpPeer.h"
+#include "peers/http/TestPki.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using testpeer::HttpPeer;
+using testpeer::PeerOptions;
+using testpeer::PeerReply;
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A local port that refuses connections: bound, never listening.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    m_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
+    m_port = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { close(m_fd); }
+  int Port() const { return m_port; }
+
+ private:
+  int m_fd = -1;
+  int m_port = 0;
+};
+
+class TransportTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_ALL); }
+  static void TearDownTestSuite() { curl_global_cleanup(); }
+  void SetUp() override {
+    SetHttpTimeLimit(30000);
+    SetHttpTrustFile("");
+  }
+};
+
+TEST_F(TransportTest, PostReturnsTheBodyOfA200Reply) {
+  HttpPeer peer(PeerOptions{});
+  PeerReply reply;
+  reply.body = "{\"code\":0,\"msg\":\"成功\",\"data\":[1,2]}";
+  peer.Script("/v1/x", reply);
+  EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "Authorization:tok", "body text"), reply.body);
+
+  auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].path, "/v1/x");
+  EXPECT_EQ(requests[0].body, "body text");
+  EXPECT_EQ(requests[0].Header("Authorization"), "tok");
+  EXPECT_NE(requests[0].Header("User-Agent").find("Chrome/72.0.3626.121"), std::string::npos);
+}
+
+TEST_F(TransportTest, HeaderLineGoesOnlyWhenNotEmpty) {
+  HttpPeer peer(PeerOptions{});
+  CurlPost(peer.BaseUrl() + "/a", "", "{}");
+  CurlPost(peer.BaseUrl() + "/b", "Content-Type:application/json;charset=UTF-8", "{}");
+  auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  bool found = true;
+  requests[0].Header("Authorization", &found);
+  EXPECT_FALSE(found);
+  // Without a content type line libcurl's form default goes out.
+  EXPECT_EQ(requests[0].Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(requests[1].Header("Content-Type"), "application/json;charset=UTF-8");
+}
+
+TEST_F(TransportTest, StatusOtherThan200GivesEmptyReplyAndOneLogLine) {
+  for (int status : {204, 500, 404}) {
+    SCOPED_TRACE(status);
+    HttpPeer peer(PeerOptions{});
+    PeerReply reply;
+    reply.status = status;
+    reply.body = status == 204 ? "" : "{\"code\":1}";
+    peer.SetDefaultReply(reply);
+    LogCapture log;
+    EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/order/new", "", "{}"), "");
+    EXPECT_EQ(log.CountErrors("返回码:" + std::to_string(status) + "[" + peer.BaseUrl() + "/v1/order/new]"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+}
+
+TEST_F(TransportTest, RefusedConnectionGivesEmptyReply) {
+  RefusingPort port;
+  LogCapture log;
+  EXPECT_EQ(CurlPost("http://127.0.0.1:" + std::to_string(port.Port()) + "/v1/x", "", "{}"), "");
+  EXPECT_EQ(log.CountErrors("curl_easy_perform() failed: "), 1);
+}
+
+TEST_F(TransportTest, SlowServerMeetsTheTimeLimit) {
+  HttpPeer peer(PeerOptions{});
+  PeerReply slow;
+  slow.delay = std::chrono::seconds(20);
+  peer.SetDefaultReply(slow);
+  SetHttpTimeLimit(300);
+  LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_EQ(log.CountErrors("curl_easy_perform() failed: "), 1);
+}
+
+TEST(TransportDefaultsTest, TimeLimitIsThirtySeconds) { EXPECT_EQ(GetHttpTimeLimit(), 30000); }
+
+class TlsTransportTest : public TransportTest {
+ protected:
+  static void SetUpTestSuite() {
+    TransportTest::SetUpTestSuite();
+    ca = new testpeer::TestCertificateAuthority;
+    caFile = new std::string(testpeer::WriteTempFile("ca.pem", ca->CertificatePem()));
+  }
+  static void TearDownTestSuite() {
+    delete ca;
+    delete caFile;
+    TransportTest::TearDownTestSuite();
+  }
+  static PeerOptions Tls(const testpeer::ServerIdentity &identity) {
+    PeerOptions options;
+    options.certificatePem = identity.certificatePem;
+    options.privateKeyPem = identity.privateKeyPem;
+    return options;
+  }
+
+  static testpeer::TestCertificateAuthority *ca;
+  static std::string *caFile;
+};
+
+testpeer::TestCertificateAuthority *TlsTransportTest::ca = nullptr;
+std::string *TlsTransportTest::caFile = nullptr;
+
+TEST_F(TlsTransportTest, TrustedServerAnswers) {
+  HttpPeer peer(Tls(ca->Issue("localhost", "127.0.0.1")));
+  SetHttpTrustFile(*caFile);
+  EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), PeerReply().body);
+  EXPECT_EQ(CurlPost(peer.BaseUrl("localhost") + "/v1/x", "", "{}"), PeerReply().body);
+}
+
+TEST_F(TlsTransportTest, UntrustedCertificateFails) {
+  testpeer::TestCertificateAuthority stranger;
+  HttpPeer peer(Tls(stranger.Issue("localhost", "127.0.0.1")));
+  SetHttpTrustFile(*caFile);
+  LogCapture log;
+  EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), "");
+  EXPECT_EQ(log.CountErrors("curl_easy_perform() failed: "), 1);
+  EXPECT_TRUE(peer.Requests().empty());
+}
+
+TEST_F(TlsTransportTest, CertificateForAnotherHostFails) {
+  HttpPeer peer(Tls(ca->Issue("other.example", "")));
+  SetHttpTrustFile(*caFile);
+  EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), "");
+  EXPECT_EQ(CurlPost(peer.BaseUrl("localhost") + "/v1/x", "", "{}"), "");
+  EXPECT_TRUE(peer.Requests().empty());
+  const std::string file = testpeer::WriteTempFile("pic.png", "");
+  EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/a.png", file));
+}
+
+TEST_F(TransportTest, DownloadWritesTheFileAnew) {
+  HttpPeer peer(PeerOptions{});
+  PeerReply picture;
+  picture.body = std::string("\x89PNG\r\n\x1a\n\0\x01", 10);
+  peer.Script("/v1/verifycode/get/abc.png", picture);
+  const std::string file = testpeer::WriteTempFile("zel.png", std::string(100, 'z'));
+  EXPECT_TRUE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/abc.png", file));
+  EXPECT_EQ(ReadFile(file), picture.body);
+  auto requests = peer.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+}
+
+TEST_F(TransportTest, DownloadReportsFailures) {
+  HttpPeer peer(PeerOptions{});
+  PeerReply missing;
+  missing.status = 404;
+  peer.Script("/missing.png", missing);
+  PeerReply slow;
+  slow.delay = std::chrono::seconds(20);
+  peer.Script("/slow.png", slow);
+  const std::string file = testpeer::WriteTempFile("zel.png", "");
+  EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/missing.png", file));
+  EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/x.png", file + ".d/none/zel.png"));  // cannot open the file
+  SetHttpTimeLimit(300);
+  EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/slow.png", file));
+  RefusingPort port;
+  EXPECT_FALSE(CurlDownload("http://127.0.0.1:" + std::to_string(port.Port()) + "/a.png", file));
+}
+
+}  // namespace

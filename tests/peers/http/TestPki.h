@@ -1,0 +1,43 @@
+// Keys and certificates made at test time: the envelope's RSA key pair, and a
+// certificate authority with server certificates for the HTTPS peer.
+#pragma once
+
+#include <string>
+
+namespace testpeer {
+
+struct RsaKeyPair {
+  std::string publicPem;   // SubjectPublicKeyInfo
+  std::string privatePem;  // PKCS#8
+};
+
+// A fresh 2048-bit RSA key pair.
+RsaKeyPair MakeRsaKeyPair();
+
+struct ServerIdentity {
+  std::string certificatePem;
+  std::string privateKeyPem;
+};
+
+// A certificate authority that signs server certificates. Not thread-safe.
+class TestCertificateAuthority {
+ public:
+  TestCertificateAuthority();
+  ~TestCertificateAuthority();
+  TestCertificateAuthority(const TestCertificateAuthority &) = delete;
+  TestCertificateAuthority &operator=(const TestCertificateAuthority &) = delete;
+
+  const std::string &CertificatePem() const { return m_certificatePem; }
+  // A server certificate for `dnsName` and `ipAddress` (either may be empty).
+  ServerIdentity Issue(const std::string &dnsName, const std::string &ipAddress);
+
+ private:
+  struct Impl;
+  Impl *m_impl;
+  std::string m_certificatePem;
+};
+
+// Writes `text` to a new file in a fresh temporary folder; returns its path.
+std::string WriteTempFile(const std::string &name, const std::string &text);
+
+}  // namespace testpeer
