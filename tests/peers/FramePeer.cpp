@@ -62,6 +62,11 @@ void FramePeer::SetAuthReply(std::string body) {
   m_authReply = std::move(body);
 }
 
+void FramePeer::SetEchoRequests(bool echo) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_echoRequests = echo;
+}
+
 std::string FramePeer::Frame(int type, int code, const std::string &body, int requestId) const {
   std::string out;
   switch (m_protocol) {
@@ -207,7 +212,7 @@ void FramePeer::OnBytes(const char *data, size_t len) {
 
 void FramePeer::OnFrame(RecordedFrame frame) {
   int type = frame.type;
-  std::string authReply;
+  std::string authReply, echo;
   bool pong = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -222,7 +227,10 @@ void FramePeer::OnFrame(RecordedFrame frame) {
       }
     }
     if (m_protocol == Protocol::kQuote && type == 10) authReply = m_authReply;
+    bool auth = m_protocol == Protocol::kQuote && type == 10;
+    if (m_echoRequests && !ping && !auth) echo = Frame(type, 0, m_frames.back().body, m_frames.back().requestId);
   }
+  if (!echo.empty()) SendRaw(echo);
   if (pong) SendFrame(m_protocol == Protocol::kQuote ? 13 : 10001, 0, "pong", 0);
   if (!authReply.empty()) SendFrame(11, 0, authReply, 0);
 }

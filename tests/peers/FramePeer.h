@@ -49,6 +49,9 @@ class FramePeer {
   void SetPongDelay(std::chrono::milliseconds delay);
   // The quote link's reply 11 to an authentication (default {"Code":0}).
   void SetAuthReply(std::string body);
+  // Echo every frame that is not a heartbeat or an authentication back to
+  // the client (off by default).
+  void SetEchoRequests(bool echo);
 
   // A whole frame of the peer's protocol (checksum, lengths filled in).
   std::string Frame(int type, int code, const std::string &body, int requestId) const;
@@ -85,6 +88,7 @@ class FramePeer {
   int m_connections = 0;
   bool m_stop = false;
   bool m_answerPings = true;
+  bool m_echoRequests = false;
   std::chrono::milliseconds m_pongDelay{0};
   std::string m_authReply = "{\"Code\":0}";
   std::vector<RecordedFrame> m_frames;
