@@ -71,7 +71,7 @@ void QXQuoteApiImp::OnDisconnected(int) {
 void QXQuoteApiImp::OnRead(bufferevent *connection) {
   if (m_reader.Read(bufferevent_get_input(connection), *this) == QX::FrameReadResult::kFramingError) {
     // Before the authentication no heartbeat would ever end such a link.
-    QXLOG_ERROR("{}-->包头错误,断开连接", GetConnectedAddress());
+    QXLOG_ERROR("{}-->包头错误,断开连接", ConnectedAddress());
     EndLink(BEV_EVENT_READING | BEV_EVENT_ERROR);
   }
 }

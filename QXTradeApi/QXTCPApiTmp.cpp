@@ -55,7 +55,13 @@ QXTCPApiTmp::~QXTCPApiTmp() { Release(); }
 
 int QXTCPApiTmp::Init() {
   m_running = true;
-  if (IsRunning()) return 1;
+  m_releasedOnWorker = false;
+  if (IsRunning()) {
+    // A body that has already left its cycles (after a Release) is collected
+    // and replaced; one that is still cycling simply goes on.
+    if (!m_exiting || m_worker.load() == std::this_thread::get_id()) return 1;
+    Stop(kReleaseWaitMs);
+  }
   return Start();
 }
 
@@ -65,8 +71,12 @@ void QXTCPApiTmp::Release() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_changed.notify_all();  // cut a pause short
   }
+  if (m_worker.load() == std::this_thread::get_id()) {
+    m_releasedOnWorker = true;  // nobody will ask this body to stop: it ends after this callback
+    StopLoop();
+    return;
+  }
   StopLoop();
-  if (m_worker.load() == std::this_thread::get_id()) return;  // the worker ends after this callback
   Stop(kReleaseWaitMs);
   if (IsRunning()) QXLOG_ERROR("工作线程未在{}毫秒内结束", kReleaseWaitMs);
 }
@@ -89,6 +99,11 @@ const char *QXTCPApiTmp::GetConnectedAddress() {
   return m_addressText;
 }
 
+std::string QXTCPApiTmp::ConnectedAddress() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_serverAddress.empty() ? m_host : m_serverAddress;
+}
+
 const char *QXTCPApiTmp::GetServerAddressText() {
   std::lock_guard<std::mutex> lock(m_mutex);
   std::snprintf(m_addressText, sizeof m_addressText, "%s", m_serverAddress.c_str());
@@ -97,15 +112,32 @@ const char *QXTCPApiTmp::GetServerAddressText() {
 
 unsigned QXTCPApiTmp::Run() {
   m_worker = std::this_thread::get_id();
-  while (m_running && !IsStopRequested()) {
-    QXLOG_INFO("TCP事件开始");
-    RunCycle();
-    QXLOG_INFO("TCP事件结束");
-    if (!m_running || IsStopRequested()) break;
-    Pause();
+  m_exiting = false;
+  for (;;) {
+    while (m_running && !IsStopRequested()) {
+      QXLOG_INFO("TCP事件开始");
+      RunCycle();
+      QXLOG_INFO("TCP事件结束");
+      if (!m_running || IsStopRequested()) break;
+      Pause();
+    }
+    // An Init between the check above and this flag sees it and collects the
+    // body; one before it is seen here.
+    m_exiting = true;
+    if (m_running && !IsStopRequested()) {
+      m_exiting = false;
+      continue;
+    }
+    break;
   }
   QXLOG_INFO("TCP线程结束");
   m_worker = std::thread::id();
+  // Release on another thread follows the loop's stop with a stop request and
+  // joins this thread; a body that ended before that request would be left
+  // unjoined, so it waits for the request (bounded).
+  for (int i = 0; i < 5000 && !m_releasedOnWorker && !IsStopRequested(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return 0;
 }
 
@@ -319,9 +351,9 @@ void QXTCPApiTmp::HandleBufferEvent(short flags) {
   }
   const char *text = DisconnectText(flags);
   if (text != nullptr) {
-    QXLOG_ERROR("{}{}", GetConnectedAddress(), text);
+    QXLOG_ERROR("{}{}", ConnectedAddress(), text);
   } else {
-    QXLOG_ERROR("{}-->连接失败:{}", GetConnectedAddress(), static_cast<int>(flags));
+    QXLOG_ERROR("{}-->连接失败:{}", ConnectedAddress(), static_cast<int>(flags));
   }
   EndLink(flags);
 }

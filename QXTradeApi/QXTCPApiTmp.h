@@ -54,6 +54,9 @@ class QXTCPApiTmp : public CThreadObject {
   const char *GetConnectedAddress();
   // Dotted address last connected to; empty before the first attempt.
   const char *GetServerAddressText();
+  // GetConnectedAddress as a copy, for the worker's own log lines (the text
+  // buffer above belongs to the callers of the exported interfaces).
+  std::string ConnectedAddress();
 
  protected:
   unsigned Run() override;
@@ -94,6 +97,8 @@ class QXTCPApiTmp : public CThreadObject {
   char m_addressText[256] = {};
 
   std::atomic<bool> m_running{true};
+  std::atomic<bool> m_releasedOnWorker{false};
+  std::atomic<bool> m_exiting{false};  // the body has left its cycles
   std::atomic<std::thread::id> m_worker{};
 
   // Worker only.

@@ -62,7 +62,7 @@ void QXTradeApiImp::OnDisconnected(int) {
 void QXTradeApiImp::OnRead(bufferevent *connection) {
   if (m_reader.Read(bufferevent_get_input(connection), *this) == QX::FrameReadResult::kFramingError) {
     // Nothing after a broken header can be trusted; start over on a new link.
-    QXLOG_ERROR("{}-->包头错误,断开连接", GetConnectedAddress());
+    QXLOG_ERROR("{}-->包头错误,断开连接", ConnectedAddress());
     EndLink(BEV_EVENT_READING | BEV_EVENT_ERROR);
   }
 }

@@ -173,7 +173,7 @@ TEST_F(TradeClientTest, ConcurrentSendersNeverInterleaveFrames) {
   }));
   std::map<int, int> next;
   for (const RecordedFrame &f : peer.Frames()) {
-    if (f.type < 100) continue;
+    if (f.type < 100 || f.type >= 100 + kSenders) continue;
     int s = f.type - 100;
     EXPECT_EQ(f.body, std::string(100 + 37 * s, static_cast<char>('a' + s)) + std::to_string(f.requestId));
     EXPECT_EQ(f.requestId, next[s]++);  // in each sender's order
@@ -258,6 +258,10 @@ TEST_F(TradeClientTest, ReleaseFromInsideACallbackDoesNotDeadlock) {
   Start(peer.Address());
   ASSERT_TRUE(WaitConnected());
   ASSERT_TRUE(qxtest::Eventually([&] { return api->SendRequest(2, "x", 1, 0) == -1; }));
+  // A later Init collects the ended worker and starts a new one.
+  spi.onConnected = nullptr;
+  ASSERT_NE(api->Init(), 0);
+  ASSERT_TRUE(WaitConnected(2));
 }
 
 TEST(MonitorClientTest, SpeaksTheMonitorFrame) {
