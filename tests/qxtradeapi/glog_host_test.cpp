@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -38,6 +38,22 @@ std::string ReadLogs(const fs::path &folder, const std::string &prefix) {
   return all;
 }
 
+// "E20240131 09:05:07.123456 4711 QXTradeApiImp.cpp:34] <text>", glog's line.
+bool HasGlogLine(const std::string &log, char severity, const std::string &file, const std::string &text) {
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t at = line.find("] " + text);
+    if (at == std::string::npos || line.size() < 26 || line[0] != severity) continue;
+    bool digits = true;
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20, 21, 22, 23, 24}) digits &= std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+    if (!digits || line[9] != ' ' || line[12] != ':' || line[15] != ':' || line[18] != '.' || line[25] != ' ') continue;
+    size_t source = line.find(' ' + file + ':', 26);
+    if (source != std::string::npos && source < at) return true;
+  }
+  return false;
+}
+
 using CreateTradeApiFn = QX::CQXTradeApi *(*)();
 
 TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
@@ -63,8 +79,7 @@ TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
 
   fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
   std::string ours = ReadLogs(exeFolder / "Log", "QXTradeLog.");
-  std::regex glogLine(R"(E\d{8} \d\d:\d\d:\d\d\.\d{6} \d+ QXTradeApiImp\.cpp:\d+\] 服务器地址错误:bad-address)");
-  EXPECT_TRUE(std::regex_search(ours, glogLine)) << ours;
+  EXPECT_TRUE(HasGlogLine(ours, 'E', "QXTradeApiImp.cpp", "服务器地址错误:bad-address")) << ours;
   EXPECT_EQ(ours.find("host line"), std::string::npos);
 
   std::string host = ReadLogs(hostLogs, "glog_host.");
