@@ -16,13 +16,13 @@
 
 namespace peers {
 
-FramePeer::FramePeer(Protocol protocol) : m_protocol(protocol) {
+FramePeer::FramePeer(Protocol protocol, int backlog) : m_protocol(protocol) {
   m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-      listen(m_listenFd, 16) != 0 || pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+      listen(m_listenFd, backlog) != 0 || pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
     throw std::runtime_error("FramePeer: cannot listen");
   }
   socklen_t len = sizeof addr;
@@ -102,6 +102,20 @@ bool FramePeer::SendFrame(int type, int code, const std::string &body, int reque
   return SendRaw(Frame(type, code, body, requestId));
 }
 
+void FramePeer::StallAccepting(bool stall) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallAccepting = stall;
+  }
+  char c = 0;
+  (void)!write(m_wakeFds[1], &c, 1);
+}
+
+bool FramePeer::WaitQueuedConnection(std::chrono::milliseconds limit) {
+  pollfd fd{m_listenFd, POLLIN, 0};
+  return poll(&fd, 1, static_cast<int>(limit.count())) == 1;
+}
+
 void FramePeer::CloseClient() {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_clientFd >= 0) shutdown(m_clientFd, SHUT_RDWR);
@@ -138,19 +152,27 @@ bool FramePeer::WaitConnections(int count, std::chrono::milliseconds limit) {
 void FramePeer::Serve() {
   for (;;) {
     int clientFd;
+    bool stalled;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       if (m_stop) return;
       clientFd = m_clientFd;
+      stalled = m_stallAccepting;
     }
-    pollfd fds[3] = {{m_listenFd, POLLIN, 0}, {m_wakeFds[0], POLLIN, 0}, {clientFd, POLLIN, 0}};
+    pollfd fds[3] = {{m_listenFd, static_cast<short>(stalled ? 0 : POLLIN), 0}, {m_wakeFds[0], POLLIN, 0},
+                     {clientFd, POLLIN, 0}};
     poll(fds, clientFd >= 0 ? 3 : 2, 5);
     if (fds[1].revents & POLLIN) {
       char drain[16];
       while (read(m_wakeFds[0], drain, sizeof drain) > 0) {
       }
     }
-    if (fds[0].revents & POLLIN) {
+    bool stallNow;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      stallNow = m_stallAccepting;  // set while this poll was already waiting
+    }
+    if ((fds[0].revents & POLLIN) && !stallNow) {
       int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
         std::lock_guard<std::mutex> lock(m_mutex);

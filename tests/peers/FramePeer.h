@@ -36,7 +36,9 @@ struct RecordedFrame {
 
 class FramePeer {
  public:
-  explicit FramePeer(Protocol protocol);
+  // `backlog` is the listen queue; 0 lets a test hold a client's connect in
+  // progress (see StallAccepting).
+  explicit FramePeer(Protocol protocol, int backlog = 16);
   ~FramePeer();
   FramePeer(const FramePeer &) = delete;
   FramePeer &operator=(const FramePeer &) = delete;
@@ -58,6 +60,11 @@ class FramePeer {
   // Writes bytes to the current connection; false without one.
   bool SendRaw(const std::string &bytes);
   bool SendFrame(int type, int code, const std::string &body, int requestId);
+  // While stalled, connections are not accepted; with backlog 0 and one
+  // connection waiting, the next client's connect stays in progress.
+  void StallAccepting(bool stall);
+  // Waits (bounded) until a connection waits in the listen queue.
+  bool WaitQueuedConnection(std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Closes the current connection (the client sees end of file).
   void CloseClient();
 
@@ -87,6 +94,7 @@ class FramePeer {
   int m_clientFd = -1;
   int m_connections = 0;
   bool m_stop = false;
+  bool m_stallAccepting = false;
   bool m_answerPings = true;
   bool m_echoRequests = false;
   std::chrono::milliseconds m_pongDelay{0};

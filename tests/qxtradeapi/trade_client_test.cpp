@@ -146,6 +146,38 @@ TEST_F(TradeClientTest, AFrameQueuedBeforeTheConnectCompletesGoesOutOnceConnecte
   }
 }
 
+TEST(SendWhileConnectingTest, AFrameSentDuringTheConnectGoesOutFirstOnceConnected) {
+  // A full listen queue drops the client's connect request; TCP retries it
+  // about a second later, so the connect is in progress meanwhile.
+  FramePeer peer(Protocol::kTrade, 0);
+  peer.StallAccepting(true);
+  int filler = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(peer.Port()));
+  ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+  ASSERT_TRUE(peer.WaitQueuedConnection());  // the queue is full from here on
+
+  TradeSpi spi;
+  QX::CQXTradeApi *api = QX::CQXTradeApi::CreateTradeApi();
+  api->RegisterSpi(&spi);
+  api->RegisterFront(peer.Address().c_str());
+  ASSERT_NE(api->Init(), 0);
+  ASSERT_TRUE(qxtest::Eventually([&] { return api->SendRequest(2, "auth", 4, 42) == 0; }));
+  EXPECT_EQ(spi.Read<int>([&] { return spi.connected; }), 0);  // still connecting
+
+  peer.StallAccepting(false);
+  ASSERT_TRUE(spi.Wait([&] { return spi.connected == 1; }));
+  ASSERT_TRUE(peer.WaitFrames([](auto &f) { return !f.empty(); }));
+  RecordedFrame first = peer.Frames().front();
+  EXPECT_EQ(first.type, 2);
+  EXPECT_EQ(first.requestId, 42);
+  EXPECT_EQ(first.body, "auth");
+  api->Release();
+  close(filler);
+}
+
 TEST_F(TradeClientTest, ConcurrentSendersNeverInterleaveFrames) {
   constexpr int kSenders = 4, kEach = 200;
   Start(peer.Address());
