@@ -1,0 +1,24 @@
+#include "FrontAddress.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace QX {
+
+bool ParseFrontAddress(const char *address, std::string &host, int &port) {
+  if (address == nullptr) return false;
+  const char *rest = std::strstr(address, "tcp://");
+  if (rest == nullptr) return false;
+  rest += 6;
+  const char *colon = std::strchr(rest, ':');
+  if (colon == nullptr) {
+    host = rest;
+    port = 0;
+  } else {
+    host.assign(rest, colon);
+    port = std::atoi(colon + 1);
+  }
+  return true;
+}
+
+}  // namespace QX

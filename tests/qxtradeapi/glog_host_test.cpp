@@ -1,0 +1,79 @@
+// A host that uses glog itself loads QXTradeApi: the library keeps its own
+// log beside the host program and leaves the host's glog alone.
+#include <dlfcn.h>
+#include <glog/logging.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "QXTradeApi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path &path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The files of this process in `folder` whose names start with `prefix`.
+std::string ReadLogs(const fs::path &folder, const std::string &prefix) {
+  std::string all;
+  std::string pid = std::to_string(getpid());
+  for (const auto &entry : fs::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.size() > pid.size() &&
+        name.compare(name.size() - pid.size(), pid.size(), pid) == 0) {
+      all += ReadAll(entry.path());
+    }
+  }
+  return all;
+}
+
+using CreateTradeApiFn = QX::CQXTradeApi *(*)();
+
+TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
+  fs::path hostLogs = fs::temp_directory_path() / ("qx_glog_host_" + std::to_string(getpid()));
+  fs::create_directories(hostLogs);
+  FLAGS_log_dir = hostLogs.string();
+  FLAGS_logbufsecs = 0;
+  google::InitGoogleLogging("glog_host");
+  LOG(INFO) << "host line before loading";
+
+  for (int round = 0; round < 2; ++round) {  // load, use, unload, and again
+    void *library = dlopen(QX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto create = reinterpret_cast<CreateTradeApiFn>(dlsym(library, "_ZN2QX11CQXTradeApi14CreateTradeApiEv"));
+    ASSERT_NE(create, nullptr);
+    QX::CQXTradeApi *api = create();
+    api->RegisterFront("bad-address");
+    LOG(INFO) << "host line while loaded " << round;
+    ASSERT_EQ(dlclose(library), 0);
+  }
+  LOG(INFO) << "host line after unloading";
+  EXPECT_TRUE(google::IsGoogleLoggingInitialized());
+
+  fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
+  std::string ours = ReadLogs(exeFolder / "Log", "QXTradeLog.");
+  std::regex glogLine(R"(E\d{8} \d\d:\d\d:\d\d\.\d{6} \d+ QXTradeApiImp\.cpp:\d+\] 服务器地址错误:bad-address)");
+  EXPECT_TRUE(std::regex_search(ours, glogLine)) << ours;
+  EXPECT_EQ(ours.find("host line"), std::string::npos);
+
+  std::string host = ReadLogs(hostLogs, "glog_host.");
+  EXPECT_NE(host.find("host line before loading"), std::string::npos);
+  EXPECT_NE(host.find("host line while loaded 1"), std::string::npos);
+  EXPECT_NE(host.find("host line after unloading"), std::string::npos);
+  EXPECT_EQ(host.find("服务器地址错误"), std::string::npos);
+  google::ShutdownGoogleLogging();
+  fs::remove_all(hostLogs);
+}
+
+}  // namespace
