@@ -297,7 +297,7 @@ TEST_F(PushClientTest, WrongMagicEndsTheLinkAndReconnects) {
   ASSERT_TRUE(m_spi.WaitCount(Kind::kDisconnected, 1, 8195));
   ASSERT_TRUE(m_spi.WaitCount(Kind::kConnected, 2));
   EXPECT_EQ(m_spi.Count(Kind::kRecv), 0);
-  EXPECT_EQ(peer.Connections(), 2);
+  EXPECT_TRUE(peer.WaitConnections(2));
 }
 
 TEST_F(PushClientTest, SendRequestReportsNotConnectedSentAndFailed) {
