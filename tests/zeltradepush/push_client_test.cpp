@@ -12,7 +12,6 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <regex>
 
 #include "EchoPackageHeader.h"
 #include "FramePeer.h"
@@ -64,6 +63,17 @@ bool Contains(const std::vector<std::string> &lines, const std::string &tail) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) {
     return l.size() >= tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0;
   });
+}
+
+// "[YYYY-MM-DD HH:MM:SS.mmm] [I] text"
+bool IsInfoLine(const std::string &line) {
+  const std::string shape = "[dddd-dd-dd dd:dd:dd.ddd] [I] ";
+  if (line.size() <= shape.size()) return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    bool digit = line[i] >= '0' && line[i] <= '9';
+    if (shape[i] == 'd' ? !digit : line[i] != shape[i]) return false;
+  }
+  return true;
 }
 
 class PushClientTest : public ::testing::Test {
@@ -121,8 +131,7 @@ TEST_F(PushClientTest, LogsToTheDailyFileWithPatternAndBanners) {
 
   std::vector<std::string> lines = LogLines();
   ASSERT_GE(lines.size(), 6u);
-  std::regex pattern(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[I\] .+$)");
-  for (const std::string &line : lines) EXPECT_TRUE(std::regex_match(line, pattern)) << line;
+  for (const std::string &line : lines) EXPECT_TRUE(IsInfoLine(line)) << line;
   EXPECT_TRUE(lines.front().ends_with("] [I] --------------------------创建实例--------------------------"));
   EXPECT_TRUE(lines.back().ends_with("] [I] --------------------------释放实例--------------------------"));
   for (const char *text : {"RegisterFront......", "[链接成功]", "[收]7", "Close......", "Release......"}) {
