@@ -1,6 +1,5 @@
 #include "EchoPackageHeader.h"
 
-#include <event2/buffer.h>
 #include <zlib.h>
 
 #include "FrameBytes.h"
@@ -55,30 +54,6 @@ bool AppendEchoFrame(std::string &out, uint32_t magic, uint32_t version, int32_t
   out.append(reinterpret_cast<const char *>(header), kEchoHeaderSize);
   if (len > 0) out.append(body, static_cast<size_t>(len));
   return true;
-}
-
-FrameReadResult EchoFrameReader::Read(evbuffer *input, EchoFrameSink &sink) {
-  for (;;) {
-    size_t available = evbuffer_get_length(input);
-    if (available < kEchoHeaderSize) return FrameReadResult::kNeedMore;
-    unsigned char raw[kEchoHeaderSize];
-    evbuffer_copyout(input, raw, kEchoHeaderSize);
-    EchoPackageHeader h = ReadEchoHeader(raw);
-    if (h.magic != m_magic) return FrameReadResult::kFramingError;
-    size_t frameSize = kEchoHeaderSize + h.bodyLength;
-    if (available < frameSize) return FrameReadResult::kNeedMore;
-    // One copy of the whole frame, then the input is drained; the body handed
-    // on lives in the scratch buffer, so a sink that writes elsewhere cannot
-    // invalidate it.
-    m_frame.resize(frameSize);
-    evbuffer_remove(input, m_frame.data(), frameSize);
-    const char *body = m_frame.data() + kEchoHeaderSize;
-    if (EchoChecksum(body, h.bodyLength) != h.checksum) {
-      ++m_dropped;
-      continue;
-    }
-    sink.OnEchoFrame(h, body, h.bodyLength);
-  }
 }
 
 }  // namespace QX

@@ -1,6 +1,5 @@
 #include "QuoteFrameHeader.h"
 
-#include <event2/buffer.h>
 
 #include "FrameBytes.h"
 
@@ -37,24 +36,6 @@ bool AppendQuoteFrame(std::string &out, uint32_t type, const char *body, int len
   out.append(reinterpret_cast<const char *>(header), kQuoteHeaderSize);
   if (len > 0) out.append(body, static_cast<size_t>(len));
   return true;
-}
-
-FrameReadResult QuoteFrameReader::Read(evbuffer *input, QuoteFrameSink &sink) {
-  for (;;) {
-    size_t available = evbuffer_get_length(input);
-    if (available < kQuoteHeaderSize) return FrameReadResult::kNeedMore;
-    unsigned char raw[kQuoteHeaderSize];
-    evbuffer_copyout(input, raw, kQuoteHeaderSize);
-    QuoteFrameHeader h = ReadQuoteHeader(raw);
-    if (h.headerLength != kQuoteHeaderLength || h.version != kQuoteVersion || h.totalLength < kQuoteHeaderSize ||
-        h.totalLength - kQuoteHeaderSize > kQuoteMaxBody) {
-      return FrameReadResult::kFramingError;
-    }
-    if (available < h.totalLength) return FrameReadResult::kNeedMore;
-    m_frame.resize(h.totalLength);
-    evbuffer_remove(input, m_frame.data(), h.totalLength);
-    sink.OnQuoteFrame(h, m_frame.data() + kQuoteHeaderSize, static_cast<int>(h.totalLength - kQuoteHeaderSize));
-  }
 }
 
 }  // namespace QX
