@@ -239,16 +239,21 @@ class CThostFtdcTraderSpi {
 
 // One connection to one trading front for one account. Created by
 // CreateFtdcTraderApi and ended by Release (never deleted by the caller).
-// Request operations may be called from any thread; they return 0 when the
-// request was handed to the connection and -1 when not connected.
-// Operations this library does not serve return 0 and send nothing.
+// Request operations may be called from any thread, also from inside a
+// callback; they return 0 when the request was handed to the connection and
+// -1 when not connected (ReqAuthenticate returns 0 either way, and
+// SubscribePrivateTopic sends only while connected). Operations this library
+// does not serve, ReqUserLogout among them, return 0 and send nothing.
 class TRADER_API_EXPORT CThostFtdcTraderApi {
  public:
   // Creates an object that is not started yet; pszFlowPath is not used.
   static CThostFtdcTraderApi *CreateFtdcTraderApi(const char *pszFlowPath = "");
 
-  // Stops the object: ends its event-loop thread and waits for it. No callback
-  // follows. Must not be called from a callback (it waits for the callback's thread).
+  // Stops and frees the object: ends its event-loop thread and waits for it;
+  // no callback follows once it returns, and the object must not be used
+  // again. Called from inside a callback it cannot wait for its own thread:
+  // it returns at once, no further callback follows the current one, and the
+  // thread ends and the object is freed right after that callback returns.
   virtual void Release() = 0;
 
   // Starts the object's event-loop thread and returns once it runs. The
@@ -264,8 +269,10 @@ class TRADER_API_EXPORT CThostFtdcTraderApi {
   // No effect.
   virtual void RegisterNameServer(char *pszNsAddress) = 0;
 
-  // "tcp://host:port": connects to that front and keeps reconnecting. An
-  // address without "//" is ignored.
+  // "tcp://host:port": connects to that front and keeps reconnecting, 3 s
+  // after every failed attempt or lost connection. An address without "//",
+  // one with more than 23 characters after it, and every call after the
+  // first are ignored.
   virtual void RegisterFront(char *pszFrontAddress) = 0;
 
   // No effect.

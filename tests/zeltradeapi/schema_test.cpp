@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ThostFtdcUserApiProto.pb.h"
-#include "field_table.h"
+#include "FieldLayout.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <event2/util.h>
 #include <sys/socket.h>
 
+#include <glog/logging.h>
+
 #include <cstring>
 
 #include "evpp/event_loop.h"
@@ -126,10 +128,12 @@ void TCPClient::OnConnectEvent(struct bufferevent *bev, short what, void *arg) {
   conn->Attach(client->m_connectionCallback, client->m_messageCallback, [client, alive](const TCPConnPtr &c) {
     if (alive.lock()) client->OnConnectionClosed(c);
   });
+  LOG(INFO) << "TCPClient " << client->m_name << " connected to " << client->m_remoteAddr;
   if (client->m_connectionCallback) client->m_connectionCallback(conn);
 }
 
 void TCPClient::OnConnectFailed() {
+  LOG(WARNING) << "TCPClient " << m_name << " failed to connect to " << m_remoteAddr;
   TCPConnPtr failed(new TCPConn(m_loop, m_name, m_remoteAddr, nullptr));
   std::weak_ptr<int> alive = m_alive;
   if (m_connectionCallback) m_connectionCallback(failed);
@@ -137,6 +141,7 @@ void TCPClient::OnConnectFailed() {
 }
 
 void TCPClient::OnConnectionClosed(const TCPConnPtr &closed) {
+  LOG(WARNING) << "TCPClient " << m_name << " lost the connection to " << m_remoteAddr;
   {
     std::lock_guard<std::mutex> lock(m_connMutex);
     if (m_conn == closed) m_conn.reset();

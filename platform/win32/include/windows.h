@@ -4,6 +4,7 @@
 #include "win32/types.h"
 #include "win32/codepage.h"
 #include "win32/critical_section.h"
+#include "win32/debug_output.h"
 #include "win32/error.h"
 #include "win32/event.h"
 #include "win32/file.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The members of every field structure that travels as a message, in
 // declaration order, read from the structures themselves (offset, size and
-// kind), for the schema tests to hold against the message descriptors.
+// kind). The copy between a structure and its message of the same name walks
+// these members; the schema tests hold them against the message descriptors.
 
 #include <cstddef>
 #include <string_view>
@@ -545,6 +546,7 @@ inline const std::vector<StructInfo> &WireStructs() {
         ZEL_MEMBER(CThostFtdcTradingAccountField, SpecProductCloseProfit),
         ZEL_MEMBER(CThostFtdcTradingAccountField, SpecProductPositionProfitByAlg),
         ZEL_MEMBER(CThostFtdcTradingAccountField, SpecProductExchangeMargin),
-    }},  };
+    }},
+  };
   return structs;
 }

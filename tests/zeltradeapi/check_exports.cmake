@@ -1,0 +1,23 @@
+# Fails unless the shared library exports the trader API class and nothing
+# else. Run as: cmake -DLIBRARY=<path> -P check_exports.cmake
+execute_process(COMMAND nm -D --defined-only -C ${LIBRARY}
+  OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(factory FALSE)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  if(name MATCHES "^CThostFtdcTraderApi::CreateFtdcTraderApi\\(char const\\*\\)$")
+    set(factory TRUE)
+  elseif(NOT name MATCHES "^(CThostFtdcTraderApi::|(typeinfo|typeinfo name|vtable) for CThostFtdcTraderApi$)")
+    message(FATAL_ERROR "libZELTradeApi.so exports more than the trader API: ${name}")
+  endif()
+endforeach()
+if(NOT factory)
+  message(FATAL_ERROR "libZELTradeApi.so does not export CThostFtdcTraderApi::CreateFtdcTraderApi")
+endif()
