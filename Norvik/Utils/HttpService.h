@@ -11,8 +11,12 @@
 // Threads: PostHttpRequest / PostRequest may be called from any thread; the
 // queue is locked only while an item is appended or removed, never during a
 // request, so posting never waits for the network. Every request (entity
-// reading, endpoint builders, envelope, libcurl) runs on the worker alone.
-// Start, Stop and the destructor are called by the owning thread.
+// reading, endpoint builders, envelope, libcurl) runs on the worker alone,
+// one at a time in posting order. StartService, StopService and the
+// destructor belong to the thread that owns the service (the UI thread for
+// the process's own). Replies reach their windows only through
+// PostMessageW; a reply whose window no longer exists is destroyed by the
+// worker.
 #pragma once
 
 #include "Utils/HttpEntity.h"
