@@ -1,6 +1,6 @@
 # The REST services' request side: request entities, the request envelope,
-# the libcurl transport and the endpoint builders. Included as
-# "Utils/Http*.h".
+# the libcurl transport, the endpoint builders and the service with its
+# worker thread. Included as "Utils/Http*.h".
 find_package(CURL REQUIRED)
 find_package(glog REQUIRED)
 find_package(nlohmann_json REQUIRED)
@@ -12,6 +12,7 @@ add_library(norvik_http STATIC
   HttpEnvelope.cpp
   HttpRequestDispatch.cpp
   HttpResult.cpp
+  HttpService.cpp
   HttpSettings.cpp
   HttpTradeEndpoints.cpp
   HttpTransport.cpp
