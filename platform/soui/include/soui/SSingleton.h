@@ -12,9 +12,12 @@ namespace SOUI {
 template <class T>
 class SSingleton {
  public:
+  // Keeps the base pointer and casts it to T only when asked: while this
+  // constructor runs the T part does not exist yet, so a downcast here would
+  // be undefined for a T with virtual functions.
   SSingleton() {
     assert(ms_Singleton == nullptr && "one instance at a time");
-    ms_Singleton = static_cast<T *>(this);
+    ms_Singleton = this;
   }
   SSingleton(const SSingleton &) = delete;
   SSingleton &operator=(const SSingleton &) = delete;
@@ -22,15 +25,15 @@ class SSingleton {
 
   // The instance; there must be one.
   static T &getSingleton() {
-    T *instance = ms_Singleton.load();
+    T *instance = getSingletonPtr();
     assert(instance != nullptr);
     return *instance;
   }
   // The instance, or null when there is none.
-  static T *getSingletonPtr() { return ms_Singleton.load(); }
+  static T *getSingletonPtr() { return static_cast<T *>(ms_Singleton.load()); }
 
  private:
-  static inline std::atomic<T *> ms_Singleton{nullptr};
+  static inline std::atomic<SSingleton *> ms_Singleton{nullptr};
 };
 
 }  // namespace SOUI
