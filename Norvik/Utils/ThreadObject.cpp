@@ -66,7 +66,13 @@ int CThreadObject::Start() {
 
 int CThreadObject::Stop(uint32_t milliseconds) {
   std::unique_lock<std::mutex> lock(m_state->mutex);
-  if (!m_state->started) return 1;
+  if (!m_state->started) {
+    lock.unlock();
+    // A body that returned by itself leaves a finished thread; collect it
+    // here too, for owners that are never destroyed and never start again.
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+    return 1;
+  }
   m_state->stopRequested = true;
   uint64_t running = m_state->generation;
   auto ended = [&] { return m_state->finishedGeneration == running; };

@@ -33,7 +33,8 @@ class CThreadObject {
   int Start();
 
   // Requests a stop and waits up to `milliseconds` (kInfinite: no limit) for
-  // the body to end. Does nothing when it is not running. Always returns 1.
+  // the body to end. When it is not running, only collects the thread of a
+  // body that returned by itself. Always returns 1.
   int Stop(uint32_t milliseconds);
 
   int IsRunning() const;

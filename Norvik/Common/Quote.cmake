@@ -1,0 +1,10 @@
+# The quote session and the schema of the quote server's pushes (package quote).
+find_package(Protobuf REQUIRED)
+
+add_library(norvik_quote_proto STATIC quote.proto)
+protobuf_generate(TARGET norvik_quote_proto LANGUAGE cpp
+  IMPORT_DIRS ${CMAKE_CURRENT_SOURCE_DIR}
+  PROTOC_OUT_DIR ${CMAKE_CURRENT_BINARY_DIR})
+# Generated code: included as "quote.pb.h".
+target_include_directories(norvik_quote_proto PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(norvik_quote_proto PUBLIC protobuf::libprotobuf)

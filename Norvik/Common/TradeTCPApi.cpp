@@ -1,0 +1,132 @@
+#include "TradeTCPApi.h"
+
+#include <glog/logging.h>
+#include <soui/SNotifyCenter.h>
+#include <win32/debug_output.h>
+
+#include <string>
+
+#include "Utils/Encoding.h"
+#include "Utils/UserInfo.h"
+#include "proto.pb.h"
+
+namespace {
+
+// Every request is serialised into a zero-filled buffer of this size, which
+// bounds the token to about a thousand UTF-8 bytes.
+constexpr size_t kRequestBufferSize = 1024;
+
+}  // namespace
+
+CTradeTCPApi::CTradeTCPApi() = default;
+
+CTradeTCPApi::~CTradeTCPApi() {
+  if (QX::CQXTradeApi *client = m_client.exchange(nullptr)) {
+    client->RegisterSpi(nullptr);
+    client->Release();
+  }
+}
+
+void CTradeTCPApi::CreateApi() {
+  QX::CQXTradeApi *client = QX::CQXTradeApi::CreateTradeApi();
+  client->RegisterSpi(this);
+  if (QX::CQXTradeApi *replaced = m_client.exchange(client)) {
+    // The replaced client is never used again; it must not call back either.
+    replaced->RegisterSpi(nullptr);
+    replaced->Release();
+  }
+}
+
+void CTradeTCPApi::Connect(const SOUI::SStringW &address) {
+  QX::CQXTradeApi *client = m_client.load();
+  if (client == nullptr) return;
+  client->RegisterFront(WideToAnsi(address.str()).c_str());
+  client->Init();
+  SOUI::SStringW line;
+  line.Format(L"api version:%s", AnsiToWide(QX::CQXTradeApi::GetApiVersion()).c_str());
+  OutputDebugStringW(line);
+}
+
+int CTradeTCPApi::Login(const SOUI::SStringW &token) {
+  m_token = token;
+  QX_TRADE_SDK::CZELReqUserAuthField request;
+  request.set_token(WideToUtf8(token.str()));
+  return Send(QX_TRADE_SDK::REQ_OPT_AUTH, request, true);
+}
+
+int CTradeTCPApi::SubscribeAllPrivate() {
+  return Send(QX_TRADE_SDK::REQ_SUBSCRIBE_SUB_ALL_PRIVATE, QX_TRADE_SDK::CZELReqEmpty(), false);
+}
+
+int CTradeTCPApi::Logout() { return Send(QX_TRADE_SDK::REQ_OPT_LOGOUT, QX_TRADE_SDK::CZELReqEmpty(), false); }
+
+int CTradeTCPApi::Send(int type, const google::protobuf::MessageLite &message, bool logLead) {
+  QX::CQXTradeApi *client = m_client.load();
+  if (client == nullptr) return -1;
+  const size_t size = message.ByteSizeLong();
+  if (size > kRequestBufferSize) {
+    // Sending a cut message would be read as a different request.
+    LOG(ERROR) << WideToAnsi(L"请求过长,未发送[") << type << "]:" << size;
+    return -1;
+  }
+  char buffer[kRequestBufferSize] = {};
+  message.SerializeToArray(buffer, static_cast<int>(size));
+  if (logLead) {
+    LOG(INFO) << "buff[0]=" << static_cast<int>(static_cast<signed char>(buffer[0]))
+              << ",buff[1]=" << static_cast<int>(static_cast<signed char>(buffer[1]));
+  }
+  return client->SendRequest(type, buffer, static_cast<int>(size), 0);
+}
+
+void CTradeTCPApi::OnFrontConnected() {
+  LOG(INFO) << WideToAnsi(L"连接交易服务器成功");
+  Fire(new EventFrontConnected(nullptr));
+  Login(SOUI::SStringW(CUserInfo::GetInstance()->GetToken()));
+}
+
+void CTradeTCPApi::OnFrontDisconnected() {
+  // Cleared before the event is queued, so an order action in between
+  // already finds the link down.
+  m_loggedIn = false;
+  Fire(new EventFrontDisconnected(nullptr));
+}
+
+int CTradeTCPApi::OnRecv(int type, int code, const char *data, int len, int /*requestId*/) {
+  switch (type) {
+    case QX_TRADE_SDK::RSP_OPT_AUTH: {
+      EventLogin *e = m_decoder.DecodeAuthReply(code, data, len);
+      if (e->m_success) {
+        m_loggedIn = true;
+        SubscribeAllPrivate();
+      }
+      Fire(e);
+      break;
+    }
+    case QX_TRADE_SDK::RSP_OPT_LOGOUT: {
+      bool loggedOut = false;
+      EventLogout *e = m_decoder.DecodeLogoutReply(code, data, len, loggedOut);
+      if (loggedOut) m_loggedIn = false;
+      Fire(e);
+      // The link stays down until the next Connect, whatever the reply said.
+      if (QX::CQXTradeApi *client = m_client.load()) client->Release();
+      break;
+    }
+    default:
+      if (SOUI::EventArgs *e = m_decoder.DecodePush(type, code, data, len)) Fire(e);
+      break;
+  }
+  return 0;
+}
+
+void CTradeTCPApi::OnPing(int ms) {
+  auto *e = new EventDelay(nullptr);
+  const char *address = nullptr;
+  if (QX::CQXTradeApi *client = m_client.load()) address = client->GetServerAddress();
+  e->m_text.Format(L"%s:PING %dms", AnsiToWide(address != nullptr ? address : "").c_str(), ms);
+  Fire(e);
+}
+
+void CTradeTCPApi::Fire(SOUI::EventArgs *e) {
+  if (SOUI::SNotifyCenter *center = SOUI::SNotifyCenter::getSingletonPtr()) center->FireEventAsync(e);
+  e->Release();
+}
