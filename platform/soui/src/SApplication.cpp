@@ -10,12 +10,11 @@
 namespace SOUI {
 namespace {
 
-// The kit's own message box: an icon area, the text and the buttons the
-// flags ask for (filled in by SMessageBox).
+// The kit's own message box: the text above a row that receives the buttons
+// the flags ask for (filled in by SMessageBox).
 const wchar_t kDefaultMsgBoxLayout[] =
-    LR"(<SOUI title="" size="360,160" trCtx="messagebox">
-  <window name="msgicon" pos="16,20,@32,@32"/>
-  <window name="msgtext" pos="60,16,-16,-56"/>
+    LR"(<SOUI title="" size="360,160" trCtx="messagebox" colorBkgnd="#F0F0F0">
+  <window name="msgtext" pos="16,16,-16,-56" colorText="#000000"/>
   <window name="btnswitch" pos="0,-48,-0,-0"/>
 </SOUI>)";
 

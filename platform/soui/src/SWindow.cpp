@@ -366,16 +366,10 @@ void SWindow::LayoutLinear(const CRect &rcParent, bool vertical) {
     const SSizeSpec &spec = vertical ? c->m_layout.height : c->m_layout.width;
     if (c->m_fWeight > 0 || spec.kind == SSizeSpec::kFull)
       sizes[i] = static_cast<int>(static_cast<float>(rest) * (c->m_fWeight > 0 ? c->m_fWeight : 1.0f) / weights);
-    // Cross axis: its own size, placed by align/valign.
+    // Cross axis: a fixed size placed by align/valign, else the whole row.
     const SSizeSpec &cross = vertical ? c->m_layout.width : c->m_layout.height;
     const int crossTotal = vertical ? rcParent.Width() : rcParent.Height();
-    int crossSize = crossTotal;
-    if (cross.kind == SSizeSpec::kFixed) {
-      crossSize = cross.size.ToPixels(scale);
-    } else if (cross.kind == SSizeSpec::kContent) {
-      const SIZE want = c->GetDesiredSize();
-      crossSize = vertical ? want.cx : want.cy;
-    }
+    const int crossSize = cross.kind == SSizeSpec::kFixed ? cross.size.ToPixels(scale) : crossTotal;
     const int crossStart = (vertical ? rcParent.left : rcParent.top) +
                            (c->m_nAlign == 1 ? (crossTotal - crossSize) / 2 : c->m_nAlign == 2 ? crossTotal - crossSize : 0);
     CRect rc = vertical ? CRect(crossStart, pos, crossStart + crossSize, pos + sizes[i])
