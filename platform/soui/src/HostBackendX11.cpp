@@ -1,8 +1,9 @@
-// The X11 back-end. The UI thread owns one connection for creating and
-// drawing the window; a reader thread owns a second one on which it selects
-// the window's input and turns X events into the host's messages, posted to
-// the host's HWND (PostMessageW is safe from any thread). Two connections
-// keep Xlib single-threaded on each side.
+// The X11 back-end. The window is created on the reader connection, so that
+// events sent to its creator (the window manager's close request) reach the
+// reader thread too, which selects the window's input and turns X events
+// into the host's messages, posted to the host's HWND (PostMessageW is safe
+// from any thread). The UI thread draws, maps and moves the window on a
+// second connection. Two connections keep Xlib single-threaded on each side.
 #include "HostBackend.h"
 
 #include "Utf8Text.h"
@@ -78,12 +79,18 @@ class X11Backend : public IHostBackend {
 
   bool Create(HWND hwnd, const CRect &rc, const SStringW &title, bool resizable) override {
     m_hwnd = hwnd;
+    m_reader = XOpenDisplay(DisplayString(m_display));
+    if (m_reader == nullptr || pipe(m_wake) != 0) return false;
     const int screen = DefaultScreen(m_display);
-    m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), rc.left, rc.top,
+    m_window = XCreateSimpleWindow(m_reader, RootWindow(m_reader, screen), rc.left, rc.top,
                                    static_cast<unsigned>(std::max(1, rc.Width())),
-                                   static_cast<unsigned>(std::max(1, rc.Height())), 0, 0, WhitePixel(m_display, screen));
-    m_deleteAtom = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(m_display, m_window, &m_deleteAtom, 1);
+                                   static_cast<unsigned>(std::max(1, rc.Height())), 0, 0, WhitePixel(m_reader, screen));
+    m_deleteAtom = XInternAtom(m_reader, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(m_reader, m_window, &m_deleteAtom, 1);
+    XSelectInput(m_reader, m_window,
+                 ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                     LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    XSync(m_reader, False);
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
     hints.x = rc.left;
@@ -103,16 +110,16 @@ class X11Backend : public IHostBackend {
   }
 
   void Destroy() override {
-    StopReader();
     if (m_xsurface != nullptr) {
       cairo_surface_destroy(m_xsurface);
       m_xsurface = nullptr;
     }
     if (m_window != 0) {
       XDestroyWindow(m_display, m_window);
-      XFlush(m_display);
+      XSync(m_display, False);
       m_window = 0;
     }
+    StopReader();
   }
 
   void SetTitle(const SStringW &title) override {
@@ -185,12 +192,6 @@ class X11Backend : public IHostBackend {
 
  private:
   bool StartReader() {
-    m_reader = XOpenDisplay(DisplayString(m_display));
-    if (m_reader == nullptr || pipe(m_wake) != 0) return false;
-    XSelectInput(m_reader, m_window,
-                 ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask);
-    XFlush(m_reader);
     m_stop = false;
     m_thread = std::thread([this] { ReadEvents(); });
     return true;
@@ -239,7 +240,7 @@ class X11Backend : public IHostBackend {
         Post(WM_SIZE, SIZE_RESTORED, MAKELPARAM(ev.xconfigure.width, ev.xconfigure.height));
         break;
       case ClientMessage:
-        if (static_cast<Atom>(ev.xclient.data.l[0]) == XInternAtom(m_reader, "WM_DELETE_WINDOW", False))
+        if (static_cast<Atom>(ev.xclient.data.l[0]) == m_deleteAtom)
           Post(WM_CLOSE, 0, 0);
         break;
       case MotionNotify:
