@@ -14,7 +14,9 @@ class SSingleton {
  public:
   SSingleton() {
     assert(ms_Singleton == nullptr && "one instance at a time");
-    ms_Singleton = static_cast<T *>(this);
+    // Kept as the base: the T is not built yet, so the cast to T waits
+    // until the instance is asked for.
+    ms_Singleton = this;
   }
   SSingleton(const SSingleton &) = delete;
   SSingleton &operator=(const SSingleton &) = delete;
@@ -22,15 +24,15 @@ class SSingleton {
 
   // The instance; there must be one.
   static T &getSingleton() {
-    T *instance = ms_Singleton.load();
+    SSingleton *instance = ms_Singleton.load();
     assert(instance != nullptr);
-    return *instance;
+    return *static_cast<T *>(instance);
   }
   // The instance, or null when there is none.
-  static T *getSingletonPtr() { return ms_Singleton.load(); }
+  static T *getSingletonPtr() { return static_cast<T *>(ms_Singleton.load()); }
 
  private:
-  static inline std::atomic<T *> ms_Singleton{nullptr};
+  static inline std::atomic<SSingleton *> ms_Singleton{nullptr};
 };
 
 }  // namespace SOUI
