@@ -3,6 +3,7 @@
 // tables and attributes changed at run time.
 #include "soui/SHostWnd.h"
 
+#include "probe_window.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,29 @@ TEST_F(LayoutTest, SavesThePictureAsPng) {
   std::fclose(f);
   EXPECT_EQ(sig[1], 'P');
   std::remove(path.c_str());
+}
+
+class NotAWindow : public SObject {
+  SOUI_CLASS_NAME(NotAWindow, L"notawindow")
+};
+
+TEST_F(LayoutTest, RegistersWidgetClassesByElementName) {
+  EXPECT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SProbe>()));
+  EXPECT_FALSE(m_app->RegisterFactory(TplSObjectFactory<SProbe>()));
+  EXPECT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SProbe>(), TRUE));
+  EXPECT_FALSE(m_app->RegisterFactory(TplSObjectFactory<NotAWindow>()));
+  EXPECT_STREQ(m_app->BaseClassNameOf(L"probe"), L"window");
+  SWindow *made = m_app->CreateWindowByName(L"probe");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(sobj_cast<SProbe>(made), nullptr);
+  EXPECT_TRUE(made->IsClass(L"window"));
+  made->Release();
+  EXPECT_EQ(m_app->CreateWindowByName(L"nothing"), nullptr);
+  // Layout elements of the registered name become that class.
+  SWindow *row = Find(L"row");
+  ASSERT_TRUE(row->CreateChildren(L"<probe name=\"p1\" width=\"10\"/>"));
+  EXPECT_NE(m_host->FindChildByName2<SProbe>(L"p1"), nullptr);
+  EXPECT_EQ(m_host->FindChildByName2<SProbe>(L"cell1"), nullptr);
 }
 
 }  // namespace

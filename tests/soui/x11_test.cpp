@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace SOUI;
@@ -105,6 +106,14 @@ class X11Test : public UiFixture {
   Display *m_peer = nullptr;
 };
 
+// Pumps the queue until `done` holds; the X server's side (a picture drawn)
+// changes without a message, so the condition is looked at every 50 ms.
+bool WaitFor(const std::function<bool()> &done) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += 50)
+    if (SMessageLoop::PumpUntil(done, 50)) return true;
+  return done();
+}
+
 bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
 }
@@ -116,14 +125,14 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   ASSERT_NE(w, 0u) << "the host did not open an X window";
   host.ShowWindow(SW_SHOW);
   // Painted: the red window of the layout shows on the server.
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return ScreenPixel(w, 210, 15) == 0xFF0000; }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(w, 210, 15) == 0xFF0000; }));
   EXPECT_EQ(ScreenPixel(w, 150, 150), 0xFFFFFF);
 
   SendButton(w, ButtonPress, 80, 80);
   SendButton(w, ButtonRelease, 80, 80);
   auto *upper = host.FindChildByName2<SProbe>(L"upper");
   ASSERT_NE(upper, nullptr);
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return Has(upper->log, L"up"); }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"up"); }));
   EXPECT_TRUE(Has(upper->log, L"down 80,80"));
   EXPECT_TRUE(Has(host.events, L"10000 upper"));
 
@@ -137,7 +146,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   key.xkey.same_screen = True;
   XSendEvent(m_peer, w, False, KeyPressMask, &key);
   XFlush(m_peer);
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return Has(upper->log, L"char a"); }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"char a"); }));
 
   // The window manager's close request.
   XEvent close{};
@@ -149,7 +158,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   close.xclient.data.l[1] = CurrentTime;
   XSendEvent(m_peer, w, False, NoEventMask, &close);
   XFlush(m_peer);
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return host.GetHwnd() == nullptr; }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return host.GetHwnd() == nullptr; }));
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // size takes the layout's size; `hWndParent` is the owner. Returns the
   // window handle, or null when the layout is missing or unreadable.
   HWND Create(HWND hWndParent, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
+  // The same; the window styles are the X server's business here.
+  HWND Create(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight) {
+    return CreateEx(hWndParent, dwStyle, dwExStyle, x, y, nWidth, nHeight);
+  }
   HWND CreateEx(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight);
   HWND GetHwnd() const { return m_hWnd; }
   HWND GetOwnerHwnd() const { return m_hOwner; }
