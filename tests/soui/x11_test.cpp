@@ -86,6 +86,24 @@ class X11Test : public UiFixture {
     return pixel;
   }
 
+  // The 32-bit items of a window property.
+  std::vector<unsigned long> Property(::Window w, const char *name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(m_peer, w, XInternAtom(m_peer, name, False), 0, 4096, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      // Xlib hands 32-bit items out as longs, sign-extended.
+      for (unsigned long i = 0; i < count; ++i)
+        items.push_back(format == 32 ? reinterpret_cast<unsigned long *>(data)[i] & 0xFFFFFFFFUL : data[i]);
+      XFree(data);
+    }
+    return items;
+  }
+
   void SendButton(::Window w, int type, int x, int y) {
     XEvent ev{};
     ev.xbutton.type = type;
@@ -127,6 +145,18 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   // Painted: the red window of the layout shows on the server.
   EXPECT_TRUE(WaitFor([&] { return ScreenPixel(w, 210, 15) == 0xFF0000; }));
   EXPECT_EQ(ScreenPixel(w, 150, 150), 0xFFFFFF);
+
+  // The root element's title, opacity, tool-window type and icon.
+  const std::vector<unsigned long> title = Property(w, "_NET_WM_NAME");
+  EXPECT_EQ(std::string(title.begin(), title.end()), "输入");
+  EXPECT_EQ(Property(w, "_NET_WM_WINDOW_OPACITY"), std::vector<unsigned long>{200UL * 0x01010101UL});
+  EXPECT_EQ(Property(w, "_NET_WM_WINDOW_TYPE"),
+            std::vector<unsigned long>{XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE_UTILITY", False)});
+  const std::vector<unsigned long> icon = Property(w, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 24 * 8);
+  EXPECT_EQ(icon[0], 24u);
+  EXPECT_EQ(icon[1], 8u);
+  EXPECT_EQ(icon[2], 0xFF00FF00u);  // the picture's first pixel, opaque green
 
   SendButton(w, ButtonPress, 80, 80);
   SendButton(w, ButtonRelease, 80, 80);
