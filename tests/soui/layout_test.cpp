@@ -212,6 +212,41 @@ TEST_F(LayoutTest, SavesThePictureAsPng) {
   std::remove(path.c_str());
 }
 
+TEST_F(LayoutTest, DrawsScrollBarPartsAndInvisibleFrames) {
+  RefPtr<IRenderTarget> rt;
+  ASSERT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(40, 40, rt.Receive()));
+  auto *bar = sobj_cast<SSkinScrollbar>(GETSKIN(L"vscroll", 100));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetSkinSize().cx, 4);
+  const RECT rc{0, 0, 20, 30};
+  bar->DrawPart(rt.get(), &rc, SSkinScrollbar::kThumb, 2);
+  // The thumb column (red 100), pushed row (green 120).
+  EXPECT_EQ(Rgb(rt->GetPixel(10, 15)), RGB(100, 120, 200));
+  bar->DrawPart(rt.get(), &rc, SSkinScrollbar::kArrowUp, 0);
+  EXPECT_EQ(Rgb(rt->GetPixel(10, 15)), RGB(0, 0, 200));
+
+  // alpha="0": the frame paints nothing.
+  const RECT all{0, 0, 40, 40};
+  rt->FillSolidRect(&all, RGBA(1, 2, 3, 255));
+  ISkinObj *none = GETSKIN(L"skin_null", 100);
+  ASSERT_NE(none, nullptr);
+  none->DrawByState(rt.get(), &all, 0);
+  EXPECT_EQ(Rgb(rt->GetPixel(20, 20)), RGB(1, 2, 3));
+}
+
+TEST_F(LayoutTest, LoadsTheSystemSkinsFromAProvider) {
+  EXPECT_EQ(GETSKIN(L"_skin.sys.btn", 100), nullptr);
+  IObjRef *obj = nullptr;
+  ASSERT_TRUE(CreateResProvider(RES_PE, &obj));
+  auto *provider = static_cast<IResProvider *>(obj);
+  provider->Init(0, 0);
+  EXPECT_TRUE(m_app->LoadSystemNamedResource(provider));
+  provider->Release();
+  EXPECT_NE(GETSKIN(L"_skin.sys.btn", 100), nullptr);
+  // Without a message-box layout among them the kit's own stays.
+  EXPECT_NE(m_app->GetMsgBoxLayout().Find(L"msgtext"), -1);
+}
+
 class NotAWindow : public SObject {
   SOUI_CLASS_NAME(NotAWindow, L"notawindow")
 };
