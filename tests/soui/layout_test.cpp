@@ -188,6 +188,17 @@ TEST_F(LayoutTest, RunTimeAttributesRelayout) {
   EXPECT_TRUE(abs->GetWindowRect().EqualRect(CRect(20, 20, 30, 30)));
 }
 
+TEST_F(LayoutTest, HiddenWindowsKeepTheirPlaceUnlessNotDisplayed) {
+  SWindow *abs = Find(L"abs");
+  abs->SetVisible(FALSE);
+  m_host->UpdateWindow();
+  EXPECT_TRUE(Find(L"next")->GetWindowRect().EqualRect(CRect(65, 10, 105, 30)));
+  ASSERT_EQ(abs->SetAttribute(L"display", L"0"), S_OK);
+  m_host->UpdateWindow();
+  // "[5,{0" now count from the parent's edges: no displayed sibling before it.
+  EXPECT_TRUE(Find(L"next")->GetWindowRect().EqualRect(CRect(5, 0, 45, 20)));
+}
+
 TEST_F(LayoutTest, BuildsChildrenFromMarkupAtRunTime) {
   SWindow *row = Find(L"row");
   ASSERT_TRUE(row->CreateChildren(L"<window name=\"made1\" width=\"10\"/><window name=\"made2\" width=\"10\"/>"));
