@@ -8,3 +8,15 @@ protobuf_generate(TARGET norvik_quote_proto LANGUAGE cpp
 # Generated code: included as "quote.pb.h".
 target_include_directories(norvik_quote_proto PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(norvik_quote_proto PUBLIC protobuf::libprotobuf)
+
+# The quote session: subscriptions, the push decoder and the events it fires.
+find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glog REQUIRED)
+add_library(norvik_quote_session STATIC
+  QuotePush.cpp
+  QuoteTCPApi.cpp
+)
+target_link_libraries(norvik_quote_session
+  PUBLIC norvik_events norvik_quote_proto norvik_utils soui QXTradeApi
+  PRIVATE ZLIB::ZLIB nlohmann_json::nlohmann_json glog::glog)
