@@ -7,6 +7,8 @@
 #include <soui/STrace.h>
 #include <stdlib.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <functional>
 #include <regex>
@@ -31,6 +33,10 @@ const bool kSettingsSet = [] {
   setenv("QXTRADEAPI_TIME_DIVISOR", "20", 1);
   setenv("QXTRADEAPI_RESOLVERS", "", 1);
   setenv("QXTRADEAPI_QUOTE_TOKEN", "quote.session.test", 1);
+  // A frame written just as the peer closes the link must end in a write
+  // error, not end the process: the client library writes without
+  // MSG_NOSIGNAL, so its host ignores SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   return true;
 }();
 
@@ -528,6 +534,7 @@ TEST_F(QuoteSessionTest, UiSubscriptionsAndNetworkResubscriptionsShareTheMaps) {
   session.SubscribeDetail(contracts[0]);
   Connect();
   ASSERT_TRUE(WaitConnected());
+  ASSERT_TRUE(WaitPingAfterAuth(1));
   for (int round = 2; round <= 5; ++round) {
     peer.CloseClient();
     int i = 0;
