@@ -31,34 +31,57 @@ bool Decode(const char *data, int len, int capacity, Message &message) {
   return message.ParseFromArray(buffer, size);
 }
 
+// One inflater per thread, reset for each push: setting one up allocates its
+// state and 32 KiB window, which would otherwise dominate the cost of a
+// push.
+class Inflater {
+ public:
+  Inflater() { m_ready = inflateInit2(&m_stream, kGzipOnlyWindowBits) == Z_OK; }
+  ~Inflater() {
+    if (m_ready) inflateEnd(&m_stream);
+  }
+  Inflater(const Inflater &) = delete;
+  Inflater &operator=(const Inflater &) = delete;
+
+  // The stream, ready for a new gzip member; null when zlib failed.
+  z_stream *Begin() {
+    if (!m_ready || inflateReset(&m_stream) != Z_OK) return nullptr;
+    return &m_stream;
+  }
+
+ private:
+  z_stream m_stream{};
+  bool m_ready = false;
+};
+
 }  // namespace
 
 int GzipInflate(const char *data, int len, char *out, int *size) {
   if (data == nullptr || len < 0 || out == nullptr || size == nullptr || *size < 0) return -1;
-  z_stream stream{};
-  if (inflateInit2(&stream, kGzipOnlyWindowBits) != Z_OK) return -1;
-  stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-  stream.avail_in = static_cast<uInt>(len);
-  stream.next_out = reinterpret_cast<Bytef *>(out);
-  stream.avail_out = static_cast<uInt>(*size);
+  thread_local Inflater inflater;
+  z_stream *stream = inflater.Begin();
+  if (stream == nullptr) return -1;
+  stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+  stream->avail_in = static_cast<uInt>(len);
+  stream->next_out = reinterpret_cast<Bytef *>(out);
+  stream->avail_out = static_cast<uInt>(*size);
 
-  int result = inflate(&stream, Z_NO_FLUSH);
+  int result = inflate(stream, Z_NO_FLUSH);
   if (result == Z_OK || result == Z_BUF_ERROR) {
     // The buffer is full or the input used up before the member's end.
     // Asking for one more byte tells a member that ends exactly at the
     // capacity from one that goes on; either way a longer or unfinished
     // member is refused rather than parsed cut.
-    if (stream.avail_out == 0 && stream.avail_in != 0) {
+    if (stream->avail_out == 0 && stream->avail_in != 0) {
       unsigned char probe = 0;
-      stream.next_out = &probe;
-      stream.avail_out = 1;
-      result = inflate(&stream, Z_NO_FLUSH);
-      if (stream.avail_out == 0) result = Z_BUF_ERROR;  // a byte beyond the capacity
+      stream->next_out = &probe;
+      stream->avail_out = 1;
+      result = inflate(stream, Z_NO_FLUSH);
+      if (stream->avail_out == 0) result = Z_BUF_ERROR;  // a byte beyond the capacity
     }
   }
-  const int produced = static_cast<int>(stream.total_out);
-  if (inflateEnd(&stream) != Z_OK || result != Z_STREAM_END) return -1;
-  *size = produced;
+  if (result != Z_STREAM_END) return -1;
+  *size = static_cast<int>(stream->total_out);
   return 0;
 }
 

@@ -23,7 +23,10 @@ class MainWindowHarness : public SOUI::TAutoEventMapReg<MainWindowHarness> {
   }
 
   void OnQuote(SOUI::EventArgs *e) {
-    quote::StkDataRq pushed = SOUI::sobj_cast<EventQuote>(e)->m_quote;
+    // The window works on its own copy of the push (kept from one push to the
+    // next, so that its storage is reused).
+    quote::StkDataRq &pushed = m_pushed;
+    pushed.CopyFrom(SOUI::sobj_cast<EventQuote>(e)->m_quote);
     const quote::ContractInfo &key = pushed.contract();
     CContract *contract = Find(AnsiToWide(key.commodity().exchangeno()).c_str(),
                                AnsiToWide(key.commodity().commodityno()).c_str(),
@@ -56,6 +59,7 @@ class MainWindowHarness : public SOUI::TAutoEventMapReg<MainWindowHarness> {
     EVENT_HANDLER(EventQuoteDelay::EventID, OnDelay)
   EVENT_MAP_END()
 
+  quote::StkDataRq m_pushed;
   int quotes = 0, klines = 0, details = 0;
   int connected = 0, disconnected = 0;
   std::vector<std::wstring> delays;
