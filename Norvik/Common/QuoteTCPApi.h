@@ -83,7 +83,13 @@ class CQuoteTCPApi : public SOUI::SSingleton<CQuoteTCPApi>, public QX::CQXQuoteS
   std::map<CContractInfo, int> m_detailSubscriptions;
 };
 
-// Message types of the quote link that the session sends.
+// Message types of the quote link that the session sends, each with request
+// id 0 and a body without a terminating zero:
+//
+//   27 / 29  subscribe / withdraw quotes        SHFE,F,cu,2101   (system code page)
+//   23 / 25  subscribe / withdraw tick details  SHFE,F,cu,2101   (system code page)
+//   31 / 33  subscribe / withdraw K-lines       {\n"Key": "SHFE,F,cu,2101",\n"kline": 5\n}
+//                                               (the key in UTF-8)
 enum QuoteMessageType {
   kQuoteSubscribeDetail = 23,
   kQuoteUnsubscribeDetail = 25,
