@@ -8,3 +8,18 @@ protobuf_generate(TARGET norvik_quote_proto LANGUAGE cpp
 # Generated code: included as "quote.pb.h".
 target_include_directories(norvik_quote_proto PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(norvik_quote_proto PUBLIC protobuf::libprotobuf)
+
+# The push decoder (gzip and protobuf), on its own for the fuzz target.
+find_package(ZLIB REQUIRED)
+add_library(norvik_quote_push STATIC QuotePush.cpp)
+target_link_libraries(norvik_quote_push
+  PUBLIC norvik_quote_proto norvik_utils soui
+  PRIVATE ZLIB::ZLIB)
+
+# The quote session: subscriptions and the events it fires.
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glog REQUIRED)
+add_library(norvik_quote_session STATIC QuoteTCPApi.cpp)
+target_link_libraries(norvik_quote_session
+  PUBLIC norvik_events norvik_quote_push norvik_quote_proto norvik_utils soui QXTradeApi
+  PRIVATE nlohmann_json::nlohmann_json glog::glog)

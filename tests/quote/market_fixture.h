@@ -1,0 +1,73 @@
+// A scratch program folder with its own data.db, and builders of the rows the
+// market model loads.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "DBManager.h"
+#include "Utils/ProgramPath.h"
+
+class ScratchDatabase {
+ public:
+  ScratchDatabase() {
+    char pattern[] = "/tmp/norvik-quote-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) m_folder = pattern;
+    std::wstring program(m_folder.begin(), m_folder.end());
+    OverrideProgramFilePath(program + L"/Norvik");
+    m_opened = DBOpen() == 1;
+  }
+  ~ScratchDatabase() {
+    DBClose();
+    OverrideProgramFilePath(L"");
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  bool Opened() const { return m_opened; }
+
+ private:
+  std::string m_folder;
+  bool m_opened = false;
+};
+
+inline CExchangeRecord ExchangeRow(int64_t id, const std::wstring &no, int orderNum, const std::wstring &name = L"") {
+  CExchangeRecord row;
+  row.m_id = id;
+  row.m_exchangeNo = no;
+  row.m_exchangeName = name.empty() ? no + L" exchange" : name;
+  row.m_updateTime = L"2021-01-04 09:00:00";
+  row.m_orderNum = orderNum;
+  return row;
+}
+
+inline CCategoryRecord CategoryRow(int64_t id, const std::wstring &exchangeNo, const std::wstring &no,
+                                   int64_t mainContractId, int orderNum = 0, const std::wstring &name = L"") {
+  CCategoryRecord row;
+  row.m_id = id;
+  row.m_commodityId = 1000 + id;
+  row.m_exchangeNo = exchangeNo;
+  row.m_commodityType = 'F';
+  row.m_commodityNo = no;
+  row.m_commodityName = name.empty() ? no : name;
+  row.m_tradeCurrency = L"CNY";
+  row.m_contractSize = 5;
+  row.m_tickSize = 10;
+  row.m_tradeTime = L"[{\"Start\":\"09:00\",\"End\":\"10:15\"}]";
+  row.m_mainContractId = mainContractId;
+  row.m_orderNum = orderNum;
+  return row;
+}
+
+inline CContractRecord ContractRow(int64_t id, int64_t commodity, const std::wstring &no,
+                                   const std::wstring &name = L"") {
+  CContractRecord row;
+  row.m_id = id;
+  row.m_commodity = commodity;
+  row.m_contractNo = no;
+  row.m_contractCode = L"code" + no;
+  row.m_contractName = name.empty() ? no : name;
+  row.m_preClose = 1;
+  return row;
+}
