@@ -33,10 +33,6 @@ const bool kSettingsSet = [] {
   setenv("QXTRADEAPI_TIME_DIVISOR", "20", 1);
   setenv("QXTRADEAPI_RESOLVERS", "", 1);
   setenv("QXTRADEAPI_QUOTE_TOKEN", "quote.session.test", 1);
-  // A frame written just as the peer closes the link must end in a write
-  // error, not end the process: the client library writes without
-  // MSG_NOSIGNAL, so its host ignores SIGPIPE.
-  std::signal(SIGPIPE, SIG_IGN);
   return true;
 }();
 

@@ -1,4 +1,5 @@
 // The trade and monitor clients against the trade push and monitor peers.
+#include <signal.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -329,3 +330,11 @@ TEST(RegisterFrontTest, AnAddressWithoutTheSchemeChangesNothing) {
 }
 
 }  // namespace
+
+// A write racing a server's close raises SIGPIPE on Linux; the library's load
+// hook makes sure that cannot end a host that left the default in place.
+TEST(LibraryLoadTest, ASocketWriteCannotKillTheHostWithSigpipe) {
+  struct sigaction current {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &current), 0);
+  EXPECT_EQ(current.sa_handler, SIG_IGN);
+}
