@@ -4,7 +4,10 @@ add_library(soui_controls_lists STATIC
   src/controls/lists/ListControlsReg.cpp
   src/controls/lists/SHeaderCtrl.cpp
   src/controls/lists/SItemPanel.cpp
+  src/controls/lists/SListBox.cpp
+  src/controls/lists/SListCtrl.cpp
   src/controls/lists/SListView.cpp
+  src/controls/lists/SRowListBase.cpp
   src/controls/lists/SPanel.cpp
   src/controls/lists/SSplitWnd.cpp
   src/controls/lists/STabCtrl.cpp

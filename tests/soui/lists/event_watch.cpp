@@ -1,4 +1,6 @@
 // The payload of each event the gallery's controls raise, as text.
+#include "soui/controls/SListBox.h"
+#include "soui/controls/SListCtrl.h"
 #include "soui/controls/SListView.h"
 #include "soui/controls/SPanel.h"
 #include "soui/controls/STabCtrl.h"
@@ -23,6 +25,18 @@ bool EventWatch::On(EventArgs *e) {
     text += L" old=" + Num(c->iOldSel) + L" new=" + Num(c->iNewSel);
   } else if (auto *d = sobj_cast<EventLVSelChanged>(e)) {
     text += L" old=" + Num(d->iOldSel) + L" new=" + Num(d->iNewSel);
+  } else if (auto *a = sobj_cast<EventLBSelChanging>(e)) {
+    text += L" old=" + Num(a->nOldSel) + L" new=" + Num(a->nNewSel);
+  } else if (auto *b = sobj_cast<EventLBSelChanged>(e)) {
+    text += L" old=" + Num(b->nOldSel) + L" new=" + Num(b->nNewSel);
+  } else if (auto *f = sobj_cast<EventLBDbClick>(e)) {
+    text += L" sel=" + Num(f->nCurSel);
+  } else if (auto *g = sobj_cast<EventLCSelChanging>(e)) {
+    text += L" old=" + Num(g->nOldSel) + L" new=" + Num(g->nNewSel);
+  } else if (auto *h = sobj_cast<EventLCSelChanged>(e)) {
+    text += L" old=" + Num(h->nOldSel) + L" new=" + Num(h->nNewSel);
+  } else if (auto *k = sobj_cast<EventLCDbClick>(e)) {
+    text += L" sel=" + Num(k->nCurSel);
   } else if (auto *m = sobj_cast<EventCtxMenu>(e)) {
     text += L" at=" + Num(m->pt.x) + L"," + Num(m->pt.y);
   } else if (auto *p = sobj_cast<EventOfPanel>(e)) {

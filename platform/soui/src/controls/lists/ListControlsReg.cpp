@@ -1,6 +1,8 @@
 #include "soui/controls/ListControlsReg.h"
 
 #include "soui/controls/SHeaderCtrl.h"
+#include "soui/controls/SListBox.h"
+#include "soui/controls/SListCtrl.h"
 #include "soui/controls/SListView.h"
 #include "soui/controls/SPanel.h"
 #include "soui/controls/SSplitWnd.h"
@@ -17,6 +19,8 @@ void RegisterListControls(SObjectFactoryMgr &mgr) {
   mgr.RegisterFactory(TplSObjectFactory<SSplitWnd_Col>());
   mgr.RegisterFactory(TplSObjectFactory<SSplitWnd_Row>());
   mgr.RegisterFactory(TplSObjectFactory<SHeaderCtrl>());
+  mgr.RegisterFactory(TplSObjectFactory<SListBox>());
+  mgr.RegisterFactory(TplSObjectFactory<SListCtrl>());
   mgr.RegisterFactory(TplSObjectFactory<SListView>());
   mgr.RegisterFactory(TplSObjectFactory<SMCListView>());
 }
