@@ -2,6 +2,7 @@
 # panels, list box, list control, list views, combo view).
 add_library(soui_controls_lists STATIC
   src/controls/lists/ListControlsReg.cpp
+  src/controls/lists/SComboView.cpp
   src/controls/lists/SHeaderCtrl.cpp
   src/controls/lists/SItemPanel.cpp
   src/controls/lists/SListBox.cpp

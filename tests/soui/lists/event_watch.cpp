@@ -1,4 +1,5 @@
 // The payload of each event the gallery's controls raise, as text.
+#include "soui/controls/SComboView.h"
 #include "soui/controls/SListBox.h"
 #include "soui/controls/SListCtrl.h"
 #include "soui/controls/SListView.h"
@@ -37,6 +38,8 @@ bool EventWatch::On(EventArgs *e) {
     text += L" old=" + Num(h->nOldSel) + L" new=" + Num(h->nNewSel);
   } else if (auto *k = sobj_cast<EventLCDbClick>(e)) {
     text += L" sel=" + Num(k->nCurSel);
+  } else if (auto *v = sobj_cast<EventComboViewSelChange>(e)) {
+    text += L" sel=" + Num(v->nCurSel);
   } else if (auto *m = sobj_cast<EventCtxMenu>(e)) {
     text += L" at=" + Num(m->pt.x) + L"," + Num(m->pt.y);
   } else if (auto *p = sobj_cast<EventOfPanel>(e)) {

@@ -1,5 +1,6 @@
 #include "soui/controls/ListControlsReg.h"
 
+#include "soui/controls/SComboView.h"
 #include "soui/controls/SHeaderCtrl.h"
 #include "soui/controls/SListBox.h"
 #include "soui/controls/SListCtrl.h"
@@ -23,6 +24,7 @@ void RegisterListControls(SObjectFactoryMgr &mgr) {
   mgr.RegisterFactory(TplSObjectFactory<SListCtrl>());
   mgr.RegisterFactory(TplSObjectFactory<SListView>());
   mgr.RegisterFactory(TplSObjectFactory<SMCListView>());
+  mgr.RegisterFactory(TplSObjectFactory<SComboView>());
 }
 
 }  // namespace SOUI
