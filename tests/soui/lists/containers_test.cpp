@@ -6,6 +6,8 @@
 
 #include "gallery_fixture.h"
 
+#include <cstdio>
+
 using namespace SOUI;
 
 namespace {
@@ -170,6 +172,41 @@ TEST_F(GalleryTest, ScrollViewScrollsByWheelBarAndCode) {
   watch.Take();
   Wheel(450, 20, -120);
   EXPECT_TRUE(watch.Take().empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct PixelCase {
+  const char *what;
+  int x, y;
+  COLORREF rgb;  // 0x00BBGGRR
+};
+
+TEST_F(GalleryTest, GalleryRendersOffScreen) {
+  const std::string png = ::testing::TempDir() + "soui_lists_gallery.png";
+  const std::wstring wpng(png.begin(), png.end());
+  ASSERT_TRUE(m_host->SaveAsPng(wpng.c_str()));
+  FILE *f = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char magic[4] = {0, 0, 0, 0};
+  EXPECT_EQ(std::fread(magic, 1, 4, f), 4u);
+  std::fclose(f);
+  std::remove(png.c_str());
+  EXPECT_EQ(magic[1], 'P');
+  const std::vector<PixelCase> cases = {
+      {"selected tab header", 2, 2, 0xFFFFFF},
+      {"other tab header", 62, 2, 0xE1E1E1},
+      {"page content", 150, 100, 0x0000FF},
+      {"split separator", 106, 250, 0xC8C8C8},
+      {"scroll view content", 430, 10, 0x00FF00},
+      {"scroll view thumb", 565, 10, 0xC0C0C0},
+      {"scroll view track", 565, 90, 0xF0F0F0},
+      {"list box bar track", 565, 195, 0xF0F0F0},
+      {"host background", 790, 590, 0xFFFFFF},
+  };
+  for (const PixelCase &c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.rgb) << c.what;
 }
 
 }  // namespace

@@ -144,6 +144,14 @@ TEST_F(ListViewTest, ColumnsFollowTheHeader) {
   m_host->UpdateWindow();
   EXPECT_EQ(Pixel(380, RowY(1)), 0xFF0000u);  // #0000FF as 0x00BBGGRR
   EXPECT_EQ(Pixel(380, RowY(2)), 0xFFFFFFu);
+  // The row under the pointer takes the hover colour, and loses it.
+  m_host->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(380, RowY(3)));
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(380, RowY(3)), 0xEEEEEEu);
+  m_host->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(380, RowY(4)));
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(380, RowY(3)), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(380, RowY(4)), 0xEEEEEEu);
 }
 
 struct InputCase {
@@ -192,6 +200,7 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   EXPECT_NE(std::find(events.begin(), events.end(), L"10006 row=1 inner=10000 btn_row"), events.end());
   const std::vector<std::wstring> host = TakeEvents();
   EXPECT_NE(std::find(host.begin(), host.end(), L"10006 mclv_rows"), host.end());
+  EXPECT_NE(std::find(host.begin(), host.end(), L"10007 "), host.end());  // the row's own click
   // Hit test: the row and its panel with the point made relative to it.
   CPoint pt(250, RowY(1));
   SItemPanel *panel = list->HitTest(pt);

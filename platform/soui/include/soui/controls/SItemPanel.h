@@ -7,8 +7,8 @@
 //
 // Events of windows inside a panel that nobody handled reach the list as
 // EventOfPanel (10006) carrying the panel and the original event; the panel
-// itself raises EventItemPanelClick (10007) and EventItemPanelDbclick
-// (10008). UI thread only.
+// itself raises EventItemPanelClick (10007), EventItemPanelDbclick (10008)
+// and EventItemPanelRclick (10009). UI thread only.
 #pragma once
 
 #include "soui/SWindow.h"
@@ -19,12 +19,15 @@ class SItemPanel;
 
 // What a panel needs of the list that shows it.
 struct IItemContainer {
-  // The panel's row in host-client pixels; FALSE when the row is not shown.
-  virtual BOOL OnItemGetRect(const SItemPanel *pItem, CRect &rcItem) const = 0;
   // A window of the panel took (TRUE) or gave up the mouse capture.
   virtual void OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) = 0;
-  // A window of the panel wants the keyboard focus.
-  virtual void OnItemSetFocus(SItemPanel *pItem) = 0;
+  // The panel's row in host-client pixels; FALSE when the row is not shown.
+  virtual BOOL OnItemGetRect(const SItemPanel *pItem, CRect &rcItem) const = 0;
+  // TRUE: a change inside a panel is painted with the host's next paint;
+  // FALSE: at once.
+  virtual BOOL IsItemRedrawDelay() const = 0;
+  // A window of the panel asked to be laid out again.
+  virtual void OnItemRequestRelayout(SItemPanel *pItem) = 0;
 
  protected:
   ~IItemContainer() = default;
@@ -53,6 +56,13 @@ class EventItemPanelDbclick : public TplEventArgs<EventItemPanelDbclick> {
   explicit EventItemPanelDbclick(IObject *pSender) : TplEventArgs<EventItemPanelDbclick>(pSender) {}
 };
 
+class EventItemPanelRclick : public TplEventArgs<EventItemPanelRclick> {
+  SOUI_CLASS_NAME(EventItemPanelRclick, L"on_itemparem_rclick")
+ public:
+  enum { EventID = 10009 };
+  explicit EventItemPanelRclick(IObject *pSender) : TplEventArgs<EventItemPanelRclick>(pSender) {}
+};
+
 class SItemPanel : public SWindow, public ISwndContainer {
   SOUI_CLASS_NAME(SItemPanel, L"itempanel")
 
@@ -60,6 +70,9 @@ class SItemPanel : public SWindow, public ISwndContainer {
   // `pFrameHost` is the list (the panel's owner); `pContainer` answers for
   // it. Both outlive the panel.
   SItemPanel(SWindow *pFrameHost, IItemContainer *pContainer);
+  // A new panel (one reference, the caller's), built from `xmlNode` when it
+  // is not empty.
+  static SItemPanel *Create(SWindow *pFrameHost, pugi::xml_node xmlNode, IItemContainer *pItemContainer);
   ~SItemPanel() override;
 
   void SetItemIndex(LPARAM lp) { m_lpItemIndex = lp; }
@@ -81,7 +94,7 @@ class SItemPanel : public SWindow, public ISwndContainer {
   // ---- ISwndContainer
   HWND GetHostHwnd() override { return m_pFrmHost->GetHostHwnd(); }
   void OnInvalidate(LPCRECT rc) override;
-  void OnRequestRelayout() override { m_bLayoutDirty = true; }
+  void OnRequestRelayout() override;
   SWindow *GetCapture() override { return m_pCapture; }
   SWindow *SetCapture(SWindow *pWnd) override;
   BOOL ReleaseCapture(SWindow *pWnd) override;
@@ -93,8 +106,6 @@ class SItemPanel : public SWindow, public ISwndContainer {
 
  protected:
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
-  void OnLButtonDown(UINT nFlags, CPoint pt) override;
-  void OnLButtonDbClick(UINT nFlags, CPoint pt) override;
 
  private:
   SWindow *m_pFrmHost;

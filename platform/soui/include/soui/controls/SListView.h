@@ -107,9 +107,10 @@ class SListView : public SPanel, protected IItemContainer {
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
   // ---- IItemContainer
-  BOOL OnItemGetRect(const SItemPanel *pItem, CRect &rcItem) const override;
   void OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) override;
-  void OnItemSetFocus(SItemPanel *pItem) override;
+  BOOL OnItemGetRect(const SItemPanel *pItem, CRect &rcItem) const override;
+  BOOL IsItemRedrawDelay() const override { return TRUE; }
+  void OnItemRequestRelayout(SItemPanel *) override {}  // panels are laid out before each paint
 
   pugi::xml_document m_xmlTemplate;
   SAutoRefPtr<ILvAdapter> m_adapter;

@@ -1,6 +1,7 @@
 #include "soui/controls/SItemPanel.h"
 
 #include "soui/SApplication.h"
+#include "soui/SHostWnd.h"
 
 namespace SOUI {
 
@@ -10,6 +11,13 @@ SItemPanel::SItemPanel(SWindow *pFrameHost, IItemContainer *pContainer)
   SetContainer(this);
   GetEventSet()->addEvent(EventItemPanelClick::EventID, EventItemPanelClick::GetClassName());
   GetEventSet()->addEvent(EventItemPanelDbclick::EventID, EventItemPanelDbclick::GetClassName());
+  GetEventSet()->addEvent(EventItemPanelRclick::EventID, EventItemPanelRclick::GetClassName());
+}
+
+SItemPanel *SItemPanel::Create(SWindow *pFrameHost, pugi::xml_node xmlNode, IItemContainer *pItemContainer) {
+  auto *panel = new SItemPanel(pFrameHost, pItemContainer);
+  if (xmlNode) panel->InitFromXml(xmlNode);
+  return panel;
 }
 
 // The children go first, while the panel can still hear that they go.
@@ -59,6 +67,17 @@ void SItemPanel::DoFrameEvent(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     m_pHover = hit;
     if (m_pHover != nullptr) m_pHover->SSendMessage(WM_MOUSEHOVER, wParam, local);
   }
+  // The row's own events come first, whichever of its windows is hit.
+  if (uMsg == WM_LBUTTONDOWN) {
+    EventItemPanelClick evt(this);
+    FireEvent(evt);
+  } else if (uMsg == WM_LBUTTONDBLCLK) {
+    EventItemPanelDbclick evt(this);
+    FireEvent(evt);
+  } else if (uMsg == WM_RBUTTONDOWN) {
+    EventItemPanelRclick evt(this);
+    FireEvent(evt);
+  }
   SWindow *target = m_pCapture != nullptr ? m_pCapture : hit;
   if (target != nullptr && (m_pCapture != nullptr || !target->IsDisabled(TRUE))) target->SSendMessage(uMsg, wParam, local);
   Release();
@@ -90,7 +109,15 @@ void SItemPanel::OnInvalidate(LPCRECT rc) {
   CRect rcHost = *rc;
   rcHost.OffsetRect(rcItem.left, rcItem.top);
   CRect clipped;
-  if (::IntersectRect(&clipped, &rcHost, &rcItem)) m_pFrmHost->InvalidateRect(&clipped);
+  if (!::IntersectRect(&clipped, &rcHost, &rcItem)) return;
+  m_pFrmHost->InvalidateRect(&clipped);
+  if (!m_pItemContainer->IsItemRedrawDelay())
+    if (SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd())) host->UpdateWindow();
+}
+
+void SItemPanel::OnRequestRelayout() {
+  m_bLayoutDirty = true;
+  m_pItemContainer->OnItemRequestRelayout(this);
 }
 
 SWindow *SItemPanel::SetCapture(SWindow *pWnd) {
@@ -113,7 +140,7 @@ void SItemPanel::SetFocus(SWindow *pWnd) {
   m_pFocus = pWnd;
   if (old != nullptr) old->SSendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pWnd));
   if (pWnd != nullptr) {
-    m_pItemContainer->OnItemSetFocus(this);
+    m_pFrmHost->SetFocus();
     pWnd->SSendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
   }
 }
@@ -135,17 +162,6 @@ BOOL SItemPanel::OnEraseBkgnd(IRenderTarget *pRT) {
   else if ((GetState() & WndState_Hover) && m_crHover != CR_INVALID) pRT->FillSolidRect(&rc, m_crHover);
   else return SWindow::OnEraseBkgnd(pRT);
   return TRUE;
-}
-
-void SItemPanel::OnLButtonDown(UINT nFlags, CPoint pt) {
-  SWindow::OnLButtonDown(nFlags, pt);
-  EventItemPanelClick evt(this);
-  FireEvent(evt);
-}
-
-void SItemPanel::OnLButtonDbClick(UINT, CPoint) {
-  EventItemPanelDbclick evt(this);
-  FireEvent(evt);
 }
 
 }  // namespace SOUI

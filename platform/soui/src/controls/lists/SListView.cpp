@@ -351,8 +351,6 @@ void SListView::OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) {
   }
 }
 
-void SListView::OnItemSetFocus(SItemPanel *) { SetFocus(); }
-
 BOOL SListView::CreateChildren(pugi::xml_node xmlNode) {
   if (pugi::xml_node tpl = xmlNode.child("template")) {
     m_xmlTemplate.reset();
