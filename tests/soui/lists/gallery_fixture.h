@@ -8,12 +8,16 @@
 #include "soui/controls/ListControlsReg.h"
 
 #include "../probe_window.h"
+#include "support/private_runtime_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// Host windows open this process's session socket; keep it private.
+inline PrivateRuntimeFolder g_galleryRuntimeFolder;
 
 class GalleryTest : public ::testing::Test {
  public:
