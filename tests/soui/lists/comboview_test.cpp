@@ -69,6 +69,7 @@ class ComboViewTest : public GalleryTest {
 TEST_F(ComboViewTest, DropDownPickAndKeys) {
   ASSERT_NE(price->GetEditWindow(), nullptr);
   EXPECT_EQ(price->GetEditWindow()->GetName(), SStringW(L"edt_price"));
+  EXPECT_EQ(price->GetWindowText(), SStringW(L"3499"));  // the layout's text starts the edit part
   EXPECT_EQ(price->GetCount(), 5);
   EXPECT_EQ(price->GetCurSel(), -1);
   EXPECT_FALSE(price->IsDropdown());
@@ -108,12 +109,11 @@ TEST_F(ComboViewTest, TypedTextAndSelectionByCode) {
   Click(650, 12);  // the edit part takes the focus; no drop-down
   EXPECT_FALSE(price->IsDropdown());
   EXPECT_TRUE(price->GetEditWindow()->IsFocused());
-  m_host->SendMessage(WM_CHAR, L'3');
-  m_host->SendMessage(WM_CHAR, L'6');
-  EXPECT_EQ(price->GetWindowText(), SStringW(L"36"));
+  m_host->SendMessage(WM_CHAR, L'1');
+  EXPECT_EQ(price->GetWindowText(), SStringW(L"34991"));
 
   EXPECT_EQ(price->FindString(L"3504"), 4);
-  EXPECT_EQ(price->FindString(L"36"), -1);
+  EXPECT_EQ(price->FindString(L"34991"), -1);
   EXPECT_TRUE(price->SetCurSel(price->FindString(L"3501")));
   EXPECT_EQ(price->GetWindowText(), SStringW(L"3501"));
   EXPECT_FALSE(price->SetCurSel(5));

@@ -52,7 +52,8 @@ class SComboView : public SWindow {
   SStringW GetLBText(int iItem) const;
   // The first row whose text is `pszText`, or -1.
   int FindString(LPCWSTR pszText) const;
-  // The face's text: the edit part's when there is one.
+  // The face's text: the edit part's when there is one. (These hide the
+  // window's own; call them through a SComboView.)
   SStringW GetWindowText() const;
   void SetWindowText(LPCWSTR pszText);
   SWindow *GetEditWindow() const { return m_pEdit; }

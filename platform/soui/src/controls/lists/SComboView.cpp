@@ -130,8 +130,9 @@ BOOL SComboView::CreateChildren(pugi::xml_node xmlNode) {
   if (!m_bDropDownOnly && app != nullptr && app->HasFactory(L"edit")) {
     m_pEdit = app->CreateWindowByName(L"edit");
     InsertChild(m_pEdit);
-    m_pEdit->InitFromXml(xmlNode.child("editstyle") ? xmlNode.child("editstyle") : pugi::xml_node());
-    if (!xmlNode.child("editstyle")) m_pEdit->SetWindowText(SWindow::GetWindowText());
+    if (pugi::xml_node style = xmlNode.child("editstyle")) m_pEdit->InitFromXml(style);
+    // The combo's own "text" is where the edit part starts.
+    if (m_pEdit->GetWindowText().IsEmpty()) m_pEdit->SetWindowText(SWindow::GetWindowText());
   }
   if (pugi::xml_node list = xmlNode.child("liststyle")) m_pListView->InitFromXml(list);
   return TRUE;
