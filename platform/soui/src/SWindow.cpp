@@ -411,7 +411,15 @@ void SWindow::RedrawRegion(IRenderTarget *pRT, LPCRECT rcDirty) {
   pRT->PushClipRect(&rcDraw, RGN_AND);
   SSendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pRT));
   SSendMessage(WM_PAINT, reinterpret_cast<WPARAM>(pRT));
-  for (SWindow *c : m_children) c->RedrawRegion(pRT, &rcDraw);
+  // Children are cut at the client rectangle: the margin is the window's
+  // own (frames, scroll bars).
+  CRect rcChildren;
+  const CRect rcClient = GetClientRect();
+  if (!m_children.empty() && ::IntersectRect(&rcChildren, &rcDraw, &rcClient)) {
+    pRT->PushClipRect(&rcChildren, RGN_AND);
+    for (SWindow *c : m_children) c->RedrawRegion(pRT, &rcChildren);
+    pRT->PopClip();
+  }
   pRT->PopClip();
 }
 

@@ -1,0 +1,167 @@
+// List views: rows built by an adapter from a row template and shown
+// through item panels, only for the rows in sight (a list of any length
+// costs the visible rows). SListView ("listview") has one column and an
+// ILvAdapter; SMCListView ("mclistview") adds a column header and an
+// IMcAdapter, whose template children named GetColumnName(i) ("col0",
+// "col1" ...) are placed under header item i.
+//
+//   <mclistview name="..." headerHeight="24">
+//     <header sortHeader="1"><items><item width="80">Code</item>...</items></header>
+//     <template itemHeight="22" colorHover="#EEEEEE" colorSelected="#CCE8FF">
+//       <text name="col0" .../> <text name="col1" .../>
+//     </template>
+//   </mclistview>
+//
+// Events: EventLVSelChanging (15100, cancellable) and EventLVSelChanged
+// (15101, old and new row, -1 = none) when the user or SetSel(i, TRUE)
+// moves the selection; EventScroll (10004); EventCtxMenu (10001, point in
+// host-client pixels) on a right click; EventOfPanel (10006) for events of
+// the rows' windows. UI thread only.
+#pragma once
+
+#include "soui/controls/SAdapterBase.h"
+#include "soui/controls/SHeaderCtrl.h"
+#include "soui/controls/SItemPanel.h"
+#include "soui/controls/SPanel.h"
+
+#include <vector>
+
+namespace SOUI {
+
+class EventLVSelChanging : public TplEventArgs<EventLVSelChanging> {
+  SOUI_CLASS_NAME(EventLVSelChanging, L"on_listview_select_changing")
+ public:
+  enum { EventID = 15100 };
+  explicit EventLVSelChanging(IObject *pSender) : TplEventArgs<EventLVSelChanging>(pSender) {}
+  int iOldSel = -1;
+  int iNewSel = -1;
+  BOOL bCancel = FALSE;
+};
+
+class EventLVSelChanged : public TplEventArgs<EventLVSelChanged> {
+  SOUI_CLASS_NAME(EventLVSelChanged, L"on_listview_select_changed")
+ public:
+  enum { EventID = 15101 };
+  explicit EventLVSelChanged(IObject *pSender) : TplEventArgs<EventLVSelChanged>(pSender) {}
+  int iOldSel = -1;
+  int iNewSel = -1;
+};
+
+class SListView : public SPanel, protected IItemContainer {
+  SOUI_CLASS_NAME(SListView, L"listview")
+
+ public:
+  SListView();
+  ~SListView() override;
+
+  // Takes a reference to the adapter (null: none) and shows its rows.
+  BOOL SetAdapter(ILvAdapter *adapter);
+  ILvAdapter *GetAdapter() const { return m_adapter; }
+  // Takes a reference to the locator; by default rows are "itemHeight" high.
+  void SetItemLocator(IListViewItemLocator *pItemLocator);
+  IListViewItemLocator *GetItemLocator() const { return m_locator; }
+
+  int GetSel() const { return m_iSelItem; }
+  // Selects row `iItem` (-1: none); with bNotify fires 15100 and 15101.
+  void SetSel(int iItem, BOOL bNotify = FALSE);
+  // Scrolls so that row `iItem` is wholly in sight.
+  void EnsureVisible(int iItem);
+  // The row under `pt` (host-client), or -1.
+  int HitTestItem(POINT pt) const;
+  // The panel of the row under `pt`, with `pt` made relative to it; null
+  // when no shown row is there.
+  SItemPanel *HitTest(CPoint &pt) const;
+  // Row `iItem`'s rectangle in host-client pixels (it may lie outside the
+  // view).
+  CRect GetItemRect(int iItem) const;
+  // The panel showing row `iItem`, or null when it is not in sight.
+  SItemPanel *GetItemPanel(int iItem) const;
+  // Rows of the adapter's data, re-read (what notifyDataSetChanged does).
+  void onDataSetChanged();
+  void onDataSetInvalidated() { Invalidate(); }
+
+  BOOL CreateChildren(pugi::xml_node xmlNode) override;
+  BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
+  void UpdateChildrenPosition() override;
+  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+
+ protected:
+  // The part of the client that shows rows.
+  virtual CRect GetRowsRect() const { return GetClientRect(); }
+  // A panel was filled for a row: place its parts.
+  virtual void OnItemBuilt(SItemPanel *) {}
+  // Re-reads which rows are in sight and fills their panels (all of them
+  // when `bRefill`).
+  void UpdateVisibleItems(bool bRefill);
+  void UpdateScrollBars() override;
+  int GetScrollLineSize(BOOL bVertical) override;
+
+  void OnPaint(IRenderTarget *pRT) override;
+  void OnLButtonDown(UINT nFlags, CPoint pt) override;
+  void OnLButtonUp(UINT nFlags, CPoint pt) override;
+  void OnLButtonDbClick(UINT nFlags, CPoint pt) override;
+  void OnRButtonDown(UINT nFlags, CPoint pt) override;
+  void OnRButtonUp(UINT nFlags, CPoint pt) override;
+  void OnMouseMove(UINT nFlags, CPoint pt) override;
+  void OnMouseLeave() override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+  // ---- IItemContainer
+  void OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) override;
+  BOOL OnItemGetRect(const SItemPanel *pItem, CRect &rcItem) const override;
+  BOOL IsItemRedrawDelay() const override { return TRUE; }
+  void OnItemRequestRelayout(SItemPanel *) override {}  // panels are laid out before each paint
+
+  pugi::xml_document m_xmlTemplate;
+  SAutoRefPtr<ILvAdapter> m_adapter;
+
+ private:
+  class DataSetObserver;
+  struct VisibleItem {
+    int iItem;
+    SItemPanel *pPanel;  // one reference
+  };
+  // Passes a mouse message to the panel under the point (or the capture).
+  void RouteToPanel(UINT uMsg, WPARAM wParam, CPoint pt);
+  void SetHoverPanel(SItemPanel *pPanel);
+  void FreePanels();
+
+  SAutoRefPtr<IListViewItemLocator> m_locator;
+  SAutoRefPtr<ILvDataSetObserver> m_observer;
+  std::vector<VisibleItem> m_visible;  // in row order
+  std::vector<SItemPanel *> m_pool;    // panels not in use (one reference each)
+  int m_iSelItem = -1;
+  bool m_bRefill = false;  // the data changed: refill the rows in sight
+  int m_nItemHeight = 20;
+  int m_nDividerSize = 0;
+  SItemPanel *m_pCapturePanel = nullptr;
+  SItemPanel *m_pHoverPanel = nullptr;
+};
+
+class SMCListView : public SListView {
+  SOUI_CLASS_NAME(SMCListView, L"mclistview")
+
+ public:
+  SMCListView();
+  // Takes an IMcAdapter (through SetAdapter) and shows its rows.
+  BOOL SetAdapter(IMcAdapter *adapter);
+  IMcAdapter *GetMcAdapter() const { return m_mcAdapter; }
+  SHeaderCtrl *GetHeaderCtrl() const { return m_pHeader; }
+  int InsertColumn(int nIndex, LPCWSTR pszText, int nWidth);
+
+  BOOL CreateChildren(pugi::xml_node xmlNode) override;
+  void UpdateChildrenPosition() override;
+  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+
+ protected:
+  CRect GetRowsRect() const override;
+  void OnItemBuilt(SItemPanel *pItem) override;
+
+ private:
+  bool OnHeaderClick(EventHeaderClick *evt);
+  IMcAdapter *m_mcAdapter = nullptr;  // the base holds the reference
+  SHeaderCtrl *m_pHeader = nullptr;   // a child
+  int m_nHeaderHeight = 24;
+};
+
+}  // namespace SOUI

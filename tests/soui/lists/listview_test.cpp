@@ -1,0 +1,237 @@
+// The multi-column list view over a large adapter: only rows in sight are
+// built and painted; selection, scrolling, header sorting and row events.
+#include "soui/controls/SListView.h"
+
+#include "gallery_fixture.h"
+
+#include <functional>
+#include <set>
+
+using namespace SOUI;
+
+namespace {
+
+// Painted rows, by the row index of the panel a cell lies in.
+std::multiset<int> g_paintedRows;
+
+// A template cell that notes each paint.
+class SPaintProbe : public SWindow {
+  SOUI_CLASS_NAME(SPaintProbe, L"paintprobe")
+ public:
+  void OnPaint(IRenderTarget *pRT) override {
+    if (auto *panel = sobj_cast<SItemPanel>(GetParent())) g_paintedRows.insert(static_cast<int>(panel->GetItemIndex()));
+    SWindow::OnPaint(pRT);
+  }
+};
+
+class RowsAdapter : public SMcAdapterBase {
+ public:
+  explicit RowsAdapter(int count) : m_count(count) {}
+  int getCount() override { return m_count; }
+  void getView(int position, SWindow *pItem, pugi::xml_node xmlTemplate) override {
+    if (pItem->GetChildrenCount() == 0) {
+      pItem->InitFromXml(xmlTemplate);
+      ++built;
+    }
+    views.push_back(position);
+    SStringW text;
+    text.Format(L"row %d", position);
+    pItem->FindChildByName(L"col0")->SetWindowText(text);
+  }
+  BOOL OnSort(int iCol, SHDSORTFLAG *stFlags, int nCols) override {
+    sorts.push_back(std::to_wstring(iCol) + L":" + std::to_wstring(stFlags[iCol]) + L"/" + std::to_wstring(nCols));
+    return acceptSort;
+  }
+  void SetCount(int count) {
+    m_count = count;
+    notifyDataSetChanged();
+  }
+
+  std::vector<int> views;  // positions getView was asked for
+  int built = 0;           // row windows built from the template
+  std::vector<std::wstring> sorts;
+  BOOL acceptSort = TRUE;
+
+ private:
+  int m_count;
+};
+
+class ListViewTest : public GalleryTest {
+ public:
+  void SetUp() override {
+    GalleryTest::SetUp();
+    m_app->RegisterFactory(TplSObjectFactory<SPaintProbe>());
+    // The gallery was built before the probe was known: build it again.
+    m_host->DestroyWindow();
+    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
+    ASSERT_NE(m_host->Create(nullptr), nullptr);
+    m_host->ShowWindow(SW_SHOW);
+    list = Find<SMCListView>(L"mclv_rows");
+    ASSERT_NE(list, nullptr);
+    adapter = new RowsAdapter(10000);
+    list->SetAdapter(adapter);
+    adapter->Release();  // the list holds it now
+    watch.Watch(list, {EventLVSelChanging::EventID, EventLVSelChanged::EventID, EventScroll::EventID,
+                       EventCtxMenu::EventID, EventOfPanel::EventID});
+    m_host->UpdateWindow();
+  }
+  std::vector<int> TakeViews() {
+    std::vector<int> out;
+    out.swap(adapter->views);
+    return out;
+  }
+  std::set<int> TakePainted() {
+    std::set<int> rows(g_paintedRows.begin(), g_paintedRows.end());
+    g_paintedRows.clear();
+    return rows;
+  }
+  // Row i's vertical middle in host pixels (rows start under the 20 px header).
+  int RowY(int visibleIndex) { return 440 + visibleIndex * 30 + 15; }
+
+  SMCListView *list = nullptr;
+  RowsAdapter *adapter = nullptr;
+  EventWatch watch;
+};
+
+TEST_F(ListViewTest, OnlyVisibleRowsAreBuiltAndPainted) {
+  // 150 px of rows, 30 px each: rows 0..4.
+  EXPECT_EQ(TakeViews(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(TakePainted(), (std::set<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(adapter->built, 5);
+  EXPECT_EQ(list->GetScrollInfo(TRUE).nMax, 10000 * 30 - 1);
+
+  // One wheel notch: three rows of 30 px. Rows 3 and 4 stay as they are;
+  // 5..7 come into sight and reuse the panels of rows 0..2.
+  Wheel(200, RowY(1), -120);
+  EXPECT_EQ(list->GetScrollPos(TRUE), 90);
+  EXPECT_EQ(TakeViews(), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(TakePainted(), (std::set<int>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(adapter->built, 5);
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"10004 vert code=1 pos=30", L"10004 vert code=1 pos=60",
+                                                     L"10004 vert code=1 pos=90"}));
+
+  // To the end by code: only the last rows.
+  list->OnScroll(TRUE, SB_BOTTOM, 0);
+  m_host->UpdateWindow();
+  EXPECT_EQ(TakeViews(), (std::vector<int>{9995, 9996, 9997, 9998, 9999}));
+  EXPECT_EQ(TakePainted(), (std::set<int>{9995, 9996, 9997, 9998, 9999}));
+
+  // A change of one row's look repaints that row only.
+  list->GetItemPanel(9997)->Invalidate();
+  m_host->UpdateWindow();
+  EXPECT_EQ(TakePainted(), (std::set<int>{9997}));
+
+  // Data changed: the rows in sight are filled again; a shorter list
+  // brings the view back within range.
+  adapter->SetCount(3);
+  m_host->UpdateWindow();
+  EXPECT_EQ(list->GetScrollPos(TRUE), 0);
+  EXPECT_EQ(TakeViews(), (std::vector<int>{0, 1, 2}));
+  EXPECT_FALSE(list->HasScrollBar(TRUE));
+}
+
+TEST_F(ListViewTest, ColumnsFollowTheHeader) {
+  SItemPanel *row = list->GetItemPanel(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->FindChildByName(L"col0")->GetWindowRect(), CRect(0, 0, 100, 30));
+  EXPECT_EQ(row->FindChildByName(L"col1")->GetWindowRect(), CRect(100, 0, 220, 30));
+  EXPECT_EQ(row->FindChildByName(L"col2")->GetWindowRect(), CRect(220, 0, 280, 30));
+  EXPECT_EQ(row->FindChildByName(L"col0")->GetWindowText(), SStringW(L"row 0"));
+  EXPECT_EQ(adapter->GetColumnName(2), SStringW(L"col2"));
+  EXPECT_EQ(list->GetItemRect(2), CRect(0, 500, 390, 530));
+  // Row 1 selected is painted in the template's selection colour.
+  list->SetSel(1);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(380, RowY(1)), 0xFF0000u);  // #0000FF as 0x00BBGGRR
+  EXPECT_EQ(Pixel(380, RowY(2)), 0xFFFFFFu);
+  // The row under the pointer takes the hover colour, and loses it.
+  m_host->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(380, RowY(3)));
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(380, RowY(3)), 0xEEEEEEu);
+  m_host->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(380, RowY(4)));
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(380, RowY(3)), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(380, RowY(4)), 0xEEEEEEu);
+}
+
+struct InputCase {
+  const char *what;
+  std::function<void(ListViewTest &)> act;
+  int selAfter;
+  std::vector<std::wstring> events;  // on the list's event set
+};
+
+TEST_F(ListViewTest, InputDrivesSelectionAndRaisesEvents) {
+  const std::vector<InputCase> cases = {
+      {"click row 2", [](ListViewTest &t) { t.Click(50, t.RowY(2)); }, 2,
+       {L"15100 old=-1 new=2", L"15101 old=-1 new=2"}},
+      {"click it again", [](ListViewTest &t) { t.Click(50, t.RowY(2)); }, 2, {}},
+      {"key down", [](ListViewTest &t) { t.Key(VK_DOWN); }, 3, {L"15100 old=2 new=3", L"15101 old=2 new=3"}},
+      {"key up at the top stays", [](ListViewTest &t) { t.Key(VK_HOME); t.watch.Take(); t.Key(VK_UP); }, 0, {}},
+      {"page down scrolls the row into sight", [](ListViewTest &t) { t.Key(VK_NEXT); }, 5,
+       {L"15100 old=0 new=5", L"15101 old=0 new=5", L"10004 vert code=4 pos=30"}},
+      {"right click selects and asks for a menu", [](ListViewTest &t) { t.RightClick(70, 440 + 15); }, 1,
+       {L"15100 old=5 new=1", L"15101 old=5 new=1", L"10001 at=70,455"}},
+      {"click the header past its items", [](ListViewTest &t) { t.Click(350, 430); }, 1, {}},
+      {"code without notice", [](ListViewTest &t) { t.list->SetSel(4); }, 4, {}},
+      {"code with notice", [](ListViewTest &t) { t.list->SetSel(-1, TRUE); }, -1,
+       {L"15100 old=4 new=-1", L"15101 old=4 new=-1"}},
+  };
+  for (const InputCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act(*this);
+    EXPECT_EQ(list->GetSel(), c.selAfter);
+    // The named cells' own events come wrapped as 10006; they are the
+    // next test's.
+    std::vector<std::wstring> events;
+    for (const std::wstring &e : watch.Take())
+      if (e.rfind(L"10006", 0) != 0) events.push_back(e);
+    EXPECT_EQ(events, c.events);
+  }
+}
+
+TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
+  TakeEvents();
+  // The button inside row 1's last cell.
+  Click(250, RowY(1));
+  EXPECT_EQ(list->GetSel(), 1);
+  const std::vector<std::wstring> events = watch.Take();
+  ASSERT_FALSE(events.empty());
+  EXPECT_NE(std::find(events.begin(), events.end(), L"10006 row=1 inner=10000 btn_row"), events.end());
+  const std::vector<std::wstring> host = TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"10006 mclv_rows"), host.end());
+  EXPECT_NE(std::find(host.begin(), host.end(), L"10007 "), host.end());  // the row's own click
+  // Hit test: the row and its panel with the point made relative to it.
+  CPoint pt(250, RowY(1));
+  SItemPanel *panel = list->HitTest(pt);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetItemIndex(), 1);
+  EXPECT_EQ(pt, CPoint(250, 15));
+  CPoint header(50, 430);
+  EXPECT_EQ(list->HitTest(header), nullptr);
+  EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
+}
+
+TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
+  Click(150, 430);  // "price"
+  Click(150, 430);
+  EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"1:1/3", L"1:2/3"}));
+  EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+  adapter->acceptSort = FALSE;
+  Click(50, 430);  // refused: the flags stay
+  EXPECT_EQ(list->GetHeaderCtrl()->GetItem(0).sort, ST_NULL);
+  EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+}
+
+TEST_F(ListViewTest, ThumbDragScrollsTheRows) {
+  const CRect thumb = list->GetScrollThumbRect(TRUE);
+  ASSERT_FALSE(thumb.IsRectEmpty());
+  const int free = list->GetScrollBarRect(TRUE).Height() - thumb.Height();
+  Drag(395, thumb.top + 2, 395, thumb.top + 2 + 70);
+  EXPECT_EQ(list->GetScrollPos(TRUE), 70LL * list->GetMaxScrollPos(TRUE) / free);
+  const int first = list->GetScrollPos(TRUE) / 30;
+  EXPECT_NE(list->GetItemPanel(first), nullptr);
+  EXPECT_EQ(list->GetItemPanel(0), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The list box and the list control of the gallery: lines with data,
+// selection by mouse and keys, scrolling, and their event ids.
+#include "soui/controls/SListBox.h"
+#include "soui/controls/SListCtrl.h"
+
+#include "gallery_fixture.h"
+
+#include <functional>
+
+using namespace SOUI;
+
+namespace {
+
+struct RowCase {
+  const char *what;
+  std::function<void(GalleryTest &)> act;
+  int selAfter;
+  std::vector<std::wstring> events;
+};
+
+// Line i's vertical middle in the list box (lines of 20 px from y 110).
+int LineY(int i) { return 110 + i * 20 + 10; }
+
+TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
+  auto *box = Find<SListBox>(L"lstb_codes");
+  ASSERT_NE(box, nullptr);
+  EventWatch watch;
+  watch.Watch(box, {EventLBSelChanging::EventID, EventLBSelChanged::EventID, EventLBDbClick::EventID,
+                    EventScroll::EventID});
+  ASSERT_EQ(box->GetCount(), 6);
+  EXPECT_EQ(box->GetItemData(2), 13);
+  EXPECT_TRUE(box->HasScrollBar(TRUE));  // 120 px of lines in 90
+  const std::vector<RowCase> cases = {
+      {"click line 1", [](GalleryTest &t) { t.Click(450, LineY(1)); }, 1, {L"12000 old=-1 new=1", L"12001 old=-1 new=1"}},
+      {"key down", [](GalleryTest &t) { t.Key(VK_DOWN); }, 2, {L"12000 old=1 new=2", L"12001 old=1 new=2"}},
+      {"end scrolls the last line into sight", [](GalleryTest &t) { t.Key(VK_END); }, 5,
+       {L"12000 old=2 new=5", L"10004 vert code=4 pos=30", L"12001 old=2 new=5"}},
+      {"wheel up scrolls, selection stays", [](GalleryTest &t) { t.Wheel(450, LineY(1), 120); }, 5,
+       {L"10004 vert code=0 pos=10", L"10004 vert code=0 pos=0"}},
+      {"double click line 0", [](GalleryTest &t) { t.DoubleClick(450, LineY(0)); }, 0,
+       {L"12000 old=5 new=0", L"12001 old=5 new=0", L"12002 sel=0"}},
+      {"click on the bar's track pages down", [](GalleryTest &t) { t.Click(565, 195); }, 0,
+       {L"10004 vert code=3 pos=30"}},
+  };
+  for (const RowCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act(*this);
+    EXPECT_EQ(box->GetCurSel(), c.selAfter);
+    EXPECT_EQ(watch.Take(), c.events);
+  }
+  // The host hears the selection by the list box's name.
+  box->SetTopIndex(0);
+  TakeEvents();
+  Click(450, LineY(3));
+  const std::vector<std::wstring> host = TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"12001 lstb_codes"), host.end());
+  EXPECT_EQ(box->GetItemData(box->GetCurSel()), 14);
+}
+
+TEST_F(GalleryTest, ListBoxContentByCode) {
+  auto *box = Find<SListBox>(L"lstb_codes");
+  ASSERT_NE(box, nullptr);
+  EventWatch watch;
+  watch.Watch(box, {EventLBSelChanged::EventID});
+  box->SetCurSel(4);
+  EXPECT_TRUE(box->SetCurSel(-1));
+  EXPECT_FALSE(box->SetCurSel(6));
+  EXPECT_TRUE(watch.Take().empty());
+  box->DeleteAll();
+  EXPECT_EQ(box->GetCount(), 0);
+  EXPECT_FALSE(box->HasScrollBar(TRUE));
+  EXPECT_EQ(box->AddString(L"IF2406", -1, 7), 0);
+  EXPECT_EQ(box->AddString(L"IC2406", -1, 8), 1);
+  EXPECT_EQ(box->InsertString(0, L"IH2406", -1, 9), 0);
+  EXPECT_EQ(box->FindString(-1, L"IC2406"), 2);
+  EXPECT_EQ(box->GetItemData(2), 8);
+  box->SetCurSel(1);
+  EXPECT_TRUE(box->DeleteString(0));
+  EXPECT_EQ(box->GetCurSel(), 0);  // the selection follows its line
+  EXPECT_EQ(box->GetText(0), SStringW(L"IF2406"));
+  // Moved at run time, as the program does with "pos".
+  box->SetAttribute(L"pos", L"43,41,@154,@60");
+  m_host->UpdateWindow();
+  EXPECT_EQ(box->GetWindowRect(), CRect(43, 41, 197, 101));
+  // The selected line is painted in the selection colour.
+  EXPECT_EQ(Pixel(150, 41 + 10), 0xFF9933u);  // RGB(51,153,255) as 0x00BBGGRR
+}
+
+TEST_F(GalleryTest, ListControlRowsCellsAndDoubleClick) {
+  auto *lc = Find<SListCtrl>(L"lc_contracts");
+  ASSERT_NE(lc, nullptr);
+  EXPECT_EQ(lc->GetColumnCount(), 3);
+  EXPECT_FALSE(lc->GetHeaderCtrl()->IsVisible(FALSE));  // headerHeight 0
+  for (int i = 0; i < 3; ++i) {
+    const int row = lc->InsertItem(lc->GetItemCount(), L"");
+    SStringW code;
+    code.Format(L"IF24%02d", i);
+    EXPECT_TRUE(lc->SetSubItemText(row, 1, code));
+    lc->SetItemData(row, 100 + i);
+  }
+  EXPECT_FALSE(lc->SetSubItemText(0, 3, L"no such column"));
+  lc->InsertItem(0, L"*");  // a log puts the newest line first
+  EXPECT_EQ(lc->GetItemCount(), 4);
+  EXPECT_EQ(lc->GetSubItemText(1, 1), SStringW(L"IF2400"));
+  EXPECT_EQ(lc->GetItemData(1), 100u);
+  EXPECT_EQ(lc->GetSubItemText(0, 0), SStringW(L"*"));
+
+  EventWatch watch;
+  watch.Watch(lc, {EventLCSelChanging::EventID, EventLCSelChanged::EventID, EventLCDbClick::EventID});
+  TakeEvents();
+  DoubleClick(500, 210 + 2 * 20 + 10);
+  EXPECT_EQ(lc->GetSelectedItem(), 2);
+  EXPECT_EQ(lc->GetItemData(lc->GetSelectedItem()), 101u);
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"13000 old=-1 new=2", L"13001 old=-1 new=2", L"13003 sel=2"}));
+  const std::vector<std::wstring> host = TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"13003 lc_contracts"), host.end());
+  Key(VK_UP);
+  EXPECT_EQ(lc->GetSelectedItem(), 1);
+  DoubleClick(500, 290);  // below the rows: nothing
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"13000 old=2 new=1", L"13001 old=2 new=1"}));
+  lc->DeleteAllItems();
+  EXPECT_EQ(lc->GetSelectedItem(), -1);
+  EXPECT_EQ(lc->GetItemCount(), 0);
+}
+
+}  // namespace
