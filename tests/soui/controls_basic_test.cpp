@@ -1,0 +1,260 @@
+// The kit's basic controls in a gallery window off screen: each control is
+// driven by injected clicks and keys, and must end in the right state and
+// raise the kit's event ids with the right payload.
+#include "soui/SMessageLoop.h"
+#include "soui/controls/BasicControls.h"
+#include "soui/controls/BasicEvents.h"
+#include "soui/controls/SButtonCtrls.h"
+#include "soui/controls/SFreeMoveWindow.h"
+#include "soui/controls/SProgress.h"
+#include "soui/controls/SShellNotifyIcon.h"
+#include "soui/controls/SStaticCtrls.h"
+
+#include "probe_window.h"
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace SOUI;
+
+namespace {
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+class GalleryTest : public UiFixture {
+ public:
+  void SetUp() override {
+    UiFixture::SetUp();
+    RegisterBasicControls(*m_app);
+    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
+    ASSERT_NE(m_host->Create(nullptr), nullptr);
+    m_host->ShowWindow(SW_SHOW);
+    m_host->UpdateWindow();
+  }
+  void TearDown() override {
+    m_host.reset();
+    SMessageLoop::PumpMessages();
+    UiFixture::TearDown();
+  }
+
+  SWindow *Find(const wchar_t *name) { return m_host->FindChildByName(name); }
+  void Post(UINT msg, WPARAM wp, LPARAM lp) {
+    m_host->PostMessage(msg, wp, lp);
+    SMessageLoop::PumpMessages();
+  }
+  void ClickAt(POINT pt) {
+    Post(WM_MOUSEMOVE, 0, At(pt.x, pt.y));
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, At(pt.x, pt.y));
+    Post(WM_LBUTTONUP, 0, At(pt.x, pt.y));
+  }
+  void Click(const wchar_t *name) {
+    SWindow *w = Find(name);
+    ASSERT_NE(w, nullptr) << name;
+    ClickAt(w->GetWindowRect().CenterPoint());
+  }
+  void Key(UINT vk) {
+    m_host->PostMessage(WM_KEYDOWN, vk, 1);
+    m_host->PostMessage(WM_KEYUP, vk, 1);
+    SMessageLoop::PumpMessages();
+  }
+  // The ids of the events `sender` raised, among the ones the tests follow.
+  std::vector<int> EventsOf(const wchar_t *sender) const {
+    std::vector<int> ids;
+    for (const std::wstring &e : m_host->events) {
+      const size_t space = e.find(L' ');
+      const int id = std::stoi(e.substr(0, space));
+      if (e.substr(space + 1) != sender) continue;
+      if (id == 8100 || id == 8101 || id == 8106 || id == 8107 || id == 8108 || id == 10000 || id == 16000 ||
+          id == 19000)
+        ids.push_back(id);
+    }
+    return ids;
+  }
+
+  std::unique_ptr<RecordingHost> m_host;
+};
+
+TEST_F(GalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
+  struct Case {
+    const wchar_t *name;
+    std::vector<int> events;
+    std::function<void(GalleryTest &)> check;
+  } cases[] = {
+      {L"btn_ok", {8100, 8107, 8108, 10000}, nullptr},
+      {L"lk_forget", {8107, 8108, 10000}, nullptr},
+      {L"img_quote", {8107, 8108, 10000}, nullptr},
+      {L"chk_auto",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) { EXPECT_TRUE(t.Find(L"chk_auto")->IsChecked()); }},
+      {L"rad_b",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) {
+         EXPECT_TRUE(t.Find(L"rad_b")->IsChecked());
+         EXPECT_FALSE(t.Find(L"rad_a")->IsChecked());  // same group
+         EXPECT_EQ(t.EventsOf(L"rad_a"), std::vector<int>{8106});
+       }},
+      {L"rad_c",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) {
+         EXPECT_TRUE(t.Find(L"rad_c")->IsChecked());
+         EXPECT_TRUE(t.Find(L"rad_a")->IsChecked());  // rad_c starts a group of its own
+       }},
+      {L"r2_b",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) {
+         EXPECT_TRUE(t.Find(L"r2_b")->IsChecked());
+         EXPECT_FALSE(t.Find(L"r2_a")->IsChecked());
+       }},
+      {L"sw_on",
+       {8100, 8107, 8108, 10000, 8106},
+       [](GalleryTest &t) { EXPECT_FALSE(t.Find(L"sw_on")->IsChecked()); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.name));
+    TearDown();  // a fresh gallery for each control
+    SetUp();
+    Click(c.name);
+    EXPECT_EQ(EventsOf(c.name), c.events);
+    if (c.check) c.check(*this);
+  }
+}
+
+TEST_F(GalleryTest, AClickOnACheckedRadioKeepsItCheckedWithoutAStateEvent) {
+  Click(L"rad_a");
+  EXPECT_TRUE(Find(L"rad_a")->IsChecked());
+  EXPECT_EQ(EventsOf(L"rad_a"), (std::vector<int>{8100, 8107, 8108, 10000}));
+}
+
+TEST_F(GalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsAClick) {
+  auto *radB = sobj_cast<SRadioBox>(Find(L"rad_b"));
+  ASSERT_NE(radB, nullptr);
+  radB->SetCheckState(TRUE);
+  EXPECT_FALSE(Find(L"rad_a")->IsChecked());
+  EXPECT_TRUE(radB->FireCommand() == FALSE);  // nobody handled it, but it went up
+  EXPECT_EQ(EventsOf(L"rad_b"), (std::vector<int>{8106, 10000}));
+  // Setting the layout attribute does the same as SetCheckState.
+  ASSERT_EQ(Find(L"rad_a")->SetAttribute(L"checked", L"1"), S_OK);
+  EXPECT_FALSE(radB->IsChecked());
+  EXPECT_EQ(Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
+}
+
+TEST_F(GalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
+  std::vector<BOOL> seen;
+  SWindow *sw = Find(L"sw_on");
+  sw->GetEventSet()->subscribeEvent(EventCmd::EventID, Subscriber(
+                                                            +[](EventCmd *e) {
+                                                              auto *s = static_cast<SSwitch *>(
+                                                                  static_cast<SWindow *>(e->sender));
+                                                              s->SetUserData(s->IsOpen() ? 1 : 2);
+                                                              return false;
+                                                            }));
+  Click(L"sw_on");
+  EXPECT_EQ(sw->GetUserData(), 1u);
+  EXPECT_FALSE(sobj_cast<SSwitch>(sw)->IsOpen());
+  Click(L"sw_on");
+  EXPECT_EQ(sw->GetUserData(), 2u);
+  EXPECT_TRUE(sobj_cast<SSwitch>(sw)->IsOpen());
+}
+
+TEST_F(GalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
+  Find(L"btn_ok")->SetFocus();
+  Key(VK_SPACE);
+  Key(VK_RETURN);
+  EXPECT_EQ(EventsOf(L"btn_ok"), (std::vector<int>{8100, 10000, 10000}));
+  Find(L"chk_auto")->SetFocus();
+  Key(VK_SPACE);
+  EXPECT_TRUE(Find(L"chk_auto")->IsChecked());
+  EXPECT_EQ(EventsOf(L"chk_auto"), (std::vector<int>{8100, 8106, 10000}));
+  EXPECT_EQ(EventsOf(L"btn_ok").back(), 8101);
+}
+
+TEST_F(GalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
+  auto *img = sobj_cast<SImageWnd>(Find(L"img_quote"));
+  ASSERT_NE(img, nullptr);
+  const CPoint c = img->GetWindowRect().CenterPoint();
+  // states.png: green, yellow, magenta.
+  const COLORREF expected[3] = {RGB(0, 255, 0), RGB(255, 255, 0), RGB(255, 0, 255)};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(img->SetIcon(i));
+    m_host->UpdateWindow();
+    EXPECT_EQ(Rgb(m_host->GetRenderTarget()->GetPixel(c.x, c.y)), expected[i]) << i;
+  }
+  EXPECT_FALSE(img->SetIcon(3));
+  EXPECT_EQ(img->GetIcon(), 2);
+}
+
+TEST_F(GalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
+  auto *prog = sobj_cast<SProgress>(Find(L"prog"));
+  ASSERT_NE(prog, nullptr);
+  EXPECT_EQ(prog->GetValue(), 50);
+  const CRect rc = prog->GetWindowRect();
+  m_host->UpdateWindow();
+  // A quarter filled: the bar colour at 10 %, the rail at 90 %.
+  auto *rt = m_host->GetRenderTarget();
+  EXPECT_EQ(Rgb(rt->GetPixel(rc.left + rc.Width() / 10, rc.top + 1)), RGB(0x1E, 0x6F, 0xD9));
+  EXPECT_EQ(Rgb(rt->GetPixel(rc.left + rc.Width() * 9 / 10, rc.top + 1)), RGB(0xE6, 0xE6, 0xE6));
+  prog->SetValue(500);
+  EXPECT_EQ(prog->GetValue(), 200);
+  prog->SetValue(-3);
+  EXPECT_EQ(prog->GetValue(), 0);
+  ASSERT_EQ(prog->SetAttribute(L"value", L"150"), S_OK);
+  EXPECT_EQ(prog->GetValue(), 150);
+  int lo = -1, hi = -1;
+  prog->GetRange(&lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 200);
+}
+
+TEST_F(GalleryTest, AutoSizedTextFollowsItsText) {
+  SWindow *txt = Find(L"txt_auto");
+  m_host->UpdateWindow();
+  const int before = txt->GetWindowRect().Width();
+  EXPECT_GT(before, 20);
+  txt->SetWindowText(L"自动宽度自动宽度");
+  m_host->UpdateWindow();
+  EXPECT_GT(txt->GetWindowRect().Width(), before + 20);
+}
+
+TEST_F(GalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
+  SWindow *fmw = Find(L"fmw");
+  const CRect start = fmw->GetWindowRect();
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left + 5, start.top + 5));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, At(start.left - 95, start.top - 45));
+  Post(WM_LBUTTONUP, 0, At(start.left - 95, start.top - 45));
+  EXPECT_TRUE(fmw->GetWindowRect().EqualRect(CRect(start.left - 100, start.top - 50, start.right - 100, start.bottom - 50)));
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left - 95, start.top - 45));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, At(2000, 2000));
+  Post(WM_LBUTTONUP, 0, At(2000, 2000));
+  const CRect parent = Find(L"base")->GetClientRect();
+  EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
+  EXPECT_EQ(fmw->GetWindowRect().bottom, parent.bottom);
+  // A relayout leaves it where it was dropped.
+  m_host->MoveWindow(0, 0, 480, 360);
+  m_host->UpdateWindow();
+  EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
+}
+
+TEST_F(GalleryTest, CaptionDragMovesTheHost) {
+  const CRect before = m_host->GetWindowRect();
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 10));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, At(230, 30));
+  Post(WM_LBUTTONUP, 0, At(230, 30));
+  const CRect after = m_host->GetWindowRect();
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+}
+
+TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
+  auto *tray = sobj_cast<SShellNotifyIcon>(Find(L"tray"));
+  ASSERT_NE(tray, nullptr);
+  EXPECT_FALSE(tray->IsVisible());
+  EXPECT_EQ(tray->GetTip(), L"澜岳");
+  EXPECT_TRUE(tray->ShowNotify(L"新消息"));
+  EXPECT_EQ(tray->GetTip(), L"新消息");
+}
+
+}  // namespace
