@@ -7,6 +7,7 @@
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
 #include "soui/controls/SProgress.h"
+#include "soui/controls/SRichEdit.h"
 #include "soui/controls/SShellNotifyIcon.h"
 #include "soui/controls/SStaticCtrls.h"
 
@@ -255,6 +256,158 @@ TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
   EXPECT_EQ(tray->GetTip(), L"澜岳");
   EXPECT_TRUE(tray->ShowNotify(L"新消息"));
   EXPECT_EQ(tray->GetTip(), L"新消息");
+}
+
+}  // namespace
+
+namespace {
+
+class EditTest : public GalleryTest {
+ public:
+  SRichEdit *Edit(const wchar_t *name) { return FindChildByName2Edit(name); }
+  SRichEdit *FindChildByName2Edit(const wchar_t *name) { return m_host->FindChildByName2<SRichEdit>(name); }
+  // Types text as the keyboard would: WM_CHAR per character, keys for the
+  // named virtual keys.
+  void Type(const std::wstring &text) {
+    for (wchar_t c : text) m_host->PostMessage(WM_CHAR, c, 1);
+    SMessageLoop::PumpMessages();
+  }
+  int ChangeCount(const wchar_t *name) const {
+    int n = 0;
+    for (int id : EventsOf(name)) n += id == 16000;
+    return n;
+  }
+};
+
+TEST_F(EditTest, TypingAndKeysEditTheTextByStyle) {
+  struct Case {
+    const wchar_t *name;
+    std::wstring typed;
+    std::vector<UINT> keys;  // after typing
+    std::wstring text;       // GetWindowText afterwards
+    int changes;             // 16000 events
+  } cases[] = {
+      {L"edt_name", L"abc", {}, L"abc", 3},
+      {L"edt_name", L"abc", {VK_LEFT, VK_BACK}, L"ac", 4},
+      {L"edt_name", L"abc", {VK_HOME, VK_DELETE}, L"bc", 4},
+      {L"edt_name", L"价格", {}, L"价格", 2},
+      {L"edt_name", L"a\rb", {VK_RETURN}, L"ab", 2},  // single line: Enter is not text
+      {L"edt_pwd", L"secret", {}, L"secret", 6},
+      {L"edt_port", L"8a0-8x0", {}, L"8080", 4},  // digits only
+      {L"edt_ro", L"xyz", {VK_BACK, VK_DELETE}, L"只读文本", 0},
+      {L"edt_multi", L"ab\rcd", {VK_UP, VK_END}, L"ab\ncd", 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.name) + L" " + c.typed);
+    TearDown();
+    SetUp();
+    Click(c.name);
+    Type(c.typed);
+    for (UINT k : c.keys) Key(k);
+    EXPECT_EQ(Find(c.name)->GetWindowText().str(), c.text);
+    EXPECT_EQ(ChangeCount(c.name), c.changes);
+    EXPECT_EQ(EventsOf(c.name).front(), 8100);
+  }
+}
+
+TEST_F(EditTest, EventMaskDecidesWhetherChangesAreReported) {
+  SRichEdit *ro = Edit(L"edt_ro");
+  SRichEdit *name = Edit(L"edt_name");
+  name->GetEventSet()->subscribeEvent(EventRENotify::EventID,
+                                      Subscriber(+[](EventRENotify *e) {
+                                        static_cast<SWindow *>(e->sender)->SetUserData(e->iNotify);
+                                        return false;
+                                      }));
+  name->SetWindowText(L"1");
+  EXPECT_EQ(name->GetUserData(), static_cast<ULONG_PTR>(EN_CHANGE));
+  // Through a plain window pointer, as layouts' owners do.
+  static_cast<SWindow *>(name)->SetWindowText(L"2");
+  EXPECT_EQ(ChangeCount(L"edt_name"), 2);
+  name->SetWindowText(L"2");  // unchanged: nothing to report
+  EXPECT_EQ(ChangeCount(L"edt_name"), 2);
+
+  EXPECT_EQ(ro->SSendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE), static_cast<LRESULT>(ENM_NONE));
+  ro->SetWindowText(L"new");
+  EXPECT_EQ(ChangeCount(L"edt_ro"), 1);
+  EXPECT_EQ(ro->SSendMessage(EM_SETEVENTMASK, 0, ENM_NONE), static_cast<LRESULT>(ENM_CHANGE));
+  ro->SetWindowText(L"newer");
+  EXPECT_EQ(ChangeCount(L"edt_ro"), 1);
+}
+
+TEST_F(EditTest, SelectionCaretAndSetSelMinusOne) {
+  SRichEdit *e = Edit(L"edt_name");
+  e->SetWindowText(L"hello world");
+  long a = -1, b = -1;
+  e->GetSel(&a, &b);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 11);
+  e->SetSel(0L, 5L);
+  e->GetSel(&a, &b);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 5);
+  e->SetSel(static_cast<DWORD>(-1));  // caret to the end
+  e->GetSel(&a, &b);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 11);
+  e->SetSel(MAKELONG(0, -1));  // all
+  e->GetSel(&a, &b);
+  EXPECT_EQ(b - a, 11);
+  // Shift+Left twice selects the last two characters; typing replaces them.
+  e->SetFocus();
+  e->SetSel(static_cast<DWORD>(-1));
+  m_host->PostMessage(WM_KEYDOWN, VK_SHIFT, 1);
+  Key(VK_LEFT);
+  Key(VK_LEFT);
+  m_host->PostMessage(WM_KEYUP, VK_SHIFT, 1);
+  Type(L"D!");
+  EXPECT_EQ(e->GetWindowText(), L"hello worD!");
+  // A click puts the caret before the character under the pointer.
+  const CRect rc = e->GetWindowRect();
+  ClickAt(CPoint(rc.left + 4, rc.CenterPoint().y));
+  EXPECT_EQ(e->GetCaretPos(), 0);
+}
+
+TEST_F(EditTest, ClipboardCopiesAndPastesButNeverCopiesAPassword) {
+  SRichEdit *name = Edit(L"edt_name");
+  SRichEdit *port = Edit(L"edt_port");
+  SRichEdit *pwd = Edit(L"edt_pwd");
+  name->SetWindowText(L"IF2401 3850");
+  name->SetFocus();
+  Type(std::wstring(1, L'\x01'));  // Ctrl+A
+  Type(std::wstring(1, L'\x03'));  // Ctrl+C
+  EXPECT_EQ(GetClipboardText(), L"IF2401 3850");
+  port->SetFocus();
+  Type(std::wstring(1, L'\x16'));  // Ctrl+V: digits only
+  EXPECT_EQ(port->GetWindowText(), L"24013850");
+  name->SetFocus();
+  Type(std::wstring(1, L'\x01'));
+  Type(std::wstring(1, L'\x18'));  // Ctrl+X
+  EXPECT_EQ(name->GetWindowText(), L"");
+  pwd->SetWindowText(L"topsecret");
+  pwd->SetFocus();
+  Type(std::wstring(1, L'\x01'));
+  Type(std::wstring(1, L'\x03'));
+  EXPECT_EQ(GetClipboardText(), L"IF2401 3850");
+}
+
+TEST_F(EditTest, FocusEventsAndCueTextAndPasswordPainting) {
+  SRichEdit *name = Edit(L"edt_name");
+  const CRect rc = name->GetWindowRect();
+  m_host->UpdateWindow();
+  // The grey cue text shows while empty and unfocused.
+  auto countNonBackground = [&](COLORREF background) {
+    int n = 0;
+    for (int x = rc.left; x < rc.right; ++x)
+      for (int y = rc.top; y < rc.bottom; ++y) n += Rgb(m_host->GetRenderTarget()->GetPixel(x, y)) != background;
+    return n;
+  };
+  EXPECT_GT(countNonBackground(RGB(0xF0, 0xF0, 0xF0)), 20);
+  Click(L"edt_name");
+  m_host->UpdateWindow();
+  const int focusedEmpty = countNonBackground(RGB(0xF0, 0xF0, 0xF0));
+  EXPECT_LT(focusedEmpty, 40);  // the caret only
+  Click(L"edt_pwd");
+  EXPECT_EQ(EventsOf(L"edt_name"), (std::vector<int>{8100, 8107, 8108, 10000, 8101}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
 #include "soui/controls/SProgress.h"
+#include "soui/controls/SRichEdit.h"
 #include "soui/controls/SShellNotifyIcon.h"
 #include "soui/controls/SStaticCtrls.h"
 
@@ -23,6 +24,8 @@ void RegisterBasicControls(SObjectFactoryMgr &mgr) {
   mgr.RegisterFactory(TplSObjectFactory<SProgress>(), TRUE);
   mgr.RegisterFactory(TplSObjectFactory<SFreeMoveWindow>(), TRUE);
   mgr.RegisterFactory(TplSObjectFactory<SShellNotifyIcon>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SRichEdit>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SEdit>(), TRUE);
 }
 
 }  // namespace SOUI
