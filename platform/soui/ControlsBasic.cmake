@@ -6,6 +6,7 @@ add_library(soui_controls_basic STATIC
   src/controls/basic/DrawHelpers.cpp
   src/controls/basic/SButtonCtrls.cpp
   src/controls/basic/SFreeMoveWindow.cpp
+  src/controls/basic/SMenuEx.cpp
   src/controls/basic/SProgress.cpp
   src/controls/basic/SRichEdit.cpp
   src/controls/basic/SShellNotifyIcon.cpp

@@ -6,6 +6,8 @@
 #include "soui/controls/BasicEvents.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
+#include "soui/SHostDialog.h"
+#include "soui/controls/SMenuEx.h"
 #include "soui/controls/SProgress.h"
 #include "soui/controls/SRichEdit.h"
 #include "soui/controls/SShellNotifyIcon.h"
@@ -408,6 +410,155 @@ TEST_F(EditTest, FocusEventsAndCueTextAndPasswordPainting) {
   EXPECT_LT(focusedEmpty, 40);  // the caret only
   Click(L"edt_pwd");
   EXPECT_EQ(EventsOf(L"edt_name"), (std::vector<int>{8100, 8107, 8108, 10000, 8101}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the commands a menu sends to its owner.
+class CommandHost : public SHostWnd {
+ public:
+  CommandHost() : SHostWnd(L"LAYOUT:XML_GALLERY") {}
+  BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
+                            DWORD dwMsgMapID) override {
+    if (uMsg == WM_COMMAND) {
+      commands.push_back(LOWORD(wParam));
+      return TRUE;
+    }
+    return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
+  }
+  std::vector<int> commands;
+};
+
+class MenuTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    RegisterBasicControls(*m_app);
+  }
+  void TearDown() override {
+    SMenuEx::SetTrackHook(nullptr);
+    SHostDialog::SetModalHook(nullptr);
+    UiFixture::TearDown();
+  }
+};
+
+TEST_F(MenuTest, HookChoosesTheCommandAndAttributesSetBeforeShowingCount) {
+  struct Case {
+    const wchar_t *label;
+    std::function<void(SMenuEx &)> prepare;
+    int hookAnswer;
+    UINT expected;
+  } cases[] = {
+      {L"plain item", nullptr, 1, 1},
+      {L"dismissed", nullptr, 0, 0},
+      {L"disabled in the layout", nullptr, 3, 0},
+      {L"enabled before showing", [](SMenuEx &m) { m.GetMenuItem(3)->SetAttribute(L"enable", L"1"); }, 3, 3},
+      {L"disabled before showing", [](SMenuEx &m) { m.GetMenuItem(1)->SetAttribute(L"enable", L"0"); }, 1, 0},
+      {L"sub-menu item", nullptr, 101, 101},
+      {L"no such item", nullptr, 999, 0},
+      {L"deleted item", [](SMenuEx &m) { m.DeleteMenu(100, MF_BYCOMMAND); }, 100, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.label));
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"SMENUEX:menu_test"));
+    if (c.prepare) c.prepare(menu);
+    int calls = 0;
+    SMenuEx::SetTrackHook([&](SMenuEx *m) {
+      ++calls;
+      EXPECT_EQ(m, &menu);
+      return c.hookAnswer;
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, nullptr, 100), c.expected);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
+  SMenuEx menu;
+  EXPECT_FALSE(menu.LoadMenu(L"SMENUEX:menu_missing"));
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  EXPECT_FALSE(menu.LoadMenu(L"menu_test"));
+  EXPECT_EQ(menu.GetItemCount(), 5);
+  EXPECT_EQ(menu.GetMenuItem(1)->GetWindowText(), L"买入");
+  EXPECT_TRUE(menu.GetMenuItem(2)->IsChecked());
+  EXPECT_FALSE(menu.GetMenuItem(1)->IsChecked());
+  ASSERT_EQ(menu.GetMenuItem(1)->SetAttribute(L"check", L"1"), S_OK);
+  EXPECT_TRUE(menu.GetMenuItem(1)->IsChecked());
+  EXPECT_TRUE(menu.GetItemAt(2)->IsSeparator());
+  ASSERT_NE(menu.GetSubMenu(4), nullptr);
+  EXPECT_EQ(menu.GetSubMenu(4)->GetItemCount(), 2);
+  EXPECT_TRUE(menu.GetMenuItem(101)->IsRadio());
+
+  SMenu classic;
+  EXPECT_FALSE(classic.LoadMenu(L"SMENU:menu_splitscreen"));  // not shipped: quietly nothing
+  ASSERT_TRUE(classic.LoadMenu(L"menu_classic"));
+  EXPECT_EQ(classic.CheckMenuItem(11, MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+  EXPECT_TRUE(classic.GetMenuItem(11)->IsChecked());
+  EXPECT_EQ(classic.EnableMenuItem(10, MF_GRAYED), MF_ENABLED);
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 10; });
+  EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0u);
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 11; });
+  EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 11u);
+}
+
+TEST_F(MenuTest, WithoutReturnCmdTheChoiceGoesToTheOwnerAsACommand) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr), nullptr);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 2; });
+  EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, owner.GetHwnd()), static_cast<UINT>(TRUE));
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 0; });
+  EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, owner.GetHwnd()), static_cast<UINT>(TRUE));
+  EXPECT_EQ(owner.commands, std::vector<int>{2});
+}
+
+TEST_F(MenuTest, ThePopUpIsChosenFromByClicksAndDismissedByEscape) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  owner.ShowWindow(SW_SHOW);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  auto clickItem = [](SHostDialog *d, int id, const wchar_t *text) {
+    d->UpdateWindow();
+    SWindow *item = id ? d->FindChildByID(id) : nullptr;
+    for (SWindow *w = d->FindChildByName(L"menu_frame")->GetWindow(GSW_FIRSTCHILD); !item && w;
+         w = w->GetWindow(GSW_NEXTSIBLING))
+      if (w->GetWindowText() == text) item = w;
+    ASSERT_NE(item, nullptr);
+    const CPoint c = item->GetWindowRect().CenterPoint();
+    d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+    d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    d->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  };
+  CRect placed;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    placed = d->GetWindowRect();
+    clickItem(d, 1, nullptr);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 300, 200, owner.GetHwnd()), 1u);
+  EXPECT_EQ(placed.TopLeft(), CPoint(300, 200));
+
+  // A disabled item takes no click; Escape then dismisses.
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    clickItem(d, 3, nullptr);
+    d->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 300, 200, owner.GetHwnd()), 0u);
+
+  // Into the sub-menu and its second item.
+  int popups = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    if (popups++ == 0) clickItem(d, 0, L"更多");
+    else clickItem(d, 101, nullptr);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 300, 200, owner.GetHwnd()), 101u);
+  EXPECT_EQ(popups, 2);
+  // The items are the menu's again, ready for the next showing.
+  EXPECT_EQ(menu.GetMenuItem(1)->GetParent(), nullptr);
 }
 
 }  // namespace
