@@ -5,6 +5,9 @@
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/BasicEvents.h"
 #include "soui/controls/SButtonCtrls.h"
+#include "soui/controls/SComboBox.h"
+#include "soui/controls/SDateTimePicker.h"
+#include "soui/controls/SSpinButtonCtrl.h"
 #include "soui/controls/SFreeMoveWindow.h"
 #include "soui/SHostDialog.h"
 #include "soui/controls/SMenuEx.h"
@@ -559,6 +562,172 @@ TEST_F(MenuTest, ThePopUpIsChosenFromByClicksAndDismissedByEscape) {
   EXPECT_EQ(popups, 2);
   // The items are the menu's again, ready for the next showing.
   EXPECT_EQ(menu.GetMenuItem(1)->GetParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ChooserTest : public EditTest {
+ public:
+  SComboBox *Combo(const wchar_t *name) { return m_host->FindChildByName2<SComboBox>(name); }
+  // The shown list: the host's topmost child.
+  SWindow *DropList() {
+    SWindow *list = m_host->GetWindow(GSW_LASTCHILD);
+    return list != nullptr && list->IsClass(L"combodroplist") ? list : nullptr;
+  }
+  // A click on item `i` of the shown list (items 22 pixels high).
+  void ClickListItem(int i) {
+    ASSERT_NE(DropList(), nullptr);
+    const CRect rc = DropList()->GetWindowRect();
+    ClickAt(CPoint(rc.left + 20, rc.top + 1 + i * 22 + 11));
+  }
+  void ClickButtonOf(SWindow *w) {
+    const CRect rc = w->GetWindowRect();
+    ClickAt(CPoint(rc.right - 5, rc.CenterPoint().y));
+  }
+};
+
+TEST_F(ChooserTest, ComboItemsFromTheLayoutWithDataAndANamedEditPart) {
+  SComboBox *cb = Combo(L"cbv_price");
+  ASSERT_NE(cb, nullptr);
+  EXPECT_EQ(cb->GetCount(), 5);
+  EXPECT_EQ(cb->GetCurSel(), 1);
+  EXPECT_EQ(cb->GetWindowText(), L"排队价");
+  SWindow *edit = Find(L"edt_price");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit, cb->GetEditCtrl());
+  EXPECT_EQ(edit->GetWindowText(), L"排队价");
+  EXPECT_EQ(cb->GetItemData(4), 5);
+  EXPECT_EQ(cb->FindString(L"市价"), 2);
+  EXPECT_EQ(cb->FindString(L"市价", 2), -1);
+  EXPECT_EQ(cb->GetLBText(0), L"对手价");
+  EXPECT_EQ(Combo(L"cbv_type")->GetEditCtrl(), nullptr);
+  EXPECT_TRUE(m_host->events.empty() || EventsOf(L"cbv_price").empty());  // loading raised nothing
+}
+
+TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
+  SComboBox *cb = Combo(L"cbv_price");
+  std::vector<int> selections;
+  cb->GetEventSet()->subscribeEvent(EventCBSelChange::EventID, Subscriber(+[](EventCBSelChange *e) {
+                                      static_cast<SWindow *>(e->sender)->SetUserData(
+                                          static_cast<ULONG_PTR>(e->nCurSel + 100));
+                                      return false;
+                                    }));
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  m_host->UpdateWindow();
+  // No room below the combo in this window: the list opens above it.
+  EXPECT_EQ(DropList()->GetWindowRect().bottom, cb->GetWindowRect().top);
+  ClickListItem(2);
+  EXPECT_FALSE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetCurSel(), 2);
+  EXPECT_EQ(cb->GetUserData(), 102u);
+  EXPECT_EQ(cb->GetWindowText(), L"市价");
+  EXPECT_EQ(Find(L"edt_price")->GetWindowText(), L"市价");
+  EXPECT_EQ(ChangeCount(L"edt_price"), 0);  // an item shown is no typed change
+  int selChanges = 0;
+  for (int id : EventsOf(L"cbv_price")) selChanges += id == 19000;
+  EXPECT_EQ(selChanges, 1);
+
+  // Opened and closed by a click elsewhere: nothing chosen.
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  ClickAt(CPoint(450, 20));
+  EXPECT_FALSE(cb->IsDropdown());
+  EXPECT_EQ(DropList(), nullptr);
+  EXPECT_EQ(cb->GetCurSel(), 2);
+  // The list is no taller than dropHeight.
+  ClickButtonOf(cb);
+  ASSERT_NE(DropList(), nullptr);
+  EXPECT_EQ(DropList()->GetWindowRect().Height(), 80);
+  cb->CloseUp();
+}
+
+TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {
+  SComboBox *cb = Combo(L"cbv_price");
+  struct Step {
+    int sel;
+    BOOL ok;
+    int curSel;
+    int selEvents;  // 19000 so far
+  } steps[] = {{0, TRUE, 0, 1}, {0, TRUE, 0, 1}, {9, FALSE, 0, 1}, {-1, TRUE, -1, 2}, {4, TRUE, 4, 3}};
+  for (const Step &s : steps) {
+    EXPECT_EQ(cb->SetCurSel(s.sel), s.ok) << s.sel;
+    EXPECT_EQ(cb->GetCurSel(), s.curSel) << s.sel;
+    int n = 0;
+    for (int id : EventsOf(L"cbv_price")) n += id == 19000;
+    EXPECT_EQ(n, s.selEvents) << s.sel;
+  }
+  EXPECT_EQ(cb->GetWindowText(), L"超价");
+  // A price typed into the edit part: 16000 from the edit part, no item.
+  Click(L"edt_price");
+  Type(L"1");
+  EXPECT_EQ(cb->GetCurSel(), -1);
+  EXPECT_EQ(cb->GetWindowText(), L"超价1");
+  EXPECT_EQ(ChangeCount(L"edt_price"), 1);
+  // Text set by code keeps the current item.
+  cb->SetCurSel(2);
+  cb->SetWindowText(L"3850");
+  EXPECT_EQ(cb->GetCurSel(), 2);
+  EXPECT_EQ(Find(L"edt_price")->GetWindowText(), L"3850");
+  // Selecting by data, as the order windows do.
+  SComboBox *type = Combo(L"cbv_type");
+  for (int i = 0; i < type->GetCount(); ++i)
+    if (type->GetItemData(i) == 9) type->SetCurSel(i);
+  EXPECT_EQ(type->GetCurSel(), 1);
+  EXPECT_EQ(type->GetWindowText(), L"市价");
+}
+
+TEST_F(ChooserTest, SpinStepsItsBuddyWithinItsRange) {
+  SWindow *spin = Find(L"spin_qty");
+  SWindow *buddy = Find(L"edt_qty");
+  const CRect rc = spin->GetWindowRect();
+  const CPoint up(rc.CenterPoint().x, rc.top + 3), down(rc.CenterPoint().x, rc.bottom - 3);
+  struct Case {
+    const wchar_t *typed;  // buddy text before the click (null: leave)
+    bool up;
+    const wchar_t *text;
+  } cases[] = {{nullptr, true, L"7"},  {nullptr, false, L"5"}, {nullptr, false, L"3"}, {nullptr, false, L"1"},
+               {nullptr, false, L"1"}, {L"9", true, L"10"},    {L"", false, L"8"}};
+  for (const Case &c : cases) {
+    if (c.typed) buddy->SetWindowText(c.typed);
+    ClickAt(c.up ? up : down);
+    EXPECT_EQ(buddy->GetWindowText(), c.text);
+  }
+  EXPECT_EQ(sobj_cast<SSpinButtonCtrl>(spin)->GetValue(), 8);
+}
+
+TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
+  auto *day = m_host->FindChildByName2<SDateTimePicker>(L"dtp_day");
+  auto *time = m_host->FindChildByName2<SDateTimePicker>(L"dtp_time");
+  ASSERT_TRUE(day->SetTime(2024, 2, 29));
+  EXPECT_EQ(day->GetWindowText(), L"2024-02-29");
+  EXPECT_FALSE(day->SetTime(2023, 2, 29));
+  EXPECT_EQ(day->GetWindowText(), L"2024-02-29");
+  ASSERT_TRUE(time->SetTime(2024, 12, 31, 23, 59, 58));
+  EXPECT_EQ(time->GetWindowText(), L"2024-12-31 23:59:58");
+
+  const CRect rc = day->GetWindowRect();
+  ClickAt(CPoint(rc.left + 8, rc.CenterPoint().y));  // the year
+  EXPECT_EQ(day->GetSelectedField(), SDateTimePicker::kYear);
+  Key(VK_UP);
+  EXPECT_EQ(day->GetWindowText(), L"2025-02-28");  // no 29th in 2025
+  Key(VK_RIGHT);
+  Type(L"11");
+  EXPECT_EQ(day->GetWindowText(), L"2025-11-28");
+  EXPECT_EQ(day->GetSelectedField(), SDateTimePicker::kDay);
+  Key(VK_DOWN);
+  SYSTEMTIME st{};
+  day->GetTime(st);
+  EXPECT_EQ(st.wYear, 2025);
+  EXPECT_EQ(st.wMonth, 11);
+  EXPECT_EQ(st.wDay, 27);
+  Type(L"99");  // no such day: ignored
+  EXPECT_EQ(day->GetWindowText(), L"2025-11-27");
+  int commands = 0;
+  for (int id : EventsOf(L"dtp_day")) commands += id == 10000;
+  EXPECT_GE(commands, 3);
 }
 
 }  // namespace

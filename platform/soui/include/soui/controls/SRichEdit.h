@@ -77,6 +77,10 @@ class SRichEdit : public SWindow {
   void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
+  // Every change of the text; raises EN_CHANGE when the event mask asks.
+  virtual void OnTextChanged();
+
+ public:
   // Sets the text without telling anyone (combo boxes showing their item).
   void SetTextQuietly(const SStringW &text);
 
@@ -95,7 +99,6 @@ class SRichEdit : public SWindow {
   void Insert(const SStringW &text);
   void DeleteSelection();
   bool HasSelection() const { return m_nAnchor != m_nCaret; }
-  void NotifyChange();
   CRect TextRect() const;
 
   long m_nCaret = 0;

@@ -1,10 +1,13 @@
 #include "soui/controls/BasicControls.h"
 
 #include "soui/controls/SButtonCtrls.h"
+#include "soui/controls/SComboBox.h"
+#include "soui/controls/SDateTimePicker.h"
 #include "soui/controls/SFreeMoveWindow.h"
 #include "soui/controls/SProgress.h"
 #include "soui/controls/SRichEdit.h"
 #include "soui/controls/SShellNotifyIcon.h"
+#include "soui/controls/SSpinButtonCtrl.h"
 #include "soui/controls/SStaticCtrls.h"
 
 namespace SOUI {
@@ -26,6 +29,9 @@ void RegisterBasicControls(SObjectFactoryMgr &mgr) {
   mgr.RegisterFactory(TplSObjectFactory<SShellNotifyIcon>(), TRUE);
   mgr.RegisterFactory(TplSObjectFactory<SRichEdit>(), TRUE);
   mgr.RegisterFactory(TplSObjectFactory<SEdit>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SComboBox>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SSpinButtonCtrl>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SDateTimePicker>(), TRUE);
 }
 
 }  // namespace SOUI

@@ -34,7 +34,7 @@ SRichEdit::SRichEdit() {
 void SRichEdit::SetWindowText(LPCWSTR text) {
   const bool changed = m_strText != (text ? text : L"");
   SetTextQuietly(text ? text : L"");
-  if (changed) NotifyChange();
+  if (changed) OnTextChanged();
 }
 
 void SRichEdit::SetTextQuietly(const SStringW &text) {
@@ -81,7 +81,7 @@ DWORD SRichEdit::SetEventMask(DWORD dwMask) {
   return old;
 }
 
-void SRichEdit::NotifyChange() {
+void SRichEdit::OnTextChanged() {
   if (!(m_dwEventMask & ENM_CHANGE)) return;
   EventRENotify evt(this);
   evt.iNotify = EN_CHANGE;
@@ -116,7 +116,7 @@ void SRichEdit::Insert(const SStringW &raw) {
   m_nCaret = m_nAnchor = at + static_cast<long>(text.size());
   ScrollToCaret();
   Invalidate();
-  NotifyChange();
+  OnTextChanged();
 }
 
 void SRichEdit::Copy() {
@@ -133,7 +133,7 @@ void SRichEdit::Cut() {
   DeleteSelection();
   ScrollToCaret();
   Invalidate();
-  NotifyChange();
+  OnTextChanged();
 }
 
 void SRichEdit::Paste() { Insert(GetClipboardText()); }
