@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -728,6 +733,68 @@ TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
   int commands = 0;
   for (int id : EventsOf(L"dtp_day")) commands += id == 10000;
   EXPECT_GE(commands, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The mean colour of each 8x8 block of a picture, so glyph-level font
+// differences between machines do not count while layout, colour and
+// state changes do.
+std::vector<COLORREF> BlockMeans(IRenderTarget *rt, int width, int height) {
+  std::vector<COLORREF> means;
+  for (int by = 0; by + 8 <= height; by += 8)
+    for (int bx = 0; bx + 8 <= width; bx += 8) {
+      int sum[3] = {0, 0, 0};
+      for (int y = by; y < by + 8; ++y)
+        for (int x = bx; x < bx + 8; ++x) {
+          const COLORREF c = rt->GetPixel(x, y);
+          sum[0] += GetRValue(c);
+          sum[1] += GetGValue(c);
+          sum[2] += GetBValue(c);
+        }
+      means.push_back(RGB(sum[0] / 64, sum[1] / 64, sum[2] / 64));
+    }
+  return means;
+}
+
+TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
+  m_host->FindChildByName2<SDateTimePicker>(L"dtp_day")->SetTime(2024, 5, 17);
+  m_host->FindChildByName2<SDateTimePicker>(L"dtp_time")->SetTime(2024, 5, 17, 9, 30, 0);
+  const std::string saved =
+      (std::filesystem::temp_directory_path() / ("soui_gallery_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(m_host->SaveAsPng(SStringW(std::wstring(saved.begin(), saved.end()).c_str())));
+  // SOUI_GALLERY_OUT names a place to keep the picture (to renew the reference).
+  if (const char *keep = std::getenv("SOUI_GALLERY_OUT")) std::filesystem::copy_file(saved, keep,
+                                                                     std::filesystem::copy_options::overwrite_existing);
+
+  IRenderFactory *factory = m_app->GetRenderFactory();
+  auto load = [&](const std::string &file) {
+    RefPtr<IBitmap> bmp;
+    EXPECT_TRUE(factory->CreateBitmap(bmp.Receive()));
+    EXPECT_TRUE(bmp->LoadFromFile(std::wstring(file.begin(), file.end()).c_str())) << file;
+    RefPtr<IRenderTarget> rt;
+    EXPECT_TRUE(factory->CreateRenderTarget(bmp->Width(), bmp->Height(), rt.Receive()));
+    rt->DrawBitmap(CRect(0, 0, bmp->Width(), bmp->Height()), bmp.get(), 0, 0);
+    return std::make_pair(bmp->Size(), rt);
+  };
+  auto [savedSize, savedRt] = load(saved);
+  auto [refSize, refRt] = load(SOUI_GALLERY_REF);
+  std::filesystem::remove(saved);
+  ASSERT_EQ(savedSize.cx, 480);
+  ASSERT_EQ(savedSize.cy, 360);
+  ASSERT_EQ(refSize.cx, savedSize.cx);
+  ASSERT_EQ(refSize.cy, savedSize.cy);
+  const std::vector<COLORREF> a = BlockMeans(savedRt.get(), 480, 360);
+  const std::vector<COLORREF> b = BlockMeans(refRt.get(), 480, 360);
+  int differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int d = std::max({std::abs(GetRValue(a[i]) - GetRValue(b[i])), std::abs(GetGValue(a[i]) - GetGValue(b[i])),
+                            std::abs(GetBValue(a[i]) - GetBValue(b[i]))});
+    differing += d > 40;
+  }
+  EXPECT_LE(differing, static_cast<int>(a.size()) / 200) << "blocks differing from the reference";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class SRichEdit : public SWindow {
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnSize(UINT nType, CSize size) override;
 
   // Every change of the text; raises EN_CHANGE when the event mask asks.
   virtual void OnTextChanged();

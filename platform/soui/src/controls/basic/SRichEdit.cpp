@@ -204,8 +204,9 @@ void SRichEdit::MoveCaret(long pos, bool extend) {
 }
 
 void SRichEdit::ScrollToCaret() {
-  if (m_pContainer == nullptr) return;
   const CRect rc = TextRect();
+  // Not laid out yet: OnSize scrolls once the edit has its size.
+  if (m_pContainer == nullptr || rc.IsRectEmpty()) return;
   const std::vector<long> starts = LineStarts();
   const int x = XOf(std::min(m_nCaret, static_cast<long>(m_strText.GetLength())), starts);
   if (x - m_nScrollX > rc.Width() - 1) m_nScrollX = x - rc.Width() + 1;
@@ -216,6 +217,11 @@ void SRichEdit::ScrollToCaret() {
     if (y + lineHeight - m_nScrollY > rc.Height()) m_nScrollY = y + lineHeight - rc.Height();
     if (y < m_nScrollY) m_nScrollY = y;
   }
+}
+
+void SRichEdit::OnSize(UINT, CSize) {
+  m_nScrollX = m_nScrollY = 0;
+  ScrollToCaret();
 }
 
 // ---- painting
