@@ -739,6 +739,33 @@ TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
 
 namespace {
 
+TEST_F(ChooserTest, CalendarPicksADayAndChangesMonths) {
+  auto *day = m_host->FindChildByName2<SDateTimePicker>(L"dtp_day");
+  ASSERT_TRUE(day->SetTime(2024, 5, 17));
+  const CRect btn = day->GetDropBtnRect();
+  ClickAt(btn.CenterPoint());
+  ASSERT_TRUE(day->IsDropdown());
+  SWindow *cal = m_host->GetWindow(GSW_LASTCHILD);
+  ASSERT_TRUE(cal->IsClass(L"datecalendar"));
+  const CRect rc = cal->GetWindowRect();
+  const int w = rc.Width() / 7, h = rc.Height() / 8;
+  // May 2024 starts on a Wednesday: the 10th is Friday of the first full week.
+  ClickAt(CPoint(rc.left + 5 * w + w / 2, rc.top + 3 * h + h / 2));
+  EXPECT_FALSE(day->IsDropdown());
+  EXPECT_EQ(day->GetWindowText(), L"2024-05-10");
+  // Next month, then its first day (a Saturday).
+  ClickAt(btn.CenterPoint());
+  cal = m_host->GetWindow(GSW_LASTCHILD);
+  ClickAt(CPoint(rc.right - 10, rc.top + h / 2));
+  ClickAt(CPoint(rc.left + 6 * w + w / 2, rc.top + 2 * h + h / 2));
+  EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
+  // A click elsewhere closes it without a change.
+  ClickAt(btn.CenterPoint());
+  ClickAt(CPoint(5, 100));
+  EXPECT_FALSE(day->IsDropdown());
+  EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
+}
+
 // The mean colour of each 8x8 block of a picture, so glyph-level font
 // differences between machines do not count while layout, colour and
 // state changes do.

@@ -93,8 +93,13 @@ SComboBox::SComboBox() {
 }
 
 SComboBox::~SComboBox() {
-  // The list belongs to the root, which frees it; it must not call back.
-  if (m_pDropList != nullptr) m_pDropList->Forget();
+  // The list belongs to the root, which frees it; it must not call back,
+  // nor keep the mouse.
+  if (m_pDropList != nullptr) {
+    m_pDropList->Forget();
+    m_pDropList->ReleaseCapture();
+    m_pDropList->SetVisible(FALSE);
+  }
 }
 
 int SComboBox::InsertItem(int iPos, LPCWSTR pszText, int iIcon, LPARAM lParam) {
