@@ -324,6 +324,34 @@ TEST_F(InputTest, ClicksReachTheUpperSiblingUnlessItIsTransparent) {
   EXPECT_TRUE(Probe(L"off")->log.empty());
 }
 
+// A window that is hit only over its right half, as an overlay that lets
+// clicks through except over its drawings.
+class HalfHit : public SProbe {
+  SOUI_CLASS_NAME(HalfHit, L"halfhit")
+
+ public:
+  BOOL IsContainPoint(POINT pt, BOOL bClientOnly) const override {
+    return SWindow::IsContainPoint(pt, bClientOnly) && pt.x >= GetWindowRect().CenterPoint().x;
+  }
+};
+
+TEST_F(InputTest, HitTestingAsksTheWindowsOwnPointTest) {
+  m_app->RegisterFactory(TplSObjectFactory<HalfHit>());
+  SWindow *base = m_host->FindChildByName(L"base");
+  ASSERT_TRUE(base->CreateChildren(L"<halfhit name=\"overlay\" pos=\"0,0,@200,@200\"/>"));
+  m_host->UpdateWindow();
+  auto *overlay = m_host->FindChildByName2<HalfHit>(L"overlay");
+  ASSERT_NE(overlay, nullptr);
+  Send(WM_LBUTTONDOWN, 50, 50, MK_LBUTTON);  // left half: through to "lower"
+  Send(WM_LBUTTONUP, 50, 50);
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 50,50"));
+  EXPECT_FALSE(Has(overlay->log, L"down 50,50"));
+  Send(WM_LBUTTONDOWN, 150, 150, MK_LBUTTON);  // right half: the overlay on top
+  Send(WM_LBUTTONUP, 150, 150);
+  EXPECT_TRUE(Has(overlay->log, L"down 150,150"));
+  EXPECT_FALSE(Has(Probe(L"upper")->log, L"down 150,150"));
+}
+
 TEST_F(InputTest, CaptureReceivesMovesOutside) {
   Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
   EXPECT_EQ(m_host->GetCapture(), Probe(L"lower"));

@@ -3,6 +3,7 @@
 // tables and attributes changed at run time.
 #include "soui/SHostWnd.h"
 
+#include "probe_window.h"
 #include "ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,17 @@ TEST_F(LayoutTest, RunTimeAttributesRelayout) {
   EXPECT_TRUE(abs->GetWindowRect().EqualRect(CRect(20, 20, 30, 30)));
 }
 
+TEST_F(LayoutTest, HiddenWindowsKeepTheirPlaceUnlessNotDisplayed) {
+  SWindow *abs = Find(L"abs");
+  abs->SetVisible(FALSE);
+  m_host->UpdateWindow();
+  EXPECT_TRUE(Find(L"next")->GetWindowRect().EqualRect(CRect(65, 10, 105, 30)));
+  ASSERT_EQ(abs->SetAttribute(L"display", L"0"), S_OK);
+  m_host->UpdateWindow();
+  // "[5,{0" now count from the parent's edges: no displayed sibling before it.
+  EXPECT_TRUE(Find(L"next")->GetWindowRect().EqualRect(CRect(5, 0, 45, 20)));
+}
+
 TEST_F(LayoutTest, BuildsChildrenFromMarkupAtRunTime) {
   SWindow *row = Find(L"row");
   ASSERT_TRUE(row->CreateChildren(L"<window name=\"made1\" width=\"10\"/><window name=\"made2\" width=\"10\"/>"));
@@ -209,6 +221,64 @@ TEST_F(LayoutTest, SavesThePictureAsPng) {
   std::fclose(f);
   EXPECT_EQ(sig[1], 'P');
   std::remove(path.c_str());
+}
+
+TEST_F(LayoutTest, DrawsScrollBarPartsAndInvisibleFrames) {
+  RefPtr<IRenderTarget> rt;
+  ASSERT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(40, 40, rt.Receive()));
+  auto *bar = sobj_cast<SSkinScrollbar>(GETSKIN(L"vscroll", 100));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetSkinSize().cx, 4);
+  const RECT rc{0, 0, 20, 30};
+  bar->DrawPart(rt.get(), &rc, SSkinScrollbar::kThumb, 2);
+  // The thumb column (red 100), pushed row (green 120).
+  EXPECT_EQ(Rgb(rt->GetPixel(10, 15)), RGB(100, 120, 200));
+  bar->DrawPart(rt.get(), &rc, SSkinScrollbar::kArrowUp, 0);
+  EXPECT_EQ(Rgb(rt->GetPixel(10, 15)), RGB(0, 0, 200));
+
+  // alpha="0": the frame paints nothing.
+  const RECT all{0, 0, 40, 40};
+  rt->FillSolidRect(&all, RGBA(1, 2, 3, 255));
+  ISkinObj *none = GETSKIN(L"skin_null", 100);
+  ASSERT_NE(none, nullptr);
+  none->DrawByState(rt.get(), &all, 0);
+  EXPECT_EQ(Rgb(rt->GetPixel(20, 20)), RGB(1, 2, 3));
+}
+
+TEST_F(LayoutTest, LoadsTheSystemSkinsFromAProvider) {
+  EXPECT_EQ(GETSKIN(L"_skin.sys.btn", 100), nullptr);
+  IObjRef *obj = nullptr;
+  ASSERT_TRUE(CreateResProvider(RES_PE, &obj));
+  auto *provider = static_cast<IResProvider *>(obj);
+  provider->Init(0, 0);
+  EXPECT_TRUE(m_app->LoadSystemNamedResource(provider));
+  provider->Release();
+  EXPECT_NE(GETSKIN(L"_skin.sys.btn", 100), nullptr);
+  // Without a message-box layout among them the kit's own stays.
+  EXPECT_NE(m_app->GetMsgBoxLayout().Find(L"msgtext"), -1);
+}
+
+class NotAWindow : public SObject {
+  SOUI_CLASS_NAME(NotAWindow, L"notawindow")
+};
+
+TEST_F(LayoutTest, RegistersWidgetClassesByElementName) {
+  EXPECT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SProbe>()));
+  EXPECT_FALSE(m_app->RegisterFactory(TplSObjectFactory<SProbe>()));
+  EXPECT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SProbe>(), TRUE));
+  EXPECT_FALSE(m_app->RegisterFactory(TplSObjectFactory<NotAWindow>()));
+  EXPECT_STREQ(m_app->BaseClassNameOf(L"probe"), L"window");
+  SWindow *made = m_app->CreateWindowByName(L"probe");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(sobj_cast<SProbe>(made), nullptr);
+  EXPECT_TRUE(made->IsClass(L"window"));
+  made->Release();
+  EXPECT_EQ(m_app->CreateWindowByName(L"nothing"), nullptr);
+  // Layout elements of the registered name become that class.
+  SWindow *row = Find(L"row");
+  ASSERT_TRUE(row->CreateChildren(L"<probe name=\"p1\" width=\"10\"/>"));
+  EXPECT_NE(m_host->FindChildByName2<SProbe>(L"p1"), nullptr);
+  EXPECT_EQ(m_host->FindChildByName2<SProbe>(L"cell1"), nullptr);
 }
 
 }  // namespace

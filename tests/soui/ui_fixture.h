@@ -5,10 +5,14 @@
 #include "soui/SApplication.h"
 #include "soui/SHostWnd.h"
 #include "soui/SResProvider.h"
+#include "support/private_runtime_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Host windows open this process's session socket; keep it private.
+inline PrivateRuntimeFolder g_uiRuntimeFolder;
 
 class UiFixture : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace SOUI;
@@ -85,6 +86,24 @@ class X11Test : public UiFixture {
     return pixel;
   }
 
+  // The 32-bit items of a window property.
+  std::vector<unsigned long> Property(::Window w, const char *name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(m_peer, w, XInternAtom(m_peer, name, False), 0, 4096, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      // Xlib hands 32-bit items out as longs, sign-extended.
+      for (unsigned long i = 0; i < count; ++i)
+        items.push_back(format == 32 ? reinterpret_cast<unsigned long *>(data)[i] & 0xFFFFFFFFUL : data[i]);
+      XFree(data);
+    }
+    return items;
+  }
+
   void SendButton(::Window w, int type, int x, int y) {
     XEvent ev{};
     ev.xbutton.type = type;
@@ -105,6 +124,14 @@ class X11Test : public UiFixture {
   Display *m_peer = nullptr;
 };
 
+// Pumps the queue until `done` holds; the X server's side (a picture drawn)
+// changes without a message, so the condition is looked at every 50 ms.
+bool WaitFor(const std::function<bool()> &done) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += 50)
+    if (SMessageLoop::PumpUntil(done, 50)) return true;
+  return done();
+}
+
 bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
 }
@@ -116,14 +143,26 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   ASSERT_NE(w, 0u) << "the host did not open an X window";
   host.ShowWindow(SW_SHOW);
   // Painted: the red window of the layout shows on the server.
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return ScreenPixel(w, 210, 15) == 0xFF0000; }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(w, 210, 15) == 0xFF0000; }));
   EXPECT_EQ(ScreenPixel(w, 150, 150), 0xFFFFFF);
+
+  // The root element's title, opacity, tool-window type and icon.
+  const std::vector<unsigned long> title = Property(w, "_NET_WM_NAME");
+  EXPECT_EQ(std::string(title.begin(), title.end()), "输入");
+  EXPECT_EQ(Property(w, "_NET_WM_WINDOW_OPACITY"), std::vector<unsigned long>{200UL * 0x01010101UL});
+  EXPECT_EQ(Property(w, "_NET_WM_WINDOW_TYPE"),
+            std::vector<unsigned long>{XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE_UTILITY", False)});
+  const std::vector<unsigned long> icon = Property(w, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 24 * 8);
+  EXPECT_EQ(icon[0], 24u);
+  EXPECT_EQ(icon[1], 8u);
+  EXPECT_EQ(icon[2], 0xFF00FF00u);  // the picture's first pixel, opaque green
 
   SendButton(w, ButtonPress, 80, 80);
   SendButton(w, ButtonRelease, 80, 80);
   auto *upper = host.FindChildByName2<SProbe>(L"upper");
   ASSERT_NE(upper, nullptr);
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return Has(upper->log, L"up"); }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"up"); }));
   EXPECT_TRUE(Has(upper->log, L"down 80,80"));
   EXPECT_TRUE(Has(host.events, L"10000 upper"));
 
@@ -137,7 +176,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   key.xkey.same_screen = True;
   XSendEvent(m_peer, w, False, KeyPressMask, &key);
   XFlush(m_peer);
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return Has(upper->log, L"char a"); }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"char a"); }));
 
   // The window manager's close request.
   XEvent close{};
@@ -149,7 +188,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   close.xclient.data.l[1] = CurrentTime;
   XSendEvent(m_peer, w, False, NoEventMask, &close);
   XFlush(m_peer);
-  EXPECT_TRUE(SMessageLoop::PumpUntil([&] { return host.GetHwnd() == nullptr; }, kWaitMs));
+  EXPECT_TRUE(WaitFor([&] { return host.GetHwnd() == nullptr; }));
 }
 
 }  // namespace

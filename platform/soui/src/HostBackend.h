@@ -12,8 +12,16 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 namespace SOUI {
+
+// How the window manager is to treat the window.
+struct HostLook {
+  bool toolWindow = false;      // a utility window kept off the task bar
+  BYTE alpha = 0xFF;            // the whole window's opacity
+  std::vector<char> iconPng;    // the window icon as PNG bytes, or empty
+};
 
 class IHostBackend {
  public:
@@ -23,6 +31,7 @@ class IHostBackend {
   virtual bool Create(HWND hwnd, const CRect &rc, const SStringW &title, bool resizable) = 0;
   virtual void Destroy() = 0;
   virtual void SetTitle(const SStringW &title) = 0;
+  virtual void SetLook(const HostLook &look) = 0;
   virtual void Show(bool show) = 0;
   virtual void Iconify() = 0;
   virtual void Move(const CRect &rc) = 0;

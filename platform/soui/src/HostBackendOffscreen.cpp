@@ -12,6 +12,7 @@ class OffscreenBackend : public IHostBackend {
   bool Create(HWND, const CRect &, const SStringW &, bool) override { return true; }
   void Destroy() override {}
   void SetTitle(const SStringW &) override {}
+  void SetLook(const HostLook &) override {}
   void Show(bool) override {}
   void Iconify() override {}
   void Move(const CRect &) override {}

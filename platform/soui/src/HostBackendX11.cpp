@@ -17,7 +17,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <thread>
 
 namespace SOUI {
@@ -132,6 +136,26 @@ class X11Backend : public IHostBackend {
     XFlush(m_display);
   }
 
+  void SetLook(const HostLook &look) override {
+    if (m_window == 0) return;
+    if (look.toolWindow) {
+      const Atom utility = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(&utility), 1);
+      const Atom skip = XInternAtom(m_display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(&skip), 1);
+    }
+    if (look.alpha != 0xFF) {
+      // The property is a 32-bit fraction of fully opaque.
+      const unsigned long opacity = static_cast<unsigned long>(look.alpha) * 0x01010101UL;
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_WINDOW_OPACITY", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(&opacity), 1);
+    }
+    if (!look.iconPng.empty()) SetIcon(look.iconPng);
+    XFlush(m_display);
+  }
+
   void Show(bool show) override {
     if (m_window == 0) return;
     if (show) XMapRaised(m_display, m_window);
@@ -191,6 +215,45 @@ class X11Backend : public IHostBackend {
   unsigned long NativeHandle() const override { return m_window; }
 
  private:
+  struct PngReader {
+    const std::vector<char> *bytes;
+    size_t at;
+  };
+  static cairo_status_t ReadPng(void *closure, unsigned char *data, unsigned int length) {
+    auto *r = static_cast<PngReader *>(closure);
+    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  // _NET_WM_ICON: width, height, then ARGB pixels, one per 32-bit item.
+  void SetIcon(const std::vector<char> &png) {
+    PngReader reader{&png, 0};
+    cairo_surface_t *image = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(image);
+      const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+      const int stride = cairo_image_surface_get_stride(image);
+      const unsigned char *pixels = cairo_image_surface_get_data(image);
+      std::vector<unsigned long> data{static_cast<unsigned long>(w), static_cast<unsigned long>(h)};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t argb;
+          std::memcpy(&argb, pixels + y * stride + x * 4, 4);
+          // Cairo's colour is premultiplied; the property wants it straight.
+          const uint32_t a = argb >> 24;
+          auto straight = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+          data.push_back((a << 24) | (straight((argb >> 16) & 0xFF) << 16) | (straight((argb >> 8) & 0xFF) << 8) |
+                         straight(argb & 0xFF));
+        }
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(data.data()),
+                      static_cast<int>(data.size()));
+    }
+    cairo_surface_destroy(image);
+  }
+
   bool StartReader() {
     m_stop = false;
     m_thread = std::thread([this] { ReadEvents(); });

@@ -86,6 +86,17 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
     m_backend = CreateOffscreenBackend();
     m_backend->Create(m_hWnd, m_rcScreen, m_strTitle, m_bResizable);
   }
+  HostLook look;
+  look.toolWindow = m_bToolWindow;
+  look.alpha = m_byAlpha;
+  const SStringW icon = !m_strBigIcon.IsEmpty() ? m_strBigIcon : m_strSmallIcon;
+  if (!icon.IsEmpty() && app != nullptr) {
+    // "NAME:size": the size picks among an icon group's images, one here.
+    const int colon = icon.Find(L':');
+    const SStringW name = colon < 0 ? icon : icon.Left(colon);
+    app->GetRawBuffer(L"ICON", name, &look.iconPng);
+  }
+  m_backend->SetLook(look);
   ResizeSurface(w, h);
   SendMessage(WM_CREATE);
   return m_hWnd;
@@ -305,7 +316,11 @@ HRESULT SHostWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL
   }
   if (name.CompareNoCase(L"resizable") == 0) return ParseBool(value, &m_bResizable) ? S_OK : E_FAIL;
   if (name.CompareNoCase(L"translucent") == 0) return ParseBool(value, &m_bTranslucent) ? S_OK : E_FAIL;
-  if (name.CompareNoCase(L"appWnd") == 0) return ParseBool(value, &m_bAppWnd) ? S_OK : E_FAIL;
+  // Every top-level X window is an application window on the task bar.
+  if (name.CompareNoCase(L"appWnd") == 0) {
+    bool appWnd = false;
+    return ParseBool(value, &appWnd) ? S_OK : E_FAIL;
+  }
   if (name.CompareNoCase(L"toolWindow") == 0) return ParseBool(value, &m_bToolWindow) ? S_OK : E_FAIL;
   if (name.CompareNoCase(L"alpha") == 0) {
     if (!ParseInt(value, &n) || n < 0 || n > 255) return E_FAIL;

@@ -3,9 +3,11 @@
 // routes input to it.
 //
 // The root element of the layout ("SOUI") sets the host: title, size
-// ("w,h"), resizable, translucent, alpha, appWnd, toolWindow, bigIcon,
-// smallIcon, trCtx (the translator context of its texts), plus every
-// window attribute (skin, margin, colorBkgnd ...) for the root.
+// ("w,h"), resizable, translucent (the picture starts transparent), alpha
+// (the window's opacity), appWnd, toolWindow (kept off the task bar),
+// bigIcon/smallIcon ("ICON_LOGO:32": the PNG resource ICON:ICON_LOGO),
+// trCtx (the translator context of its texts), plus every window attribute
+// (skin, margin, colorBkgnd ...) for the root.
 //
 // Messages reach ProcessWindowMessage (a derived class's message map first,
 // BEGIN_MSG_MAP_EX ... CHAIN_MSG_MAP(SHostWnd)), then the host's own
@@ -55,6 +57,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // size takes the layout's size; `hWndParent` is the owner. Returns the
   // window handle, or null when the layout is missing or unreadable.
   HWND Create(HWND hWndParent, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
+  // The same; the window styles are the X server's business here.
+  HWND Create(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight) {
+    return CreateEx(hWndParent, dwStyle, dwExStyle, x, y, nWidth, nHeight);
+  }
   HWND CreateEx(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight);
   HWND GetHwnd() const { return m_hWnd; }
   HWND GetOwnerHwnd() const { return m_hOwner; }
@@ -159,7 +165,6 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SIZE m_szLayout{0, 0};
   bool m_bResizable = false;
   bool m_bTranslucent = false;
-  bool m_bAppWnd = false;
   bool m_bToolWindow = false;
   BYTE m_byAlpha = 0xFF;
   SStringW m_strBigIcon, m_strSmallIcon, m_strTrCtx;

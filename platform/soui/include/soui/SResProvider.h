@@ -42,7 +42,8 @@ bool ParseResPath(LPCWSTR path, SStringW *type, SStringW *name);
 // A source of resources. Lookups take the type and name of a path.
 struct IResProvider : IObjRef {
   // Prepares the provider; for the executable-resource provider wParam is
-  // the module handle and lParam 0. TRUE on success.
+  // the module handle and lParam 0. The compiled-in resources belong to the
+  // whole program, so the handle selects nothing. TRUE on success.
   virtual BOOL Init(WPARAM wParam, LPARAM lParam) = 0;
   virtual BOOL HasResource(LPCWSTR type, LPCWSTR name) = 0;
   // The resource's size in bytes, 0 when it is missing.

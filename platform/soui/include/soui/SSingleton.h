@@ -12,11 +12,10 @@ namespace SOUI {
 template <class T>
 class SSingleton {
  public:
-  // Keeps the base pointer and casts it to T only when asked: while this
-  // constructor runs the T part does not exist yet, so a downcast here would
-  // be undefined for a T with virtual functions.
   SSingleton() {
     assert(ms_Singleton == nullptr && "one instance at a time");
+    // Kept as the base: the T is not built yet, so the cast to T waits
+    // until the instance is asked for.
     ms_Singleton = this;
   }
   SSingleton(const SSingleton &) = delete;
@@ -25,9 +24,9 @@ class SSingleton {
 
   // The instance; there must be one.
   static T &getSingleton() {
-    T *instance = getSingletonPtr();
+    SSingleton *instance = ms_Singleton.load();
     assert(instance != nullptr);
-    return *instance;
+    return *static_cast<T *>(instance);
   }
   // The instance, or null when there is none.
   static T *getSingletonPtr() { return static_cast<T *>(ms_Singleton.load()); }

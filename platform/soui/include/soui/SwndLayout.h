@@ -14,6 +14,12 @@
 // a number, "full" (to the parent's far content edge) or "-1"/absent (the
 // content's own size: the text plus padding and margin).
 // Hidden siblings keep their place unless display="0".
+//
+// A parent with layout="vbox" (or "hbox") stacks its children top to bottom
+// (left to right) instead, `interval` pixels apart: each child takes its
+// height (width) as fixed, its content's, or a share of what is left by its
+// `weight` ("full" counts as weight 1); across, a fixed size is placed by
+// align/valign (left/top, center/middle, right/bottom), anything else fills.
 #pragma once
 
 #include "soui/SString.h"
