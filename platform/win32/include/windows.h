@@ -18,3 +18,4 @@
 #include "win32/thread.h"
 #include "win32/waitable.h"
 #include "win32/window.h"
+#include "win32/winuser.h"

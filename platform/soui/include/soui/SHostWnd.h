@@ -1,0 +1,193 @@
+// Host windows: a system-level window (an X11 window, or an off-screen image
+// for tests) that holds a window tree built from a layout, paints it and
+// routes input to it.
+//
+// The root element of the layout ("SOUI") sets the host: title, size
+// ("w,h"), resizable, translucent (the picture starts transparent), alpha
+// (the window's opacity), appWnd, toolWindow (kept off the task bar),
+// bigIcon/smallIcon ("ICON_LOGO:32": the PNG resource ICON:ICON_LOGO),
+// trCtx (the translator context of its texts), plus every window attribute
+// (skin, margin, colorBkgnd ...) for the root.
+//
+// Messages reach ProcessWindowMessage (a derived class's message map first,
+// BEGIN_MSG_MAP_EX ... CHAIN_MSG_MAP(SHostWnd)), then the host's own
+// handling. Events of the tree that no subscriber handled reach _HandleEvent
+// (the derived class's event map), then OnDefaultEvent.
+//
+// Everything runs on the UI thread; a host's HWND may be posted to from any
+// thread. The caller owns the host object and must keep it until the window
+// is destroyed.
+#pragma once
+
+#include "soui/SWindow.h"
+#include "soui/render/IRender.h"
+
+#include <windows.h>
+
+#include <memory>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace SOUI {
+
+class IHostBackend;
+
+// Where host windows appear.
+enum SHostBackendKind {
+  kHostOffscreen = 0,  // an image only: for tests and for saving pictures
+  kHostX11,            // a window on the X server of $DISPLAY
+};
+
+class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHandler {
+  SOUI_CLASS_NAME(SHostWnd, L"hostwnd")
+
+ public:
+  // `pszResName` is the layout's resource path ("LAYOUT:XML_MAINWND").
+  explicit SHostWnd(LPCWSTR pszResName = nullptr);
+  ~SHostWnd() override;
+
+  // The back-end of hosts created from now on. The default is X11 when
+  // $DISPLAY is set, else off-screen. UI thread.
+  static void SetDefaultBackend(SHostBackendKind kind);
+  static SHostBackendKind GetDefaultBackend();
+  // The kit host that owns `hwnd`, or null.
+  static SHostWnd *FromHwnd(HWND hwnd);
+
+  // Builds the tree from the layout and creates the window hidden. A zero
+  // size takes the layout's size; `hWndParent` is the owner. Returns the
+  // window handle, or null when the layout is missing or unreadable.
+  HWND Create(HWND hWndParent, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
+  // The same; the window styles are the X server's business here.
+  HWND Create(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight) {
+    return CreateEx(hWndParent, dwStyle, dwExStyle, x, y, nWidth, nHeight);
+  }
+  HWND CreateEx(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight);
+  HWND GetHwnd() const { return m_hWnd; }
+  HWND GetOwnerHwnd() const { return m_hOwner; }
+  BOOL DestroyWindow();
+
+  // ---- geometry and state (screen pixels)
+  BOOL ShowWindow(int nCmdShow);
+  BOOL IsWindowVisible() const { return m_bShown; }
+  BOOL IsIconic() const { return m_bIconic; }
+  BOOL IsZoomed() const { return m_bZoomed; }
+  BOOL MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+  // Centres the window over `hWndCenter` (default: its owner), or on the
+  // screen's work area when there is none.
+  BOOL CenterWindow(HWND hWndCenter = nullptr);
+  BOOL GetWindowRect(LPRECT rc) const;
+  CRect GetWindowRect() const;
+  void SetWindowText(LPCWSTR title);
+  SStringW GetTitle() const { return m_strTitle; }
+
+  // ---- messages and timers
+  LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+  BOOL PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
+  BOOL KillTimer(UINT_PTR id);
+  // The message map; TRUE when an entry handled the message.
+  virtual BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
+                                    DWORD dwMsgMapID = 0);
+  // The event map; FALSE when no entry handled the event.
+  virtual BOOL _HandleEvent(EventArgs *pEvt);
+
+  // ---- painting
+  // Lays out and paints what is pending now instead of at the next turn
+  // of the message loop.
+  void UpdateWindow();
+  // The host's picture (valid until the next resize); null before Create.
+  IRenderTarget *GetRenderTarget() const { return m_rt.get(); }
+  // Paints what is pending and writes the picture as a PNG file.
+  BOOL SaveAsPng(LPCWSTR path);
+  // The cursor the pointer shows now ("arrow" when no window names one).
+  SStringW GetCurrentCursor() const { return m_strCursorNow; }
+  // The X window id under the X11 back-end, 0 otherwise.
+  unsigned long GetNativeHandle() const;
+
+  // ---- ISwndContainer
+  HWND GetHostHwnd() override { return m_hWnd; }
+  void OnInvalidate(LPCRECT rc) override;
+  void OnRequestRelayout() override;
+  SWindow *GetCapture() override { return m_pCapture; }
+  SWindow *SetCapture(SWindow *pWnd) override;
+  BOOL ReleaseCapture(SWindow *pWnd) override;
+  SWindow *GetFocus() override { return m_pFocus; }
+  void SetFocus(SWindow *pWnd) override;
+  void OnWindowGone(SWindow *pWnd) override;
+  SStringW GetTranslatorContext() override { return m_strTrCtx; }
+  int GetScale() override { return 100; }
+
+  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  BOOL OnRelayEvent(EventArgs &evt) override;
+
+ protected:
+  // Events the event map left unhandled.
+  virtual void OnDefaultEvent(EventArgs &evt);
+  // The host's handling of WM_CLOSE and WM_TIMER, for derived message maps
+  // to pass on to: a host destroys its window on WM_CLOSE (a dialog ends
+  // with IDCANCEL); the host has no timers of its own.
+  void OnClose();
+  void OnTimer(UINT_PTR idEvent);
+  virtual void DefaultClose();
+  // Input is refused while a modal dialog owned by this host runs.
+  void EnableInput(BOOL bEnable) { m_bInputEnabled = bEnable; }
+
+  // The layout text when the window is built from XML instead of a
+  // resource (the kit's own message box).
+  SStringW m_strLayoutXml;
+
+ private:
+  friend class SHostDialog;
+  LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The host's own handling after the message maps.
+  LRESULT DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void OnHostMouseLeave();
+  void OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void OnHostSize(int width, int height);
+  void OnSysCommand(UINT nID);
+  void UpdateHover(SWindow *pHover, POINT pt);
+  void UpdateCursor(SWindow *pHover);
+  void MoveFocusByTab(bool backwards);
+  void PaintPending();
+  void SchedulePaint();
+  void ResizeSurface(int width, int height);
+
+  SStringW m_strResName;
+  HWND m_hWnd = nullptr;
+  HWND m_hOwner = nullptr;
+  std::unique_ptr<IHostBackend> m_backend;
+  cairo_surface_t *m_surface = nullptr;
+  RefPtr<IRenderTarget> m_rt;
+
+  // Root attributes.
+  SStringW m_strTitle;
+  SIZE m_szLayout{0, 0};
+  bool m_bResizable = false;
+  bool m_bTranslucent = false;
+  bool m_bToolWindow = false;
+  BYTE m_byAlpha = 0xFF;
+  SStringW m_strBigIcon, m_strSmallIcon, m_strTrCtx;
+
+  // Screen placement and state.
+  CRect m_rcScreen;
+  CRect m_rcRestore;  // the place to go back to from minimised/maximised
+  bool m_bShown = false;
+  bool m_bIconic = false;
+  bool m_bZoomed = false;
+
+  // Input routing.
+  SWindow *m_pHover = nullptr;
+  SWindow *m_pCapture = nullptr;
+  SWindow *m_pFocus = nullptr;
+  BOOL m_bInputEnabled = TRUE;
+  bool m_bShiftDown = false;
+  SStringW m_strCursorNow = L"arrow";
+
+  // Painting.
+  CRect m_rcInvalid;
+  bool m_bLayoutDirty = true;
+  bool m_bPaintPosted = false;
+};
+
+}  // namespace SOUI

@@ -1,0 +1,28 @@
+// The kit's message box, a modal kit dialog (SHostDialog) built from the
+// application's message-box layout: a window named "msgtext" receives the
+// text, one named "btnswitch" the buttons the MB_* type asks for (texts "ok",
+// "cancel", "abort", "retry", "ignore", "yes", "no", translated in the
+// context "messagebox"; ids IDOK ... IDNO). Returns the id of the button
+// chosen, IDCANCEL when closed.
+#pragma once
+
+#include "soui/SString.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace SOUI {
+
+int SMessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+
+// For tests: answers every message box instead of a person. The hook gets
+// the owner, text, caption and type; a non-zero answer is returned at once
+// (no window is made), 0 lets the box run (SHostDialog::SetModalHook can
+// then drive it). An empty function removes the hook. UI thread.
+void SetMessageBoxHook(std::function<int(HWND, const SStringW &, const SStringW &, UINT)> hook);
+
+}  // namespace SOUI
+
+// The system message box: the kit's one.
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);

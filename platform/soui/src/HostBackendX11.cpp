@@ -1,0 +1,383 @@
+// The X11 back-end. The window is created on the reader connection, so that
+// events sent to its creator (the window manager's close request) reach the
+// reader thread too, which selects the window's input and turns X events
+// into the host's messages, posted to the host's HWND (PostMessageW is safe
+// from any thread). The UI thread draws, maps and moves the window on a
+// second connection. Two connections keep Xlib single-threaded on each side.
+#include "HostBackend.h"
+
+#include "Utf8Text.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+#include <thread>
+
+namespace SOUI {
+namespace {
+
+// Two presses closer than this, near the same place, make a double click.
+constexpr Time kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;
+
+UINT KeysymToVk(KeySym sym) {
+  if (sym >= XK_a && sym <= XK_z) return static_cast<UINT>('A' + (sym - XK_a));
+  if (sym >= XK_A && sym <= XK_Z) return static_cast<UINT>('A' + (sym - XK_A));
+  if (sym >= XK_0 && sym <= XK_9) return static_cast<UINT>('0' + (sym - XK_0));
+  if (sym >= XK_F1 && sym <= XK_F12) return static_cast<UINT>(VK_F1 + (sym - XK_F1));
+  switch (sym) {
+    case XK_BackSpace: return VK_BACK;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_Return:
+    case XK_KP_Enter: return VK_RETURN;
+    case XK_Shift_L:
+    case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R: return VK_MENU;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_space: return VK_SPACE;
+    case XK_Prior: return VK_PRIOR;
+    case XK_Next: return VK_NEXT;
+    case XK_End: return VK_END;
+    case XK_Home: return VK_HOME;
+    case XK_Left: return VK_LEFT;
+    case XK_Up: return VK_UP;
+    case XK_Right: return VK_RIGHT;
+    case XK_Down: return VK_DOWN;
+    case XK_Delete: return VK_DELETE;
+    default: return 0;
+  }
+}
+
+WPARAM MouseKeys(unsigned state) {
+  WPARAM keys = 0;
+  if (state & Button1Mask) keys |= MK_LBUTTON;
+  if (state & Button3Mask) keys |= MK_RBUTTON;
+  if (state & Button2Mask) keys |= MK_MBUTTON;
+  if (state & ShiftMask) keys |= MK_SHIFT;
+  if (state & ControlMask) keys |= MK_CONTROL;
+  return keys;
+}
+
+class X11Backend : public IHostBackend {
+ public:
+  explicit X11Backend(Display *display) : m_display(display) {}
+  ~X11Backend() override {
+    Destroy();
+    XCloseDisplay(m_display);
+  }
+
+  bool Create(HWND hwnd, const CRect &rc, const SStringW &title, bool resizable) override {
+    m_hwnd = hwnd;
+    m_reader = XOpenDisplay(DisplayString(m_display));
+    if (m_reader == nullptr || pipe(m_wake) != 0) return false;
+    const int screen = DefaultScreen(m_display);
+    m_window = XCreateSimpleWindow(m_reader, RootWindow(m_reader, screen), rc.left, rc.top,
+                                   static_cast<unsigned>(std::max(1, rc.Width())),
+                                   static_cast<unsigned>(std::max(1, rc.Height())), 0, 0, WhitePixel(m_reader, screen));
+    m_deleteAtom = XInternAtom(m_reader, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(m_reader, m_window, &m_deleteAtom, 1);
+    XSelectInput(m_reader, m_window,
+                 ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                     LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    XSync(m_reader, False);
+    XSizeHints hints{};
+    hints.flags = PPosition | PSize;
+    hints.x = rc.left;
+    hints.y = rc.top;
+    if (!resizable) {
+      hints.flags |= PMinSize | PMaxSize;
+      hints.min_width = hints.max_width = rc.Width();
+      hints.min_height = hints.max_height = rc.Height();
+    }
+    XSetWMNormalHints(m_display, m_window, &hints);
+    SetTitle(title);
+    m_width = rc.Width();
+    m_height = rc.Height();
+    m_xsurface = cairo_xlib_surface_create(m_display, m_window, DefaultVisual(m_display, screen), m_width, m_height);
+    XFlush(m_display);
+    return StartReader();
+  }
+
+  void Destroy() override {
+    if (m_xsurface != nullptr) {
+      cairo_surface_destroy(m_xsurface);
+      m_xsurface = nullptr;
+    }
+    if (m_window != 0) {
+      XDestroyWindow(m_display, m_window);
+      XSync(m_display, False);
+      m_window = 0;
+    }
+    StopReader();
+  }
+
+  void SetTitle(const SStringW &title) override {
+    if (m_window == 0) return;
+    const std::string utf8 = WideToUtf8Text(title);
+    XStoreName(m_display, m_window, utf8.c_str());
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_NAME", False),
+                    XInternAtom(m_display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(utf8.data()), static_cast<int>(utf8.size()));
+    XFlush(m_display);
+  }
+
+  void SetLook(const HostLook &look) override {
+    if (m_window == 0) return;
+    if (look.toolWindow) {
+      const Atom utility = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(&utility), 1);
+      const Atom skip = XInternAtom(m_display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(&skip), 1);
+    }
+    if (look.alpha != 0xFF) {
+      // The property is a 32-bit fraction of fully opaque.
+      const unsigned long opacity = static_cast<unsigned long>(look.alpha) * 0x01010101UL;
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_WINDOW_OPACITY", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(&opacity), 1);
+    }
+    if (!look.iconPng.empty()) SetIcon(look.iconPng);
+    XFlush(m_display);
+  }
+
+  void Show(bool show) override {
+    if (m_window == 0) return;
+    if (show) XMapRaised(m_display, m_window);
+    else XUnmapWindow(m_display, m_window);
+    XFlush(m_display);
+  }
+
+  void Iconify() override {
+    if (m_window == 0) return;
+    XIconifyWindow(m_display, m_window, DefaultScreen(m_display));
+    XFlush(m_display);
+  }
+
+  void Move(const CRect &rc) override {
+    if (m_window == 0) return;
+    XMoveResizeWindow(m_display, m_window, rc.left, rc.top, static_cast<unsigned>(std::max(1, rc.Width())),
+                      static_cast<unsigned>(std::max(1, rc.Height())));
+    m_width = rc.Width();
+    m_height = rc.Height();
+    cairo_xlib_surface_set_size(m_xsurface, std::max(1, m_width), std::max(1, m_height));
+    XFlush(m_display);
+  }
+
+  void Present(cairo_surface_t *picture, const CRect &rc) override {
+    if (m_xsurface == nullptr) return;
+    cairo_t *cr = cairo_create(m_xsurface);
+    cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_xsurface);
+    XFlush(m_display);
+  }
+
+  void SetCursor(const SStringW &name) override {
+    if (m_window == 0) return;
+    unsigned shape = XC_left_ptr;
+    if (name.CompareNoCase(L"hand") == 0) shape = XC_hand2;
+    else if (name.CompareNoCase(L"ibeam") == 0) shape = XC_xterm;
+    else if (name.CompareNoCase(L"wait") == 0) shape = XC_watch;
+    else if (name.CompareNoCase(L"cross") == 0) shape = XC_crosshair;
+    else if (name.CompareNoCase(L"sizewe") == 0) shape = XC_sb_h_double_arrow;
+    else if (name.CompareNoCase(L"sizens") == 0) shape = XC_sb_v_double_arrow;
+    const Cursor cursor = XCreateFontCursor(m_display, shape);
+    XDefineCursor(m_display, m_window, cursor);
+    XFreeCursor(m_display, cursor);
+    XFlush(m_display);
+  }
+
+  CRect WorkArea() override {
+    const int screen = DefaultScreen(m_display);
+    return CRect(0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen));
+  }
+
+  unsigned long NativeHandle() const override { return m_window; }
+
+ private:
+  struct PngReader {
+    const std::vector<char> *bytes;
+    size_t at;
+  };
+  static cairo_status_t ReadPng(void *closure, unsigned char *data, unsigned int length) {
+    auto *r = static_cast<PngReader *>(closure);
+    if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  // _NET_WM_ICON: width, height, then ARGB pixels, one per 32-bit item.
+  void SetIcon(const std::vector<char> &png) {
+    PngReader reader{&png, 0};
+    cairo_surface_t *image = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(image);
+      const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+      const int stride = cairo_image_surface_get_stride(image);
+      const unsigned char *pixels = cairo_image_surface_get_data(image);
+      std::vector<unsigned long> data{static_cast<unsigned long>(w), static_cast<unsigned long>(h)};
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t argb;
+          std::memcpy(&argb, pixels + y * stride + x * 4, 4);
+          // Cairo's colour is premultiplied; the property wants it straight.
+          const uint32_t a = argb >> 24;
+          auto straight = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+          data.push_back((a << 24) | (straight((argb >> 16) & 0xFF) << 16) | (straight((argb >> 8) & 0xFF) << 8) |
+                         straight(argb & 0xFF));
+        }
+      XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char *>(data.data()),
+                      static_cast<int>(data.size()));
+    }
+    cairo_surface_destroy(image);
+  }
+
+  bool StartReader() {
+    m_stop = false;
+    m_thread = std::thread([this] { ReadEvents(); });
+    return true;
+  }
+
+  void StopReader() {
+    if (m_thread.joinable()) {
+      m_stop = true;
+      const char byte = 0;
+      if (write(m_wake[1], &byte, 1) < 0) {
+        // The reader also wakes at its next X event; the stop flag is set.
+      }
+      m_thread.join();
+    }
+    if (m_reader != nullptr) {
+      XCloseDisplay(m_reader);
+      m_reader = nullptr;
+    }
+    for (int &fd : m_wake)
+      if (fd >= 0) {
+        close(fd);
+        fd = -1;
+      }
+  }
+
+  void ReadEvents() {
+    pollfd fds[2] = {{ConnectionNumber(m_reader), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    while (!m_stop) {
+      while (XPending(m_reader) > 0) {
+        XEvent ev;
+        XNextEvent(m_reader, &ev);
+        Translate(ev);
+      }
+      if (poll(fds, 2, -1) < 0) continue;
+    }
+  }
+
+  void Post(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessageW(m_hwnd, msg, wParam, lParam); }
+
+  void Translate(XEvent &ev) {
+    switch (ev.type) {
+      case Expose:
+        if (ev.xexpose.count == 0) Post(WM_PAINT, 1, 0);
+        break;
+      case ConfigureNotify:
+        Post(WM_SIZE, SIZE_RESTORED, MAKELPARAM(ev.xconfigure.width, ev.xconfigure.height));
+        break;
+      case ClientMessage:
+        if (static_cast<Atom>(ev.xclient.data.l[0]) == m_deleteAtom)
+          Post(WM_CLOSE, 0, 0);
+        break;
+      case MotionNotify:
+        Post(WM_MOUSEMOVE, MouseKeys(ev.xmotion.state), MAKELPARAM(ev.xmotion.x, ev.xmotion.y));
+        break;
+      case LeaveNotify:
+        Post(WM_MOUSELEAVE, 0, 0);
+        break;
+      case ButtonPress:
+      case ButtonRelease: {
+        const XButtonEvent &b = ev.xbutton;
+        const LPARAM pt = MAKELPARAM(b.x, b.y);
+        const bool press = ev.type == ButtonPress;
+        if (b.button == Button4 || b.button == Button5) {
+          if (press) Post(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(b.state), b.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA), pt);
+          break;
+        }
+        UINT msg = 0;
+        if (b.button == Button1) {
+          msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+          if (press) {
+            const bool dbl = b.time - m_lastPress < kDoubleClickMs && std::abs(b.x - m_lastX) <= kDoubleClickSlop &&
+                             std::abs(b.y - m_lastY) <= kDoubleClickSlop;
+            m_lastPress = dbl ? 0 : b.time;
+            m_lastX = b.x;
+            m_lastY = b.y;
+            if (dbl) msg = WM_LBUTTONDBLCLK;
+          }
+        } else if (b.button == Button3) {
+          msg = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        } else if (b.button == Button2) {
+          msg = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        }
+        if (msg != 0) Post(msg, MouseKeys(b.state), pt);
+        break;
+      }
+      case KeyPress:
+      case KeyRelease: {
+        char text[32] = {};
+        KeySym sym = 0;
+        const int len = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
+        const UINT vk = KeysymToVk(sym);
+        if (vk != 0) Post(ev.type == KeyPress ? WM_KEYDOWN : WM_KEYUP, vk, 1);
+        if (ev.type == KeyPress && len > 0) {
+          const SStringW chars = Utf8ToWide(text);
+          for (int i = 0; i < chars.GetLength(); ++i) Post(WM_CHAR, static_cast<WPARAM>(chars[i]), 1);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  Display *m_display;
+  Display *m_reader = nullptr;
+  HWND m_hwnd = nullptr;
+  Window m_window = 0;
+  Atom m_deleteAtom = 0;
+  cairo_surface_t *m_xsurface = nullptr;
+  int m_width = 0, m_height = 0;
+  int m_wake[2] = {-1, -1};
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+  Time m_lastPress = 0;
+  int m_lastX = 0, m_lastY = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IHostBackend> CreateX11Backend() {
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  return std::make_unique<X11Backend>(display);
+}
+
+}  // namespace SOUI

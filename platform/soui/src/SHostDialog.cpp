@@ -1,0 +1,61 @@
+#include "soui/SHostDialog.h"
+
+#include "soui/SMessageLoop.h"
+
+namespace SOUI {
+namespace {
+
+std::function<void(SHostDialog *)> &ModalHook() {
+  static std::function<void(SHostDialog *)> hook;
+  return hook;
+}
+
+}  // namespace
+
+SHostDialog::SHostDialog(LPCWSTR pszXmlName) : SHostWnd(pszXmlName) {}
+
+SHostDialog::~SHostDialog() = default;
+
+void SHostDialog::SetModalHook(std::function<void(SHostDialog *)> hook) { ModalHook() = std::move(hook); }
+
+INT_PTR SHostDialog::DoModal(HWND hParent) {
+  if (m_bRunning) return -1;
+  if (GetHwnd() == nullptr) {
+    if (Create(hParent) == nullptr) return -1;
+    SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(GetHwnd()), 0);
+    if (GetHwnd() == nullptr) return m_nRetCode;  // ended or destroyed while initialising
+    CenterWindow(hParent);
+  }
+  SHostWnd *owner = FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd());
+  if (owner != nullptr) owner->EnableInput(FALSE);
+  m_bRunning = true;
+  if (!m_bEnded) {
+    ShowWindow(SW_SHOW);
+    if (ModalHook()) ModalHook()(this);
+    const HWND hwnd = GetHwnd();
+    const bool ended = SMessageLoop::PumpUntil([&] { return m_bEnded || !::IsWindow(hwnd); }, 0xFFFFFFFFu);
+    if (!ended) m_nRetCode = IDCANCEL;  // WM_QUIT: left for the outer loop
+  }
+  m_bRunning = false;
+  m_bEnded = false;
+  if (owner != nullptr && FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd()) == owner) owner->EnableInput(TRUE);
+  ShowWindow(SW_HIDE);
+  DestroyWindow();
+  return m_nRetCode;
+}
+
+void SHostDialog::EndDialog(INT_PTR nResult) {
+  m_nRetCode = nResult;
+  m_bEnded = true;
+  if (m_bRunning) ShowWindow(SW_HIDE);
+}
+
+void SHostDialog::OnDefaultEvent(EventArgs &evt) {
+  if (evt.GetID() != EVT_CMD) return;
+  if (evt.idFrom == IDOK) OnOK();
+  else if (evt.idFrom == IDCANCEL) OnCancel();
+}
+
+void SHostDialog::DefaultClose() { EndDialog(IDCANCEL); }
+
+}  // namespace SOUI

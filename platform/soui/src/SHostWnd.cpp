@@ -1,0 +1,530 @@
+#include "soui/SHostWnd.h"
+
+#include "HostBackend.h"
+#include "Utf8Text.h"
+#include "AttrParse.h"
+#include "soui/SApplication.h"
+#include "soui/render/render_cairo.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace SOUI {
+namespace {
+
+SHostBackendKind DefaultKind() {
+  const char *display = std::getenv("DISPLAY");
+  return display != nullptr && *display != 0 ? kHostX11 : kHostOffscreen;
+}
+
+SHostBackendKind g_backendKind = DefaultKind();
+
+// The kit hosts by handle; UI thread only.
+std::map<HWND, SHostWnd *> &Hosts() {
+  static std::map<HWND, SHostWnd *> hosts;
+  return hosts;
+}
+
+constexpr int kDefaultWidth = 400;
+constexpr int kDefaultHeight = 300;
+
+}  // namespace
+
+SHostWnd::SHostWnd(LPCWSTR pszResName) : m_strResName(pszResName) {}
+
+SHostWnd::~SHostWnd() {
+  DestroyWindow();
+  SetContainer(nullptr);
+  m_pHover = m_pCapture = m_pFocus = nullptr;
+  m_rt = RefPtr<IRenderTarget>();
+  if (m_surface != nullptr) cairo_surface_destroy(m_surface);
+}
+
+void SHostWnd::SetDefaultBackend(SHostBackendKind kind) { g_backendKind = kind; }
+SHostBackendKind SHostWnd::GetDefaultBackend() { return g_backendKind; }
+
+SHostWnd *SHostWnd::FromHwnd(HWND hwnd) {
+  auto it = Hosts().find(hwnd);
+  return it == Hosts().end() ? nullptr : it->second;
+}
+
+HWND SHostWnd::Create(HWND hWndParent, int x, int y, int nWidth, int nHeight) {
+  return CreateEx(hWndParent, 0, 0, x, y, nWidth, nHeight);
+}
+
+HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth, int nHeight) {
+  if (m_hWnd != nullptr) return m_hWnd;
+  SApplication *app = SApplication::getSingletonPtr();
+  pugi::xml_document doc;
+  if (!m_strLayoutXml.IsEmpty()) {
+    const std::string utf8 = WideToUtf8Text(m_strLayoutXml);
+    if (!doc.load_buffer(utf8.data(), utf8.size())) return nullptr;
+  } else if (!m_strResName.IsEmpty()) {
+    if (app == nullptr || !app->LoadXmlDocment(doc, m_strResName)) return nullptr;
+  }
+  pugi::xml_node root = doc.child("SOUI");
+  if (!m_strResName.IsEmpty() || !m_strLayoutXml.IsEmpty()) {
+    if (!root) return nullptr;
+  }
+
+  m_hWnd = win32::CreateMessageWindow(this);
+  m_hOwner = hWndParent;
+  Hosts()[m_hWnd] = this;
+  SetContainer(this);
+  if (root) InitFromXml(root);
+
+  const int w = nWidth > 0 ? nWidth : (m_szLayout.cx > 0 ? m_szLayout.cx : kDefaultWidth);
+  const int h = nHeight > 0 ? nHeight : (m_szLayout.cy > 0 ? m_szLayout.cy : kDefaultHeight);
+  m_rcScreen = CRect(x, y, x + w, y + h);
+  m_rcRestore = m_rcScreen;
+  if (g_backendKind == kHostX11) m_backend = CreateX11Backend();
+  if (!m_backend) m_backend = CreateOffscreenBackend();
+  if (!m_backend->Create(m_hWnd, m_rcScreen, m_strTitle, m_bResizable)) {
+    m_backend = CreateOffscreenBackend();
+    m_backend->Create(m_hWnd, m_rcScreen, m_strTitle, m_bResizable);
+  }
+  HostLook look;
+  look.toolWindow = m_bToolWindow;
+  look.alpha = m_byAlpha;
+  const SStringW icon = !m_strBigIcon.IsEmpty() ? m_strBigIcon : m_strSmallIcon;
+  if (!icon.IsEmpty() && app != nullptr) {
+    // "NAME:size": the size picks among an icon group's images, one here.
+    const int colon = icon.Find(L':');
+    const SStringW name = colon < 0 ? icon : icon.Left(colon);
+    app->GetRawBuffer(L"ICON", name, &look.iconPng);
+  }
+  m_backend->SetLook(look);
+  ResizeSurface(w, h);
+  SendMessage(WM_CREATE);
+  return m_hWnd;
+}
+
+BOOL SHostWnd::DestroyWindow() {
+  if (m_hWnd == nullptr) return FALSE;
+  return ::DestroyWindow(m_hWnd);
+}
+
+// ---- geometry
+
+BOOL SHostWnd::ShowWindow(int nCmdShow) {
+  const BOOL wasVisible = m_bShown;
+  if (m_hWnd == nullptr) return FALSE;
+  switch (nCmdShow) {
+    case SW_HIDE:
+      m_bShown = false;
+      m_backend->Show(false);
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      m_bShown = true;
+      m_bIconic = true;
+      m_backend->Show(true);
+      m_backend->Iconify();
+      SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
+      break;
+    case SW_MAXIMIZE: {
+      m_bShown = true;
+      m_bIconic = false;
+      if (!m_bZoomed) m_rcRestore = m_rcScreen;
+      m_bZoomed = true;
+      m_backend->Show(true);
+      const CRect work = m_backend->WorkArea();
+      MoveWindow(work.left, work.top, work.Width(), work.Height());
+      break;
+    }
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+      m_bShown = true;
+      m_backend->Show(true);
+      if (m_bIconic) {
+        m_bIconic = false;
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
+      } else if (m_bZoomed) {
+        m_bZoomed = false;
+        MoveWindow(m_rcRestore.left, m_rcRestore.top, m_rcRestore.Width(), m_rcRestore.Height());
+      }
+      break;
+    default:  // SW_SHOW, SW_SHOWNOACTIVATE
+      m_bShown = true;
+      m_backend->Show(true);
+      break;
+  }
+  if (m_bShown) {
+    OnInvalidate(CRect(0, 0, m_rcScreen.Width(), m_rcScreen.Height()));
+    PaintPending();
+  }
+  return wasVisible;
+}
+
+BOOL SHostWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+  if (m_hWnd == nullptr || nWidth < 0 || nHeight < 0) return FALSE;
+  m_rcScreen = CRect(x, y, x + nWidth, y + nHeight);
+  m_backend->Move(m_rcScreen);
+  SendMessage(WM_MOVE, 0, MAKELPARAM(x, y));
+  SendMessage(WM_SIZE, m_bZoomed ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(nWidth, nHeight));
+  if (bRepaint) PaintPending();
+  return TRUE;
+}
+
+BOOL SHostWnd::CenterWindow(HWND hWndCenter) {
+  if (m_hWnd == nullptr) return FALSE;
+  SHostWnd *ref = FromHwnd(hWndCenter != nullptr ? hWndCenter : m_hOwner);
+  const CRect area = ref != nullptr ? ref->m_rcScreen : m_backend->WorkArea();
+  const int w = m_rcScreen.Width(), h = m_rcScreen.Height();
+  return MoveWindow(area.left + (area.Width() - w) / 2, area.top + (area.Height() - h) / 2, w, h);
+}
+
+BOOL SHostWnd::GetWindowRect(LPRECT rc) const {
+  *rc = m_rcScreen;
+  return m_hWnd != nullptr;
+}
+
+CRect SHostWnd::GetWindowRect() const { return m_rcScreen; }
+
+void SHostWnd::SetWindowText(LPCWSTR title) {
+  m_strTitle = title;
+  if (m_backend) m_backend->SetTitle(m_strTitle);
+}
+
+unsigned long SHostWnd::GetNativeHandle() const { return m_backend ? m_backend->NativeHandle() : 0; }
+
+// ---- messages
+
+LRESULT SHostWnd::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return m_hWnd ? ::SendMessageW(m_hWnd, uMsg, wParam, lParam) : 0;
+}
+
+BOOL SHostWnd::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return m_hWnd ? ::PostMessageW(m_hWnd, uMsg, wParam, lParam) : FALSE;
+}
+
+UINT_PTR SHostWnd::SetTimer(UINT_PTR id, UINT elapseMs) { return m_hWnd ? ::SetTimer(m_hWnd, id, elapseMs, nullptr) : 0; }
+
+BOOL SHostWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE; }
+
+BOOL SHostWnd::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT &, DWORD) { return FALSE; }
+
+BOOL SHostWnd::_HandleEvent(EventArgs *) { return FALSE; }
+
+LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = 0;
+  if (ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0)) return lResult;
+  return DefHostMessage(message, wParam, lParam);
+}
+
+LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  switch (uMsg) {
+    case WM_PAINT:
+      // wParam 1: the back-end lost the window's picture (exposed).
+      if (wParam == 1) OnInvalidate(CRect(0, 0, m_rcScreen.Width(), m_rcScreen.Height()));
+      m_bPaintPosted = false;
+      PaintPending();
+      return 0;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) OnHostSize(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_MOVE:
+      m_rcScreen.MoveToXY(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+      OnHostMouse(uMsg, wParam, lParam);
+      return 0;
+    case WM_MOUSELEAVE:
+      OnHostMouseLeave();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      OnHostKey(uMsg, wParam, lParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      OnSysCommand(static_cast<UINT>(wParam & 0xFFF0));
+      return 0;
+    case WM_CLOSE:
+      DefaultClose();
+      return 0;
+    case WM_TIMER:
+      SHostWnd::OnTimer(static_cast<UINT_PTR>(wParam));
+      return 0;
+    case WM_DESTROY:
+      if (m_backend) m_backend->Destroy();
+      Hosts().erase(m_hWnd);
+      m_hWnd = nullptr;
+      m_bShown = false;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void SHostWnd::OnClose() { DefaultClose(); }
+
+void SHostWnd::DefaultClose() { DestroyWindow(); }
+
+void SHostWnd::OnTimer(UINT_PTR) {}
+
+void SHostWnd::OnSysCommand(UINT nID) {
+  switch (nID) {
+    case SC_MINIMIZE: ShowWindow(SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(SW_RESTORE); break;
+    case SC_CLOSE: SendMessage(WM_CLOSE); break;
+    default: break;
+  }
+}
+
+// ---- events
+
+BOOL SHostWnd::OnRelayEvent(EventArgs &evt) {
+  if (_HandleEvent(&evt)) return TRUE;
+  OnDefaultEvent(evt);
+  return FALSE;
+}
+
+void SHostWnd::OnDefaultEvent(EventArgs &) {}
+
+// ---- attributes of the root element
+
+HRESULT SHostWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
+  SApplication *app = SApplication::getSingletonPtr();
+  long long n = 0;
+  if (name.CompareNoCase(L"title") == 0) {
+    SStringW title = app ? app->GetUiDef().ResolveString(value) : value;
+    if (bLoading && app) title = app->tr(title, m_strTrCtx);
+    SetWindowText(title);
+    return S_OK;
+  }
+  if (name.CompareNoCase(L"size") == 0) return ParseSize2(value, &m_szLayout) ? S_OK : E_FAIL;
+  if (name.CompareNoCase(L"width") == 0 || name.CompareNoCase(L"height") == 0) {
+    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
+    (name.CompareNoCase(L"width") == 0 ? m_szLayout.cx : m_szLayout.cy) = static_cast<LONG>(n);
+    return S_OK;
+  }
+  if (name.CompareNoCase(L"resizable") == 0) return ParseBool(value, &m_bResizable) ? S_OK : E_FAIL;
+  if (name.CompareNoCase(L"translucent") == 0) return ParseBool(value, &m_bTranslucent) ? S_OK : E_FAIL;
+  // Every top-level X window is an application window on the task bar.
+  if (name.CompareNoCase(L"appWnd") == 0) {
+    bool appWnd = false;
+    return ParseBool(value, &appWnd) ? S_OK : E_FAIL;
+  }
+  if (name.CompareNoCase(L"toolWindow") == 0) return ParseBool(value, &m_bToolWindow) ? S_OK : E_FAIL;
+  if (name.CompareNoCase(L"alpha") == 0) {
+    if (!ParseInt(value, &n) || n < 0 || n > 255) return E_FAIL;
+    m_byAlpha = static_cast<BYTE>(n);
+    return S_OK;
+  }
+  if (name.CompareNoCase(L"bigIcon") == 0) {
+    m_strBigIcon = value;
+    return S_OK;
+  }
+  if (name.CompareNoCase(L"smallIcon") == 0) {
+    m_strSmallIcon = value;
+    return S_OK;
+  }
+  if (name.CompareNoCase(L"trCtx") == 0) {
+    m_strTrCtx = value;
+    return S_OK;
+  }
+  return SWindow::SetAttribute(name, value, bLoading);
+}
+
+// ---- painting
+
+void SHostWnd::ResizeSurface(int width, int height) {
+  m_rt = RefPtr<IRenderTarget>();
+  if (m_surface != nullptr) cairo_surface_destroy(m_surface);
+  m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  CreateRenderTargetOnSurface(m_surface, width, height, m_rt.Receive());
+  m_rcInvalid = CRect(0, 0, width, height);
+  m_bLayoutDirty = true;
+  SchedulePaint();
+}
+
+void SHostWnd::OnHostSize(int width, int height) {
+  m_rcScreen.right = m_rcScreen.left + width;
+  m_rcScreen.bottom = m_rcScreen.top + height;
+  if (m_surface != nullptr && cairo_image_surface_get_width(m_surface) == width &&
+      cairo_image_surface_get_height(m_surface) == height)
+    return;
+  ResizeSurface(width, height);
+}
+
+void SHostWnd::SchedulePaint() {
+  if (m_bPaintPosted || m_hWnd == nullptr) return;
+  m_bPaintPosted = ::PostMessageW(m_hWnd, WM_PAINT, 0, 0) != FALSE;
+}
+
+void SHostWnd::OnInvalidate(LPCRECT rc) {
+  CRect r;
+  const CRect client(0, 0, m_rcScreen.Width(), m_rcScreen.Height());
+  if (!::IntersectRect(&r, rc, &client)) return;
+  if (m_rcInvalid.IsRectEmpty()) m_rcInvalid = r;
+  else ::UnionRect(&m_rcInvalid, &m_rcInvalid, &r);
+  SchedulePaint();
+}
+
+void SHostWnd::OnRequestRelayout() {
+  m_bLayoutDirty = true;
+  OnInvalidate(CRect(0, 0, m_rcScreen.Width(), m_rcScreen.Height()));
+}
+
+void SHostWnd::UpdateWindow() { PaintPending(); }
+
+void SHostWnd::PaintPending() {
+  if (!m_rt || m_surface == nullptr) return;
+  if (m_bLayoutDirty) {
+    m_bLayoutDirty = false;
+    SetWindowRect(CRect(0, 0, m_rcScreen.Width(), m_rcScreen.Height()));
+  }
+  if (m_rcInvalid.IsRectEmpty()) return;
+  const CRect rc = m_rcInvalid;
+  m_rcInvalid.SetRectEmpty();
+  // The part is painted afresh: transparent for a translucent host, white
+  // under an opaque one.
+  cairo_t *cr = cairo_create(m_surface);
+  cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
+  if (m_bTranslucent) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  } else {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+  }
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_mark_dirty(m_surface);
+  RedrawRegion(m_rt.get(), &rc);
+  cairo_surface_flush(m_surface);
+  if (m_bShown && m_backend) m_backend->Present(m_surface, rc);
+}
+
+BOOL SHostWnd::SaveAsPng(LPCWSTR path) {
+  PaintPending();
+  return m_rt && m_rt->SaveAsPng(path) ? TRUE : FALSE;
+}
+
+// ---- input routing
+
+SWindow *SHostWnd::SetCapture(SWindow *pWnd) {
+  SWindow *old = m_pCapture;
+  m_pCapture = pWnd;
+  return old;
+}
+
+BOOL SHostWnd::ReleaseCapture(SWindow *pWnd) {
+  if (m_pCapture != pWnd) return FALSE;
+  m_pCapture = nullptr;
+  return TRUE;
+}
+
+void SHostWnd::SetFocus(SWindow *pWnd) {
+  if (pWnd == m_pFocus) return;
+  SWindow *old = m_pFocus;
+  m_pFocus = pWnd;
+  if (old != nullptr) old->SSendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pWnd));
+  if (pWnd != nullptr && m_pFocus == pWnd) pWnd->SSendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+}
+
+void SHostWnd::OnWindowGone(SWindow *pWnd) {
+  // The window and its subtree leave the tree.
+  auto inside = [pWnd](SWindow *w) {
+    for (; w != nullptr; w = w->GetParent())
+      if (w == pWnd) return true;
+    return false;
+  };
+  if (inside(m_pHover)) m_pHover = nullptr;
+  if (inside(m_pCapture)) m_pCapture = nullptr;
+  if (inside(m_pFocus)) m_pFocus = nullptr;
+}
+
+void SHostWnd::UpdateHover(SWindow *pHover, POINT pt) {
+  if (pHover != nullptr && pHover->IsDisabled(TRUE)) pHover = nullptr;
+  if (pHover == m_pHover) return;
+  SWindow *old = m_pHover;
+  m_pHover = pHover;
+  if (old != nullptr) old->SSendMessage(WM_MOUSELEAVE);
+  if (pHover != nullptr && m_pHover == pHover) pHover->SSendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+void SHostWnd::UpdateCursor(SWindow *pHover) {
+  SStringW cursor = L"arrow";
+  for (SWindow *w = pHover; w != nullptr; w = w->GetParent()) {
+    if (!w->GetCursorName().IsEmpty()) {
+      cursor = w->GetCursorName();
+      break;
+    }
+  }
+  if (cursor == m_strCursorNow) return;
+  m_strCursorNow = cursor;
+  if (m_backend) m_backend->SetCursor(cursor);
+}
+
+void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (!m_bInputEnabled) return;
+  const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  SWindow *hit = SwndFromPoint(pt);
+  if (uMsg == WM_MOUSEWHEEL) {
+    // The window under the pointer first, then its parents.
+    for (SWindow *w = hit; w != nullptr; w = w->GetParent()) {
+      if (w->IsDisabled(TRUE)) break;
+      BOOL handled = FALSE;
+      w->SSendMessage(uMsg, wParam, lParam, &handled);
+      if (handled) break;
+    }
+    return;
+  }
+  SWindow *hover = m_pCapture != nullptr ? (m_pCapture->IsContainPoint(pt, FALSE) ? m_pCapture : nullptr) : hit;
+  UpdateHover(hover, pt);
+  SWindow *target = m_pCapture != nullptr ? m_pCapture : hit;
+  if (target != nullptr && (m_pCapture != nullptr || !target->IsDisabled(TRUE))) target->SSendMessage(uMsg, wParam, lParam);
+  UpdateCursor(m_pHover);
+}
+
+void SHostWnd::OnHostMouseLeave() {
+  if (m_pCapture == nullptr) UpdateHover(nullptr, POINT{-1, -1});
+}
+
+void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (!m_bInputEnabled) return;
+  if (wParam == VK_SHIFT && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP)) m_bShiftDown = uMsg == WM_KEYDOWN;
+  SWindow *target = m_pFocus != nullptr ? m_pFocus : this;
+  BOOL handled = FALSE;
+  target->SSendMessage(uMsg, wParam, lParam, &handled);
+  if (!handled && uMsg == WM_KEYDOWN && wParam == VK_TAB) MoveFocusByTab(m_bShiftDown);
+}
+
+void SHostWnd::MoveFocusByTab(bool backwards) {
+  std::vector<SWindow *> order;
+  std::vector<SWindow *> stack{this};
+  while (!stack.empty()) {
+    SWindow *w = stack.back();
+    stack.pop_back();
+    if (!w->IsVisible(FALSE) || w->IsDisabled(FALSE)) continue;
+    if (w != this && w->IsFocusable()) order.push_back(w);
+    for (SWindow *c = w->GetWindow(GSW_LASTCHILD); c != nullptr; c = c->GetWindow(GSW_PREVSIBLING)) stack.push_back(c);
+  }
+  if (order.empty()) return;
+  auto it = std::find(order.begin(), order.end(), m_pFocus);
+  size_t next;
+  if (it == order.end()) next = backwards ? order.size() - 1 : 0;
+  else {
+    const size_t at = static_cast<size_t>(it - order.begin());
+    next = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+  }
+  SetFocus(order[next]);
+}
+
+}  // namespace SOUI

@@ -1,0 +1,98 @@
+#include "soui/SMessageBox.h"
+
+#include "soui/SApplication.h"
+#include "soui/SHostDialog.h"
+
+#include <string>
+#include <vector>
+
+namespace SOUI {
+namespace {
+
+std::function<int(HWND, const SStringW &, const SStringW &, UINT)> &Hook() {
+  static std::function<int(HWND, const SStringW &, const SStringW &, UINT)> hook;
+  return hook;
+}
+
+struct Button {
+  int id;
+  const wchar_t *text;
+};
+
+std::vector<Button> ButtonsOf(UINT uType) {
+  switch (uType & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, L"ok"}, {IDCANCEL, L"cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, L"abort"}, {IDRETRY, L"retry"}, {IDIGNORE, L"ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, L"yes"}, {IDNO, L"no"}, {IDCANCEL, L"cancel"}};
+    case MB_YESNO: return {{IDYES, L"yes"}, {IDNO, L"no"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, L"retry"}, {IDCANCEL, L"cancel"}};
+    default: return {{IDOK, L"ok"}};
+  }
+}
+
+class SMessageBoxDlg : public SHostDialog {
+ public:
+  SMessageBoxDlg(const SStringW &text, const SStringW &caption, UINT uType)
+      : m_text(text), m_caption(caption), m_type(uType) {
+    m_strLayoutXml = SApplication::getSingleton().GetMsgBoxLayout();
+  }
+
+  BEGIN_MSG_MAP_EX(SMessageBoxDlg)
+    MSG_WM_INITDIALOG(OnInitDialog)
+    CHAIN_MSG_MAP(SHostDialog)
+  END_MSG_MAP()
+
+ protected:
+  BOOL OnInitDialog(HWND, LPARAM) {
+    SetWindowText(m_caption);
+    if (SWindow *text = FindChildByName(L"msgtext")) text->SetWindowText(m_text);
+    SWindow *row = FindChildByName(L"btnswitch");
+    if (row == nullptr) row = this;
+    const std::vector<Button> buttons = ButtonsOf(m_type);
+    SApplication &app = SApplication::getSingleton();
+    // Buttons 80 x 28, right-aligned, 10 apart.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const int fromRight = 16 + static_cast<int>(buttons.size() - 1 - i) * 90;
+      SWindow *btn = new SWindow();
+      row->InsertChild(btn);
+      btn->SetAttribute(L"id", SStringW(std::to_wstring(buttons[i].id)), TRUE);
+      btn->SetAttribute(L"name", SStringW(L"msgbtn_") + buttons[i].text, TRUE);
+      btn->SetAttribute(L"pos", SStringW(L"-" + std::to_wstring(fromRight + 80) + L",10,@80,@28"), TRUE);
+      btn->SetAttribute(L"skin", L"_skin.sys.btn", TRUE);
+      btn->SetAttribute(L"colorBkgnd", L"#E1E1E1", TRUE);
+      btn->SetAttribute(L"textMode", L"0x25", TRUE);
+      btn->SetAttribute(L"focusable", L"1", TRUE);
+      btn->SetWindowText(app.tr(buttons[i].text, L"messagebox"));
+    }
+    return TRUE;
+  }
+  void OnDefaultEvent(EventArgs &evt) override {
+    if (evt.GetID() == EVT_CMD && evt.idFrom >= IDOK && evt.idFrom <= IDNO) EndDialog(evt.idFrom);
+  }
+
+ private:
+  SStringW m_text, m_caption;
+  UINT m_type;
+};
+
+}  // namespace
+
+void SetMessageBoxHook(std::function<int(HWND, const SStringW &, const SStringW &, UINT)> hook) {
+  Hook() = std::move(hook);
+}
+
+int SMessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  const SStringW text(lpText), caption(lpCaption ? lpCaption : L"Error");
+  if (Hook()) {
+    const int answer = Hook()(hWnd, text, caption, uType);
+    if (answer != 0) return answer;
+  }
+  SMessageBoxDlg dlg(text, caption, uType);
+  return static_cast<int>(dlg.DoModal(hWnd));
+}
+
+}  // namespace SOUI
+
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  return SOUI::SMessageBox(hWnd, lpText, lpCaption, uType);
+}

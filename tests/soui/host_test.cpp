@@ -1,0 +1,419 @@
+// Host windows and modal dialogs off screen: DoModal's nested loop, the
+// message box, message-map chaining, geometry, and the routing of injected
+// mouse and keyboard input.
+#include "soui/SHostDialog.h"
+#include "soui/SMessageBox.h"
+#include "soui/SMessageLoop.h"
+#include "soui/SNotifyCenter.h"
+#include "soui/TAutoEventMapReg.h"
+
+#include "probe_window.h"
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace SOUI;
+
+namespace {
+
+constexpr UINT UM_HTTP_RESPONSE = 0x501;
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+class TestAsyncEvent : public TplEventArgs<TestAsyncEvent> {
+  SOUI_CLASS_NAME(TestAsyncEvent, L"on_test_async")
+
+ public:
+  enum { EventID = 10000900 };
+  explicit TestAsyncEvent(IObject *sender) : TplEventArgs<TestAsyncEvent>(sender) {}
+  int code = 0;
+};
+
+// A dialog as the program writes them: a message map chained to the
+// dialog's, an event map, and the notify centre's events for its lifetime.
+class TestDialog : public SHostDialog, public TAutoEventMapReg<TestDialog> {
+ public:
+  TestDialog() : SHostDialog(L"LAYOUT:XML_DIALOG") {}
+
+  int initCount = 0;
+  int timerTicks = 0;
+  std::vector<std::wstring> order;
+
+  EVENT_MAP_BEGIN()
+    EVENT_HANDLER(TestAsyncEvent::EventID, OnAsync)
+    EVENT_NAME_COMMAND(L"btn_other", OnOther)
+  EVENT_MAP_END()
+
+  BEGIN_MSG_MAP_EX(TestDialog)
+    MSG_WM_INITDIALOG(OnInitDialog)
+    MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MSG_WM_TIMER(OnTimer)
+    MESSAGE_HANDLER_EX(WM_USER + 1, OnFirst)
+    MESSAGE_HANDLER_EX(WM_USER + 1, OnSecond)
+    CHAIN_MSG_MAP(SHostDialog)
+  END_MSG_MAP()
+
+ protected:
+  BOOL OnInitDialog(HWND, LPARAM) {
+    ++initCount;
+    return TRUE;
+  }
+  LRESULT OnHttpResponse(UINT, WPARAM wParam, LPARAM) {
+    EndDialog(static_cast<INT_PTR>(wParam));
+    return 0;
+  }
+  void OnTimer(UINT_PTR id) {
+    if (id != 9) {
+      SetMsgHandled(FALSE);
+      return;
+    }
+    if (++timerTicks == 3) {
+      KillTimer(9);
+      EndDialog(300);
+    }
+  }
+  // The first handler passes the message on; the second takes it.
+  LRESULT OnFirst(UINT, WPARAM, LPARAM) {
+    order.push_back(L"first");
+    SetMsgHandled(FALSE);
+    return 1;
+  }
+  LRESULT OnSecond(UINT, WPARAM, LPARAM) {
+    order.push_back(L"second");
+    return 2;
+  }
+  void OnAsync(EventArgs *e) { EndDialog(static_cast<TestAsyncEvent *>(e)->code); }
+  void OnOther() { EndDialog(77); }
+};
+
+class HostTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    m_app->RegisterFactory(TplSObjectFactory<SProbe>());
+    m_notify = std::make_unique<SNotifyCenter>();
+    m_notify->addEvent(TestAsyncEvent::EventID, L"on_test_async");
+  }
+  void TearDown() override {
+    SHostDialog::SetModalHook(nullptr);
+    SetMessageBoxHook(nullptr);
+    SMessageLoop::PumpMessages();
+    m_notify.reset();
+    UiFixture::TearDown();
+  }
+  std::unique_ptr<SNotifyCenter> m_notify;
+};
+
+TEST_F(HostTest, DoModalReturnsTheEndDialogCode) {
+  TestDialog dlg;
+  SHostDialog::SetModalHook([](SHostDialog *d) { d->EndDialog(42); });
+  EXPECT_EQ(dlg.DoModal(), 42);
+  EXPECT_EQ(dlg.initCount, 1);
+  EXPECT_EQ(dlg.GetHwnd(), nullptr);  // destroyed on the way out
+}
+
+TEST_F(HostTest, ButtonsWithIdsOneAndTwoEndTheDialog) {
+  struct Case {
+    int x, y;
+    INT_PTR code;
+  } cases[] = {{50, 95, IDOK}, {150, 95, IDCANCEL}, {50, 25, 77}};
+  for (const Case &c : cases) {
+    TestDialog dlg;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(c.x, c.y));
+      d->PostMessage(WM_LBUTTONUP, 0, At(c.x, c.y));
+    });
+    EXPECT_EQ(dlg.DoModal(), c.code) << c.x << "," << c.y;
+  }
+  TestDialog closed;
+  SHostDialog::SetModalHook([](SHostDialog *d) { d->PostMessage(WM_CLOSE); });
+  EXPECT_EQ(closed.DoModal(), IDCANCEL);
+}
+
+TEST_F(HostTest, ModalLoopDeliversWorkerPostsTimersAndAsyncEvents) {
+  {
+    TestDialog dlg;
+    std::thread worker;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      const HWND hwnd = d->GetHwnd();
+      worker = std::thread([hwnd] { PostMessageW(hwnd, UM_HTTP_RESPONSE, 5, 0); });
+    });
+    EXPECT_EQ(dlg.DoModal(), 5);
+    worker.join();
+  }
+  {
+    TestDialog dlg;
+    SHostDialog::SetModalHook([](SHostDialog *d) { d->SetTimer(9, 10); });
+    EXPECT_EQ(dlg.DoModal(), 300);
+    EXPECT_EQ(dlg.timerTicks, 3);
+  }
+  {
+    TestDialog dlg;
+    std::thread worker;
+    SHostDialog::SetModalHook([&](SHostDialog *) {
+      worker = std::thread([] {
+        auto *e = new TestAsyncEvent(nullptr);
+        e->code = 61;
+        SNotifyCenter::getSingleton().FireEventAsync(e);
+        e->Release();
+      });
+    });
+    EXPECT_EQ(dlg.DoModal(), 61);
+    worker.join();
+  }
+}
+
+TEST_F(HostTest, DoModalOnACreatedDialogDoesNotInitialiseTwice) {
+  TestDialog dlg;
+  ASSERT_NE(dlg.Create(nullptr), nullptr);
+  dlg.SendMessage(WM_INITDIALOG);
+  SHostDialog::SetModalHook([](SHostDialog *d) { d->EndDialog(3); });
+  EXPECT_EQ(dlg.DoModal(), 3);
+  EXPECT_EQ(dlg.initCount, 1);
+}
+
+TEST_F(HostTest, MessageMapEntriesFallThroughInOrder) {
+  TestDialog dlg;
+  ASSERT_NE(dlg.Create(nullptr), nullptr);
+  EXPECT_EQ(dlg.SendMessage(WM_USER + 1), 2);
+  EXPECT_EQ(dlg.order, (std::vector<std::wstring>{L"first", L"second"}));
+  // A timer the map passes on reaches the host's own handling quietly.
+  dlg.SendMessage(WM_TIMER, 4);
+  EXPECT_EQ(dlg.timerTicks, 0);
+  dlg.DestroyWindow();
+}
+
+TEST_F(HostTest, MessageBoxAnswersAreScriptedAndRecorded) {
+  struct Call {
+    HWND owner;
+    std::wstring text, caption;
+    UINT type;
+  };
+  std::vector<Call> calls;
+  SetMessageBoxHook([&](HWND owner, const SStringW &text, const SStringW &caption, UINT type) {
+    calls.push_back({owner, text.str(), caption.str(), type});
+    return IDYES;
+  });
+  EXPECT_EQ(MessageBoxW(nullptr, L"删除该条件单？", L"提示", MB_YESNO | MB_ICONQUESTION), IDYES);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, L"删除该条件单？");
+  EXPECT_EQ(calls[0].caption, L"提示");
+  EXPECT_EQ(calls[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST_F(HostTest, MessageBoxRunsAsAKitDialogWithTranslatedButtons) {
+  ITranslatorMgr *trans = nullptr;
+  ASSERT_TRUE(CreateTranslatorMgr(&trans));
+  m_app->SetTranslator(trans);
+  pugi::xml_document doc;
+  ASSERT_TRUE(m_app->LoadXmlDocment(doc, L"lang_cn", L"translator"));
+  ITranslator *lang = nullptr;
+  trans->CreateTranslator(&lang);
+  pugi::xml_node language = doc.child("language");
+  lang->Load(&language, LD_XML);
+  trans->InstallTranslator(lang);
+  lang->Release();
+  trans->Release();
+
+  SetMessageBoxHook([](HWND, const SStringW &, const SStringW &, UINT) { return 0; });
+  std::wstring okText, cancelText, title;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    SWindow *ok = d->FindChildByID(IDOK);
+    SWindow *cancel = d->FindChildByID(IDCANCEL);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    okText = ok->GetWindowText().str();
+    cancelText = cancel->GetWindowText().str();
+    title = d->GetTitle().str();
+    d->UpdateWindow();
+    const CPoint c = cancel->GetWindowRect().CenterPoint();
+    d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(c.x, c.y));
+    d->PostMessage(WM_LBUTTONUP, 0, At(c.x, c.y));
+  });
+  EXPECT_EQ(MessageBoxW(nullptr, L"text", L"caption", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(okText, L"确定");
+  EXPECT_EQ(cancelText, L"取消");
+  EXPECT_EQ(title, L"caption");
+}
+
+TEST_F(HostTest, GeometryMinimiseMaximiseRestoreAndCentre) {
+  SHostWnd owner(L"LAYOUT:XML_INPUT");
+  ASSERT_NE(owner.Create(nullptr, 100, 100, 0, 0), nullptr);
+  EXPECT_TRUE(owner.GetWindowRect().EqualRect(CRect(100, 100, 400, 300)));  // the layout's size
+  EXPECT_FALSE(owner.IsWindowVisible());
+  owner.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(owner.IsWindowVisible());
+
+  SHostWnd child(L"LAYOUT:XML_DIALOG");
+  ASSERT_NE(child.Create(owner.GetHwnd()), nullptr);
+  child.CenterWindow();
+  EXPECT_TRUE(child.GetWindowRect().EqualRect(CRect(150, 140, 350, 260)));
+
+  owner.MoveWindow(0, 0, 500, 400);
+  owner.UpdateWindow();
+  EXPECT_TRUE(owner.FindChildByName(L"base")->GetWindowRect().EqualRect(CRect(0, 0, 500, 400)));
+  owner.ShowWindow(SW_MAXIMIZE);
+  EXPECT_TRUE(owner.IsZoomed());
+  EXPECT_EQ(owner.GetWindowRect().Width(), 1920);
+  owner.ShowWindow(SW_RESTORE);
+  EXPECT_FALSE(owner.IsZoomed());
+  EXPECT_TRUE(owner.GetWindowRect().EqualRect(CRect(0, 0, 500, 400)));
+  owner.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  EXPECT_TRUE(owner.IsIconic());
+  owner.ShowWindow(SW_RESTORE);
+  EXPECT_FALSE(owner.IsIconic());
+  owner.SendMessage(WM_CLOSE);
+  EXPECT_EQ(owner.GetHwnd(), nullptr);
+}
+
+class InputTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_INPUT");
+    ASSERT_NE(m_host->Create(nullptr), nullptr);
+    m_host->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    m_host.reset();
+    HostTest::TearDown();
+  }
+  SProbe *Probe(const wchar_t *name) { return m_host->FindChildByName2<SProbe>(name); }
+  void Send(UINT msg, int x, int y, WPARAM keys = 0) {
+    m_host->PostMessage(msg, keys, At(x, y));
+    SMessageLoop::PumpMessages();
+  }
+  void Key(UINT vk) {
+    m_host->PostMessage(WM_KEYDOWN, vk, 1);
+    m_host->PostMessage(WM_KEYUP, vk, 1);
+    SMessageLoop::PumpMessages();
+  }
+  std::unique_ptr<RecordingHost> m_host;
+};
+
+bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+TEST_F(InputTest, ClicksReachTheUpperSiblingUnlessItIsTransparent) {
+  Send(WM_LBUTTONDOWN, 80, 80, MK_LBUTTON);
+  Send(WM_LBUTTONUP, 80, 80);
+  EXPECT_TRUE(Has(Probe(L"upper")->log, L"down 80,80"));
+  EXPECT_FALSE(Has(Probe(L"lower")->log, L"down 80,80"));
+  // The click reached the host's event map as down, up and command.
+  EXPECT_TRUE(Has(m_host->events, L"8107 upper"));
+  EXPECT_TRUE(Has(m_host->events, L"10000 upper"));
+
+  ASSERT_EQ(Probe(L"upper")->SetAttribute(L"msgTransparent", L"1"), S_OK);
+  Send(WM_LBUTTONDOWN, 81, 81, MK_LBUTTON);
+  Send(WM_LBUTTONUP, 81, 81);
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 81,81"));
+  EXPECT_FALSE(Has(Probe(L"upper")->log, L"down 81,81"));
+
+  // A transparent window on top from the start.
+  Send(WM_LBUTTONDOWN, 15, 15, MK_LBUTTON);
+  Send(WM_LBUTTONUP, 15, 15);
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 15,15"));
+  EXPECT_TRUE(Probe(L"glass")->log.empty());
+
+  // A disabled window takes no clicks.
+  Send(WM_LBUTTONDOWN, 210, 55, MK_LBUTTON);
+  Send(WM_LBUTTONUP, 210, 55);
+  EXPECT_TRUE(Probe(L"off")->log.empty());
+}
+
+TEST_F(InputTest, CaptureReceivesMovesOutside) {
+  Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+  EXPECT_EQ(m_host->GetCapture(), Probe(L"lower"));
+  Send(WM_MOUSEMOVE, 250, 150, MK_LBUTTON);
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"move 250,150"));
+  EXPECT_FALSE(Has(Probe(L"last")->log, L"move 250,150"));
+  // Released outside: no command.
+  Send(WM_LBUTTONUP, 250, 150);
+  EXPECT_EQ(m_host->GetCapture(), nullptr);
+  EXPECT_FALSE(Has(m_host->events, L"10000 lower"));
+  Send(WM_MOUSEMOVE, 210, 105);
+  EXPECT_TRUE(Has(Probe(L"last")->log, L"move 210,105"));
+}
+
+TEST_F(InputTest, HoverAndLeaveComeInPairs) {
+  Send(WM_MOUSEMOVE, 20, 20);
+  Send(WM_MOUSEMOVE, 25, 25);
+  Send(WM_MOUSEMOVE, 120, 120);  // into the upper sibling
+  Send(WM_MOUSEMOVE, 290, 190);  // over the plain container
+  Send(WM_MOUSEMOVE, 80, 80);
+  m_host->PostMessage(WM_MOUSELEAVE);  // the pointer leaves the host
+  SMessageLoop::PumpMessages();
+  auto hoverLog = [](const std::vector<std::wstring> &log) {
+    std::vector<std::wstring> out;
+    for (const auto &e : log)
+      if (e == L"hover" || e == L"leave") out.push_back(e);
+    return out;
+  };
+  EXPECT_EQ(hoverLog(Probe(L"lower")->log), (std::vector<std::wstring>{L"hover", L"leave"}));
+  EXPECT_EQ(hoverLog(Probe(L"upper")->log), (std::vector<std::wstring>{L"hover", L"leave", L"hover", L"leave"}));
+  EXPECT_TRUE(Has(m_host->events, L"9000 lower"));
+  EXPECT_TRUE(Has(m_host->events, L"9001 lower"));
+}
+
+TEST_F(InputTest, CursorFollowsTheWindowUnderThePointer) {
+  Send(WM_MOUSEMOVE, 210, 15);
+  EXPECT_EQ(m_host->GetCurrentCursor(), L"hand");
+  Send(WM_MOUSEMOVE, 20, 20);
+  EXPECT_EQ(m_host->GetCurrentCursor(), L"arrow");
+}
+
+TEST_F(InputTest, WheelAndKeysReachTheirWindows) {
+  Send(WM_MOUSEWHEEL, 20, 20);
+  m_host->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), At(20, 20));
+  SMessageLoop::PumpMessages();
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"wheel -120"));
+
+  Probe(L"upper")->SetFocus();
+  m_host->PostMessage(WM_CHAR, L'价', 1);
+  SMessageLoop::PumpMessages();
+  EXPECT_TRUE(Has(Probe(L"upper")->log, L"char 价"));
+  EXPECT_FALSE(Has(Probe(L"lower")->log, L"char 价"));
+}
+
+TEST_F(InputTest, TabMovesTheFocusOverEnabledFocusableWindows) {
+  auto focusName = [&] { return std::wstring(m_host->GetFocus() ? m_host->GetFocus()->GetName() : L""); };
+  Key(VK_TAB);
+  EXPECT_EQ(focusName(), L"lower");
+  Key(VK_TAB);
+  EXPECT_EQ(focusName(), L"upper");
+  Key(VK_TAB);
+  EXPECT_EQ(focusName(), L"last");  // "off" is disabled
+  Key(VK_TAB);
+  EXPECT_EQ(focusName(), L"lower");
+  m_host->PostMessage(WM_KEYDOWN, VK_SHIFT, 1);
+  Key(VK_TAB);
+  m_host->PostMessage(WM_KEYUP, VK_SHIFT, 1);
+  SMessageLoop::PumpMessages();
+  EXPECT_EQ(focusName(), L"last");
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"killfocus"));
+  EXPECT_TRUE(Has(m_host->events, L"8100 upper"));
+  // Clicking a focusable window focuses it; hiding it gives the focus up.
+  Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+  Send(WM_LBUTTONUP, 20, 20);
+  EXPECT_EQ(focusName(), L"lower");
+  Probe(L"lower")->SetVisible(FALSE);
+  EXPECT_EQ(m_host->GetFocus(), nullptr);
+}
+
+TEST_F(InputTest, AModalDialogBlocksItsOwnersInput) {
+  TestDialog dlg;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    m_host->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
+    m_host->PostMessage(WM_LBUTTONUP, 0, At(20, 20));
+    d->PostMessage(WM_CLOSE);
+  });
+  EXPECT_EQ(dlg.DoModal(m_host->GetHwnd()), IDCANCEL);
+  EXPECT_FALSE(Has(Probe(L"lower")->log, L"down 20,20"));
+  Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+  EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 20,20"));
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// A layout that uses the layout features, painted off screen: positions from
+// the pos grammar, clipping, z-order, CJK text, skins, style classes, value
+// tables and attributes changed at run time.
+#include "soui/SHostWnd.h"
+
+#include "probe_window.h"
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace SOUI;
+
+namespace {
+
+class LayoutTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    m_host = std::make_unique<SHostWnd>(L"LAYOUT:XML_PAINT");
+    ASSERT_NE(m_host->Create(nullptr), nullptr);
+    m_host->UpdateWindow();
+  }
+  void TearDown() override {
+    m_host.reset();
+    UiFixture::TearDown();
+  }
+  SWindow *Find(const wchar_t *name) {
+    SWindow *w = m_host->FindChildByName(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  COLORREF Pixel(int x, int y) { return Rgb(m_host->GetRenderTarget()->GetPixel(x, y)); }
+
+  std::unique_ptr<SHostWnd> m_host;
+};
+
+TEST_F(LayoutTest, PlacesWindowsByThePosGrammar) {
+  struct Case {
+    const wchar_t *name;
+    RECT rc;
+  } cases[] = {
+      {L"abs", {10, 10, 60, 30}},        // absolute with "@" sizes
+      {L"next", {65, 10, 105, 30}},      // "[" after the previous sibling, "{" at its top
+      {L"below", {65, 34, 105, 44}},     // "{" at its left, "[" below it
+      {L"far", {340, 260, 390, 290}},    // "-" from the far edges
+      {L"pct", {200, 150, 220, 170}},    // "%" of the parent
+      {L"sized", {10, 40, 40, 60}},      // two items and "size"
+      {L"dp", {10, 70, 30, 80}},         // dp at scale 100
+      {L"overflow", {140, 60, 200, 120}},
+      {L"inner", {17, 157, 63, 183}},    // margin 2 and padding 5 of its parent
+      {L"cell1", {100, 200, 150, 230}},  // hbox: fixed, weighted, centred
+      {L"cell2", {154, 200, 266, 230}},
+      {L"cell3", {270, 210, 300, 220}},
+  };
+  for (const Case &c : cases) {
+    SWindow *w = Find(c.name);
+    if (w == nullptr) continue;
+    EXPECT_TRUE(w->GetWindowRect().EqualRect(&c.rc))
+        << c.name << " at " << w->GetWindowRect().left << "," << w->GetWindowRect().top << ","
+        << w->GetWindowRect().right << "," << w->GetWindowRect().bottom;
+  }
+  // Sized to its text.
+  const CRect wrap = Find(L"wrap")->GetWindowRect();
+  EXPECT_EQ(wrap.TopLeft(), CPoint(10, 250));
+  EXPECT_GT(wrap.Width(), 5);
+  EXPECT_GT(wrap.Height(), 10);
+}
+
+TEST_F(LayoutTest, ReadsIdentityStyleAndValueTables) {
+  EXPECT_EQ(m_host->GetTitle(), L"澜岳");  // "@string/title"
+  SWindow *wrap = Find(L"wrap");
+  EXPECT_EQ(wrap->GetUserData(), 42u);
+  EXPECT_EQ(wrap->GetToolTipText(), L"提示");
+  EXPECT_EQ(wrap->GetWindowText(), L"Hi");
+  // The class gives the text colour; the element's own background wins.
+  SWindow *classed = Find(L"classed");
+  EXPECT_EQ(classed->GetTextColor(), RGBA(255, 0, 0, 255));
+  EXPECT_EQ(Pixel(335, 115), RGB(0, 255, 0));
+  EXPECT_EQ(Find(L"cjk")->GetCursorName(), L"hand");
+  EXPECT_FALSE(Find(L"hidden")->IsVisible());
+  EXPECT_TRUE(Find(L"inner")->IsVisible(TRUE));
+  EXPECT_TRUE(m_host->FindChildByName(L"cell2")->IsClass(L"window"));
+}
+
+TEST_F(LayoutTest, PaintsWithClippingAndZOrder) {
+  EXPECT_EQ(Pixel(20, 20), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(70, 20), RGB(0, 255, 0));
+  EXPECT_EQ(Pixel(205, 160), RGB(255, 0, 0));   // "@color/red"
+  EXPECT_EQ(Pixel(150, 70), RGB(255, 0, 255));  // the child inside its parent
+  EXPECT_EQ(Pixel(170, 70), RGB(255, 255, 255));  // and cut at the parent's edge
+  EXPECT_EQ(Pixel(150, 100), RGB(255, 255, 255));
+  EXPECT_EQ(Pixel(210, 45), RGB(255, 0, 0));    // lower sibling alone
+  EXPECT_EQ(Pixel(240, 60), RGB(0, 0, 255));    // the later sibling on top
+  EXPECT_EQ(Pixel(310, 20), RGB(255, 255, 255));  // hidden
+  EXPECT_EQ(Pixel(11, 151), RGB(255, 255, 255));  // non-client skin in the margin
+  EXPECT_EQ(Pixel(13, 153), RGB(128, 128, 128));  // client background
+  EXPECT_EQ(Pixel(20, 160), RGB(0, 255, 0));      // child inside the padding
+}
+
+TEST_F(LayoutTest, ScalesANinePartFrameAndDrawsSkinStates) {
+  // 12x12 picture, 4-pixel blue corners, red edges, green middle, stretched
+  // to 100x40 at (10,100).
+  EXPECT_EQ(Pixel(11, 101), RGB(0, 0, 255));
+  EXPECT_EQ(Pixel(13, 103), RGB(0, 0, 255));
+  EXPECT_EQ(Pixel(106, 136), RGB(0, 0, 255));  // corners keep their size
+  EXPECT_EQ(Pixel(109, 139), RGB(0, 0, 255));
+  EXPECT_EQ(Pixel(60, 101), RGB(255, 0, 0));   // edges stretch along
+  EXPECT_EQ(Pixel(12, 120), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(107, 120), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(105, 120), RGB(0, 255, 0));
+  EXPECT_EQ(Pixel(60, 120), RGB(0, 255, 0));   // the middle fills
+  EXPECT_EQ(Pixel(15, 105), RGB(0, 255, 0));
+
+  SWindow *stateful = Find(L"stateful");
+  EXPECT_EQ(Pixel(310, 50), RGB(0, 255, 0));
+  stateful->ModifyState(WndState_Hover, 0);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(310, 50), RGB(255, 255, 0));
+  stateful->ModifyState(WndState_PushDown, 0);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(310, 50), RGB(255, 0, 255));
+
+  // Gradation from black at the top to blue at the bottom.
+  EXPECT_EQ(Pixel(305, 200), RGB(0, 0, 0));
+  EXPECT_GE(GetBValue(Pixel(305, 249)), 250);
+  EXPECT_GT(GetBValue(Pixel(305, 230)), GetBValue(Pixel(305, 210)));
+  // The drawn button: rounded corners leave the host's white.
+  EXPECT_EQ(Pixel(340, 200), RGB(255, 255, 255));
+  EXPECT_EQ(Pixel(360, 210), RGB(0x30, 0x30, 0x30));
+}
+
+TEST_F(LayoutTest, DrawsChineseTextInACjkFont) {
+  SWindow *cjk = Find(L"cjk");
+  IFont *font = cjk->GetFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->PixelSize(), 28);
+  EXPECT_NE(font->ResolvedFamily().find("CJK"), std::string::npos) << font->ResolvedFamily();
+  const CRect rc = cjk->GetWindowRect();
+  EXPECT_GE(rc.Width(), 50);  // two full-width glyphs of 28 pixels
+  EXPECT_LE(rc.Width(), 64);
+  int dark = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if (GetRValue(Pixel(x, y)) < 64) ++dark;
+  EXPECT_GT(dark, 100);
+  // Both glyphs have ink: the left and right halves.
+  auto inkIn = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = x0; x < x1; ++x) n += GetRValue(Pixel(x, y)) < 64;
+    return n;
+  };
+  EXPECT_GT(inkIn(rc.left, rc.left + rc.Width() / 2), 40);
+  EXPECT_GT(inkIn(rc.left + rc.Width() / 2, rc.right), 40);
+}
+
+TEST_F(LayoutTest, RunTimeAttributesRelayout) {
+  SWindow *abs = Find(L"abs");
+  EXPECT_EQ(abs->SetAttribute(L"pos", L"20,20,@10,@10"), S_OK);
+  m_host->UpdateWindow();
+  EXPECT_TRUE(abs->GetWindowRect().EqualRect(CRect(20, 20, 30, 30)));
+  // The sibling placed after it follows.
+  EXPECT_TRUE(Find(L"next")->GetWindowRect().EqualRect(CRect(35, 20, 75, 40)));
+  EXPECT_EQ(Pixel(12, 12), RGB(255, 255, 255));
+
+  EXPECT_EQ(abs->SetAttribute(L"colorBkgnd", L"#0000FF"), S_OK);
+  EXPECT_EQ(abs->SetAttribute(L"show", L"0"), S_OK);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(25, 25), RGB(255, 255, 255));
+  EXPECT_EQ(abs->SetAttribute(L"show", L"1"), S_OK);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(25, 25), RGB(0, 0, 255));
+
+  // A text change re-sizes an auto-sized window.
+  SWindow *wrap = Find(L"wrap");
+  const int before = wrap->GetWindowRect().Width();
+  wrap->SetWindowText(L"a much longer text");
+  m_host->UpdateWindow();
+  EXPECT_GT(wrap->GetWindowRect().Width(), before + 40);
+
+  // Unreadable values are refused and change nothing.
+  EXPECT_EQ(abs->SetAttribute(L"pos", L"1,2,3"), E_FAIL);
+  EXPECT_EQ(abs->SetAttribute(L"pos", L"@1,2"), E_FAIL);
+  EXPECT_EQ(abs->SetAttribute(L"colorBkgnd", L"#12"), E_FAIL);
+  EXPECT_EQ(abs->SetAttribute(L"skin", L"no_such_skin"), E_FAIL);
+  EXPECT_EQ(abs->SetAttribute(L"no_such_attribute", L"1"), E_FAIL);
+  m_host->UpdateWindow();
+  EXPECT_TRUE(abs->GetWindowRect().EqualRect(CRect(20, 20, 30, 30)));
+}
+
+TEST_F(LayoutTest, BuildsChildrenFromMarkupAtRunTime) {
+  SWindow *row = Find(L"row");
+  ASSERT_TRUE(row->CreateChildren(L"<window name=\"made1\" width=\"10\"/><window name=\"made2\" width=\"10\"/>"));
+  EXPECT_EQ(row->GetChildrenCount(), 5u);
+  EXPECT_EQ(row->GetWindow(GSW_LASTCHILD), m_host->FindChildByName(L"made2"));
+  EXPECT_FALSE(row->CreateChildren(L"<window"));
+  SWindow *made1 = m_host->FindChildByName(L"made1");
+  ASSERT_TRUE(row->DestroyChild(made1));
+  EXPECT_EQ(m_host->FindChildByName(L"made1"), nullptr);
+}
+
+TEST_F(LayoutTest, SavesThePictureAsPng) {
+  const std::string path = ::testing::TempDir() + "soui_layout_test.png";
+  std::wstring wpath(path.begin(), path.end());
+  ASSERT_TRUE(m_host->SaveAsPng(wpath.c_str()));
+  FILE *f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char sig[8] = {};
+  EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(sig[1], 'P');
+  std::remove(path.c_str());
+}
+
+class NotAWindow : public SObject {
+  SOUI_CLASS_NAME(NotAWindow, L"notawindow")
+};
+
+TEST_F(LayoutTest, RegistersWidgetClassesByElementName) {
+  EXPECT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SProbe>()));
+  EXPECT_FALSE(m_app->RegisterFactory(TplSObjectFactory<SProbe>()));
+  EXPECT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SProbe>(), TRUE));
+  EXPECT_FALSE(m_app->RegisterFactory(TplSObjectFactory<NotAWindow>()));
+  EXPECT_STREQ(m_app->BaseClassNameOf(L"probe"), L"window");
+  SWindow *made = m_app->CreateWindowByName(L"probe");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(sobj_cast<SProbe>(made), nullptr);
+  EXPECT_TRUE(made->IsClass(L"window"));
+  made->Release();
+  EXPECT_EQ(m_app->CreateWindowByName(L"nothing"), nullptr);
+  // Layout elements of the registered name become that class.
+  SWindow *row = Find(L"row");
+  ASSERT_TRUE(row->CreateChildren(L"<probe name=\"p1\" width=\"10\"/>"));
+  EXPECT_NE(m_host->FindChildByName2<SProbe>(L"p1"), nullptr);
+  EXPECT_EQ(m_host->FindChildByName2<SProbe>(L"cell1"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+// fontconfig keeps its caches for the life of the process, and Pango loads
+// it on a thread of its own with locks the thread checker cannot see; the
+// sanitizer builds should not report either.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char *__tsan_default_suppressions() { return "race:libfontconfig.so\n"; }

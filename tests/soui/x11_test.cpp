@@ -1,0 +1,194 @@
+// The same host on a real X server: a private Xvfb on a display number it
+// picks itself. Skipped when Xvfb is not installed.
+#include "soui/SMessageLoop.h"
+
+#include "probe_window.h"
+#include "ui_fixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace SOUI;
+
+namespace {
+
+constexpr DWORD kWaitMs = 10000;
+
+std::string FindXvfb() {
+  for (const char *dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    const std::string path = std::string(dir) + "/Xvfb";
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+  return std::string();
+}
+
+class X11Test : public UiFixture {
+ protected:
+  void SetUp() override {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    UiFixture::SetUp();
+    m_app->RegisterFactory(TplSObjectFactory<SProbe>());
+    // Xvfb chooses a free display and writes its number to the pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    m_xvfb = fork();
+    ASSERT_GE(m_xvfb, 0);
+    if (m_xvfb == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
+            static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&pfd, 1, static_cast<int>(kWaitMs)) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    m_display = ":" + number;
+    setenv("DISPLAY", m_display.c_str(), 1);
+    m_peer = XOpenDisplay(m_display.c_str());
+    ASSERT_NE(m_peer, nullptr);
+    SHostWnd::SetDefaultBackend(kHostX11);
+  }
+  void TearDown() override {
+    SHostWnd::SetDefaultBackend(kHostOffscreen);
+    if (m_peer != nullptr) XCloseDisplay(m_peer);
+    UiFixture::TearDown();
+    if (m_xvfb > 0) {
+      kill(m_xvfb, SIGTERM);
+      waitpid(m_xvfb, nullptr, 0);
+    }
+    unsetenv("DISPLAY");
+  }
+
+  // The pixel the X server shows, 0xRRGGBB; -1 when the window is not viewable.
+  long ScreenPixel(::Window w, int x, int y) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(m_peer, w, &attrs) || attrs.map_state != IsViewable) return -1;
+    XImage *image = XGetImage(m_peer, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+  }
+
+  // The 32-bit items of a window property.
+  std::vector<unsigned long> Property(::Window w, const char *name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(m_peer, w, XInternAtom(m_peer, name, False), 0, 4096, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      // Xlib hands 32-bit items out as longs, sign-extended.
+      for (unsigned long i = 0; i < count; ++i)
+        items.push_back(format == 32 ? reinterpret_cast<unsigned long *>(data)[i] & 0xFFFFFFFFUL : data[i]);
+      XFree(data);
+    }
+    return items;
+  }
+
+  void SendButton(::Window w, int type, int x, int y) {
+    XEvent ev{};
+    ev.xbutton.type = type;
+    ev.xbutton.display = m_peer;
+    ev.xbutton.window = w;
+    ev.xbutton.root = DefaultRootWindow(m_peer);
+    ev.xbutton.x = x;
+    ev.xbutton.y = y;
+    ev.xbutton.button = Button1;
+    ev.xbutton.same_screen = True;
+    ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(m_peer, w, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
+    XFlush(m_peer);
+  }
+
+  pid_t m_xvfb = -1;
+  std::string m_display;
+  Display *m_peer = nullptr;
+};
+
+// Pumps the queue until `done` holds; the X server's side (a picture drawn)
+// changes without a message, so the condition is looked at every 50 ms.
+bool WaitFor(const std::function<bool()> &done) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += 50)
+    if (SMessageLoop::PumpUntil(done, 50)) return true;
+  return done();
+}
+
+bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
+  RecordingHost host(L"LAYOUT:XML_INPUT");
+  ASSERT_NE(host.Create(nullptr, 10, 10), nullptr);
+  const ::Window w = host.GetNativeHandle();
+  ASSERT_NE(w, 0u) << "the host did not open an X window";
+  host.ShowWindow(SW_SHOW);
+  // Painted: the red window of the layout shows on the server.
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(w, 210, 15) == 0xFF0000; }));
+  EXPECT_EQ(ScreenPixel(w, 150, 150), 0xFFFFFF);
+
+  // The root element's title, opacity, tool-window type and icon.
+  const std::vector<unsigned long> title = Property(w, "_NET_WM_NAME");
+  EXPECT_EQ(std::string(title.begin(), title.end()), "输入");
+  EXPECT_EQ(Property(w, "_NET_WM_WINDOW_OPACITY"), std::vector<unsigned long>{200UL * 0x01010101UL});
+  EXPECT_EQ(Property(w, "_NET_WM_WINDOW_TYPE"),
+            std::vector<unsigned long>{XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE_UTILITY", False)});
+  const std::vector<unsigned long> icon = Property(w, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 24 * 8);
+  EXPECT_EQ(icon[0], 24u);
+  EXPECT_EQ(icon[1], 8u);
+  EXPECT_EQ(icon[2], 0xFF00FF00u);  // the picture's first pixel, opaque green
+
+  SendButton(w, ButtonPress, 80, 80);
+  SendButton(w, ButtonRelease, 80, 80);
+  auto *upper = host.FindChildByName2<SProbe>(L"upper");
+  ASSERT_NE(upper, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"up"); }));
+  EXPECT_TRUE(Has(upper->log, L"down 80,80"));
+  EXPECT_TRUE(Has(host.events, L"10000 upper"));
+
+  // A key pressed on the server reaches the focused window as a character.
+  XEvent key{};
+  key.xkey.type = KeyPress;
+  key.xkey.display = m_peer;
+  key.xkey.window = w;
+  key.xkey.root = DefaultRootWindow(m_peer);
+  key.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
+  key.xkey.same_screen = True;
+  XSendEvent(m_peer, w, False, KeyPressMask, &key);
+  XFlush(m_peer);
+  EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"char a"); }));
+
+  // The window manager's close request.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = w;
+  close.xclient.message_type = XInternAtom(m_peer, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_peer, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(m_peer, w, False, NoEventMask, &close);
+  XFlush(m_peer);
+  EXPECT_TRUE(WaitFor([&] { return host.GetHwnd() == nullptr; }));
+}
+
+}  // namespace
