@@ -177,7 +177,7 @@ class SWindow : public TObjRefImpl<SObject> {
   ULONG_PTR GetUserData() const { return m_uData; }
   ULONG_PTR SetUserData(ULONG_PTR data);
   SStringW GetWindowText() const { return m_strText; }
-  void SetWindowText(LPCWSTR text);
+  virtual void SetWindowText(LPCWSTR text);
   SStringW GetToolTipText() const { return m_strToolTip; }
   SStringW GetCursorName() const { return m_strCursor; }
 

@@ -1,0 +1,89 @@
+#include "DrawHelpers.h"
+
+#include "AttrParse.h"
+#include "soui/render/color.h"
+#include "soui/SApplication.h"
+#include "soui/controls/BasicEvents.h"
+
+namespace SOUI {
+
+SApplication *BasicApp() { return SApplication::getSingletonPtr(); }
+
+ISkinObj *SkinByName(const SStringW &name) {
+  return BasicApp() != nullptr ? BasicApp()->GetUiDef().GetSkin(name) : nullptr;
+}
+
+BOOL ReadColor(const SStringW &value, COLORREF *out) {
+  if (BasicApp() != nullptr) return BasicApp()->GetUiDef().ParseColorValue(value, out);
+  return ParseColor(value.str(), out) ? TRUE : FALSE;
+}
+
+void DrawFrame(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
+  const RECT top{rc.left, rc.top, rc.right, rc.top + 1};
+  const RECT bottom{rc.left, rc.bottom - 1, rc.right, rc.bottom};
+  const RECT left{rc.left, rc.top, rc.left + 1, rc.bottom};
+  const RECT right{rc.right - 1, rc.top, rc.right, rc.bottom};
+  pRT->FillSolidRect(&top, cr);
+  pRT->FillSolidRect(&bottom, cr);
+  pRT->FillSolidRect(&left, cr);
+  pRT->FillSolidRect(&right, cr);
+}
+
+void DrawPolyline(IRenderTarget *pRT, const POINT *pts, int count, COLORREF cr, int width) {
+  RefPtr<IPen> pen;
+  if (!pRT->CreatePen(PS_SOLID, cr, width, pen.Receive())) return;
+  RefPtr<IRenderObj> old;
+  pRT->SelectObject(pen.get(), old.Receive());
+  pRT->DrawLines(pts, count);
+  if (old) pRT->SelectObject(old.get());
+}
+
+void FillEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
+  RefPtr<IBrush> brush;
+  if (!pRT->CreateSolidColorBrush(cr, brush.Receive())) return;
+  RefPtr<IRenderObj> old;
+  pRT->SelectObject(brush.get(), old.Receive());
+  pRT->FillEllipse(&rc);
+  if (old) pRT->SelectObject(old.get());
+}
+
+void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
+  RefPtr<IPen> pen;
+  if (!pRT->CreatePen(PS_SOLID, cr, 1, pen.Receive())) return;
+  RefPtr<IRenderObj> old;
+  pRT->SelectObject(pen.get(), old.Receive());
+  pRT->DrawEllipse(&rc);
+  if (old) pRT->SelectObject(old.get());
+}
+
+void AddStandardEvents(SWindow *pWnd) {
+  SEventSet *set = pWnd->GetEventSet();
+  set->addEvent(EventSetFocus::EventID, EventSetFocus::GetClassName());
+  set->addEvent(EventKillFocus::EventID, EventKillFocus::GetClassName());
+  set->addEvent(EventSwndStateChanged::EventID, EventSwndStateChanged::GetClassName());
+  set->addEvent(EventLButtonDown::EventID, EventLButtonDown::GetClassName());
+  set->addEvent(EventLButtonUp::EventID, EventLButtonUp::GetClassName());
+  set->addEvent(EventSwndMouseHover::EventID, EventSwndMouseHover::GetClassName());
+  set->addEvent(EventSwndMouseLeave::EventID, EventSwndMouseLeave::GetClassName());
+  set->addEvent(EventCmd::EventID, EventCmd::GetClassName());
+  set->addEvent(EventCtxMenu::EventID, EventCtxMenu::GetClassName());
+}
+
+SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text) {
+  SIZE sz{0, 0};
+  if (BasicApp() == nullptr) return sz;
+  RefPtr<IRenderTarget> rt;
+  if (!BasicApp()->GetRenderFactory()->CreateRenderTarget(1, 1, rt.Receive())) return sz;
+  SPainter painter;
+  pWnd->BeforePaint(rt.get(), painter);
+  if (text.IsEmpty()) {
+    rt->MeasureText(L"A", 1, &sz);
+    sz.cx = 0;
+  } else {
+    rt->MeasureText(text.c_str(), text.GetLength(), &sz);
+  }
+  pWnd->AfterPaint(rt.get(), painter);
+  return sz;
+}
+
+}  // namespace SOUI

@@ -1,0 +1,800 @@
+// The kit's basic controls in a gallery window off screen: each control is
+// driven by injected clicks and keys, and must end in the right state and
+// raise the kit's event ids with the right payload.
+#include "soui/SMessageLoop.h"
+#include "soui/controls/BasicControls.h"
+#include "soui/controls/BasicEvents.h"
+#include "soui/controls/SButtonCtrls.h"
+#include "soui/controls/SComboBox.h"
+#include "soui/controls/SDateTimePicker.h"
+#include "soui/controls/SSpinButtonCtrl.h"
+#include "soui/controls/SFreeMoveWindow.h"
+#include "soui/SHostDialog.h"
+#include "soui/controls/SMenuEx.h"
+#include "soui/controls/SProgress.h"
+#include "soui/controls/SRichEdit.h"
+#include "soui/controls/SShellNotifyIcon.h"
+#include "soui/controls/SStaticCtrls.h"
+
+#include "probe_window.h"
+#include "ui_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace SOUI;
+
+namespace {
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+class GalleryTest : public UiFixture {
+ public:
+  void SetUp() override {
+    UiFixture::SetUp();
+    RegisterBasicControls(*m_app);
+    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
+    ASSERT_NE(m_host->Create(nullptr), nullptr);
+    m_host->ShowWindow(SW_SHOW);
+    m_host->UpdateWindow();
+  }
+  void TearDown() override {
+    m_host.reset();
+    SMessageLoop::PumpMessages();
+    UiFixture::TearDown();
+  }
+
+  SWindow *Find(const wchar_t *name) { return m_host->FindChildByName(name); }
+  void Post(UINT msg, WPARAM wp, LPARAM lp) {
+    m_host->PostMessage(msg, wp, lp);
+    SMessageLoop::PumpMessages();
+  }
+  void ClickAt(POINT pt) {
+    Post(WM_MOUSEMOVE, 0, At(pt.x, pt.y));
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, At(pt.x, pt.y));
+    Post(WM_LBUTTONUP, 0, At(pt.x, pt.y));
+  }
+  void Click(const wchar_t *name) {
+    SWindow *w = Find(name);
+    ASSERT_NE(w, nullptr) << name;
+    ClickAt(w->GetWindowRect().CenterPoint());
+  }
+  void Key(UINT vk) {
+    m_host->PostMessage(WM_KEYDOWN, vk, 1);
+    m_host->PostMessage(WM_KEYUP, vk, 1);
+    SMessageLoop::PumpMessages();
+  }
+  // The ids of the events `sender` raised, among the ones the tests follow.
+  std::vector<int> EventsOf(const wchar_t *sender) const {
+    std::vector<int> ids;
+    for (const std::wstring &e : m_host->events) {
+      const size_t space = e.find(L' ');
+      const int id = std::stoi(e.substr(0, space));
+      if (e.substr(space + 1) != sender) continue;
+      if (id == 8100 || id == 8101 || id == 8106 || id == 8107 || id == 8108 || id == 10000 || id == 16000 ||
+          id == 19000)
+        ids.push_back(id);
+    }
+    return ids;
+  }
+
+  std::unique_ptr<RecordingHost> m_host;
+};
+
+TEST_F(GalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
+  struct Case {
+    const wchar_t *name;
+    std::vector<int> events;
+    std::function<void(GalleryTest &)> check;
+  } cases[] = {
+      {L"btn_ok", {8100, 8107, 8108, 10000}, nullptr},
+      {L"lk_forget", {8107, 8108, 10000}, nullptr},
+      {L"img_quote", {8107, 8108, 10000}, nullptr},
+      {L"chk_auto",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) { EXPECT_TRUE(t.Find(L"chk_auto")->IsChecked()); }},
+      {L"rad_b",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) {
+         EXPECT_TRUE(t.Find(L"rad_b")->IsChecked());
+         EXPECT_FALSE(t.Find(L"rad_a")->IsChecked());  // same group
+         EXPECT_EQ(t.EventsOf(L"rad_a"), std::vector<int>{8106});
+       }},
+      {L"rad_c",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) {
+         EXPECT_TRUE(t.Find(L"rad_c")->IsChecked());
+         EXPECT_TRUE(t.Find(L"rad_a")->IsChecked());  // rad_c starts a group of its own
+       }},
+      {L"r2_b",
+       {8100, 8107, 8106, 8108, 10000},
+       [](GalleryTest &t) {
+         EXPECT_TRUE(t.Find(L"r2_b")->IsChecked());
+         EXPECT_FALSE(t.Find(L"r2_a")->IsChecked());
+       }},
+      {L"sw_on",
+       {8100, 8107, 8108, 10000, 8106},
+       [](GalleryTest &t) { EXPECT_FALSE(t.Find(L"sw_on")->IsChecked()); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.name));
+    TearDown();  // a fresh gallery for each control
+    SetUp();
+    Click(c.name);
+    EXPECT_EQ(EventsOf(c.name), c.events);
+    if (c.check) c.check(*this);
+  }
+}
+
+TEST_F(GalleryTest, AClickOnACheckedRadioKeepsItCheckedWithoutAStateEvent) {
+  Click(L"rad_a");
+  EXPECT_TRUE(Find(L"rad_a")->IsChecked());
+  EXPECT_EQ(EventsOf(L"rad_a"), (std::vector<int>{8100, 8107, 8108, 10000}));
+}
+
+TEST_F(GalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsAClick) {
+  auto *radB = sobj_cast<SRadioBox>(Find(L"rad_b"));
+  ASSERT_NE(radB, nullptr);
+  radB->SetCheckState(TRUE);
+  EXPECT_FALSE(Find(L"rad_a")->IsChecked());
+  EXPECT_TRUE(radB->FireCommand() == FALSE);  // nobody handled it, but it went up
+  EXPECT_EQ(EventsOf(L"rad_b"), (std::vector<int>{8106, 10000}));
+  // Setting the layout attribute does the same as SetCheckState.
+  ASSERT_EQ(Find(L"rad_a")->SetAttribute(L"checked", L"1"), S_OK);
+  EXPECT_FALSE(radB->IsChecked());
+  EXPECT_EQ(Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
+}
+
+TEST_F(GalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
+  std::vector<BOOL> seen;
+  SWindow *sw = Find(L"sw_on");
+  sw->GetEventSet()->subscribeEvent(EventCmd::EventID, Subscriber(
+                                                            +[](EventCmd *e) {
+                                                              auto *s = static_cast<SSwitch *>(
+                                                                  static_cast<SWindow *>(e->sender));
+                                                              s->SetUserData(s->IsOpen() ? 1 : 2);
+                                                              return false;
+                                                            }));
+  Click(L"sw_on");
+  EXPECT_EQ(sw->GetUserData(), 1u);
+  EXPECT_FALSE(sobj_cast<SSwitch>(sw)->IsOpen());
+  Click(L"sw_on");
+  EXPECT_EQ(sw->GetUserData(), 2u);
+  EXPECT_TRUE(sobj_cast<SSwitch>(sw)->IsOpen());
+}
+
+TEST_F(GalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
+  Find(L"btn_ok")->SetFocus();
+  Key(VK_SPACE);
+  Key(VK_RETURN);
+  EXPECT_EQ(EventsOf(L"btn_ok"), (std::vector<int>{8100, 10000, 10000}));
+  Find(L"chk_auto")->SetFocus();
+  Key(VK_SPACE);
+  EXPECT_TRUE(Find(L"chk_auto")->IsChecked());
+  EXPECT_EQ(EventsOf(L"chk_auto"), (std::vector<int>{8100, 8106, 10000}));
+  EXPECT_EQ(EventsOf(L"btn_ok").back(), 8101);
+}
+
+TEST_F(GalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
+  auto *img = sobj_cast<SImageWnd>(Find(L"img_quote"));
+  ASSERT_NE(img, nullptr);
+  const CPoint c = img->GetWindowRect().CenterPoint();
+  // states.png: green, yellow, magenta.
+  const COLORREF expected[3] = {RGB(0, 255, 0), RGB(255, 255, 0), RGB(255, 0, 255)};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(img->SetIcon(i));
+    m_host->UpdateWindow();
+    EXPECT_EQ(Rgb(m_host->GetRenderTarget()->GetPixel(c.x, c.y)), expected[i]) << i;
+  }
+  EXPECT_FALSE(img->SetIcon(3));
+  EXPECT_EQ(img->GetIcon(), 2);
+}
+
+TEST_F(GalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
+  auto *prog = sobj_cast<SProgress>(Find(L"prog"));
+  ASSERT_NE(prog, nullptr);
+  EXPECT_EQ(prog->GetValue(), 50);
+  const CRect rc = prog->GetWindowRect();
+  m_host->UpdateWindow();
+  // A quarter filled: the bar colour at 10 %, the rail at 90 %.
+  auto *rt = m_host->GetRenderTarget();
+  EXPECT_EQ(Rgb(rt->GetPixel(rc.left + rc.Width() / 10, rc.top + 1)), RGB(0x1E, 0x6F, 0xD9));
+  EXPECT_EQ(Rgb(rt->GetPixel(rc.left + rc.Width() * 9 / 10, rc.top + 1)), RGB(0xE6, 0xE6, 0xE6));
+  prog->SetValue(500);
+  EXPECT_EQ(prog->GetValue(), 200);
+  prog->SetValue(-3);
+  EXPECT_EQ(prog->GetValue(), 0);
+  ASSERT_EQ(prog->SetAttribute(L"value", L"150"), S_OK);
+  EXPECT_EQ(prog->GetValue(), 150);
+  int lo = -1, hi = -1;
+  prog->GetRange(&lo, &hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 200);
+}
+
+TEST_F(GalleryTest, AutoSizedTextFollowsItsText) {
+  SWindow *txt = Find(L"txt_auto");
+  m_host->UpdateWindow();
+  const int before = txt->GetWindowRect().Width();
+  EXPECT_GT(before, 20);
+  txt->SetWindowText(L"自动宽度自动宽度");
+  m_host->UpdateWindow();
+  EXPECT_GT(txt->GetWindowRect().Width(), before + 20);
+}
+
+TEST_F(GalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
+  SWindow *fmw = Find(L"fmw");
+  const CRect start = fmw->GetWindowRect();
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left + 5, start.top + 5));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, At(start.left - 95, start.top - 45));
+  Post(WM_LBUTTONUP, 0, At(start.left - 95, start.top - 45));
+  EXPECT_TRUE(fmw->GetWindowRect().EqualRect(CRect(start.left - 100, start.top - 50, start.right - 100, start.bottom - 50)));
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left - 95, start.top - 45));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, At(2000, 2000));
+  Post(WM_LBUTTONUP, 0, At(2000, 2000));
+  const CRect parent = Find(L"base")->GetClientRect();
+  EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
+  EXPECT_EQ(fmw->GetWindowRect().bottom, parent.bottom);
+  // A relayout leaves it where it was dropped.
+  m_host->MoveWindow(0, 0, 480, 360);
+  m_host->UpdateWindow();
+  EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
+}
+
+TEST_F(GalleryTest, CaptionDragMovesTheHost) {
+  const CRect before = m_host->GetWindowRect();
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 10));
+  Post(WM_MOUSEMOVE, MK_LBUTTON, At(230, 30));
+  Post(WM_LBUTTONUP, 0, At(230, 30));
+  const CRect after = m_host->GetWindowRect();
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+}
+
+TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
+  auto *tray = sobj_cast<SShellNotifyIcon>(Find(L"tray"));
+  ASSERT_NE(tray, nullptr);
+  EXPECT_FALSE(tray->IsVisible());
+  EXPECT_EQ(tray->GetTip(), L"澜岳");
+  EXPECT_TRUE(tray->ShowNotify(L"新消息"));
+  EXPECT_EQ(tray->GetTip(), L"新消息");
+}
+
+}  // namespace
+
+namespace {
+
+class EditTest : public GalleryTest {
+ public:
+  SRichEdit *Edit(const wchar_t *name) { return FindChildByName2Edit(name); }
+  SRichEdit *FindChildByName2Edit(const wchar_t *name) { return m_host->FindChildByName2<SRichEdit>(name); }
+  // Types text as the keyboard would: WM_CHAR per character, keys for the
+  // named virtual keys.
+  void Type(const std::wstring &text) {
+    for (wchar_t c : text) m_host->PostMessage(WM_CHAR, c, 1);
+    SMessageLoop::PumpMessages();
+  }
+  int ChangeCount(const wchar_t *name) const {
+    int n = 0;
+    for (int id : EventsOf(name)) n += id == 16000;
+    return n;
+  }
+};
+
+TEST_F(EditTest, TypingAndKeysEditTheTextByStyle) {
+  struct Case {
+    const wchar_t *name;
+    std::wstring typed;
+    std::vector<UINT> keys;  // after typing
+    std::wstring text;       // GetWindowText afterwards
+    int changes;             // 16000 events
+  } cases[] = {
+      {L"edt_name", L"abc", {}, L"abc", 3},
+      {L"edt_name", L"abc", {VK_LEFT, VK_BACK}, L"ac", 4},
+      {L"edt_name", L"abc", {VK_HOME, VK_DELETE}, L"bc", 4},
+      {L"edt_name", L"价格", {}, L"价格", 2},
+      {L"edt_name", L"a\rb", {VK_RETURN}, L"ab", 2},  // single line: Enter is not text
+      {L"edt_pwd", L"secret", {}, L"secret", 6},
+      {L"edt_port", L"8a0-8x0", {}, L"8080", 4},  // digits only
+      {L"edt_ro", L"xyz", {VK_BACK, VK_DELETE}, L"只读文本", 0},
+      {L"edt_multi", L"ab\rcd", {VK_UP, VK_END}, L"ab\ncd", 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.name) + L" " + c.typed);
+    TearDown();
+    SetUp();
+    Click(c.name);
+    Type(c.typed);
+    for (UINT k : c.keys) Key(k);
+    EXPECT_EQ(Find(c.name)->GetWindowText().str(), c.text);
+    EXPECT_EQ(ChangeCount(c.name), c.changes);
+    EXPECT_EQ(EventsOf(c.name).front(), 8100);
+  }
+}
+
+TEST_F(EditTest, EventMaskDecidesWhetherChangesAreReported) {
+  SRichEdit *ro = Edit(L"edt_ro");
+  SRichEdit *name = Edit(L"edt_name");
+  name->GetEventSet()->subscribeEvent(EventRENotify::EventID,
+                                      Subscriber(+[](EventRENotify *e) {
+                                        static_cast<SWindow *>(e->sender)->SetUserData(e->iNotify);
+                                        return false;
+                                      }));
+  name->SetWindowText(L"1");
+  EXPECT_EQ(name->GetUserData(), static_cast<ULONG_PTR>(EN_CHANGE));
+  // Through a plain window pointer, as layouts' owners do.
+  static_cast<SWindow *>(name)->SetWindowText(L"2");
+  EXPECT_EQ(ChangeCount(L"edt_name"), 2);
+  name->SetWindowText(L"2");  // unchanged: nothing to report
+  EXPECT_EQ(ChangeCount(L"edt_name"), 2);
+
+  EXPECT_EQ(ro->SSendMessage(EM_SETEVENTMASK, 0, ENM_CHANGE), static_cast<LRESULT>(ENM_NONE));
+  ro->SetWindowText(L"new");
+  EXPECT_EQ(ChangeCount(L"edt_ro"), 1);
+  EXPECT_EQ(ro->SSendMessage(EM_SETEVENTMASK, 0, ENM_NONE), static_cast<LRESULT>(ENM_CHANGE));
+  ro->SetWindowText(L"newer");
+  EXPECT_EQ(ChangeCount(L"edt_ro"), 1);
+}
+
+TEST_F(EditTest, SelectionCaretAndSetSelMinusOne) {
+  SRichEdit *e = Edit(L"edt_name");
+  e->SetWindowText(L"hello world");
+  long a = -1, b = -1;
+  e->GetSel(&a, &b);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 11);
+  e->SetSel(0L, 5L);
+  e->GetSel(&a, &b);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 5);
+  e->SetSel(static_cast<DWORD>(-1));  // caret to the end
+  e->GetSel(&a, &b);
+  EXPECT_EQ(a, 11);
+  EXPECT_EQ(b, 11);
+  e->SetSel(MAKELONG(0, -1));  // all
+  e->GetSel(&a, &b);
+  EXPECT_EQ(b - a, 11);
+  // Shift+Left twice selects the last two characters; typing replaces them.
+  e->SetFocus();
+  e->SetSel(static_cast<DWORD>(-1));
+  m_host->PostMessage(WM_KEYDOWN, VK_SHIFT, 1);
+  Key(VK_LEFT);
+  Key(VK_LEFT);
+  m_host->PostMessage(WM_KEYUP, VK_SHIFT, 1);
+  Type(L"D!");
+  EXPECT_EQ(e->GetWindowText(), L"hello worD!");
+  // A click puts the caret before the character under the pointer.
+  const CRect rc = e->GetWindowRect();
+  ClickAt(CPoint(rc.left + 4, rc.CenterPoint().y));
+  EXPECT_EQ(e->GetCaretPos(), 0);
+}
+
+TEST_F(EditTest, ClipboardCopiesAndPastesButNeverCopiesAPassword) {
+  SRichEdit *name = Edit(L"edt_name");
+  SRichEdit *port = Edit(L"edt_port");
+  SRichEdit *pwd = Edit(L"edt_pwd");
+  name->SetWindowText(L"IF2401 3850");
+  name->SetFocus();
+  Type(std::wstring(1, L'\x01'));  // Ctrl+A
+  Type(std::wstring(1, L'\x03'));  // Ctrl+C
+  EXPECT_EQ(GetClipboardText(), L"IF2401 3850");
+  port->SetFocus();
+  Type(std::wstring(1, L'\x16'));  // Ctrl+V: digits only
+  EXPECT_EQ(port->GetWindowText(), L"24013850");
+  name->SetFocus();
+  Type(std::wstring(1, L'\x01'));
+  Type(std::wstring(1, L'\x18'));  // Ctrl+X
+  EXPECT_EQ(name->GetWindowText(), L"");
+  pwd->SetWindowText(L"topsecret");
+  pwd->SetFocus();
+  Type(std::wstring(1, L'\x01'));
+  Type(std::wstring(1, L'\x03'));
+  EXPECT_EQ(GetClipboardText(), L"IF2401 3850");
+}
+
+TEST_F(EditTest, FocusEventsAndCueTextAndPasswordPainting) {
+  SRichEdit *name = Edit(L"edt_name");
+  const CRect rc = name->GetWindowRect();
+  m_host->UpdateWindow();
+  // The grey cue text shows while empty and unfocused.
+  auto countNonBackground = [&](COLORREF background) {
+    int n = 0;
+    for (int x = rc.left; x < rc.right; ++x)
+      for (int y = rc.top; y < rc.bottom; ++y) n += Rgb(m_host->GetRenderTarget()->GetPixel(x, y)) != background;
+    return n;
+  };
+  EXPECT_GT(countNonBackground(RGB(0xF0, 0xF0, 0xF0)), 20);
+  Click(L"edt_name");
+  m_host->UpdateWindow();
+  const int focusedEmpty = countNonBackground(RGB(0xF0, 0xF0, 0xF0));
+  EXPECT_LT(focusedEmpty, 40);  // the caret only
+  Click(L"edt_pwd");
+  EXPECT_EQ(EventsOf(L"edt_name"), (std::vector<int>{8100, 8107, 8108, 10000, 8101}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the commands a menu sends to its owner.
+class CommandHost : public SHostWnd {
+ public:
+  CommandHost() : SHostWnd(L"LAYOUT:XML_GALLERY") {}
+  BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
+                            DWORD dwMsgMapID) override {
+    if (uMsg == WM_COMMAND) {
+      commands.push_back(LOWORD(wParam));
+      return TRUE;
+    }
+    return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
+  }
+  std::vector<int> commands;
+};
+
+class MenuTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    RegisterBasicControls(*m_app);
+  }
+  void TearDown() override {
+    SMenuEx::SetTrackHook(nullptr);
+    SHostDialog::SetModalHook(nullptr);
+    UiFixture::TearDown();
+  }
+};
+
+TEST_F(MenuTest, HookChoosesTheCommandAndAttributesSetBeforeShowingCount) {
+  struct Case {
+    const wchar_t *label;
+    std::function<void(SMenuEx &)> prepare;
+    int hookAnswer;
+    UINT expected;
+  } cases[] = {
+      {L"plain item", nullptr, 1, 1},
+      {L"dismissed", nullptr, 0, 0},
+      {L"disabled in the layout", nullptr, 3, 0},
+      {L"enabled before showing", [](SMenuEx &m) { m.GetMenuItem(3)->SetAttribute(L"enable", L"1"); }, 3, 3},
+      {L"disabled before showing", [](SMenuEx &m) { m.GetMenuItem(1)->SetAttribute(L"enable", L"0"); }, 1, 0},
+      {L"sub-menu item", nullptr, 101, 101},
+      {L"no such item", nullptr, 999, 0},
+      {L"deleted item", [](SMenuEx &m) { m.DeleteMenu(100, MF_BYCOMMAND); }, 100, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.label));
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"SMENUEX:menu_test"));
+    if (c.prepare) c.prepare(menu);
+    int calls = 0;
+    SMenuEx::SetTrackHook([&](SMenuEx *m) {
+      ++calls;
+      EXPECT_EQ(m, &menu);
+      return c.hookAnswer;
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, nullptr, 100), c.expected);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
+  SMenuEx menu;
+  EXPECT_FALSE(menu.LoadMenu(L"SMENUEX:menu_missing"));
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  EXPECT_FALSE(menu.LoadMenu(L"menu_test"));
+  EXPECT_EQ(menu.GetItemCount(), 5);
+  EXPECT_EQ(menu.GetMenuItem(1)->GetWindowText(), L"买入");
+  EXPECT_TRUE(menu.GetMenuItem(2)->IsChecked());
+  EXPECT_FALSE(menu.GetMenuItem(1)->IsChecked());
+  ASSERT_EQ(menu.GetMenuItem(1)->SetAttribute(L"check", L"1"), S_OK);
+  EXPECT_TRUE(menu.GetMenuItem(1)->IsChecked());
+  EXPECT_TRUE(menu.GetItemAt(2)->IsSeparator());
+  ASSERT_NE(menu.GetSubMenu(4), nullptr);
+  EXPECT_EQ(menu.GetSubMenu(4)->GetItemCount(), 2);
+  EXPECT_TRUE(menu.GetMenuItem(101)->IsRadio());
+
+  SMenu classic;
+  EXPECT_FALSE(classic.LoadMenu(L"SMENU:menu_splitscreen"));  // not shipped: quietly nothing
+  ASSERT_TRUE(classic.LoadMenu(L"menu_classic"));
+  EXPECT_EQ(classic.CheckMenuItem(11, MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+  EXPECT_TRUE(classic.GetMenuItem(11)->IsChecked());
+  EXPECT_EQ(classic.EnableMenuItem(10, MF_GRAYED), MF_ENABLED);
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 10; });
+  EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0u);
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 11; });
+  EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 11u);
+}
+
+TEST_F(MenuTest, WithoutReturnCmdTheChoiceGoesToTheOwnerAsACommand) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr), nullptr);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 2; });
+  EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, owner.GetHwnd()), static_cast<UINT>(TRUE));
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 0; });
+  EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, owner.GetHwnd()), static_cast<UINT>(TRUE));
+  EXPECT_EQ(owner.commands, std::vector<int>{2});
+}
+
+TEST_F(MenuTest, ThePopUpIsChosenFromByClicksAndDismissedByEscape) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  owner.ShowWindow(SW_SHOW);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  auto clickItem = [](SHostDialog *d, int id, const wchar_t *text) {
+    d->UpdateWindow();
+    SWindow *item = id ? d->FindChildByID(id) : nullptr;
+    for (SWindow *w = d->FindChildByName(L"menu_frame")->GetWindow(GSW_FIRSTCHILD); !item && w;
+         w = w->GetWindow(GSW_NEXTSIBLING))
+      if (w->GetWindowText() == text) item = w;
+    ASSERT_NE(item, nullptr);
+    const CPoint c = item->GetWindowRect().CenterPoint();
+    d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+    d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    d->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  };
+  CRect placed;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    placed = d->GetWindowRect();
+    clickItem(d, 1, nullptr);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 300, 200, owner.GetHwnd()), 1u);
+  EXPECT_EQ(placed.TopLeft(), CPoint(300, 200));
+
+  // A disabled item takes no click; Escape then dismisses.
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    clickItem(d, 3, nullptr);
+    d->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 300, 200, owner.GetHwnd()), 0u);
+
+  // Into the sub-menu and its second item.
+  int popups = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    if (popups++ == 0) clickItem(d, 0, L"更多");
+    else clickItem(d, 101, nullptr);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 300, 200, owner.GetHwnd()), 101u);
+  EXPECT_EQ(popups, 2);
+  // The items are the menu's again, ready for the next showing.
+  EXPECT_EQ(menu.GetMenuItem(1)->GetParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ChooserTest : public EditTest {
+ public:
+  SComboBox *Combo(const wchar_t *name) { return m_host->FindChildByName2<SComboBox>(name); }
+  // The shown list: the host's topmost child.
+  SWindow *DropList() {
+    SWindow *list = m_host->GetWindow(GSW_LASTCHILD);
+    return list != nullptr && list->IsClass(L"combodroplist") ? list : nullptr;
+  }
+  // A click on item `i` of the shown list (items 22 pixels high).
+  void ClickListItem(int i) {
+    ASSERT_NE(DropList(), nullptr);
+    const CRect rc = DropList()->GetWindowRect();
+    ClickAt(CPoint(rc.left + 20, rc.top + 1 + i * 22 + 11));
+  }
+  void ClickButtonOf(SWindow *w) {
+    const CRect rc = w->GetWindowRect();
+    ClickAt(CPoint(rc.right - 5, rc.CenterPoint().y));
+  }
+};
+
+TEST_F(ChooserTest, ComboItemsFromTheLayoutWithDataAndANamedEditPart) {
+  SComboBox *cb = Combo(L"cbv_price");
+  ASSERT_NE(cb, nullptr);
+  EXPECT_EQ(cb->GetCount(), 5);
+  EXPECT_EQ(cb->GetCurSel(), 1);
+  EXPECT_EQ(cb->GetWindowText(), L"排队价");
+  SWindow *edit = Find(L"edt_price");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit, cb->GetEditCtrl());
+  EXPECT_EQ(edit->GetWindowText(), L"排队价");
+  EXPECT_EQ(cb->GetItemData(4), 5);
+  EXPECT_EQ(cb->FindString(L"市价"), 2);
+  EXPECT_EQ(cb->FindString(L"市价", 2), -1);
+  EXPECT_EQ(cb->GetLBText(0), L"对手价");
+  EXPECT_EQ(Combo(L"cbv_type")->GetEditCtrl(), nullptr);
+  EXPECT_TRUE(m_host->events.empty() || EventsOf(L"cbv_price").empty());  // loading raised nothing
+}
+
+TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
+  SComboBox *cb = Combo(L"cbv_price");
+  std::vector<int> selections;
+  cb->GetEventSet()->subscribeEvent(EventCBSelChange::EventID, Subscriber(+[](EventCBSelChange *e) {
+                                      static_cast<SWindow *>(e->sender)->SetUserData(
+                                          static_cast<ULONG_PTR>(e->nCurSel + 100));
+                                      return false;
+                                    }));
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  m_host->UpdateWindow();
+  // No room below the combo in this window: the list opens above it.
+  EXPECT_EQ(DropList()->GetWindowRect().bottom, cb->GetWindowRect().top);
+  ClickListItem(2);
+  EXPECT_FALSE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetCurSel(), 2);
+  EXPECT_EQ(cb->GetUserData(), 102u);
+  EXPECT_EQ(cb->GetWindowText(), L"市价");
+  EXPECT_EQ(Find(L"edt_price")->GetWindowText(), L"市价");
+  EXPECT_EQ(ChangeCount(L"edt_price"), 0);  // an item shown is no typed change
+  int selChanges = 0;
+  for (int id : EventsOf(L"cbv_price")) selChanges += id == 19000;
+  EXPECT_EQ(selChanges, 1);
+
+  // Opened and closed by a click elsewhere: nothing chosen.
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  ClickAt(CPoint(450, 20));
+  EXPECT_FALSE(cb->IsDropdown());
+  EXPECT_EQ(DropList(), nullptr);
+  EXPECT_EQ(cb->GetCurSel(), 2);
+  // The list is no taller than dropHeight.
+  ClickButtonOf(cb);
+  ASSERT_NE(DropList(), nullptr);
+  EXPECT_EQ(DropList()->GetWindowRect().Height(), 80);
+  cb->CloseUp();
+}
+
+TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {
+  SComboBox *cb = Combo(L"cbv_price");
+  struct Step {
+    int sel;
+    BOOL ok;
+    int curSel;
+    int selEvents;  // 19000 so far
+  } steps[] = {{0, TRUE, 0, 1}, {0, TRUE, 0, 1}, {9, FALSE, 0, 1}, {-1, TRUE, -1, 2}, {4, TRUE, 4, 3}};
+  for (const Step &s : steps) {
+    EXPECT_EQ(cb->SetCurSel(s.sel), s.ok) << s.sel;
+    EXPECT_EQ(cb->GetCurSel(), s.curSel) << s.sel;
+    int n = 0;
+    for (int id : EventsOf(L"cbv_price")) n += id == 19000;
+    EXPECT_EQ(n, s.selEvents) << s.sel;
+  }
+  EXPECT_EQ(cb->GetWindowText(), L"超价");
+  // A price typed into the edit part: 16000 from the edit part, no item.
+  Click(L"edt_price");
+  Type(L"1");
+  EXPECT_EQ(cb->GetCurSel(), -1);
+  EXPECT_EQ(cb->GetWindowText(), L"超价1");
+  EXPECT_EQ(ChangeCount(L"edt_price"), 1);
+  // Text set by code keeps the current item.
+  cb->SetCurSel(2);
+  cb->SetWindowText(L"3850");
+  EXPECT_EQ(cb->GetCurSel(), 2);
+  EXPECT_EQ(Find(L"edt_price")->GetWindowText(), L"3850");
+  // Selecting by data, as the order windows do.
+  SComboBox *type = Combo(L"cbv_type");
+  for (int i = 0; i < type->GetCount(); ++i)
+    if (type->GetItemData(i) == 9) type->SetCurSel(i);
+  EXPECT_EQ(type->GetCurSel(), 1);
+  EXPECT_EQ(type->GetWindowText(), L"市价");
+}
+
+TEST_F(ChooserTest, SpinStepsItsBuddyWithinItsRange) {
+  SWindow *spin = Find(L"spin_qty");
+  SWindow *buddy = Find(L"edt_qty");
+  const CRect rc = spin->GetWindowRect();
+  const CPoint up(rc.CenterPoint().x, rc.top + 3), down(rc.CenterPoint().x, rc.bottom - 3);
+  struct Case {
+    const wchar_t *typed;  // buddy text before the click (null: leave)
+    bool up;
+    const wchar_t *text;
+  } cases[] = {{nullptr, true, L"7"},  {nullptr, false, L"5"}, {nullptr, false, L"3"}, {nullptr, false, L"1"},
+               {nullptr, false, L"1"}, {L"9", true, L"10"},    {L"", false, L"8"}};
+  for (const Case &c : cases) {
+    if (c.typed) buddy->SetWindowText(c.typed);
+    ClickAt(c.up ? up : down);
+    EXPECT_EQ(buddy->GetWindowText(), c.text);
+  }
+  EXPECT_EQ(sobj_cast<SSpinButtonCtrl>(spin)->GetValue(), 8);
+}
+
+TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
+  auto *day = m_host->FindChildByName2<SDateTimePicker>(L"dtp_day");
+  auto *time = m_host->FindChildByName2<SDateTimePicker>(L"dtp_time");
+  ASSERT_TRUE(day->SetTime(2024, 2, 29));
+  EXPECT_EQ(day->GetWindowText(), L"2024-02-29");
+  EXPECT_FALSE(day->SetTime(2023, 2, 29));
+  EXPECT_EQ(day->GetWindowText(), L"2024-02-29");
+  ASSERT_TRUE(time->SetTime(2024, 12, 31, 23, 59, 58));
+  EXPECT_EQ(time->GetWindowText(), L"2024-12-31 23:59:58");
+
+  const CRect rc = day->GetWindowRect();
+  ClickAt(CPoint(rc.left + 8, rc.CenterPoint().y));  // the year
+  EXPECT_EQ(day->GetSelectedField(), SDateTimePicker::kYear);
+  Key(VK_UP);
+  EXPECT_EQ(day->GetWindowText(), L"2025-02-28");  // no 29th in 2025
+  Key(VK_RIGHT);
+  Type(L"11");
+  EXPECT_EQ(day->GetWindowText(), L"2025-11-28");
+  EXPECT_EQ(day->GetSelectedField(), SDateTimePicker::kDay);
+  Key(VK_DOWN);
+  SYSTEMTIME st{};
+  day->GetTime(st);
+  EXPECT_EQ(st.wYear, 2025);
+  EXPECT_EQ(st.wMonth, 11);
+  EXPECT_EQ(st.wDay, 27);
+  Type(L"99");  // no such day: ignored
+  EXPECT_EQ(day->GetWindowText(), L"2025-11-27");
+  int commands = 0;
+  for (int id : EventsOf(L"dtp_day")) commands += id == 10000;
+  EXPECT_GE(commands, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The mean colour of each 8x8 block of a picture, so glyph-level font
+// differences between machines do not count while layout, colour and
+// state changes do.
+std::vector<COLORREF> BlockMeans(IRenderTarget *rt, int width, int height) {
+  std::vector<COLORREF> means;
+  for (int by = 0; by + 8 <= height; by += 8)
+    for (int bx = 0; bx + 8 <= width; bx += 8) {
+      int sum[3] = {0, 0, 0};
+      for (int y = by; y < by + 8; ++y)
+        for (int x = bx; x < bx + 8; ++x) {
+          const COLORREF c = rt->GetPixel(x, y);
+          sum[0] += GetRValue(c);
+          sum[1] += GetGValue(c);
+          sum[2] += GetBValue(c);
+        }
+      means.push_back(RGB(sum[0] / 64, sum[1] / 64, sum[2] / 64));
+    }
+  return means;
+}
+
+TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
+  m_host->FindChildByName2<SDateTimePicker>(L"dtp_day")->SetTime(2024, 5, 17);
+  m_host->FindChildByName2<SDateTimePicker>(L"dtp_time")->SetTime(2024, 5, 17, 9, 30, 0);
+  const std::string saved =
+      (std::filesystem::temp_directory_path() / ("soui_gallery_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_TRUE(m_host->SaveAsPng(SStringW(std::wstring(saved.begin(), saved.end()).c_str())));
+  // SOUI_GALLERY_OUT names a place to keep the picture (to renew the reference).
+  if (const char *keep = std::getenv("SOUI_GALLERY_OUT")) std::filesystem::copy_file(saved, keep,
+                                                                     std::filesystem::copy_options::overwrite_existing);
+
+  IRenderFactory *factory = m_app->GetRenderFactory();
+  auto load = [&](const std::string &file) {
+    RefPtr<IBitmap> bmp;
+    EXPECT_TRUE(factory->CreateBitmap(bmp.Receive()));
+    EXPECT_TRUE(bmp->LoadFromFile(std::wstring(file.begin(), file.end()).c_str())) << file;
+    RefPtr<IRenderTarget> rt;
+    EXPECT_TRUE(factory->CreateRenderTarget(bmp->Width(), bmp->Height(), rt.Receive()));
+    rt->DrawBitmap(CRect(0, 0, bmp->Width(), bmp->Height()), bmp.get(), 0, 0);
+    return std::make_pair(bmp->Size(), rt);
+  };
+  auto [savedSize, savedRt] = load(saved);
+  auto [refSize, refRt] = load(SOUI_GALLERY_REF);
+  std::filesystem::remove(saved);
+  ASSERT_EQ(savedSize.cx, 480);
+  ASSERT_EQ(savedSize.cy, 360);
+  ASSERT_EQ(refSize.cx, savedSize.cx);
+  ASSERT_EQ(refSize.cy, savedSize.cy);
+  const std::vector<COLORREF> a = BlockMeans(savedRt.get(), 480, 360);
+  const std::vector<COLORREF> b = BlockMeans(refRt.get(), 480, 360);
+  int differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int d = std::max({std::abs(GetRValue(a[i]) - GetRValue(b[i])), std::abs(GetGValue(a[i]) - GetGValue(b[i])),
+                            std::abs(GetBValue(a[i]) - GetBValue(b[i]))});
+    differing += d > 40;
+  }
+  EXPECT_LE(differing, static_cast<int>(a.size()) / 200) << "blocks differing from the reference";
+}
+
+}  // namespace
