@@ -9,6 +9,9 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include <windows.h>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +83,7 @@ int CConfiguration::Load() {
   if (slash == std::wstring::npos) return 0;
   m_exeDir = programPath.substr(0, slash + 1);
   m_exeName = programPath.substr(slash + 1);
+  ReadFileVersion(programPath);
 
   m_logDir = m_exeDir + L"Log/";
   m_userDir = m_exeDir + L"User/";
@@ -110,6 +114,26 @@ void CConfiguration::ParseCommandLine(const std::wstring &commandLine) {
   if (OptionValue(commandLine, L"-brokerid", value)) m_brokerId = value;
   if (OptionValue(commandLine, L"-etype", value)) m_etype = LeadingInt(value);
   if (OptionValue(commandLine, L"-ptype", value)) m_ptype = LeadingInt(value);
+}
+
+void CConfiguration::ReadFileVersion(const std::wstring &path) {
+  DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+  if (size == 0) return;
+  std::vector<unsigned char> info(size + 1, 0);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, info.data())) return;
+
+  wchar_t subBlock[64];
+  LPVOID value = nullptr;
+  UINT length = 0;
+  if (VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", &value, &length) && length == 4) {
+    const BYTE *pair = static_cast<const BYTE *>(value);  // language word, code-page word, little-endian
+    swprintf(subBlock, 64, L"\\StringFileInfo\\%02X%02X%02X%02X\\FileVersion", pair[1], pair[0], pair[3], pair[2]);
+  } else {
+    swprintf(subBlock, 64, L"\\StringFileInfo\\%04X04B0\\FileVersion", GetUserDefaultLangID());
+  }
+  if (VerQueryValueW(info.data(), subBlock, &value, &length) && length > 0) {
+    m_fileVersion.assign(static_cast<const wchar_t *>(value), length - 1);
+  }
 }
 
 int CConfiguration::DeleteOldFiles(const std::wstring &folder, int days) {

@@ -36,6 +36,12 @@ class CConfiguration {
   // with (0 when none). Absent options leave the values unchanged.
   void ParseCommandLine(const std::wstring &commandLine);
 
+  // Stores the version text of the program file at `path` ("a.b.c.d") as
+  // the file version: the text of the block's own language and code page,
+  // else of the user's language with code page 0x04B0. A file without
+  // version information, or without that text, leaves it unchanged.
+  void ReadFileVersion(const std::wstring &path);
+
   // Deletes the files of `folder` whose last write is at least `days` days
   // ago; folders and files that cannot be deleted stay. Always 1.
   int DeleteOldFiles(const std::wstring &folder, int days);

@@ -1,5 +1,7 @@
 #include "Utils/CurrencyRates.h"
 
+#include "soui/SWindow.h"
+
 #include "Utils/TextCompare.h"
 #include "Utils/UserConfig.h"
 
@@ -56,4 +58,9 @@ std::vector<std::wstring> CCurrencyRates::RadioElements() const {
     elements.push_back(std::move(element));
   }
   return elements;
+}
+
+void CCurrencyRates::CreateRadios(SOUI::SWindow *window) const {
+  if (window == nullptr) return;
+  for (const std::wstring &element : RadioElements()) window->CreateChildren(element.c_str());
 }

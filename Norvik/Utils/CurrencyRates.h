@@ -1,9 +1,9 @@
 // The exchange rates of the trade login reply, by currency name, in the order
 // the reply gave them.
 //
-// Threads: Clear and Add take the lock; GetRate and RadioElements read
-// without it and must run on the thread that calls Clear and Add (the UI
-// thread).
+// Threads: Clear and Add take the lock; GetRate, RadioElements and
+// CreateRadios read without it and must run on the thread that calls Clear
+// and Add (the UI thread).
 #pragma once
 
 #include <string>
@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "Utils/CriticalSectionEx.h"
+
+namespace SOUI {
+class SWindow;
+}
 
 class CCurrencyRates {
  public:
@@ -29,6 +33,12 @@ class CCurrencyRates {
   // in order; the one of the per-user display currency (letter case ignored)
   // is checked. Names are escaped for the attribute values.
   std::vector<std::wstring> RadioElements() const;
+
+  // Builds the currency dialog's radio buttons: one child of `window` per
+  // currency, in order, from RadioElements(), each placed 5 pixels below the
+  // one before. The window owns them. Nothing is created without rates or
+  // without a window. The kit must know the "radio" element.
+  void CreateRadios(SOUI::SWindow *window) const;
 
  private:
   CCurrencyRates() : m_lock(2000) {}

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <sys/stat.h>
 #include <utime.h>
@@ -156,6 +157,47 @@ TEST_F(ConfigurationTest, FoldersAreMadeEvenWithoutAConfigFile) {
   EXPECT_TRUE(FileExists(m_folder.Path() + "Log/"));
   EXPECT_TRUE(FileExists(m_folder.Path() + "User/"));
   EXPECT_TRUE(FileExists(m_folder.Path() + "BrokerId/"));
+}
+
+// This test program carries version information "5.6.7.8" (see CMakeLists.txt).
+TEST_F(ConfigurationTest, LoadReadsTheProgramsFileVersion) {
+  std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), m_folder.Path() + "Norvik");
+  WriteConfig(SealLayers(Document(kGoodJson), false));
+  ASSERT_EQ(Load(), 1);
+  EXPECT_STREQ(CConfiguration::GetInstance()->GetFileVersion(), L"5.6.7.8");
+}
+
+TEST_F(ConfigurationTest, ProgramFilesWithoutVersionInformationLeaveTheVersionAsItWas) {
+  CConfiguration *config = CConfiguration::GetInstance();
+  const std::string self = ReadBytes(std::filesystem::read_symlink("/proc/self/exe").string());
+  ASSERT_GT(self.size(), 4096u);
+  struct Case {
+    const char *name;
+    std::string bytes;
+    bool write;
+  };
+  const Case cases[] = {
+      {"missing program file", "", false},
+      {"not a program", "#!/bin/sh\necho 1.0.0.1\n", true},
+      {"program cut inside its header", self.substr(0, 40), true},
+      {"program cut after 4096 bytes", self.substr(0, 4096), true},
+  };
+  WriteConfig(SealLayers(Document(kGoodJson), false));
+  auto loadEach = [&](const std::wstring &expected) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.name);
+      std::remove((m_folder.Path() + "Norvik").c_str());
+      if (c.write) WriteBytes(m_folder.Path() + "Norvik", c.bytes);
+      ASSERT_EQ(Load(), 1);
+      EXPECT_EQ(std::wstring(config->GetFileVersion()), expected);
+    }
+  };
+  // At start-up nothing has been read: the version stays empty.
+  loadEach(config->GetFileVersion());
+  // Over a version already read, it stays as it was.
+  config->ReadFileVersion(std::filesystem::read_symlink("/proc/self/exe").wstring());
+  ASSERT_STREQ(config->GetFileVersion(), L"5.6.7.8");
+  loadEach(L"5.6.7.8");
 }
 
 TEST_F(ConfigurationTest, CommandLineOverridesTheFile) {

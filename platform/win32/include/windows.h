@@ -16,6 +16,7 @@
 #include "win32/mutex.h"
 #include "win32/systemtime.h"
 #include "win32/thread.h"
+#include "win32/version.h"
 #include "win32/waitable.h"
 #include "win32/window.h"
 #include "win32/winuser.h"
