@@ -319,10 +319,10 @@ CRect SWindow::CalcChildRect(SWindow *child, const CRect &rcParent) const {
   } else {
     SIZE want{0, 0};
     if (lay.width.kind == SSizeSpec::kContent || lay.height.kind == SSizeSpec::kContent) want = child->GetDesiredSize();
-    auto extent = [&](const SSizeSpec &spec, int start, int farEdge, LONG content) {
-      switch (spec.kind) {
+    auto extent = [&](const SSizeSpec &sizeSpec, int start, int farEdge, LONG content) {
+      switch (sizeSpec.kind) {
         case SSizeSpec::kFull: return farEdge;
-        case SSizeSpec::kFixed: return start + spec.size.ToPixels(scale);
+        case SSizeSpec::kFixed: return start + sizeSpec.size.ToPixels(scale);
         case SSizeSpec::kContent:
         default: return start + static_cast<int>(content);
       }
@@ -346,11 +346,11 @@ void SWindow::LayoutLinear(const CRect &rcParent, bool vertical) {
   float weights = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     SWindow *c = items[i];
-    const SSizeSpec &spec = vertical ? c->m_layout.height : c->m_layout.width;
-    if (c->m_fWeight > 0 || spec.kind == SSizeSpec::kFull) {
+    const SSizeSpec &sizeSpec = vertical ? c->m_layout.height : c->m_layout.width;
+    if (c->m_fWeight > 0 || sizeSpec.kind == SSizeSpec::kFull) {
       weights += c->m_fWeight > 0 ? c->m_fWeight : 1.0f;
-    } else if (spec.kind == SSizeSpec::kFixed) {
-      sizes[i] = spec.size.ToPixels(scale);
+    } else if (sizeSpec.kind == SSizeSpec::kFixed) {
+      sizes[i] = sizeSpec.size.ToPixels(scale);
     } else {
       const SIZE want = c->GetDesiredSize();
       sizes[i] = vertical ? want.cy : want.cx;
@@ -363,8 +363,8 @@ void SWindow::LayoutLinear(const CRect &rcParent, bool vertical) {
   int pos = vertical ? rcParent.top : rcParent.left;
   for (size_t i = 0; i < items.size(); ++i) {
     SWindow *c = items[i];
-    const SSizeSpec &spec = vertical ? c->m_layout.height : c->m_layout.width;
-    if (c->m_fWeight > 0 || spec.kind == SSizeSpec::kFull)
+    const SSizeSpec &sizeSpec = vertical ? c->m_layout.height : c->m_layout.width;
+    if (c->m_fWeight > 0 || sizeSpec.kind == SSizeSpec::kFull)
       sizes[i] = static_cast<int>(static_cast<float>(rest) * (c->m_fWeight > 0 ? c->m_fWeight : 1.0f) / weights);
     // Cross axis: a fixed size placed by align/valign, else the whole row.
     const SSizeSpec &cross = vertical ? c->m_layout.width : c->m_layout.height;

@@ -28,16 +28,16 @@ int SLayoutSize::ToPixels(int scale) const {
 }
 
 BOOL SSizeSpec::Parse(const SStringW &text, SSizeSpec *out) {
-  SSizeSpec spec;
+  SSizeSpec sizeSpec;
   if (text.CompareNoCase(L"full") == 0 || text == L"-2") {
-    spec.kind = kFull;
+    sizeSpec.kind = kFull;
   } else if (text == L"-1" || text.CompareNoCase(L"wrap") == 0 || text.CompareNoCase(L"wrap_content") == 0) {
-    spec.kind = kContent;
+    sizeSpec.kind = kContent;
   } else {
-    if (!SLayoutSize::Parse(text, &spec.size) || spec.size.value < 0) return FALSE;
-    spec.kind = kFixed;
+    if (!SLayoutSize::Parse(text, &sizeSpec.size) || sizeSpec.size.value < 0) return FALSE;
+    sizeSpec.kind = kFixed;
   }
-  *out = spec;
+  *out = sizeSpec;
   return TRUE;
 }
 
