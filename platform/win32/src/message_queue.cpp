@@ -152,9 +152,12 @@ LRESULT MessageQueue::QueueSent(std::unique_ptr<Sent> sent) {
     if (HandlerLocked(sent->hwnd) == nullptr) return 0;
     m_sent.push_back(std::move(sent));
     Notify();
+    // Written under the lock, so the UI thread drains the descriptor exactly
+    // when it was written and never leaves it readable with nothing queued.
+    uint64_t one = 1;
+    (void)!write(m_sentEventFd, &one, sizeof one);
+    m_sentEventFdSignalled = true;
   }
-  uint64_t one = 1;
-  (void)!write(m_sentEventFd, &one, sizeof one);
   return result.get();
 }
 
@@ -184,8 +187,11 @@ void MessageQueue::ProcessSentMessages() {
       std::lock_guard<std::mutex> lock(m_mutex);
       BecomeUiThreadLocked();
       if (m_sent.empty()) {
-        uint64_t count;
-        (void)!read(m_sentEventFd, &count, sizeof count);
+        if (m_sentEventFdSignalled) {  // a system call per message retrieval otherwise
+          uint64_t count;
+          (void)!read(m_sentEventFd, &count, sizeof count);
+          m_sentEventFdSignalled = false;
+        }
         return;
       }
       sent = std::move(m_sent.front());

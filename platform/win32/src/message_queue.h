@@ -133,6 +133,7 @@ class MessageQueue {
   std::optional<std::thread::id> m_uiThread;
   bool m_listenerStarted = false;
   int m_sentEventFd = -1;
+  bool m_sentEventFdSignalled = false;  // written since the UI thread last drained it; guarded by m_mutex
 };
 
 }  // namespace win32::detail
