@@ -7,6 +7,7 @@
 #include "HostBackend.h"
 
 #include "Utf8Text.h"
+#include "render/Utf8.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -128,7 +129,7 @@ class X11Backend : public IHostBackend {
 
   void SetTitle(const SStringW &title) override {
     if (m_window == 0) return;
-    const std::string utf8 = WideToUtf8Text(title);
+    const std::string utf8 = WideToUtf8(title);
     XStoreName(m_display, m_window, utf8.c_str());
     XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_NAME", False),
                     XInternAtom(m_display, "UTF8_STRING", False), 8, PropModeReplace,

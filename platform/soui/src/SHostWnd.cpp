@@ -1,7 +1,7 @@
 #include "soui/SHostWnd.h"
 
 #include "HostBackend.h"
-#include "Utf8Text.h"
+#include "render/Utf8.h"
 #include "AttrParse.h"
 #include "soui/SApplication.h"
 #include "soui/render/render_cairo.h"
@@ -60,7 +60,7 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
   SApplication *app = SApplication::getSingletonPtr();
   pugi::xml_document doc;
   if (!m_strLayoutXml.IsEmpty()) {
-    const std::string utf8 = WideToUtf8Text(m_strLayoutXml);
+    const std::string utf8 = WideToUtf8(m_strLayoutXml);
     if (!doc.load_buffer(utf8.data(), utf8.size())) return nullptr;
   } else if (!m_strResName.IsEmpty()) {
     if (app == nullptr || !app->LoadXmlDocment(doc, m_strResName)) return nullptr;

@@ -1,6 +1,7 @@
 #include "soui/SUiDef.h"
 
 #include "Utf8Text.h"
+#include "render/Utf8.h"
 #include "soui/SApplication.h"
 #include "soui/SResProvider.h"
 
@@ -126,12 +127,12 @@ ISkinObj *SUiDef::GetSkin(const SStringW &name) const {
 }
 
 pugi::xml_node SUiDef::GetStyle(const SStringW &name) const {
-  const std::string n = WideToUtf8Text(name);
+  const std::string n = WideToUtf8(name);
   return m_styles.document_element().find_child_by_attribute("class", "name", n.c_str());
 }
 
 pugi::xml_node SUiDef::GetObjDefAttr(const SStringW &element) const {
-  return m_objAttrs.document_element().child(WideToUtf8Text(element).c_str());
+  return m_objAttrs.document_element().child(WideToUtf8(element).c_str());
 }
 
 BOOL SUiDef::GetString(const SStringW &name, SStringW *out) const {

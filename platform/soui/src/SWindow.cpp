@@ -2,6 +2,7 @@
 
 #include "AttrParse.h"
 #include "Utf8Text.h"
+#include "render/Utf8.h"
 #include "soui/SApplication.h"
 
 #include <algorithm>
@@ -665,7 +666,7 @@ BOOL SWindow::CreateChildren(pugi::xml_node xmlNode) {
 }
 
 BOOL SWindow::CreateChildren(LPCWSTR xmlText) {
-  const std::string utf8 = "<children>" + WideToUtf8Text(xmlText) + "</children>";
+  const std::string utf8 = "<children>" + WideToUtf8(xmlText) + "</children>";
   pugi::xml_document doc;
   if (!doc.load_buffer(utf8.data(), utf8.size())) return FALSE;
   return CreateChildren(doc.document_element());

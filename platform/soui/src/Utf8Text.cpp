@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <vector>
 
 namespace SOUI {
 
@@ -15,16 +14,6 @@ SStringW Utf8ToWide(const char *text) {
   std::wstring out(static_cast<size_t>(need), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text, len, out.data(), need);
   return SStringW(std::move(out));
-}
-
-std::string WideToUtf8Text(const wchar_t *text) {
-  if (text == nullptr || *text == 0) return std::string();
-  const int len = static_cast<int>(std::wcslen(text));
-  const int need = WideCharToMultiByte(CP_UTF8, 0, text, len, nullptr, 0, nullptr, nullptr);
-  if (need <= 0) return std::string();
-  std::string out(static_cast<size_t>(need), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, len, out.data(), need, nullptr, nullptr);
-  return out;
 }
 
 }  // namespace SOUI

@@ -1,13 +1,11 @@
-// UTF-8 (the XML documents' text) to and from the kit's wide text.
+// UTF-8 (the XML documents' text) to the kit's wide text; the other way is
+// the render layer's WideToUtf8 (render/Utf8.h).
 #pragma once
 
 #include "soui/SString.h"
 
-#include <string>
-
 namespace SOUI {
 
 SStringW Utf8ToWide(const char *text);
-std::string WideToUtf8Text(const wchar_t *text);
 
 }  // namespace SOUI
