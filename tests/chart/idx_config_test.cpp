@@ -3,16 +3,14 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "DBManager.h"
 #include "IdxConfig.h"
-#include "Utils/ProgramPath.h"
+#include "support/scratch_database.h"
 
 namespace {
 
@@ -124,26 +122,13 @@ class ErrorLines : public google::LogSink {
 // reads the file as another process would.
 class IdxConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "norvik-idx-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern + "/";
-    OverrideProgramFilePath(std::wstring(m_folder.begin(), m_folder.end()) + L"Norvik");
-    ASSERT_EQ(DBOpen(), 1);
-  }
-
-  void TearDown() override {
-    DBClose();
-    OverrideProgramFilePath(L"");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(m_database.Opened()); }
 
   // The IDXPARAM rows in the file, in the order they were first inserted.
   std::vector<std::string> StoredRows() {
     std::vector<std::string> rows;
     sqlite3 *db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2((m_folder + "data.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(m_database.Folder().File("data.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt *stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db,
                                  "select IDXNAME, PARAMNAME, PARAMVALUE, PARAMMIN, PARAMMAX from IDXPARAM order by ID",
@@ -166,7 +151,7 @@ class IdxConfigTest : public ::testing::Test {
   // so that every read and write of the program's connection fails at once.
   sqlite3 *LockFile() {
     sqlite3 *db = nullptr;
-    EXPECT_EQ(sqlite3_open((m_folder + "data.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(m_database.Folder().File("data.db").c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
     return db;
   }
@@ -175,7 +160,7 @@ class IdxConfigTest : public ::testing::Test {
     sqlite3_close(db);
   }
 
-  std::string m_folder;
+  ScratchDatabase m_database;
 };
 
 TEST(IdxConfigDefaults, EveryParameterStartsAtItsBuiltInDefault) {

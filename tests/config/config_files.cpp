@@ -12,21 +12,6 @@
 #include "Utils/Encoding.h"
 #include "Utils/StoredDataKey.h"
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "norvik-config-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  m_path = std::string(name.data()) + "/";
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(m_path, ignored);
-}
-
-std::wstring TempFolder::WidePath() const { return Utf8ToWide(m_path); }
-
 std::string CipherOf(const std::string &bytes, size_t cipherBytes) {
   std::string base64 = Base64Encode(bytes);
   size_t size = cipherBytes != 0 ? cipherBytes : (base64.size() / 16 + 1) * 16;

@@ -4,21 +4,7 @@
 
 #include <string>
 
-// A fresh folder under the temporary folder, removed with its content when the
-// object goes. Path() ends with "/".
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder &) = delete;
-  TempFolder &operator=(const TempFolder &) = delete;
-
-  const std::string &Path() const { return m_path; }
-  std::wstring WidePath() const;
-
- private:
-  std::string m_path;
-};
+#include "support/scratch_folder.h"
 
 // `bytes` in the layered form: Base64, zero-padded to the end of its last
 // 16-byte block (or to `cipherBytes` when given), AES-128-CBC under the

@@ -30,7 +30,7 @@ class ConfigurationTest : public ::testing::Test {
   void WriteConfig(const std::string &content) { WriteBytes(m_folder.Path() + "Config.json", content); }
   int Load() { return CConfiguration::GetInstance()->Load(); }
 
-  TempFolder m_folder;
+  ScratchFolder m_folder;
 };
 
 }  // namespace

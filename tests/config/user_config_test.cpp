@@ -29,7 +29,7 @@ class UserConfigTest : public ::testing::Test {
   void WriteSettings(const std::string &utf8Json) { WriteBytes(SettingsFile(), Utf8ToAnsi(utf8Json)); }
   int Load() { return config()->Load(Utf8ToWide(m_account)); }
 
-  TempFolder m_folder;
+  ScratchFolder m_folder;
   std::string m_account;
 };
 

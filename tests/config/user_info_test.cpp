@@ -42,7 +42,7 @@ class AccountFileTest : public ::testing::Test {
     return login;
   }
 
-  TempFolder m_folder;
+  ScratchFolder m_folder;
   std::string m_accountFolder;
 };
 

@@ -1,9 +1,6 @@
 #include "database_fixture.h"
 
 #include <sqlite3.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "DBManager.h"
 #include "Utils/ProgramPath.h"
@@ -28,17 +25,6 @@ bool ErrorLogCapture::HasLineStartingWith(const std::string &prefix) {
   for (const std::string &line : Lines())
     if (line.compare(0, prefix.size(), prefix) == 0) return true;
   return false;
-}
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "norvik-db-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
-  m_path = pattern + "/";
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(m_path, ignored);
 }
 
 std::vector<std::vector<std::string>> QueryFile(const std::string &path, const std::string &sql) {
@@ -68,8 +54,7 @@ std::vector<std::vector<std::string>> QueryFile(const std::string &path, const s
 }
 
 void DatabaseTest::SetUp() {
-  const std::wstring folder(m_folder.Path().begin(), m_folder.Path().end());
-  OverrideProgramFilePath(folder + L"Norvik");
+  OverrideProgramFilePath(m_folder.WidePath() + L"Norvik");
   ASSERT_EQ(DBOpen(), 1);
 }
 

@@ -2,6 +2,8 @@
 // the database logs, and a second connection to look at the file directly.
 #pragma once
 
+#include "support/scratch_folder.h"
+
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
@@ -27,17 +29,6 @@ class ErrorLogCapture : public google::LogSink {
   std::vector<std::string> m_lines;
 };
 
-// A scratch folder standing in for the program folder.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string &Path() const { return m_path; }  // ends with '/'
-  std::string DatabasePath() const { return m_path + "data.db"; }
-
- private:
-  std::string m_path;
-};
 
 // Rows of a query on a separate connection to `path`, every column as text
 // ("NULL" for a NULL value).
@@ -50,7 +41,7 @@ class DatabaseTest : public ::testing::Test {
   void TearDown() override;
 
   // Rows of `sql` read straight from the file (committed data only).
-  std::vector<std::vector<std::string>> Query(const std::string &sql) { return QueryFile(m_folder.DatabasePath(), sql); }
+  std::vector<std::vector<std::string>> Query(const std::string &sql) { return QueryFile(m_folder.File("data.db"), sql); }
   // The single value of a one-row, one-column query.
   std::string QueryValue(const std::string &sql);
 

@@ -117,7 +117,7 @@ const std::map<std::string, std::vector<Column>> kSchema = {
 using OpeningTest = DatabaseTest;
 
 TEST_F(OpeningTest, FirstOpenCreatesTheElevenTablesWithExactlyTheDeclaredColumns) {
-  ASSERT_TRUE(std::filesystem::exists(m_folder.DatabasePath()));
+  ASSERT_TRUE(std::filesystem::exists(m_folder.File("data.db")));
 
   std::set<std::string> tables;
   for (const auto &row : Query("select name from sqlite_master where type = 'table'")) tables.insert(row[0]);
@@ -193,10 +193,10 @@ TEST_F(OpeningTest, SecondOpenKeepsEveryRow) {
 
 TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithSqliteText) {
   DBClose();
-  std::filesystem::remove(m_folder.DatabasePath());
+  std::filesystem::remove(m_folder.File("data.db"));
   {
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(m_folder.DatabasePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "create table EXCHANGE(ID INTEGER PRIMARY KEY, OTHER TEXT);"
                            "create table UPDATETIME(ID INTEGER PRIMARY KEY, OTHER TEXT);"
@@ -229,7 +229,7 @@ TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithS
 TEST(DatabaseOpening, AFileThatIsNotADatabaseFailsAtTheFirstTable) {
   ScratchFolder folder;
   {
-    std::ofstream junk(folder.DatabasePath(), std::ios::binary);
+    std::ofstream junk(folder.File("data.db"), std::ios::binary);
     junk << std::string(4096, 'x');
   }
   ErrorLogCapture log;

@@ -2,35 +2,10 @@
 // market model loads.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include "DBManager.h"
-#include "Utils/ProgramPath.h"
-
-class ScratchDatabase {
- public:
-  ScratchDatabase() {
-    char pattern[] = "/tmp/norvik-quote-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) m_folder = pattern;
-    std::wstring program(m_folder.begin(), m_folder.end());
-    OverrideProgramFilePath(program + L"/Norvik");
-    m_opened = DBOpen() == 1;
-  }
-  ~ScratchDatabase() {
-    DBClose();
-    OverrideProgramFilePath(L"");
-    std::error_code ignored;
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
-  }
-  bool Opened() const { return m_opened; }
-
- private:
-  std::string m_folder;
-  bool m_opened = false;
-};
+#include "support/scratch_database.h"
 
 inline CExchangeRecord ExchangeRow(int64_t id, const std::wstring &no, int orderNum, const std::wstring &name = L"") {
   CExchangeRecord row;

@@ -1,6 +1,7 @@
 #include "Utils/SysUtils.h"
 
 #include "Utils/Encoding.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,12 +105,6 @@ TEST_F(LookupHostTest, UnresolvableNameFailsWithTheErrorLineAndKeepsTheText) {
 
 class FileHelperTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/norvik-utils-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
 
   std::wstring Path(const std::string &name) const { return Utf8ToWide((m_dir / name).string()); }
 
@@ -122,7 +117,8 @@ class FileHelperTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path m_dir;
+  ScratchFolder m_folder{"norvik-utils"};
+  std::filesystem::path m_dir{m_folder.Path()};
 };
 
 TEST_F(FileHelperTest, ReadGivesEmptyTextForAMissingFileOrNullPath) {

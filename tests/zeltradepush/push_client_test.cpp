@@ -19,6 +19,7 @@
 #include "StallPeers.h"
 #include "ZELMonitorAPI.h"
 #include "zeltradepush/push_support.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -82,12 +83,9 @@ class PushClientTest : public ::testing::Test {
     PushTiming::SetScale(0.1);
     setenv("TZ", "UTC", 1);
     tzset();
-    char dir[] = "/tmp/zelpushXXXXXX";
-    m_dir = mkdtemp(dir);
   }
   void TearDown() override {
     for (CZELMonitorAPI *api : m_apis) api->Release();
-    std::filesystem::remove_all(m_dir);
     PushTiming::SetScale(1.0);
   }
 
@@ -112,7 +110,8 @@ class PushClientTest : public ::testing::Test {
   }
   std::vector<std::string> LogLines() const { return pushtest::Lines(pushtest::ReadFile(DailyFile())); }
 
-  std::string m_dir;
+  ScratchFolder m_folder{"zelpush"};
+  std::string m_dir{m_folder.Path().substr(0, m_folder.Path().size() - 1)};
   RecordingSpi m_spi;
   std::vector<CZELMonitorAPI *> m_apis;
 };
