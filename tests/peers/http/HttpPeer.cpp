@@ -18,7 +18,7 @@
 #include <strings.h>
 #include <thread>
 
-namespace testpeer {
+namespace peers {
 
 std::string RecordedRequest::Header(const std::string &name, bool *found) const {
   for (const auto &[key, value] : headers) {
@@ -204,4 +204,4 @@ void HttpPeer::ClearRequests() {
   m_impl->requests.clear();
 }
 
-}  // namespace testpeer
+}  // namespace peers

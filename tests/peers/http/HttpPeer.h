@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace testpeer {
+namespace peers {
 
 struct PeerReply {
   int status = 200;
@@ -71,4 +71,4 @@ class HttpPeer {
   std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace testpeer
+}  // namespace peers
