@@ -15,12 +15,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <set>
 
 namespace {
 
 using nlohmann::json;
+
+const wchar_t kCaptcha[] = L"8888";  // the broker's captcha answer
 
 class SimBrokerRestTest : public HttpPeerTest {
  protected:
@@ -30,6 +33,7 @@ class SimBrokerRestTest : public HttpPeerTest {
     simbroker::BrokerOptions options;
     options.environmentPort = options.tradePort = options.marketDataPort = 0;
     options.seed = 11;
+    options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
     simbroker::BrokerKeys keys;
     std::string error;
     ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
@@ -42,8 +46,54 @@ class SimBrokerRestTest : public HttpPeerTest {
   }
 
   void SetUp() override {
-    UseServices({s_broker->EnvironmentUrl(), "", s_broker->MarketDataUrl(), ""}, s_broker->Keys().appId,
-                s_broker->Keys().publicPem);
+    UseServices({s_broker->EnvironmentUrl(), s_broker->TradeUrl(), s_broker->MarketDataUrl(), ""},
+                s_broker->Keys().appId, s_broker->Keys().publicPem);
+  }
+
+  // Logs in through a fresh captcha; the token, or empty with the reply's
+  // code in `*code`.
+  static std::wstring Login(const std::wstring &account, const std::wstring &password, const std::wstring &captcha,
+                            int *code) {
+    const json id = Call(VerifyCodeNew);
+    const std::string captchaId = id.value("data", "");
+    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()), captcha,
+                                        L"00-11-22-33-44-55", L"127.0.0.1"});
+    *code = reply.value("code", -1);
+    if (*code != 0) return L"";
+    const std::string token = reply["data"]["Token"];
+    return std::wstring(token.begin(), token.end());
+  }
+
+  static json Order(const std::wstring &token, const wchar_t *commodity, const wchar_t *exchange,
+                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O') {
+    COrderHttpEntity order;
+    order.SetExchangeNo(exchange);
+    order.SetCommodityType('F');
+    order.SetCommodityNo(commodity);
+    order.SetContractNo(contract);
+    order.SetOrderType(type);
+    order.SetOrderSide(side);
+    order.SetOrderPrice(price);
+    order.SetOrderQty(qty);
+    order.SetPositionEffect(effect);
+    order.SetToken(token.c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(OrderNew, &order));
+    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // A query that takes only the token.
+  static json Query(int id, const std::wstring &token, const std::vector<std::wstring> &params = {}) {
+    CTemplateHttpEntity entity;
+    if (!params.empty()) entity.SetParam1(params[0].c_str());
+    entity.SetToken(token.c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // The contract number of the commodity's main contract.
+  static std::wstring MainContract(const char *key) {
+    const std::string no = s_broker->GetMarket().Find(key)->no;
+    return std::wstring(no.begin(), no.end());
   }
 
   // The reply to one request through the request builders, parsed.
@@ -173,6 +223,106 @@ TEST_F(SimBrokerRestTest, BadRequestsGetErrorReplies) {
                 .value("code", -1),
             simbroker::kBadRequest);
   EXPECT_EQ(CurlPost(s_broker->MarketDataUrl() + "/v1/no/such/path", "", "{}"), "");
+}
+
+TEST_F(SimBrokerRestTest, LoginNeedsTheCaptchaAndTheAccountsPassword) {
+  int code = 0;
+  EXPECT_EQ(Login(L"sim001", L"wrong", kCaptcha, &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongPassword);
+  EXPECT_EQ(Login(L"nobody", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongPassword);
+  EXPECT_EQ(Login(L"sim001", L"123456", L"0000", &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongCaptcha);
+  EXPECT_NE(Login(L"sim001", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(code, 0);
+  // A captcha id serves one login only.
+  const json reply = Call(UserLogin, {L"sim001", L"123456", L"c1", kCaptcha, L"", L""});
+  EXPECT_EQ(reply.value("code", -1), simbroker::kWrongCaptcha);
+}
+
+TEST_F(SimBrokerRestTest, AMarketableLimitOrderFillsInPartsAndTheQueriesAgree) {
+  int code = 0;
+  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("SHFE,F,cu,0000");
+  // Far above the market: it crosses at once, two lots a minute.
+  const json placed = Order(token, L"cu", L"SHFE", contract.c_str(), 'B', '2', 150000, 5);
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::string orderId = placed["data"]["OrderId"];
+  json orders;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    orders = Query(TodayOrder, token);
+    ASSERT_EQ(orders.value("code", -1), 0) << orders;
+    ASSERT_EQ(orders["data"].size(), 1u);
+  } while (orders["data"][0]["OrderState"] != simbroker::kFilled && std::chrono::steady_clock::now() < deadline);
+  const json &order = orders["data"][0];
+  EXPECT_EQ(order["OrderId"], orderId);
+  EXPECT_EQ(order["MatchQty"], 5);
+  EXPECT_EQ(order["OrderState"], simbroker::kFilled);
+
+  const json fills = Query(TodayFill, token);
+  ASSERT_EQ(fills.value("code", -1), 0);
+  int filled = 0;
+  for (const json &f : fills["data"]) {
+    EXPECT_EQ(f["OrderId"], orderId);
+    EXPECT_LE(f["MatchQty"].get<int>(), 2) << "filled in parts";
+    filled += f["MatchQty"].get<int>();
+  }
+  EXPECT_EQ(filled, 5);
+  EXPECT_EQ(fills["data"].size(), 3u);
+
+  const json positions = Query(UserPosition, token);
+  ASSERT_EQ(positions["data"].size(), 1u);
+  EXPECT_EQ(positions["data"][0]["PositionQty"], 5);
+  EXPECT_EQ(positions["data"][0]["MatchSide"], 'B');
+  EXPECT_EQ(positions["data"][0]["PositionPrice"], 150000.0);
+
+  const json funds = Query(FundQuery, token);
+  ASSERT_EQ(funds.value("code", -1), 0);
+  EXPECT_EQ(funds["data"]["Fee"], 10.0);
+  EXPECT_DOUBLE_EQ(funds["data"]["OccupyDeposit"].get<double>(), 150000.0 * 5 * 5 * 0.1);
+  EXPECT_DOUBLE_EQ(funds["data"]["Available"].get<double>(),
+                   funds["data"]["Equity"].get<double>() - funds["data"]["OccupyDeposit"].get<double>());
+  EXPECT_TRUE(Query(TodayCancel, token)["data"].empty());
+}
+
+TEST_F(SimBrokerRestTest, ARestingOrderIsCancellableOnce) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("DCE,F,m,0000");
+  const json placed = Order(token, L"m", L"DCE", contract.c_str(), 'B', '2', 1, 1);  // far below the market
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::string id = placed["data"]["OrderId"];
+  const json cancellable = Query(TodayCancel, token);
+  ASSERT_EQ(cancellable["data"].size(), 1u);
+  EXPECT_EQ(cancellable["data"][0]["OrderId"], id);
+  EXPECT_GT(Query(FundQuery, token)["data"]["FrozenDeposit"].get<double>(), 0);
+
+  const std::wstring wideId(id.begin(), id.end());
+  EXPECT_EQ(Query(OrderCancel, token, {wideId}).value("code", -1), 0);
+  EXPECT_TRUE(Query(TodayCancel, token)["data"].empty());
+  EXPECT_EQ(Query(OrderCancel, token, {wideId}).value("code", -1), simbroker::kUnknownOrder);
+  EXPECT_EQ(Query(FundQuery, token)["data"]["FrozenDeposit"], 0.0);
+}
+
+TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("CFFEX,F,IF,0000");
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'B', '1', 0, 1000).value("code", -1),
+            simbroker::kInsufficientFunds);
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", L"9912", 'B', '2', 3900, 1).value("code", -1), simbroker::kUnknownContract);
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'X', '2', 3900, 1).value("code", -1), simbroker::kBadOrder);
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'B', '2', 3900.1, 1).value("code", -1),
+            simbroker::kBadOrder);  // off the tick grid
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'S', '2', 3900, 1, 'C').value("code", -1),
+            simbroker::kBadOrder);  // nothing to close
+  EXPECT_EQ(Order(L"stale-token", L"IF", L"CFFEX", contract.c_str(), 'B', '2', 3900, 1).value("code", -1),
+            simbroker::kNotLoggedIn);
+  EXPECT_EQ(Query(TodayOrder, L"").value("code", -1), simbroker::kNotLoggedIn);
 }
 
 }  // namespace

@@ -25,24 +25,33 @@ std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys) {
 }  // namespace
 
 Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
-    : m_keys(std::move(keys)), m_clock(options.timeScale), m_market(options.seed, m_clock.Now()) {
+    : m_keys(std::move(keys)),
+      m_clock(options.timeScale),
+      m_market(options.seed, m_clock.Now()),
+      m_backEnd(m_market, m_clock) {
   m_marketData = MakeServer(options.marketDataPort, m_keys);
   ServeMarketData(*m_marketData, m_market, m_clock);
+  m_trade = MakeServer(options.tradePort, m_keys);
+  m_backEnd.Serve(*m_trade);
   m_environment = MakeServer(options.environmentPort, m_keys);
   BrokerAddresses addresses;
   addresses.brokerId = options.brokerId;
-  addresses.tradePort = options.tradePort;
+  addresses.tradePort = m_trade->Port();
   ServeEnvironment(*m_environment, addresses);
 }
 
 // The servers go first: their threads use the market and the clock.
 Broker::~Broker() {
   m_environment.reset();
+  m_trade.reset();
   m_marketData.reset();
 }
 
 std::vector<std::string> Broker::Listening() const {
-  return {"environment service: " + m_environment->BaseUrl(), "market-data service: " + m_marketData->BaseUrl()};
+  std::string accounts = "test accounts (captcha " + std::string(kCaptchaAnswer) + "):";
+  for (const TestAccount &a : kTestAccounts) accounts += " " + a.account + "/" + a.password;
+  return {"environment service: " + m_environment->BaseUrl(), "trading back-end: " + m_trade->BaseUrl(),
+          "market-data service: " + m_marketData->BaseUrl(), accounts};
 }
 
 }  // namespace simbroker

@@ -11,6 +11,7 @@
 #include "BrokerOptions.h"
 #include "Market.h"
 #include "SimClock.h"
+#include "TradingBackEnd.h"
 #include "peers/http/HttpPeer.h"
 
 namespace simbroker {
@@ -28,6 +29,7 @@ class Broker {
   // Base URLs ("http://127.0.0.1:<port>") of the REST services.
   std::string EnvironmentUrl() const { return m_environment->BaseUrl(); }
   std::string MarketDataUrl() const { return m_marketData->BaseUrl(); }
+  std::string TradeUrl() const { return m_trade->BaseUrl(); }
   // One line per server: what it is and where it listens.
   std::vector<std::string> Listening() const;
 
@@ -35,6 +37,8 @@ class Broker {
   const BrokerKeys m_keys;
   const SimClock m_clock;
   const Market m_market;
+  TradingBackEnd m_backEnd;
+  std::unique_ptr<peers::HttpPeer> m_trade;
   std::unique_ptr<peers::HttpPeer> m_environment;
   std::unique_ptr<peers::HttpPeer> m_marketData;
 };

@@ -16,18 +16,6 @@
 namespace simbroker {
 namespace {
 
-std::string RandomText(size_t bytes) {
-  std::string raw(bytes, '\0');
-  RAND_bytes(reinterpret_cast<unsigned char *>(raw.data()), static_cast<int>(raw.size()));
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : raw) {
-    text += kDigits[c >> 4];
-    text += kDigits[c & 15];
-  }
-  return text;
-}
-
 bool ReadFile(const std::string &path, std::string *text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -46,6 +34,18 @@ bool WritePrivateFile(const std::string &path, const std::string &text) {
 }
 
 }  // namespace
+
+std::string RandomHex(size_t bytes) {
+  std::string raw(bytes, '\0');
+  RAND_bytes(reinterpret_cast<unsigned char *>(raw.data()), static_cast<int>(raw.size()));
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : raw) {
+    text += kDigits[c >> 4];
+    text += kDigits[c & 15];
+  }
+  return text;
+}
 
 bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *error) {
   const std::string privatePath = folder + "/envelope-private.pem";
@@ -69,7 +69,7 @@ bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *
     return false;
   }
   const peers::RsaKeyPair pair = peers::MakeRsaKeyPair();
-  *keys = {"simbroker-" + RandomText(8), RandomText(16), pair.publicPem, pair.privatePem};
+  *keys = {"simbroker-" + RandomHex(8), RandomHex(16), pair.publicPem, pair.privatePem};
   const nlohmann::json client = {
       {"AppId", keys->appId}, {"QuoteToken", keys->quoteToken}, {"EnvelopePublicKey", keys->publicPem}};
   if (!WritePrivateFile(privatePath, keys->privatePem) || !WritePrivateFile(clientPath, client.dump(2) + "\n")) {

@@ -21,4 +21,7 @@ struct BrokerKeys {
 // written, or are damaged.
 bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *error);
 
+// `bytes` random bytes as lower-case hex digits.
+std::string RandomHex(size_t bytes);
+
 }  // namespace simbroker

@@ -120,16 +120,6 @@ json Row(const Bar &bar, int digits) {
           {"amount", std::to_string(bar.amount)}};
 }
 
-int IntMember(const json &body, const char *name) {
-  auto it = body.find(name);
-  return it != body.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
-std::string TextMember(const json &body, const char *name) {
-  auto it = body.find(name);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The contract of the body's "Key", or an error reply.
 const Contract *ContractOf(const Market &market, const json &body, PeerReply *error) {
   const Contract *contract = market.Find(TextMember(body, "Key"));

@@ -27,4 +27,19 @@ bool RequestBody(const peers::RecordedRequest &request, bool enveloped, nlohmann
   return true;
 }
 
+std::string TextMember(const nlohmann::json &body, const char *name) {
+  auto it = body.find(name);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int IntMember(const nlohmann::json &body, const char *name) {
+  auto it = body.find(name);
+  return it != body.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+double NumberMember(const nlohmann::json &body, const char *name) {
+  auto it = body.find(name);
+  return it != body.end() && it->is_number() ? it->get<double>() : 0;
+}
+
 }  // namespace simbroker

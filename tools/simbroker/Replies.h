@@ -17,6 +17,12 @@ enum ReplyCode {
   kBadRequest = 1002,      // the body is not the JSON object the path takes
   kUnknownContract = 1003,
   kUnknownPath = 1004,
+  kNotLoggedIn = 1101,  // missing or stale "Authorization" token
+  kWrongPassword = 1102,
+  kWrongCaptcha = 1103,
+  kInsufficientFunds = 1201,
+  kUnknownOrder = 1202,  // or no longer cancellable
+  kBadOrder = 1203,      // side, type, effect, quantity or price not valid
 };
 
 // A reply with HTTP status 200 and the body {"code","msg","data"}.
@@ -27,5 +33,11 @@ inline peers::PeerReply Success(const nlohmann::json &data) { return JsonReply(k
 // plain body otherwise. Sets `*error` and returns false when there is none
 // (an empty envelope body gives an empty object).
 bool RequestBody(const peers::RecordedRequest &request, bool enveloped, nlohmann::json *body, peers::PeerReply *error);
+
+// Members of a request body; a missing member or one of another type gives
+// the empty text or 0.
+std::string TextMember(const nlohmann::json &body, const char *name);
+int IntMember(const nlohmann::json &body, const char *name);
+double NumberMember(const nlohmann::json &body, const char *name);
 
 }  // namespace simbroker
