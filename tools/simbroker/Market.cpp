@@ -178,8 +178,10 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
     const time_t length = static_cast<time_t>(period.count) * kMinute;
     for (time_t start = (end - 1) / length * length; start >= oldest && static_cast<int>(bars.size()) < count;
          start -= length) {
+      // Sampled as the bar itself is, so a long bar costs no more than 240 looks.
+      const time_t step = static_cast<time_t>(std::max(1, period.count / 240)) * kMinute;
       bool trades = false;
-      for (time_t t = start; t < start + length && !trades; t += kMinute) trades = IsTrading(m, t);
+      for (time_t t = start; t < start + length && !trades; t += step) trades = IsTrading(m, t);
       if (!trades) continue;
       Bar bar = MinuteBar(c, start, std::min<int>(period.count, static_cast<int>((now - start) / kMinute) + 1));
       bar.start = start;
