@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/QuotePush.h"
-#include "Utils/AppEvents.h"
+#include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "TradingTime.h"
+#include "chart/TradingTime.h"
 
 #include <climits>
 #include <cstdlib>

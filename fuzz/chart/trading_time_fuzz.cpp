@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "TradingTime.h"
+#include "chart/TradingTime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool zoneSet = [] {
