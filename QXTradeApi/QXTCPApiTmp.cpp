@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FrontAddress.h"
 #include "QXLog.h"
 #include "QXSettings.h"
 
@@ -31,11 +32,6 @@ uint32_t TickCount() {
 
 void OnDnsLog(int isWarning, const char *message) {
   if (isWarning) QXLOG_ERROR("WARN:{}", message);
-}
-
-bool IsDottedIPv4(const std::string &host) {
-  int a, b, c, d;
-  return std::sscanf(host.c_str(), "%d.%d.%d.%d", &a, &b, &c, &d) == 4;
 }
 
 const char *DisconnectText(short flags) {
@@ -173,7 +169,7 @@ void QXTCPApiTmp::RunCycle() {
   evdns_base_resolv_conf_parse(m_dns, DNS_OPTIONS_ALL, "/etc/resolv.conf");
   for (const std::string &server : settings.publicResolvers) evdns_base_nameserver_ip_add(m_dns, server.c_str());
 
-  if (IsDottedIPv4(host)) {
+  if (QX::IsDottedIPv4(host)) {
     Connect(host.c_str());
   } else {
     evutil_addrinfo hints{};
