@@ -51,7 +51,6 @@ QXTCPApiTmp::~QXTCPApiTmp() { Release(); }
 
 int QXTCPApiTmp::Init() {
   m_running = true;
-  m_releasedOnWorker = false;
   if (IsRunning()) {
     // A body that has already left its cycles (after a Release) is collected
     // and replaced; one that is still cycling simply goes on.
@@ -68,7 +67,8 @@ void QXTCPApiTmp::Release() {
     m_changed.notify_all();  // cut a pause short
   }
   if (m_worker.load() == std::this_thread::get_id()) {
-    m_releasedOnWorker = true;  // nobody will ask this body to stop: it ends after this callback
+    // The body ends after this callback; the worker-thread base collects its
+    // thread at the next Init, Release or destruction.
     StopLoop();
     return;
   }
@@ -128,12 +128,8 @@ unsigned QXTCPApiTmp::Run() {
   }
   QXLOG_INFO("TCP线程结束");
   m_worker = std::thread::id();
-  // Release on another thread follows the loop's stop with a stop request and
-  // joins this thread; a body that ended before that request would be left
-  // unjoined, so it waits for the request (bounded).
-  for (int i = 0; i < 5000 && !m_releasedOnWorker && !IsStopRequested(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // Release on another thread joins this thread whether or not it ended
+  // before the stop request: the base collects a finished body in Stop.
   return 0;
 }
 
