@@ -17,7 +17,8 @@
 #include "soui/controls/SStaticCtrls.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/picture_compare.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ namespace {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-class GalleryTest : public UiFixture {
+class BasicGalleryTest : public UiFixture {
  public:
   void SetUp() override {
     UiFixture::SetUp();
@@ -89,40 +90,40 @@ class GalleryTest : public UiFixture {
   std::unique_ptr<RecordingHost> m_host;
 };
 
-TEST_F(GalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
+TEST_F(BasicGalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
   struct Case {
     const wchar_t *name;
     std::vector<int> events;
-    std::function<void(GalleryTest &)> check;
+    std::function<void(BasicGalleryTest &)> check;
   } cases[] = {
       {L"btn_ok", {8100, 8107, 8108, 10000}, nullptr},
       {L"lk_forget", {8107, 8108, 10000}, nullptr},
       {L"img_quote", {8107, 8108, 10000}, nullptr},
       {L"chk_auto",
        {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) { EXPECT_TRUE(t.Find(L"chk_auto")->IsChecked()); }},
+       [](BasicGalleryTest &t) { EXPECT_TRUE(t.Find(L"chk_auto")->IsChecked()); }},
       {L"rad_b",
        {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) {
+       [](BasicGalleryTest &t) {
          EXPECT_TRUE(t.Find(L"rad_b")->IsChecked());
          EXPECT_FALSE(t.Find(L"rad_a")->IsChecked());  // same group
          EXPECT_EQ(t.EventsOf(L"rad_a"), std::vector<int>{8106});
        }},
       {L"rad_c",
        {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) {
+       [](BasicGalleryTest &t) {
          EXPECT_TRUE(t.Find(L"rad_c")->IsChecked());
          EXPECT_TRUE(t.Find(L"rad_a")->IsChecked());  // rad_c starts a group of its own
        }},
       {L"r2_b",
        {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) {
+       [](BasicGalleryTest &t) {
          EXPECT_TRUE(t.Find(L"r2_b")->IsChecked());
          EXPECT_FALSE(t.Find(L"r2_a")->IsChecked());
        }},
       {L"sw_on",
        {8100, 8107, 8108, 10000, 8106},
-       [](GalleryTest &t) { EXPECT_FALSE(t.Find(L"sw_on")->IsChecked()); }},
+       [](BasicGalleryTest &t) { EXPECT_FALSE(t.Find(L"sw_on")->IsChecked()); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::wstring(c.name));
@@ -134,13 +135,13 @@ TEST_F(GalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
   }
 }
 
-TEST_F(GalleryTest, AClickOnACheckedRadioKeepsItCheckedWithoutAStateEvent) {
+TEST_F(BasicGalleryTest, AClickOnACheckedRadioKeepsItCheckedWithoutAStateEvent) {
   Click(L"rad_a");
   EXPECT_TRUE(Find(L"rad_a")->IsChecked());
   EXPECT_EQ(EventsOf(L"rad_a"), (std::vector<int>{8100, 8107, 8108, 10000}));
 }
 
-TEST_F(GalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsAClick) {
+TEST_F(BasicGalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsAClick) {
   auto *radB = sobj_cast<SRadioBox>(Find(L"rad_b"));
   ASSERT_NE(radB, nullptr);
   radB->SetCheckState(TRUE);
@@ -153,7 +154,7 @@ TEST_F(GalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsACl
   EXPECT_EQ(Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
 }
 
-TEST_F(GalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
+TEST_F(BasicGalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
   std::vector<BOOL> seen;
   SWindow *sw = Find(L"sw_on");
   sw->GetEventSet()->subscribeEvent(EventCmd::EventID, Subscriber(
@@ -171,7 +172,7 @@ TEST_F(GalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
   EXPECT_TRUE(sobj_cast<SSwitch>(sw)->IsOpen());
 }
 
-TEST_F(GalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
+TEST_F(BasicGalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
   Find(L"btn_ok")->SetFocus();
   Key(VK_SPACE);
   Key(VK_RETURN);
@@ -183,7 +184,7 @@ TEST_F(GalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
   EXPECT_EQ(EventsOf(L"btn_ok").back(), 8101);
 }
 
-TEST_F(GalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
+TEST_F(BasicGalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
   auto *img = sobj_cast<SImageWnd>(Find(L"img_quote"));
   ASSERT_NE(img, nullptr);
   const CPoint c = img->GetWindowRect().CenterPoint();
@@ -198,7 +199,7 @@ TEST_F(GalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
   EXPECT_EQ(img->GetIcon(), 2);
 }
 
-TEST_F(GalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
+TEST_F(BasicGalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
   auto *prog = sobj_cast<SProgress>(Find(L"prog"));
   ASSERT_NE(prog, nullptr);
   EXPECT_EQ(prog->GetValue(), 50);
@@ -220,7 +221,7 @@ TEST_F(GalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
   EXPECT_EQ(hi, 200);
 }
 
-TEST_F(GalleryTest, AutoSizedTextFollowsItsText) {
+TEST_F(BasicGalleryTest, AutoSizedTextFollowsItsText) {
   SWindow *txt = Find(L"txt_auto");
   m_host->UpdateWindow();
   const int before = txt->GetWindowRect().Width();
@@ -230,7 +231,7 @@ TEST_F(GalleryTest, AutoSizedTextFollowsItsText) {
   EXPECT_GT(txt->GetWindowRect().Width(), before + 20);
 }
 
-TEST_F(GalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
+TEST_F(BasicGalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
   SWindow *fmw = Find(L"fmw");
   const CRect start = fmw->GetWindowRect();
   Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left + 5, start.top + 5));
@@ -249,7 +250,7 @@ TEST_F(GalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
   EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
 }
 
-TEST_F(GalleryTest, CaptionDragMovesTheHost) {
+TEST_F(BasicGalleryTest, CaptionDragMovesTheHost) {
   const CRect before = m_host->GetWindowRect();
   Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 10));
   Post(WM_MOUSEMOVE, MK_LBUTTON, At(230, 30));
@@ -259,7 +260,7 @@ TEST_F(GalleryTest, CaptionDragMovesTheHost) {
   EXPECT_EQ(after.top - before.top, 20);
 }
 
-TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
+TEST_F(BasicGalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
   auto *tray = sobj_cast<SShellNotifyIcon>(Find(L"tray"));
   ASSERT_NE(tray, nullptr);
   EXPECT_FALSE(tray->IsVisible());
@@ -272,7 +273,7 @@ TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
 
 namespace {
 
-class EditTest : public GalleryTest {
+class EditTest : public BasicGalleryTest {
  public:
   SRichEdit *Edit(const wchar_t *name) { return FindChildByName2Edit(name); }
   SRichEdit *FindChildByName2Edit(const wchar_t *name) { return m_host->FindChildByName2<SRichEdit>(name); }
@@ -766,26 +767,6 @@ TEST_F(ChooserTest, CalendarPicksADayAndChangesMonths) {
   EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
 }
 
-// The mean colour of each 8x8 block of a picture, so glyph-level font
-// differences between machines do not count while layout, colour and
-// state changes do.
-std::vector<COLORREF> BlockMeans(IRenderTarget *rt, int width, int height) {
-  std::vector<COLORREF> means;
-  for (int by = 0; by + 8 <= height; by += 8)
-    for (int bx = 0; bx + 8 <= width; bx += 8) {
-      int sum[3] = {0, 0, 0};
-      for (int y = by; y < by + 8; ++y)
-        for (int x = bx; x < bx + 8; ++x) {
-          const COLORREF c = rt->GetPixel(x, y);
-          sum[0] += GetRValue(c);
-          sum[1] += GetGValue(c);
-          sum[2] += GetBValue(c);
-        }
-      means.push_back(RGB(sum[0] / 64, sum[1] / 64, sum[2] / 64));
-    }
-  return means;
-}
-
 TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
   m_host->FindChildByName2<SDateTimePicker>(L"dtp_day")->SetTime(2024, 5, 17);
   m_host->FindChildByName2<SDateTimePicker>(L"dtp_time")->SetTime(2024, 5, 17, 9, 30, 0);
@@ -813,15 +794,9 @@ TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
   ASSERT_EQ(savedSize.cy, 360);
   ASSERT_EQ(refSize.cx, savedSize.cx);
   ASSERT_EQ(refSize.cy, savedSize.cy);
-  const std::vector<COLORREF> a = BlockMeans(savedRt.get(), 480, 360);
-  const std::vector<COLORREF> b = BlockMeans(refRt.get(), 480, 360);
-  int differing = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const int d = std::max({std::abs(GetRValue(a[i]) - GetRValue(b[i])), std::abs(GetGValue(a[i]) - GetGValue(b[i])),
-                            std::abs(GetBValue(a[i]) - GetBValue(b[i]))});
-    differing += d > 40;
-  }
-  EXPECT_LE(differing, static_cast<int>(a.size()) / 200) << "blocks differing from the reference";
+  const int blocks = (480 / 8) * (360 / 8);
+  const int differing = CountDifferingBlocks(savedRt.get(), refRt.get(), 480, 360);
+  EXPECT_LE(differing, blocks / 200) << "blocks differing from the reference";
 }
 
 }  // namespace

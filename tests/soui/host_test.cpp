@@ -8,7 +8,7 @@
 #include "soui/TAutoEventMapReg.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "soui/SMessageLoop.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -34,10 +34,10 @@ class PriceAdapter : public SAdapterBase {
   }
 };
 
-class ComboViewTest : public GalleryTest {
+class ComboViewTest : public ListGalleryTest {
  public:
   void SetUp() override {
-    GalleryTest::SetUp();
+    ListGalleryTest::SetUp();
     ASSERT_TRUE(m_app->RegisterFactory(TplSObjectFactory<STypingEdit>()));
     m_host->DestroyWindow();
     m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");

@@ -20,7 +20,7 @@ struct TabCase {
   std::vector<std::wstring> payload; // on the tab's own event set
 };
 
-TEST_F(GalleryTest, TabHeaderClicksSelectPagesAndRaiseCommand) {
+TEST_F(ListGalleryTest, TabHeaderClicksSelectPagesAndRaiseCommand) {
   auto *tab = Find<STabCtrl>(L"tab_main");
   ASSERT_NE(tab, nullptr);
   EventWatch watch;
@@ -47,7 +47,7 @@ TEST_F(GalleryTest, TabHeaderClicksSelectPagesAndRaiseCommand) {
   }
 }
 
-TEST_F(GalleryTest, TabSelectionByCodeAndTitleAndHiddenStrip) {
+TEST_F(ListGalleryTest, TabSelectionByCodeAndTitleAndHiddenStrip) {
   auto *tab = Find<STabCtrl>(L"tab_main");
   auto *hidden = Find<STabCtrl>(L"tab_hidden");
   ASSERT_TRUE(tab && hidden);
@@ -75,7 +75,7 @@ struct SplitCase {
   std::vector<int> widths;
 };
 
-TEST_F(GalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
+TEST_F(ListGalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
   auto *split = Find<SSplitWnd_Col>(L"split_col");
   ASSERT_NE(split, nullptr);
   ASSERT_EQ(split->GetPaneCount(), 3);
@@ -114,7 +114,7 @@ TEST_F(GalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
   }
 }
 
-TEST_F(GalleryTest, SplitSeparatorDragKeepsMinimums) {
+TEST_F(ListGalleryTest, SplitSeparatorDragKeepsMinimums) {
   auto *rows = Find<SSplitWnd_Row>(L"split_row");
   ASSERT_NE(rows, nullptr);
   // 196 shared: top 50, bottom the rest; separator at y 260..264.
@@ -132,7 +132,7 @@ TEST_F(GalleryTest, SplitSeparatorDragKeepsMinimums) {
   EXPECT_TRUE(rows->GetSeparatorRect(0).IsRectEmpty());
 }
 
-TEST_F(GalleryTest, ScrollViewScrollsByWheelBarAndCode) {
+TEST_F(ListGalleryTest, ScrollViewScrollsByWheelBarAndCode) {
   auto *view = Find<SScrollView>(L"scr_view");
   ASSERT_NE(view, nullptr);
   EventWatch watch;
@@ -184,7 +184,7 @@ struct PixelCase {
   COLORREF rgb;  // 0x00BBGGRR
 };
 
-TEST_F(GalleryTest, GalleryRendersOffScreen) {
+TEST_F(ListGalleryTest, GalleryRendersOffScreen) {
   const std::string png = ::testing::TempDir() + "soui_lists_gallery.png";
   const std::wstring wpng(png.begin(), png.end());
   ASSERT_TRUE(m_host->SaveAsPng(wpng.c_str()));

@@ -2,13 +2,11 @@
 // helpers and a recorder of the events reaching the host's event map.
 #pragma once
 
-#include "soui/SApplication.h"
 #include "soui/SHostWnd.h"
-#include "soui/SResProvider.h"
 #include "soui/controls/ListControlsReg.h"
 
 #include "../probe_window.h"
-#include "support/private_runtime_folder.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +14,10 @@
 #include <string>
 #include <vector>
 
-// Host windows open this process's session socket; keep it private.
-inline PrivateRuntimeFolder g_galleryRuntimeFolder;
-
-class GalleryTest : public ::testing::Test {
+class ListGalleryTest : public UiFixture {
  public:
   void SetUp() override {
-    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
-    m_app = std::make_unique<SOUI::SApplication>();
-    SOUI::IObjRef *obj = nullptr;
-    ASSERT_TRUE(SOUI::CreateResProvider(SOUI::RES_PE, &obj));
-    auto *provider = static_cast<SOUI::IResProvider *>(obj);
-    provider->Init(0, 0);
-    m_app->AddResProvider(provider, L"uidef:xml_init");
-    provider->Release();
+    UiFixture::SetUp();
     SOUI::RegisterListControls(*m_app);
     m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
     ASSERT_NE(m_host->Create(nullptr), nullptr);
@@ -39,7 +27,7 @@ class GalleryTest : public ::testing::Test {
   void TearDown() override {
     if (m_host && m_host->GetHwnd()) m_host->DestroyWindow();
     m_host.reset();
-    m_app.reset();
+    UiFixture::TearDown();
   }
 
   template <class T>
@@ -88,7 +76,6 @@ class GalleryTest : public ::testing::Test {
   }
   COLORREF Pixel(int x, int y) { return m_host->GetRenderTarget()->GetPixel(x, y) & 0x00FFFFFF; }
 
-  std::unique_ptr<SOUI::SApplication> m_app;
   std::unique_ptr<RecordingHost> m_host;
 };
 

@@ -56,10 +56,10 @@ class RowsAdapter : public SMcAdapterBase {
   int m_count;
 };
 
-class ListViewTest : public GalleryTest {
+class ListViewTest : public ListGalleryTest {
  public:
   void SetUp() override {
-    GalleryTest::SetUp();
+    ListGalleryTest::SetUp();
     m_app->RegisterFactory(TplSObjectFactory<SPaintProbe>());
     // The gallery was built before the probe was known: build it again.
     m_host->DestroyWindow();

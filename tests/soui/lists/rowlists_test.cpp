@@ -13,7 +13,7 @@ namespace {
 
 struct RowCase {
   const char *what;
-  std::function<void(GalleryTest &)> act;
+  std::function<void(ListGalleryTest &)> act;
   int selAfter;
   std::vector<std::wstring> events;
 };
@@ -21,7 +21,7 @@ struct RowCase {
 // Line i's vertical middle in the list box (lines of 20 px from y 110).
 int LineY(int i) { return 110 + i * 20 + 10; }
 
-TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
+TEST_F(ListGalleryTest, ListBoxSelectsByMouseAndKeys) {
   auto *box = Find<SListBox>(L"lstb_codes");
   ASSERT_NE(box, nullptr);
   EventWatch watch;
@@ -31,15 +31,15 @@ TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
   EXPECT_EQ(box->GetItemData(2), 13);
   EXPECT_TRUE(box->HasScrollBar(TRUE));  // 120 px of lines in 90
   const std::vector<RowCase> cases = {
-      {"click line 1", [](GalleryTest &t) { t.Click(450, LineY(1)); }, 1, {L"12000 old=-1 new=1", L"12001 old=-1 new=1"}},
-      {"key down", [](GalleryTest &t) { t.Key(VK_DOWN); }, 2, {L"12000 old=1 new=2", L"12001 old=1 new=2"}},
-      {"end scrolls the last line into sight", [](GalleryTest &t) { t.Key(VK_END); }, 5,
+      {"click line 1", [](ListGalleryTest &t) { t.Click(450, LineY(1)); }, 1, {L"12000 old=-1 new=1", L"12001 old=-1 new=1"}},
+      {"key down", [](ListGalleryTest &t) { t.Key(VK_DOWN); }, 2, {L"12000 old=1 new=2", L"12001 old=1 new=2"}},
+      {"end scrolls the last line into sight", [](ListGalleryTest &t) { t.Key(VK_END); }, 5,
        {L"12000 old=2 new=5", L"10004 vert code=4 pos=30", L"12001 old=2 new=5"}},
-      {"wheel up scrolls, selection stays", [](GalleryTest &t) { t.Wheel(450, LineY(1), 120); }, 5,
+      {"wheel up scrolls, selection stays", [](ListGalleryTest &t) { t.Wheel(450, LineY(1), 120); }, 5,
        {L"10004 vert code=0 pos=10", L"10004 vert code=0 pos=0"}},
-      {"double click line 0", [](GalleryTest &t) { t.DoubleClick(450, LineY(0)); }, 0,
+      {"double click line 0", [](ListGalleryTest &t) { t.DoubleClick(450, LineY(0)); }, 0,
        {L"12000 old=5 new=0", L"12001 old=5 new=0", L"12002 sel=0"}},
-      {"click on the bar's track pages down", [](GalleryTest &t) { t.Click(565, 195); }, 0,
+      {"click on the bar's track pages down", [](ListGalleryTest &t) { t.Click(565, 195); }, 0,
        {L"10004 vert code=3 pos=30"}},
   };
   for (const RowCase &c : cases) {
@@ -57,7 +57,7 @@ TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
   EXPECT_EQ(box->GetItemData(box->GetCurSel()), 14);
 }
 
-TEST_F(GalleryTest, ListBoxContentByCode) {
+TEST_F(ListGalleryTest, ListBoxContentByCode) {
   auto *box = Find<SListBox>(L"lstb_codes");
   ASSERT_NE(box, nullptr);
   EventWatch watch;
@@ -86,7 +86,7 @@ TEST_F(GalleryTest, ListBoxContentByCode) {
   EXPECT_EQ(Pixel(150, 41 + 10), 0xFF9933u);  // RGB(51,153,255) as 0x00BBGGRR
 }
 
-TEST_F(GalleryTest, ListControlRowsCellsAndDoubleClick) {
+TEST_F(ListGalleryTest, ListControlRowsCellsAndDoubleClick) {
   auto *lc = Find<SListCtrl>(L"lc_contracts");
   ASSERT_NE(lc, nullptr);
   EXPECT_EQ(lc->GetColumnCount(), 3);
