@@ -114,6 +114,32 @@ TEST_F(ListGalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
   }
 }
 
+// A pane destroyed at run time is no pane any more: showing, hiding and
+// laying out touch only the panes still there (under AddressSanitizer a
+// kept pointer to the destroyed one is a use after free).
+TEST_F(ListGalleryTest, APaneDestroyedAtRunTimeIsNotTouched) {
+  auto *split = drive.Find<SSplitWnd_Col>(L"split_col");
+  ASSERT_NE(split, nullptr);
+  ASSERT_TRUE(split->DestroyChild(drive.Find(L"pane_b")));
+  EXPECT_EQ(split->GetPaneCount(), 2);
+  EXPECT_EQ(split->GetPane(1), drive.Find(L"pane_c"));
+  EXPECT_FALSE(split->ShowPane(2));
+  EXPECT_TRUE(split->HidePane(1));
+  EXPECT_TRUE(split->ShowPane(1));
+  CRect rc(0, 210, 300, 310);
+  split->Move(&rc);
+  m_host->UpdateWindow();
+  // 295 shared: c its ideal 70, a the rest.
+  EXPECT_EQ(split->GetPane(0)->GetWindowRect().Width(), 225);
+  EXPECT_EQ(split->GetPane(1)->GetWindowRect().Width(), 70);
+
+  // A pane added at run time takes part at once.
+  ASSERT_TRUE(split->CreateChildren(L"<pane name=\"pane_d\" idealSize=\"40\"/>"));
+  EXPECT_EQ(split->GetPaneCount(), 3);
+  m_host->UpdateWindow();
+  EXPECT_EQ(split->GetPane(2)->GetWindowRect().Width(), 40);
+}
+
 TEST_F(ListGalleryTest, SplitSeparatorDragKeepsMinimums) {
   auto *rows = drive.Find<SSplitWnd_Row>(L"split_row");
   ASSERT_NE(rows, nullptr);
