@@ -15,9 +15,18 @@ class SStatic : public SWindow {
 
  public:
   SStatic();
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"multiLines", OnAttrMultiLines)
+    ATTR_CUSTOM(L"align", OnAttrAlign)
+    ATTR_CUSTOM(L"valign", OnAttrVAlign)
+  SOUI_ATTRS_END()
 
  protected:
+  // The text's place inside the window; the window's place in a box too.
+  HRESULT OnAttrAlign(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrVAlign(const SStringW &value, BOOL bLoading);
+  HRESULT SetTextAlign(const SStringW &value, BOOL bLoading, bool vertical);
+  HRESULT OnAttrMultiLines(const SStringW &value, BOOL bLoading);
   void UpdateTextFormat();
 
   bool m_bMultiLines = false;
@@ -40,7 +49,6 @@ class SCaption : public SWindow {
   SOUI_CLASS_NAME(SCaption, L"caption")
 
  public:
-  SCaption();
 
  protected:
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
@@ -59,8 +67,9 @@ class SGroup : public SWindow {
   SOUI_CLASS_NAME(SGroup, L"group")
 
  public:
-  SGroup();
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorLine", m_crLine, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
   void OnPaint(IRenderTarget *pRT) override;

@@ -1,6 +1,5 @@
 #include "DrawHelpers.h"
 
-#include "AttrParse.h"
 #include "soui/render/color.h"
 #include "soui/SApplication.h"
 #include "soui/controls/BasicEvents.h"
@@ -8,15 +7,6 @@
 namespace SOUI {
 
 SApplication *BasicApp() { return SApplication::getSingletonPtr(); }
-
-ISkinObj *SkinByName(const SStringW &name) {
-  return BasicApp() != nullptr ? BasicApp()->GetUiDef().GetSkin(name) : nullptr;
-}
-
-BOOL ReadColor(const SStringW &value, COLORREF *out) {
-  if (BasicApp() != nullptr) return BasicApp()->GetUiDef().ParseColorValue(value, out);
-  return ParseColor(value.str(), out) ? TRUE : FALSE;
-}
 
 void DrawFrame(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
   const RECT top{rc.left, rc.top, rc.right, rc.top + 1};
@@ -54,19 +44,6 @@ void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
   pRT->SelectObject(pen.get(), old.Receive());
   pRT->DrawEllipse(&rc);
   if (old) pRT->SelectObject(old.get());
-}
-
-void AddStandardEvents(SWindow *pWnd) {
-  SEventSet *set = pWnd->GetEventSet();
-  set->addEvent(EventSetFocus::EventID, EventSetFocus::GetClassName());
-  set->addEvent(EventKillFocus::EventID, EventKillFocus::GetClassName());
-  set->addEvent(EventSwndStateChanged::EventID, EventSwndStateChanged::GetClassName());
-  set->addEvent(EventLButtonDown::EventID, EventLButtonDown::GetClassName());
-  set->addEvent(EventLButtonUp::EventID, EventLButtonUp::GetClassName());
-  set->addEvent(EventSwndMouseHover::EventID, EventSwndMouseHover::GetClassName());
-  set->addEvent(EventSwndMouseLeave::EventID, EventSwndMouseLeave::GetClassName());
-  set->addEvent(EventCmd::EventID, EventCmd::GetClassName());
-  set->addEvent(EventCtxMenu::EventID, EventCtxMenu::GetClassName());
 }
 
 SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text) {

@@ -12,20 +12,11 @@ namespace SOUI {
 class SApplication;
 
 SApplication *BasicApp();
-// A skin of the UI definition by name; null when unknown.
-ISkinObj *SkinByName(const SStringW &name);
-// A colour value as layouts write it ("#RRGGBB", "RGB(r,g,b)", named).
-BOOL ReadColor(const SStringW &value, COLORREF *out);
 
 void DrawFrame(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 void DrawPolyline(IRenderTarget *pRT, const POINT *pts, int count, COLORREF cr, int width);
 void FillEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
-
-// Declares the events every basic control raises (focus, press, release,
-// hover, leave, command, context menu, state change) on its event set, so
-// owners may subscribe to them.
-void AddStandardEvents(SWindow *pWnd);
 
 // Measures text in the window's font outside painting.
 SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text);

@@ -1,6 +1,5 @@
 #include "soui/controls/SButtonCtrls.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "soui/controls/BasicEvents.h"
 
@@ -19,7 +18,6 @@ int SkinStateOf(DWORD state) {
 // ---- SButton
 
 SButton::SButton() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
   m_uTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_pDefaultSkin = CreateSkinByName(L"button");
@@ -53,8 +51,6 @@ SImageButton::SImageButton() {
 
 // ---- SImageWnd
 
-SImageWnd::SImageWnd() { AddStandardEvents(this); }
-
 BOOL SImageWnd::SetIcon(int iIcon) {
   if (m_pSkin == nullptr || iIcon < 0 || iIcon >= m_pSkin->GetStates()) return FALSE;
   m_iIcon = iIcon;
@@ -65,25 +61,6 @@ BOOL SImageWnd::SetIcon(int iIcon) {
 void SImageWnd::SetImage(IBitmap *pBitmap) {
   m_image = RefPtr<IBitmap>(pBitmap);
   Invalidate();
-}
-
-HRESULT SImageWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"skin") == 0) {
-    ISkinObj *skin = value.IsEmpty() ? nullptr : SkinByName(value);
-    if (skin == nullptr && !value.IsEmpty()) return E_FAIL;
-    m_pSkin = skin;
-    Invalidate();
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"iconIndex") == 0 || name.CompareNoCase(L"iIcon") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_iIcon = static_cast<int>(n);
-    Invalidate();
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
 }
 
 SIZE SImageWnd::GetDesiredSize() {
@@ -106,26 +83,18 @@ void SImageWnd::OnPaint(IRenderTarget *pRT) {
 // ---- SCheckableBase
 
 SCheckableBase::SCheckableBase() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
   m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 }
 
-HRESULT SCheckableBase::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"checked") == 0 || name.CompareNoCase(L"check") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    // A layout's initial state is no change anyone is told about.
-    m_bQuiet = bLoading;
-    SetCheckState(flag);
-    m_bQuiet = false;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"focusSkin") == 0) {
-    m_pFocusSkin = value.IsEmpty() ? nullptr : SkinByName(value);
-    return m_pFocusSkin != nullptr || value.IsEmpty() ? S_OK : E_FAIL;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SCheckableBase::OnAttrChecked(const SStringW &value, BOOL bLoading) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  // A layout's initial state is no change anyone is told about.
+  m_bQuiet = bLoading;
+  SetCheckState(flag);
+  m_bQuiet = false;
+  return S_OK;
 }
 
 void SCheckableBase::SetCheckState(BOOL bCheck) {
@@ -208,16 +177,6 @@ void SCheckBox::DrawBox(IRenderTarget *pRT, const CRect &rcBox) {
 
 // ---- SRadioBox
 
-HRESULT SRadioBox::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"group") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bGroupStart = flag;
-    return S_OK;
-  }
-  return SCheckableBase::SetAttribute(name, value, bLoading);
-}
-
 void SRadioBox::SetCheckState(BOOL bCheck) {
   if (bCheck && m_pParent != nullptr) {
     // The other radios of the group: the siblings between group starts.
@@ -286,7 +245,6 @@ void SRadioBox2::OnPaint(IRenderTarget *pRT) {
 // ---- SSwitch
 
 SSwitch::SSwitch() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
 }
 
@@ -300,15 +258,12 @@ void SSwitch::SetOpen(BOOL bOpen) {
   FireEvent(evt);
 }
 
-HRESULT SSwitch::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"open") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    if (bLoading) SetCheck(flag);
-    else SetOpen(flag);
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SSwitch::OnAttrOpen(const SStringW &value, BOOL bLoading) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  if (bLoading) SetCheck(flag);
+  else SetOpen(flag);
+  return S_OK;
 }
 
 BOOL SSwitch::OnEraseBkgnd(IRenderTarget *pRT) {

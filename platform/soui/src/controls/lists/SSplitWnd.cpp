@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,35 +9,27 @@
 
 namespace SOUI {
 
-HRESULT SSplitPane::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  if (name.CompareNoCase(L"idealSize") == 0) {
-    SStringW text = value;
-    text.Trim();
-    bool percent = false;
-    if (text.GetLength() > 0 && text[0] == L'%') {
-      percent = true;
-      text = text.Right(text.GetLength() - 1);
-    } else if (text.GetLength() > 0 && text[text.GetLength() - 1] == L'%') {
-      percent = true;
-      text = text.Left(text.GetLength() - 1);
-    }
-    if (!ParseInt(text, &n) || n < 0 || (percent && n > 100)) return E_FAIL;
-    m_nIdeal = static_cast<int>(n);
-    m_bIdealPercent = percent;
-  } else if (name.CompareNoCase(L"minSize") == 0) {
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nMin = static_cast<int>(n);
-  } else if (name.CompareNoCase(L"maxSize") == 0) {
-    if (!ParseInt(value, &n) || n < -1) return E_FAIL;
-    m_nMax = static_cast<int>(n);
-  } else if (name.CompareNoCase(L"priority") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    m_nPriority = static_cast<int>(n);
-  } else {
-    return SWindow::SetAttribute(name, value, bLoading);
+void SSplitPane::OnAttributeEffect(unsigned effect, BOOL bLoading) {
+  SWindow::OnAttributeEffect(effect, bLoading);
+  if ((effect & kAttrRelayout) == kAttrRelayout && !bLoading && GetParent() != nullptr) GetParent()->RequestRelayout();
+}
+
+HRESULT SSplitPane::OnAttrIdealSize(const SStringW &value, BOOL bLoading) {
+  SStringW text = value;
+  text.Trim();
+  bool percent = false;
+  if (text.GetLength() > 0 && text[0] == L'%') {
+    percent = true;
+    text = text.Right(text.GetLength() - 1);
+  } else if (text.GetLength() > 0 && text[text.GetLength() - 1] == L'%') {
+    percent = true;
+    text = text.Left(text.GetLength() - 1);
   }
-  if (!bLoading && GetParent() != nullptr) GetParent()->RequestRelayout();
+  int n = 0;
+  if (AttrReadInt(text, &n, 0, percent ? 100 : INT_MAX) != S_OK) return E_FAIL;
+  m_nIdeal = n;
+  m_bIdealPercent = percent;
+  OnAttributeEffect(kAttrRelayout, bLoading);
   return S_OK;
 }
 
@@ -109,16 +100,18 @@ std::vector<int> SSplitWnd::ComputeSizes(const std::vector<SSplitPane *> &panes,
   return sizes;
 }
 
-BOOL SSplitWnd::CreateChildren(pugi::xml_node xmlNode) {
-  const BOOL ok = SWindow::CreateChildren(xmlNode);
-  m_panes.clear();
+// Read from the tree each time: a list kept aside would outlive a pane
+// destroyed at run time.
+std::vector<SSplitPane *> SSplitWnd::Panes() const {
+  std::vector<SSplitPane *> panes;
   for (SWindow *c = GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING))
-    if (SSplitPane *pane = sobj_cast<SSplitPane>(c)) m_panes.push_back(pane);
-  return ok;
+    if (SSplitPane *pane = sobj_cast<SSplitPane>(c)) panes.push_back(pane);
+  return panes;
 }
 
 SSplitPane *SSplitWnd::GetPane(int iPane) const {
-  return iPane >= 0 && iPane < GetPaneCount() ? m_panes[iPane] : nullptr;
+  const std::vector<SSplitPane *> panes = Panes();
+  return iPane >= 0 && iPane < static_cast<int>(panes.size()) ? panes[iPane] : nullptr;
 }
 
 BOOL SSplitWnd::ShowPane(int iPane) {
@@ -144,7 +137,7 @@ BOOL SSplitWnd::IsPaneVisible(int iPane) const {
 
 std::vector<SSplitPane *> SSplitWnd::VisiblePanes() const {
   std::vector<SSplitPane *> visible;
-  for (SSplitPane *pane : m_panes)
+  for (SSplitPane *pane : Panes())
     if (pane->IsVisible(FALSE)) visible.push_back(pane);
   return visible;
 }
@@ -221,21 +214,6 @@ void SSplitWnd::OnLButtonUp(UINT nFlags, CPoint pt) {
   }
   m_nDragSep = -1;
   ReleaseCapture();
-}
-
-HRESULT SSplitWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"sepSize") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nSepSize = static_cast<int>(n);
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"sepSkin") == 0) {
-    m_pSepSkin = SApplication::getSingletonPtr() ? GETSKIN(value, 100) : nullptr;
-    return m_pSepSkin != nullptr ? S_OK : E_FAIL;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
 }
 
 }  // namespace SOUI
