@@ -1,5 +1,6 @@
 #include "gallery_sheet.h"
 
+#include "Utils/Encoding.h"
 #include "soui/SResProvider.h"
 
 #include <algorithm>
@@ -17,18 +18,7 @@ const COLORREF kGround = RGBA(0x12, 0x15, 0x1B, 0xFF);
 const COLORREF kLabel = RGBA(0x8A, 0x93, 0xA3, 0xFF);
 const COLORREF kHeading = RGBA(0x00, 0xC8, 0xE6, 0xFF);
 
-SStringW Wide(const char *utf8) {
-  std::wstring out;
-  for (const char *p = utf8; *p;) {
-    const auto c = static_cast<unsigned char>(*p);
-    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    wchar_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    ++p;
-    for (int k = 0; k < extra && *p; ++k, ++p) cp = (cp << 6) | (*p & 0x3F);
-    out += cp;
-  }
-  return SStringW(out);
-}
+SStringW Wide(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
 
 // Lays cells out left to right in rows; paints only when it has a target,
 // so a first pass measures the sheet.

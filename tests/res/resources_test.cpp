@@ -2,6 +2,7 @@
 // hand-over: every resource the windows name resolves, the value tables and
 // style classes read, the translator translates, every menu loads with its
 // ids, and the widget classes are registered.
+#include "Utils/Encoding.h"
 #include "norvik_ui_fixture.h"
 #include "soui/SWindow.h"
 #include "soui/controls/SMenuEx.h"
@@ -18,18 +19,7 @@ using namespace SOUI;
 
 namespace {
 
-SStringW Wide(const std::string &utf8) {
-  std::wstring out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    wchar_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-    out += cp;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return SStringW(out);
-}
+SStringW Wide(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
 
 class NorvikResourcesTest : public NorvikUiFixture {};
 

@@ -2,6 +2,7 @@
 // state count and the nine-patch margins its skin declares, the states of a
 // skin are told apart, and the committed pictures are what the artwork
 // generator draws.
+#include "Utils/Encoding.h"
 #include "norvik_ui_fixture.h"
 #include "png_pixels.h"
 #include "support/scratch_folder.h"
@@ -20,7 +21,7 @@ using namespace SOUI;
 
 namespace {
 
-SStringW Ascii(const std::string &s) { return SStringW(std::wstring(s.begin(), s.end())); }
+SStringW Ascii(const std::string &s) { return SStringW(Utf8ToWide(s)); }
 
 class SkinTableTest : public NorvikUiFixture {
  protected:
