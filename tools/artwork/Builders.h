@@ -6,7 +6,14 @@
 #include "Glyphs.h"
 #include "Picture.h"
 
+#include <string>
+#include <utility>
+
 namespace artwork {
+
+// A skin over a picture, and a skin without one written as it stands.
+inline Skin PictureSkin(const std::string &name, Picture picture) { return Skin{name, std::move(picture), ""}; }
+inline Skin DrawnSkin(const std::string &name, const std::string &xml) { return Skin{name, Picture{}, xml}; }
 
 // A glyph on a flat ground: four states (normal, hover, pushed, disabled).
 // `hover` is the ground on hover (a close button turns red).

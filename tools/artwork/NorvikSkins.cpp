@@ -10,8 +10,8 @@ namespace {
 
 using namespace palette;
 
-Skin S(const std::string &name, Picture p) { return Skin{name, std::move(p), ""}; }
-Skin D(const std::string &name, const std::string &xml) { return Skin{name, Picture{}, xml}; }
+const auto S = PictureSkin;
+const auto D = DrawnSkin;
 
 void VerticalGradient(cairo_t *cr, double w, double h, Color top, Color bottom) {
   cairo_pattern_t *grad = cairo_pattern_create_linear(0, 0, 0, h);
@@ -78,7 +78,6 @@ void Marker(cairo_t *cr, double w, double h, bool up, bool filled) {
 }  // namespace
 
 std::vector<Skin> NorvikSkins() {
-  const Color kCloseHover = Hex(0xC42B30);
   const Color kTrade = Hex(0x0A7F94);
   std::vector<Skin> skins = {
       S("shadow", Panel("shadow", "imgframe", 32, 32, 12, [](cairo_t *cr, double w, double h) { Shadow(cr, w, h, 12); })),

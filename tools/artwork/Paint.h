@@ -37,6 +37,7 @@ constexpr Color kYellow = Hex(0xF2C230);
 constexpr Color kRise = Hex(0xE8383D);   // red: rising, buy
 constexpr Color kFall = Hex(0x1DB954);   // green: falling, sell
 constexpr Color kBlue = Hex(0x2F6FD6);
+constexpr Color kCloseHover = Hex(0xC42B30);  // a close button under the pointer
 constexpr Color kNone = Hex(0x000000, 0.0);
 // Pop-up menus are light: their items' text is the kit's default dark text.
 constexpr Color kMenuGround = Hex(0xF4F5F7);

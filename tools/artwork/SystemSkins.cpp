@@ -9,8 +9,8 @@ namespace {
 
 using namespace palette;
 
-Skin S(const std::string &name, Picture p) { return Skin{name, std::move(p), ""}; }
-Skin D(const std::string &name, const std::string &xml) { return Skin{name, Picture{}, xml}; }
+const auto S = PictureSkin;
+const auto D = DrawnSkin;
 
 // A progress ground or bar, horizontal or vertical.
 Picture Progress(const std::string &image, bool bar, bool vertical) {
@@ -70,7 +70,6 @@ void MessageIcon(cairo_t *cr, int i, double w, double h) {
 }  // namespace
 
 std::vector<Skin> SystemSkins() {
-  const Color kCloseHover = Hex(0xC42B30);
   Picture tabPage = Tab("SYS_TAB_PAGE", "imgframe", 40, 24, Edge::kTop);
   tabPage.states = 3;  // normal, hover, selected
   Picture treeToggle = Icons("SYS_TREE_TOGGLE", "imglist", 4, 12, 12, [](cairo_t *cr, int i, double w, double h) {
