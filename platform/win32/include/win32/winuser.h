@@ -15,6 +15,7 @@
 #define WM_PAINT 0x000F
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
+#define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020
 #define WM_GETMINMAXINFO 0x0024
 #define WM_NCCALCSIZE 0x0083
@@ -46,6 +47,11 @@
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+
+// WM_ACTIVATE states (the low word of wParam; lParam is the other window).
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
 
 // WM_SYSCOMMAND codes.
 #define SC_MINIMIZE 0xF020
