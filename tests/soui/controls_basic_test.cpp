@@ -434,9 +434,13 @@ class CommandHost : public SHostWnd {
       commands.push_back(LOWORD(wParam));
       return TRUE;
     }
+    if (uMsg == WM_MOUSEMOVE || uMsg == WM_LBUTTONDOWN)
+      mouse.push_back((uMsg == WM_MOUSEMOVE ? L"move " : L"down ") + std::to_wstring(GET_X_LPARAM(lParam)) + L"," +
+                      std::to_wstring(GET_Y_LPARAM(lParam)));
     return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
   }
   std::vector<int> commands;
+  std::vector<std::wstring> mouse;  // "move x,y" and "down x,y" as the host got them
 };
 
 class MenuTest : public UiFixture {
@@ -567,6 +571,110 @@ TEST_F(MenuTest, ThePopUpIsChosenFromByClicksAndDismissedByEscape) {
   EXPECT_EQ(popups, 2);
   // The items are the menu's again, ready for the next showing.
   EXPECT_EQ(menu.GetMenuItem(1)->GetParent(), nullptr);
+}
+
+TEST_F(MenuTest, PressesOutsideDismissAndLosingTheActivationEndsWithMinusOne) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  owner.ShowWindow(SW_SHOW);
+  const HWND hOwner = owner.GetHwnd();
+  // Clicks the centre of the item with `text` in pop-up `d`.
+  auto click = [](SHostDialog *d, const wchar_t *text) {
+    d->UpdateWindow();
+    for (SWindow *w = d->FindChildByName(L"menu_frame")->GetWindow(GSW_FIRSTCHILD); w; w = w->GetWindow(GSW_NEXTSIBLING))
+      if (w->GetWindowText() == text) {
+        const CPoint c = w->GetWindowRect().CenterPoint();
+        d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        d->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        return;
+      }
+    ADD_FAILURE() << "no item";
+  };
+  struct Case {
+    const wchar_t *label;
+    // Acts on pop-up number `n` (0: the menu, 1: its sub-menu) once shown.
+    std::function<void(SHostDialog *d, int n, HWND top)> script;
+    UINT expected;
+    int popups;
+  } cases[] = {
+      {L"press on the owner", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)); }, 0, 1},
+      {L"right press on the owner", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 20)); }, 0, 1},
+      {L"press on the owner from a sub-menu",
+       [&](SHostDialog *d, int n, HWND) {
+         if (n == 0) click(d, L"更多");
+         else PostMessageW(hOwner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+       },
+       0, 2},
+      {L"press on the parent closes the sub-menu only",
+       [&](SHostDialog *d, int n, HWND top) {
+         if (n == 0) return click(d, L"更多");
+         PostMessageW(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+         click(static_cast<SHostDialog *>(SHostWnd::FromHwnd(top)), L"买入");
+       },
+       1, 2},
+      {L"owner deactivated", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_ACTIVATE, WA_INACTIVE, 0); }, static_cast<UINT>(-1), 1},
+      {L"sub-menu deactivated",
+       [&](SHostDialog *d, int n, HWND) {
+         if (n == 0) click(d, L"更多");
+         else d->PostMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+       },
+       static_cast<UINT>(-1), 2},
+      {L"application deactivated", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_ACTIVATEAPP, FALSE, 0); }, static_cast<UINT>(-1), 1},
+      {L"activation moving into the menu",
+       [&](SHostDialog *d, int, HWND) {
+         PostMessageW(hOwner, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(d->GetHwnd()));
+         click(d, L"卖出");
+       },
+       2, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.label));
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+    int popups = 0;
+    HWND top = nullptr;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      if (popups == 0) top = d->GetHwnd();
+      c.script(d, popups++, top);
+    });
+    owner.mouse.clear();
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 150, 170, hOwner), c.expected);
+    EXPECT_EQ(popups, c.popups);
+    EXPECT_FALSE(IsWindow(top));
+    // The dismissing press went nowhere; the owner then hears where the
+    // pointer is (it last pressed the owner at 10,20, or is where the menu
+    // was opened, 50,70 in the owner).
+    SMessageLoop::PumpMessages();
+    ASSERT_FALSE(owner.mouse.empty());
+    EXPECT_EQ(owner.mouse.back().substr(0, 5), L"move ");
+    for (const std::wstring &m : owner.mouse) EXPECT_EQ(m.substr(0, 5), L"move ");
+  }
+  // A menu that failed to load has no window to show.
+  SMenuEx missing;
+  EXPECT_FALSE(missing.LoadMenu(L"menu_missing"));
+  EXPECT_EQ(missing.TrackPopupMenu(TPM_RETURNCMD, 0, 0, hOwner), static_cast<UINT>(-1));
+}
+
+TEST_F(MenuTest, TheOwnerHearsThePointerWhereItWasLastSeen) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    // Over the menu, 5,6 from its corner at 150,170: 55,76 in the owner.
+    d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+    d->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 150, 170, owner.GetHwnd()), 0u);
+  SMessageLoop::PumpMessages();
+  EXPECT_EQ(owner.mouse, std::vector<std::wstring>{L"move 55,76"});
+
+  // Scripted menus post it too: the pointer is where the menu opened.
+  owner.mouse.clear();
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 1; });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 130, 140, owner.GetHwnd()), 1u);
+  SMessageLoop::PumpMessages();
+  EXPECT_EQ(owner.mouse, std::vector<std::wstring>{L"move 30,40"});
 }
 
 }  // namespace

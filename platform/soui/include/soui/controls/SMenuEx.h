@@ -8,11 +8,18 @@
 // "text") between loading and showing.
 //
 // TrackPopupMenu shows the menu at a screen point, owned by `hOwner`, and
-// runs until an item is chosen or the menu is dismissed (Escape, or a click
-// on no item). With TPM_RETURNCMD it returns the chosen id, 0 when dismissed;
-// without it, the choice is sent to the owner as WM_COMMAND (the id in the
-// low word of wParam) and it returns TRUE. Disabled items, separators and
-// sub-menu parents cannot be chosen.
+// runs until an item is chosen or the menu is dismissed: Escape (in a
+// sub-menu it closes that sub-menu only), a click on no item, or a press
+// outside every pop-up of the menu (a press on a parent pop-up closes the
+// sub-menus above it); the dismissing press goes no further. The run ends
+// with -1 when the owner or a pop-up loses the activation to another window,
+// or the application is deactivated (WM_ACTIVATE, WM_ACTIVATEAPP), and at
+// once when no menu is loaded. With TPM_RETURNCMD it returns the chosen id,
+// 0 when dismissed, -1 as said; without it, a choice is sent to the owner as
+// WM_COMMAND (the id in the low word of wParam) and it returns TRUE.
+// Disabled items, separators and sub-menu parents cannot be chosen. Once
+// closed, the menu posts WM_MOUSEMOVE to a kit owner with the pointer's
+// last place in its client coordinates.
 //
 // For tests, SetTrackHook answers instead of a person: the hook sees the
 // menu (items and their attributes as they would be shown) and returns the

@@ -5,6 +5,7 @@
 #include "Utf8Text.h"
 #include "soui/SApplication.h"
 #include "soui/SHostDialog.h"
+#include "soui/SMessageLoop.h"
 
 #include <algorithm>
 
@@ -19,10 +20,28 @@ std::function<int(SMenuEx *)> &TrackHook() {
 constexpr int kSeparatorHeight = 7;
 constexpr int kTextLeft = 26;  // room for the check mark
 
-// The menu shown: a tool window holding the menu's item windows.
-class SMenuExPopup : public SHostDialog {
+class SMenuExPopup;
+
+// One TrackPopupMenu call: the pop-ups open now (the top-level menu's
+// first, each sub-menu's after its parent's), where the pointer was last
+// seen, and how the whole run ended when something outside ended it.
+struct MenuRun {
+  HWND owner = nullptr;
+  std::vector<SMenuExPopup *> popups;
+  POINT cursor{0, 0};  // screen pixels
+  bool ended = false;  // every pop-up closes with `result`
+  int result = 0;
+
+  bool IsMenuWindow(HWND hwnd) const;
+};
+
+// The menu shown: a tool window holding the menu's item windows. While it
+// runs it watches the input of every window: a press outside all the run's
+// pop-ups dismisses the whole menu, and the owner or a pop-up losing the
+// activation to another window ends it with -1.
+class SMenuExPopup : public SHostDialog, public IMessageFilter {
  public:
-  explicit SMenuExPopup(SMenuEx *menu) : m_menu(menu) {}
+  SMenuExPopup(SMenuEx *menu, MenuRun *run) : m_menu(menu), m_run(run) {}
   ~SMenuExPopup() override = default;
 
   // Creates the window at the screen point with the items stacked.
@@ -56,6 +75,16 @@ class SMenuExPopup : public SHostDialog {
     return TRUE;
   }
 
+  // Runs the pop-up; its code, or the run's result when the run ended.
+  INT_PTR Run(HWND hOwner) {
+    m_run->popups.push_back(this);
+    SMessageLoop::AddMessageFilter(this);
+    INT_PTR code = DoModal(hOwner);
+    SMessageLoop::RemoveMessageFilter(this);
+    m_run->popups.pop_back();
+    return m_run->ended ? m_run->result : code;
+  }
+
   // Gives the items back to the menu before the window goes.
   void ReleaseItems() {
     for (SMenuExItem *item : m_shown) {
@@ -65,18 +94,50 @@ class SMenuExPopup : public SHostDialog {
     m_shown.clear();
   }
 
+  BOOL PreTranslateMessage(MSG *pMsg) override {
+    const UINT msg = pMsg->message;
+    if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONUP) {
+      if (SHostWnd *host = FromHwnd(pMsg->hwnd)) {
+        const CRect rc = host->GetWindowRect();
+        m_run->cursor = POINT{rc.left + GET_X_LPARAM(pMsg->lParam), rc.top + GET_Y_LPARAM(pMsg->lParam)};
+      }
+      const bool press = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN ||
+                         msg == WM_MBUTTONDOWN;
+      // Only the innermost pop-up judges a press.
+      if (!press || pMsg->hwnd == GetHwnd() || m_run->popups.back() != this) return FALSE;
+      // The press that closes a pop-up does nothing else: on a parent pop-up
+      // it closes this sub-menu only, anywhere else the whole menu.
+      if (m_run->IsMenuWindow(pMsg->hwnd)) EndDialog(0);
+      else EndRun(0);
+      return TRUE;
+    }
+    const bool deactivated =
+        (msg == WM_ACTIVATE && LOWORD(pMsg->wParam) == WA_INACTIVE &&
+         (pMsg->hwnd == m_run->owner || m_run->IsMenuWindow(pMsg->hwnd)) &&
+         reinterpret_cast<HWND>(pMsg->lParam) != m_run->owner &&
+         !m_run->IsMenuWindow(reinterpret_cast<HWND>(pMsg->lParam))) ||
+        (msg == WM_ACTIVATEAPP && pMsg->wParam == FALSE);
+    if (deactivated) EndRun(-1);
+    return FALSE;
+  }
+
   BOOL _HandleEvent(EventArgs *pEvt) override {
     if (pEvt->GetID() != EVT_CMD) return FALSE;
     SMenuExItem *item = sobj_cast<SMenuExItem>(pEvt->sender);
     if (item == nullptr) {
-      EndDialog(0);  // a click on no item dismisses
+      EndRun(0);  // a click on no item dismisses
       return TRUE;
     }
     if (SMenuEx *sub = item->GetSubMenu()) {
       const CRect rcItem = item->GetWindowRect();
       const CRect rcHost = GetWindowRect();
-      const UINT id = sub->TrackPopupMenu(TPM_RETURNCMD, rcHost.right, rcHost.top + rcItem.top, GetHwnd());
-      if (id != 0) EndDialog(static_cast<INT_PTR>(id));
+      SMenuExPopup popup(sub, m_run);
+      // A sub-menu closed alone (0) leaves this one open.
+      INT_PTR id = 0;
+      if (popup.Show(GetHwnd(), rcHost.right, rcHost.top + rcItem.top)) id = popup.Run(GetHwnd());
+      popup.ReleaseItems();
+      if (m_run->ended) EndDialog(m_run->result);
+      else if (id > 0) EndDialog(id);
       return TRUE;
     }
     if (m_menu->IsChoosable(item->GetID())) EndDialog(item->GetID());
@@ -90,14 +151,28 @@ class SMenuExPopup : public SHostDialog {
 
  protected:
   void OnKeyDown(UINT nChar, UINT, UINT) {
-    if (nChar == VK_ESCAPE) EndDialog(0);
+    if (nChar == VK_ESCAPE) EndDialog(0);  // a sub-menu's parent stays open
     else SetMsgHandled(FALSE);
   }
 
  private:
+  // Closes every pop-up of the run with `result`.
+  void EndRun(int result) {
+    m_run->ended = true;
+    m_run->result = result;
+    for (SMenuExPopup *popup : m_run->popups) popup->EndDialog(result);
+  }
+
   SMenuEx *m_menu;
+  MenuRun *m_run;
   std::vector<SMenuExItem *> m_shown;
 };
+
+bool MenuRun::IsMenuWindow(HWND hwnd) const {
+  for (SMenuExPopup *popup : popups)
+    if (popup->GetHwnd() == hwnd) return true;
+  return false;
+}
 
 SMenuExItem *FindItem(const std::vector<SMenuExItem *> &items, int id) {
   for (SMenuExItem *item : items) {
@@ -281,18 +356,27 @@ BOOL SMenuEx::IsChoosable(int id) const {
 }
 
 UINT SMenuEx::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int) {
+  if (!m_bLoaded) return (uFlags & TPM_RETURNCMD) ? static_cast<UINT>(-1) : FALSE;
+  MenuRun run;
+  run.owner = hOwner;
+  run.cursor = POINT{x, y};
   int chosen = 0;
   if (TrackHook()) {
     chosen = TrackHook()(this);
-    if (!IsChoosable(chosen)) chosen = 0;
   } else {
-    SMenuExPopup popup(this);
-    if (popup.Show(hOwner, x, y)) chosen = static_cast<int>(popup.DoModal(hOwner));
+    SMenuExPopup popup(this, &run);
+    chosen = popup.Show(hOwner, x, y) ? static_cast<int>(popup.Run(hOwner)) : -1;
     popup.ReleaseItems();
-    if (!IsChoosable(chosen)) chosen = 0;
+  }
+  if (chosen != -1 && !IsChoosable(chosen)) chosen = 0;
+  // The owner learns where the pointer is now, so it can update what it
+  // shows as hovered.
+  if (SHostWnd *owner = SHostWnd::FromHwnd(hOwner)) {
+    const CRect rc = owner->GetWindowRect();
+    ::PostMessageW(hOwner, WM_MOUSEMOVE, 0, MAKELPARAM(run.cursor.x - rc.left, run.cursor.y - rc.top));
   }
   if (uFlags & TPM_RETURNCMD) return static_cast<UINT>(chosen);
-  if (chosen != 0 && hOwner != nullptr) SendMessageW(hOwner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  if (chosen > 0 && hOwner != nullptr) SendMessageW(hOwner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;
 }
 
