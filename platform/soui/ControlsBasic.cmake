@@ -4,8 +4,10 @@
 add_library(soui_controls_basic STATIC
   src/controls/basic/BasicControls.cpp
   src/controls/basic/DrawHelpers.cpp
+  src/controls/basic/SComboBase.cpp
   src/controls/basic/SComboBox.cpp
   src/controls/basic/SDateTimePicker.cpp
+  src/controls/basic/SDropDownWnd.cpp
   src/controls/basic/SButtonCtrls.cpp
   src/controls/basic/SFreeMoveWindow.cpp
   src/controls/basic/SMenuEx.cpp

@@ -684,16 +684,15 @@ namespace {
 class ChooserTest : public EditTest {
  public:
   SComboBox *Combo(const wchar_t *name) { return m_host->FindChildByName2<SComboBox>(name); }
-  // The shown list: the host's topmost child.
-  SWindow *DropList() {
-    SWindow *list = m_host->GetWindow(GSW_LASTCHILD);
-    return list != nullptr && list->IsClass(L"combodroplist") ? list : nullptr;
-  }
-  // A click on item `i` of the shown list (items 22 pixels high).
-  void ClickListItem(int i) {
-    ASSERT_NE(DropList(), nullptr);
-    const CRect rc = DropList()->GetWindowRect();
-    ClickAt(CPoint(rc.left + 20, rc.top + 1 + i * 22 + 11));
+  // A click on item `i` of the combo's open drop-down (items 22 pixels high).
+  void ClickListItem(SComboBox *cb, int i) {
+    ASSERT_TRUE(cb->IsDropdown());
+    SHostWnd *drop = cb->GetDropDownWnd();
+    const LPARAM at = At(20, 1 + i * 22 + 11);
+    drop->PostMessage(WM_MOUSEMOVE, 0, at);
+    drop->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    drop->PostMessage(WM_LBUTTONUP, 0, at);
+    SMessageLoop::PumpMessages();
   }
   void ClickButtonOf(SWindow *w) {
     const CRect rc = w->GetWindowRect();
@@ -729,10 +728,14 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
                                     }));
   ClickButtonOf(cb);
   ASSERT_TRUE(cb->IsDropdown());
-  m_host->UpdateWindow();
-  // No room below the combo in this window: the list opens above it.
-  EXPECT_EQ(DropList()->GetWindowRect().bottom, cb->GetWindowRect().top);
-  ClickListItem(2);
+  // The list is a window of its own right under the combo, the combo's
+  // width, reaching past the bottom of the gallery window.
+  const CRect rcDrop = cb->GetDropDownWnd()->GetWindowRect();
+  const CRect rcHost = m_host->GetWindowRect();
+  EXPECT_EQ(rcDrop.TopLeft(), CPoint(rcHost.left + cb->GetWindowRect().left, rcHost.top + cb->GetWindowRect().bottom));
+  EXPECT_EQ(rcDrop.Width(), cb->GetWindowRect().Width());
+  EXPECT_GT(rcDrop.bottom, rcHost.bottom);
+  ClickListItem(cb, 2);
   EXPECT_FALSE(cb->IsDropdown());
   EXPECT_EQ(cb->GetCurSel(), 2);
   EXPECT_EQ(cb->GetUserData(), 102u);
@@ -748,13 +751,52 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   ASSERT_TRUE(cb->IsDropdown());
   ClickAt(CPoint(450, 20));
   EXPECT_FALSE(cb->IsDropdown());
-  EXPECT_EQ(DropList(), nullptr);
+  EXPECT_FALSE(cb->GetDropDownWnd()->IsWindowVisible());
   EXPECT_EQ(cb->GetCurSel(), 2);
-  // The list is no taller than dropHeight.
+  // A second click on the combo closes it; the list is no taller than
+  // dropHeight.
   ClickButtonOf(cb);
-  ASSERT_NE(DropList(), nullptr);
-  EXPECT_EQ(DropList()->GetWindowRect().Height(), 80);
-  cb->CloseUp();
+  ASSERT_TRUE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetDropDownWnd()->GetWindowRect().Height(), 80);
+  ClickButtonOf(cb);
+  EXPECT_FALSE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetCurSel(), 2);
+}
+
+TEST_F(ChooserTest, TheDropDownOpensBeyondASmallDialog) {
+  SHostDialog dialog(L"LAYOUT:XML_SMALL_DIALOG");
+  SComboBox *cb = nullptr;
+  CRect rcDialog, rcDrop;
+  COLORREF rowPixel = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    cb = d->FindChildByName2<SComboBox>(L"cb_small");
+    ASSERT_NE(cb, nullptr);
+    rcDialog = d->GetWindowRect();
+    const CRect rc = cb->GetWindowRect();
+    d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(rc.right - 5, rc.CenterPoint().y));
+    d->PostMessage(WM_LBUTTONUP, 0, At(rc.right - 5, rc.CenterPoint().y));
+    SMessageLoop::PumpMessages();
+    ASSERT_TRUE(cb->IsDropdown());
+    SHostWnd *drop = cb->GetDropDownWnd();
+    rcDrop = drop->GetWindowRect();
+    // The whole list is painted in the pop-up: the sixth row's text shows.
+    drop->UpdateWindow();
+    for (int x = 4; x < 40 && rowPixel == 0; ++x)
+      for (int y = 1 + 5 * 22; y < 1 + 6 * 22; ++y)
+        if ((drop->GetRenderTarget()->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) rowPixel = 1;
+    ClickListItem(cb, 5);
+    EXPECT_EQ(cb->GetCurSel(), 5);
+    EXPECT_FALSE(cb->IsDropdown());
+    d->EndDialog(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(m_host->GetHwnd()), IDOK);
+  SHostDialog::SetModalHook(nullptr);
+  EXPECT_EQ(rcDialog.Size(), CSize(300, 85));
+  EXPECT_EQ(rcDrop.top, rcDialog.top + 74);
+  EXPECT_EQ(rcDrop.Height(), 6 * 22 + 2);
+  EXPECT_GT(rcDrop.bottom, rcDialog.bottom + 100);
+  EXPECT_EQ(rowPixel, 1u);
+  ASSERT_NE(cb, nullptr);
 }
 
 TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {

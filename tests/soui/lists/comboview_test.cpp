@@ -143,4 +143,28 @@ TEST_F(ComboViewTest, ListOnlyComboOpensFromItsFace) {
   EXPECT_FALSE(list->IsDropdown());
 }
 
+// Handlers written for the combo box's selection event get the combo
+// view's too: a subscriber typed for it, and a handler that casts a plain
+// event to it as event maps do.
+TEST_F(ComboViewTest, HandlersTypedForTheComboBoxEventGetTheSelection) {
+  struct Handlers {
+    std::vector<int> typed, cast;
+    bool OnSel(EventCBSelChange *e) {
+      typed.push_back(e->nCurSel);
+      return false;
+    }
+    bool OnAny(EventArgs *e) {
+      if (EventCBSelChange *sel = sobj_cast<EventCBSelChange>(e)) cast.push_back(sel->nCurSel);
+      return false;
+    }
+  } h;
+  ASSERT_TRUE(price->GetEventSet()->subscribeEvent(EventCBSelChange::EventID, &Handlers::OnSel, &h));
+  ASSERT_TRUE(price->GetEventSet()->subscribeEvent(EventCBSelChange::EventID, &Handlers::OnAny, &h));
+  EXPECT_TRUE(price->SetCurSel(3));
+  Click(770, 12);
+  PickRow(price, 1);
+  EXPECT_EQ(h.typed, (std::vector<int>{3, 1}));
+  EXPECT_EQ(h.cast, (std::vector<int>{3, 1}));
+}
+
 }  // namespace
