@@ -27,7 +27,4 @@ void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 // owners may subscribe to them.
 void AddStandardEvents(SWindow *pWnd);
 
-// Measures text in the window's font outside painting.
-SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text);
-
 }  // namespace SOUI

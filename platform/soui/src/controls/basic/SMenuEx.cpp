@@ -53,7 +53,7 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
       if (!item->IsVisible()) continue;
       height += item->IsSeparator() ? kSeparatorHeight : item->GetItemHeight();
       if (!item->IsSeparator())
-        width = std::max(width, static_cast<int>(MeasureWindowText(item, item->GetWindowText()).cx) + kTextLeft + 30);
+        width = std::max(width, static_cast<int>(item->MeasureText(item->GetWindowText()).cx) + kTextLeft + 30);
     }
     height += 2;
     m_strLayoutXml = SStringW(L"<SOUI title=\"menu\" toolWindow=\"1\" size=\"") + SStringW(std::to_wstring(width)) +
