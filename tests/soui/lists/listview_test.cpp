@@ -235,3 +235,56 @@ TEST_F(ListViewTest, ThumbDragScrollsTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items laid side by side, each `w` wide with `d` between: the kind of
+// locator a chart's bar list brings.
+class SideBySideLocator : public TObjRefImpl<IListViewItemLocator> {
+ public:
+  SideBySideLocator(int w, int d) : m_w(w), m_d(d) {}
+  void SetAdapter(ILvAdapter *pAdapter) override { m_adapter = pAdapter; }
+  void OnDataSetChanged() override {}
+  BOOL IsFixHeight() const override { return TRUE; }
+  int GetItemHeight(int) const override { return m_w; }
+  void SetItemHeight(int, int) override {}
+  int GetTotalHeight() override { return Count() > 0 ? Count() * m_w - m_d : 0; }
+  int Item2Position(int iItem) override { return iItem * (m_w + m_d); }
+  int Position2Item(int position) override { return position / (m_w + m_d); }
+  int GetScrollLineSize() const override { return m_w + m_d; }
+  int GetDividerSize() const override { return m_d; }
+  void SetScale(int) override {}
+  BOOL IsFixWidth() const override { return TRUE; }
+  int GetItemWidth(int) const override { return m_w; }
+  void SetItemWidth(int, int) override {}
+  int GetTotalWidth() override { return Count() > 0 ? Count() * (m_w + m_d) - m_d : 0; }
+
+ private:
+  int Count() const { return m_adapter ? m_adapter->getCount() : 0; }
+  ILvAdapter *m_adapter = nullptr;
+  int m_w, m_d;
+};
+
+TEST(ItemLocatorTest, WidthsThroughTheLocatorInterface) {
+  RowsAdapter *adapter = new RowsAdapter(10);
+  SAutoRefPtr<IListViewItemLocator> across;
+  across.Attach(new SideBySideLocator(6, 1));
+  across->SetAdapter(adapter);
+  EXPECT_TRUE(across->IsFixWidth());
+  EXPECT_EQ(across->GetItemWidth(3), 6);
+  EXPECT_EQ(across->GetTotalWidth(), 69);
+
+  // The kit's rows of one height are one item wide: the width it is given.
+  SAutoRefPtr<IListViewItemLocator> rows;
+  rows.Attach(new SListViewItemLocatorFix(20, 1));
+  rows->SetAdapter(adapter);
+  EXPECT_TRUE(rows->IsFixWidth());
+  EXPECT_EQ(rows->GetTotalWidth(), 0);
+  rows->SetItemWidth(0, 300);
+  EXPECT_EQ(rows->GetItemWidth(7), 300);
+  EXPECT_EQ(rows->GetTotalWidth(), 300);
+  EXPECT_EQ(rows->GetTotalHeight(), 10 * 21 - 1);
+  adapter->Release();
+}
+
+}  // namespace
