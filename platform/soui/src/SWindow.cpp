@@ -712,6 +712,7 @@ void SWindow::ReleaseCapture() {
 // ---- events
 
 BOOL SWindow::FireEvent(EventArgs &evt) {
+  if (m_evtSet.isMuted()) return FALSE;
   m_evtSet.FireEvent(evt);
   if (evt.handled != 0) return TRUE;
   SWindow *owner = GetOwner();

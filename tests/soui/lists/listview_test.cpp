@@ -212,6 +212,25 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
 }
 
+TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {
+  TakeEvents();
+  // Right of the cells: the row's panel itself is under the pointer.
+  Click(330, RowY(2));
+  EXPECT_EQ(list->GetSel(), 2);
+  const std::vector<std::wstring> host = TakeEvents();
+  auto has = [&](const wchar_t *e) { return std::find(host.begin(), host.end(), e) != host.end(); };
+  EXPECT_TRUE(has(L"10007 "));   // the row's click
+  EXPECT_TRUE(has(L"10000 "));   // its command on release
+  EXPECT_FALSE(has(L"8108 "));   // no release event of its own
+  // Muting is the event set's: a muted window raises nothing, even upwards.
+  SItemPanel *panel = list->GetItemPanel(2);
+  ASSERT_NE(panel, nullptr);
+  panel->GetEventSet()->setMutedState(true);
+  EXPECT_FALSE(panel->FireCommand());
+  panel->GetEventSet()->setMutedState(false);
+  EXPECT_TRUE(TakeEvents().empty());
+}
+
 TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
   Click(150, 430);  // "price"
   Click(150, 430);
