@@ -119,6 +119,20 @@
 #define IDYES 6
 #define IDNO 7
 
+// Icons: handles to pictures, and the shared system icons LoadIconW gives
+// without a module (the kit draws them).
+typedef HMODULE HINSTANCE;
+typedef struct HICON__ *HICON;
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#define IDI_ERROR MAKEINTRESOURCEW(32513)
+#define IDI_HAND IDI_ERROR
+#define IDI_QUESTION MAKEINTRESOURCEW(32514)
+#define IDI_WARNING MAKEINTRESOURCEW(32515)
+#define IDI_EXCLAMATION IDI_WARNING
+#define IDI_INFORMATION MAKEINTRESOURCEW(32516)
+#define IDI_ASTERISK IDI_INFORMATION
+
 #define MAKELONG(a, b) \
   (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(a))) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
 #define MAKELPARAM(l, h) (static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(l, h))))
