@@ -9,6 +9,9 @@
 #include "soui/controls/SDateTimePicker.h"
 #include "soui/controls/SSpinButtonCtrl.h"
 #include "soui/controls/SFreeMoveWindow.h"
+#include "soui/controls/SHotKeyCtrl.h"
+#include "soui/controls/SIconWnd.h"
+#include "soui/controls/SLine.h"
 #include "soui/SHostDialog.h"
 #include "soui/controls/SMenuEx.h"
 #include "soui/controls/SProgress.h"
@@ -972,6 +975,125 @@ TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
     differing += d > 40;
   }
   EXPECT_LE(differing, static_cast<int>(a.size()) / 200) << "blocks differing from the reference";
+}
+
+}  // namespace
+
+namespace {
+
+class LinesKeysIconsTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    RegisterBasicControls(*m_app);
+    m_host = std::make_unique<SHostWnd>(L"LAYOUT:XML_LINES_KEYS_ICONS");
+    ASSERT_NE(m_host->Create(nullptr), nullptr);
+    m_host->ShowWindow(SW_SHOW);
+    m_host->UpdateWindow();
+  }
+  void TearDown() override {
+    m_host.reset();
+    SMessageLoop::PumpMessages();
+    UiFixture::TearDown();
+  }
+  COLORREF Pixel(int x, int y) { return m_host->GetRenderTarget()->GetPixel(x, y) & 0x00FFFFFF; }
+  void Key(UINT msg, UINT vk) { m_host->SendMessage(msg, vk, 1); }
+
+  std::unique_ptr<SHostWnd> m_host;
+};
+
+TEST_F(LinesKeysIconsTest, LinesAreDrawnAcrossOrDownTheMiddleInTheirPen) {
+  auto *hori = m_host->FindChildByName2<SLine>(L"hr_hori");
+  auto *vert = m_host->FindChildByName2<SLine>(L"hr_vert");
+  ASSERT_NE(hori, nullptr);
+  ASSERT_NE(vert, nullptr);
+  EXPECT_FALSE(hori->IsVertical());
+  EXPECT_EQ(hori->GetLineSize(), 2);
+  EXPECT_TRUE(vert->IsVertical());
+  EXPECT_EQ(vert->GetLineStyle(), PS_DASH);
+  // Two pixels thick through the middle (y 14 and 15), red, end to end.
+  for (int x : {1, 100, 198}) {
+    EXPECT_EQ(Pixel(x, 14), 0x0000FFu) << x;
+    EXPECT_EQ(Pixel(x, 15), 0x0000FFu) << x;
+    EXPECT_EQ(Pixel(x, 12), 0xFFFFFFu) << x;
+  }
+  // Dashed: blue and gaps down x = 255.
+  int blue = 0, white = 0;
+  for (int y = 0; y < 200; ++y) {
+    blue += Pixel(255, y) == 0xFF0000u;
+    white += Pixel(255, y) == 0xFFFFFFu;
+  }
+  EXPECT_GT(blue, 30);
+  EXPECT_GT(white, 30);
+  // Moved and hidden by code, as the crosshair does.
+  hori->Move(0, 100, 200, 2);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(100, 14), 0xFFFFFFu);
+  EXPECT_TRUE(Pixel(100, 100) == 0x0000FFu || Pixel(100, 101) == 0x0000FFu);
+  hori->SetVisible(FALSE, TRUE);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(100, 100), 0xFFFFFFu);
+  EXPECT_EQ(hori->SetAttribute(L"mode", L"diagonal"), E_FAIL);
+}
+
+TEST_F(LinesKeysIconsTest, HotKeysComeFromTheLayoutAndTheKeyboard) {
+  auto *buy = m_host->FindChildByName2<SHotKeyCtrl>(L"hk_buy");
+  auto *sell = m_host->FindChildByName2<SHotKeyCtrl>(L"hk_sell");
+  ASSERT_NE(buy, nullptr);
+  WORD vk = 0, mod = 0;
+  buy->GetHotKey(vk, mod);
+  EXPECT_EQ(vk, 49);
+  EXPECT_EQ(mod, 0);
+  sell->GetHotKey(vk, mod);
+  EXPECT_EQ(vk, 0x33);
+  EXPECT_EQ(mod, HOTKEYF_CONTROL);
+  EXPECT_EQ(sell->GetWindowText(), L"Ctrl + 3");
+
+  struct Case {
+    std::vector<std::pair<UINT, UINT>> keys;  // (message, key)
+    WORD vk, mod;
+    const wchar_t *text;
+  } cases[] = {
+      {{{WM_KEYDOWN, 0x6E}}, 0x6E, 0, L"Num ."},
+      {{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_F5}}, VK_F5, HOTKEYF_CONTROL | HOTKEYF_SHIFT,
+       L"Ctrl + Shift + F5"},
+      {{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'A'}}, 'A', HOTKEYF_ALT, L"Alt + A"},
+      {{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYUP, VK_CONTROL}, {WM_KEYDOWN, VK_RETURN}}, VK_RETURN, 0, L"Enter"},
+      {{{WM_KEYDOWN, VK_BACK}}, 0, 0, L""},
+  };
+  for (const Case &c : cases) {
+    buy->SetFocus();
+    for (auto [msg, key] : c.keys) Key(msg, key);
+    buy->GetHotKey(vk, mod);
+    EXPECT_EQ(vk, c.vk) << c.text;
+    EXPECT_EQ(mod, c.mod) << c.text;
+    EXPECT_EQ(buy->GetWindowText(), c.text);
+    buy->KillFocus();  // the modifiers held are forgotten
+  }
+  buy->SetHotKey(0x31, 0);
+  buy->GetHotKey(vk, mod);
+  EXPECT_EQ(vk, 0x31);
+}
+
+TEST_F(LinesKeysIconsTest, TheSystemIconsAreSharedHandlesTheIconControlShows) {
+  EXPECT_EQ(LoadIconW(nullptr, IDI_ERROR), LoadIconW(nullptr, IDI_HAND));
+  const LPCWSTR ids[] = {IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION};
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_NE(LoadIconW(nullptr, ids[i]), nullptr) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(LoadIconW(nullptr, ids[i]), LoadIconW(nullptr, ids[j]));
+  }
+  EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+  EXPECT_EQ(LoadIconW(reinterpret_cast<HINSTANCE>(1), IDI_ERROR), nullptr);
+
+  auto *icon = m_host->FindChildByName2<SIconWnd>(L"msgicon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Pixel(26, 114), 0xFFFFFFu);  // no icon yet
+  EXPECT_EQ(icon->SetIcon(LoadIconW(nullptr, IDI_WARNING)), nullptr);
+  m_host->UpdateWindow();
+  // The warning's disc is drawn inside the 32x32 box.
+  const COLORREF c = Pixel(14, 126);
+  EXPECT_NE(c, 0xFFFFFFu);
+  EXPECT_EQ(icon->GetIcon(), LoadIconW(nullptr, IDI_WARNING));
 }
 
 }  // namespace
