@@ -58,7 +58,15 @@ class SComboBase : public SWindow, public ISDropDownOwner {
   void OnCreateDropDown(SDropDownWnd *pDropDown) override;
   void OnDestroyDropDown(SDropDownWnd *pDropDown) override;
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_SKIN(L"btnSkin", m_pSkinBtn, kAttrRepaint)
+    ATTR_COLOR(L"colorBorder", m_crBorder, kAttrRepaint)
+    ATTR_BOOL(L"autoFitDropBtn", m_bAutoFitDropBtn, kAttrRelayout)
+    ATTR_BOOL(L"drawFocusRect", m_bDrawFocusRect, kAttrRepaint)
+    ATTR_BOOL(L"dropDown", m_bDropdown, kAttrRepaint)
+    ATTR_INT_RANGE(L"dropHeight", m_nDropHeight, 1, INT_MAX, kAttrNone)
+    ATTR_CUSTOM(L"curSel", OnAttrCurSel)
+  SOUI_ATTRS_END()
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
 
  protected:
@@ -69,6 +77,8 @@ class SComboBase : public SWindow, public ISDropDownOwner {
   virtual int GetListBoxHeight() = 0;
   // Raises EventCBSelChange with the current item.
   virtual void OnSelChanged();
+  // While loading, the choice waits in m_iInitSel; later it is SetCurSel.
+  HRESULT OnAttrCurSel(const SStringW &value, BOOL bLoading);
 
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;

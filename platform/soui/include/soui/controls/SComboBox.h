@@ -73,7 +73,11 @@ class SComboBox : public SComboBase {
   // Sets the edit part's text (an EN_CHANGE when its mask asks); the
   // current item stays.
   void SetWindowText(LPCWSTR text) override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_INT_RANGE(L"itemHeight", m_nItemHeight, 1, INT_MAX, kAttrNone)
+    ATTR_CUSTOM(L"dropDown", OnAttrDropDown)
+    ATTR_CUSTOM(L"text", OnAttrText)
+  SOUI_ATTRS_END()
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
 
@@ -83,6 +87,10 @@ class SComboBox : public SComboBase {
  protected:
   BOOL CreateListBox(pugi::xml_node xmlNode) override;
   int GetListBoxHeight() override;
+  // The edit part shows or hides with it.
+  HRESULT OnAttrDropDown(const SStringW &value, BOOL bLoading);
+  // The text is the edit part's.
+  HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 

@@ -57,7 +57,10 @@ class SComboView : public SComboBase {
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"curSel", OnAttrCurSel)
+    ATTR_CUSTOM(L"text", OnAttrText)
+  SOUI_ATTRS_END()
 
   void OnCreateDropDown(SDropDownWnd *pDropDown) override;
   void OnDestroyDropDown(SDropDownWnd *pDropDown) override;
@@ -65,6 +68,10 @@ class SComboView : public SComboBase {
  protected:
   BOOL CreateListBox(pugi::xml_node xmlNode) override;
   int GetListBoxHeight() override { return m_nDropHeight; }
+  // Rows come from the adapter, set by code: a layout can only say none.
+  HRESULT OnAttrCurSel(const SStringW &value, BOOL bLoading);
+  // The text is the edit part's.
+  HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;

@@ -26,7 +26,9 @@ class SHotKeyCtrl : public SWindow {
   // The text shown for a pair.
   static SStringW HotKeyText(WORD wVk, WORD wModifiers);
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"hotKey", OnAttrHotKey)
+  SOUI_ATTRS_END()
   BOOL ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult) override;
 
  protected:
@@ -34,6 +36,7 @@ class SHotKeyCtrl : public SWindow {
   void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnChar(UINT, UINT, UINT) override {}
   void OnKillFocus(SWindow *pNewFocus) override;
+  HRESULT OnAttrHotKey(const SStringW &value, BOOL bLoading);
 
  private:
   WORD m_wVk = 0;

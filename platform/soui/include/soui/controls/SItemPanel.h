@@ -93,7 +93,13 @@ class SItemPanel : public SWindow, public ISwndContainer {
   // Changes the panel's state (repainting it) with its events muted.
   void ModifyItemState(DWORD dwStateAdd, DWORD dwStateRemove);
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorHover", m_crHover, kAttrNone)
+    ATTR_COLOR(L"colorSelected", m_crSelected, kAttrNone)
+    // Row heights are the list's.
+    ATTR_IGNORE(L"itemHeight")
+    ATTR_IGNORE(L"defHeight")
+  SOUI_ATTRS_END()
   BOOL OnRelayEvent(EventArgs &evt) override;
 
   // ---- ISwndContainer

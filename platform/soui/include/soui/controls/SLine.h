@@ -18,10 +18,18 @@ class SLine : public SWindow {
   int GetLineSize() const { return m_nLineSize; }
   int GetLineStyle() const { return m_nLineStyle; }
   COLORREF GetLineColor() const { return m_crLine; }
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"size", OnAttrSize)
+    ATTR_CUSTOM(L"mode", OnAttrMode)
+    ATTR_COLOR(L"colorLine", m_crLine, kAttrRepaint)
+    ATTR_CUSTOM(L"lineStyle", OnAttrLineStyle)
+  SOUI_ATTRS_END()
 
  protected:
   void OnPaint(IRenderTarget *pRT) override;
+  HRESULT OnAttrSize(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMode(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrLineStyle(const SStringW &value, BOOL bLoading);
 
  private:
   bool m_bVertical = false;

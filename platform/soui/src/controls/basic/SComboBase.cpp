@@ -1,10 +1,10 @@
 #include "soui/controls/SComboBase.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "soui/SHostWnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <strings.h>
 
 namespace SOUI {
@@ -129,33 +129,11 @@ void SComboBase::OnMouseLeave() {
   InvalidateRect(GetDropBtnRect());
 }
 
-HRESULT SComboBase::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  bool flag = false;
-  if (name.CompareNoCase(L"btnSkin") == 0) {
-    ISkinObj *skin = value.IsEmpty() ? nullptr : SkinByName(value);
-    if (skin == nullptr && !value.IsEmpty()) return E_FAIL;
-    m_pSkinBtn = skin;
-  } else if (name.CompareNoCase(L"colorBorder") == 0) {
-    if (!ReadColor(value, &m_crBorder)) return E_FAIL;
-  } else if (name.CompareNoCase(L"autoFitDropBtn") == 0 || name.CompareNoCase(L"drawFocusRect") == 0 ||
-             name.CompareNoCase(L"dropDown") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    (name.CompareNoCase(L"autoFitDropBtn") == 0 ? m_bAutoFitDropBtn
-     : name.CompareNoCase(L"drawFocusRect") == 0 ? m_bDrawFocusRect
-                                                  : m_bDropdown) = flag;
-  } else if (name.CompareNoCase(L"dropHeight") == 0) {
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nDropHeight = static_cast<int>(n);
-  } else if (name.CompareNoCase(L"curSel") == 0) {
-    if (!ParseInt(value, &n) || n < -1) return E_FAIL;
-    // Items come after the attributes: the layout's choice waits for them.
-    if (bLoading) m_iInitSel = static_cast<int>(n);
-    else if (!SetCurSel(static_cast<int>(n))) return E_FAIL;
-  } else {
-    return SWindow::SetAttribute(name, value, bLoading);
-  }
-  Invalidate();
+HRESULT SComboBase::OnAttrCurSel(const SStringW &value, BOOL bLoading) {
+  int n = 0;
+  if (AttrReadInt(value, &n, -1, INT_MAX) != S_OK) return E_FAIL;
+  if (bLoading) m_iInitSel = n;
+  else if (!SetCurSel(n)) return E_FAIL;
   return S_OK;
 }
 

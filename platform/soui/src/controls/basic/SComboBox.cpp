@@ -214,20 +214,16 @@ void SComboBox::OnKeyDown(UINT nChar, UINT, UINT) {
   else SetMsgHandled(FALSE);
 }
 
-HRESULT SComboBox::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"itemHeight") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nItemHeight = static_cast<int>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"text") == 0) {
-    const HRESULT hr = SWindow::SetAttribute(name, value, bLoading);
-    m_pEdit->SetTextQuietly(m_strText);
-    return hr;
-  }
-  const HRESULT hr = SComboBase::SetAttribute(name, value, bLoading);
-  if (hr == S_OK && name.CompareNoCase(L"dropDown") == 0) m_pEdit->SetVisible(!m_bDropdown);
+HRESULT SComboBox::OnAttrDropDown(const SStringW &value, BOOL) {
+  if (AttrReadBool(value, &m_bDropdown) != S_OK) return E_FAIL;
+  m_pEdit->SetVisible(!m_bDropdown);
+  Invalidate();
+  return S_OK;
+}
+
+HRESULT SComboBox::OnAttrText(const SStringW &value, BOOL bLoading) {
+  const HRESULT hr = SWindow::OnAttrText(value, bLoading);
+  m_pEdit->SetTextQuietly(m_strText);
   return hr;
 }
 

@@ -1,6 +1,5 @@
 #include "soui/controls/SHotKeyCtrl.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 
 #include <cwchar>
@@ -91,13 +90,12 @@ void SHotKeyCtrl::OnKillFocus(SWindow *pNewFocus) {
   SWindow::OnKillFocus(pNewFocus);
 }
 
-HRESULT SHotKeyCtrl::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"hotKey") != 0) return SWindow::SetAttribute(name, value, bLoading);
-  long long vk = 0, modifiers = 0;
+HRESULT SHotKeyCtrl::OnAttrHotKey(const SStringW &value, BOOL) {
+  WORD vk = 0, modifiers = 0;
   const int comma = value.Find(L',');
-  if (!ParseInt(comma < 0 ? value : value.Left(comma), &vk) || vk < 0 || vk > 0xFFFF) return E_FAIL;
-  if (comma >= 0 && (!ParseInt(value.Mid(comma + 1), &modifiers) || modifiers < 0 || modifiers > 0xFFFF)) return E_FAIL;
-  SetHotKey(static_cast<WORD>(vk), static_cast<WORD>(modifiers));
+  if (AttrReadInt(comma < 0 ? value : value.Left(comma), &vk, 0, 0xFFFF) != S_OK) return E_FAIL;
+  if (comma >= 0 && AttrReadInt(value.Mid(comma + 1), &modifiers, 0, 0xFFFF) != S_OK) return E_FAIL;
+  SetHotKey(vk, modifiers);
   return S_OK;
 }
 

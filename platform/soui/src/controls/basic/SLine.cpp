@@ -1,35 +1,36 @@
 #include "soui/controls/SLine.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 
 namespace SOUI {
 
 SLine::SLine() { AddStandardEvents(this); }
 
-HRESULT SLine::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  if (name.CompareNoCase(L"size") == 0 && value.Find(L',') < 0) {
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nLineSize = static_cast<int>(n);
-  } else if (name.CompareNoCase(L"mode") == 0) {
-    if (value.CompareNoCase(L"horizontal") == 0) m_bVertical = false;
-    else if (value.CompareNoCase(L"vertical") == 0) m_bVertical = true;
-    else return E_FAIL;
-  } else if (name.CompareNoCase(L"colorLine") == 0) {
-    if (!ReadColor(value, &m_crLine)) return E_FAIL;
-  } else if (name.CompareNoCase(L"lineStyle") == 0) {
-    static const wchar_t *const kStyles[] = {L"solid", L"dash", L"dot", L"dashdot", L"dashdotdot"};
-    int style = -1;
-    for (int i = 0; i < 5; ++i)
-      if (value.CompareNoCase(kStyles[i]) == 0) style = i;
-    if (style < 0) return E_FAIL;
-    m_nLineStyle = style;
-  } else {
-    return SWindow::SetAttribute(name, value, bLoading);
-  }
+HRESULT SLine::OnAttrSize(const SStringW &value, BOOL bLoading) {
+  // "w,h" is the window's size.
+  if (value.Find(L',') >= 0) return SWindow::ApplyAttribute(L"size", value, bLoading);
+  if (AttrReadInt(value, &m_nLineSize, 1, 1000) != S_OK) return E_FAIL;
   Invalidate();
   return S_OK;
+}
+
+HRESULT SLine::OnAttrMode(const SStringW &value, BOOL) {
+  if (value.CompareNoCase(L"horizontal") == 0) m_bVertical = false;
+  else if (value.CompareNoCase(L"vertical") == 0) m_bVertical = true;
+  else return E_FAIL;
+  Invalidate();
+  return S_OK;
+}
+
+HRESULT SLine::OnAttrLineStyle(const SStringW &value, BOOL) {
+  static const wchar_t *const kStyles[] = {L"solid", L"dash", L"dot", L"dashdot", L"dashdotdot"};
+  for (int i = 0; i < 5; ++i)
+    if (value.CompareNoCase(kStyles[i]) == 0) {
+      m_nLineStyle = i;  // the PS_ codes in this order
+      Invalidate();
+      return S_OK;
+    }
+  return E_FAIL;
 }
 
 void SLine::OnPaint(IRenderTarget *pRT) {
