@@ -41,10 +41,12 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 class GalleryTest : public UiFixture {
  public:
+  // The layout the host is built from.
+  virtual LPCWSTR Layout() const { return L"LAYOUT:XML_GALLERY"; }
   void SetUp() override {
     UiFixture::SetUp();
     RegisterBasicControls(*m_app);
-    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
+    m_host = std::make_unique<RecordingHost>(Layout());
     ASSERT_NE(m_host->Create(nullptr), nullptr);
     m_host->ShowWindow(SW_SHOW);
     m_host->UpdateWindow();
@@ -576,6 +578,43 @@ TEST_F(MenuTest, ThePopUpIsChosenFromByClicksAndDismissedByEscape) {
   EXPECT_EQ(menu.GetMenuItem(1)->GetParent(), nullptr);
 }
 
+TEST_F(MenuTest, TheRootsLookShapesThePopUp) {
+  struct Case {
+    std::function<BOOL(SMenuEx &)> load;
+    int width, height;   // of the pop-up
+    COLORREF border;     // its corner pixel
+  } cases[] = {
+      // Clamped to maxWidth; a red 2-pixel frame round two 26-pixel items.
+      {[](SMenuEx &m) { return m.LoadMenu(L"menu_look"); }, 150, 2 + 26 + 26 + 2, 0x0000FF},
+      // The classic root's itemHeight is every item's; the default frame.
+      {[](SMenuEx &m) { return static_cast<SMenu &>(m).LoadMenu(L"menu_classic"); }, 120, 1 + 24 + 7 + 24 + 1, 0xB1B1B1},
+  };
+  for (const Case &c : cases) {
+    SMenu menu;
+    ASSERT_TRUE(c.load(menu));
+    CRect rc;
+    COLORREF corner = 0, inside = 0;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      d->UpdateWindow();
+      rc = d->GetWindowRect();
+      corner = d->GetRenderTarget()->GetPixel(0, 0) & 0xFFFFFF;
+      inside = d->GetRenderTarget()->GetPixel(rc.Width() / 2, rc.Height() - 3) & 0xFFFFFF;
+      d->EndDialog(0);
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0u);
+    EXPECT_EQ(rc.Width(), c.width);
+    EXPECT_EQ(rc.Height(), c.height);
+    EXPECT_EQ(corner, c.border);
+    EXPECT_NE(inside, c.border);
+  }
+  SMenuEx look;
+  ASSERT_TRUE(look.LoadMenu(L"menu_look"));
+  EXPECT_EQ(look.GetMenuItem(1)->GetHotKeyText(), L"F");
+  EXPECT_EQ(look.GetLook().m_nMaxWidth, 150);
+  EXPECT_EQ(look.GetLook().m_ptIcon.x, 5);
+  EXPECT_EQ(look.GetLook().m_ptIcon.y, 9);
+}
+
 TEST_F(MenuTest, PressesOutsideDismissAndLosingTheActivationEndsWithMinusOne) {
   CommandHost owner;
   ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
@@ -981,25 +1020,11 @@ TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
 
 namespace {
 
-class LinesKeysIconsTest : public UiFixture {
+class LinesKeysIconsTest : public GalleryTest {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    RegisterBasicControls(*m_app);
-    m_host = std::make_unique<SHostWnd>(L"LAYOUT:XML_LINES_KEYS_ICONS");
-    ASSERT_NE(m_host->Create(nullptr), nullptr);
-    m_host->ShowWindow(SW_SHOW);
-    m_host->UpdateWindow();
-  }
-  void TearDown() override {
-    m_host.reset();
-    SMessageLoop::PumpMessages();
-    UiFixture::TearDown();
-  }
+  LPCWSTR Layout() const override { return L"LAYOUT:XML_LINES_KEYS_ICONS"; }
   COLORREF Pixel(int x, int y) { return m_host->GetRenderTarget()->GetPixel(x, y) & 0x00FFFFFF; }
-  void Key(UINT msg, UINT vk) { m_host->SendMessage(msg, vk, 1); }
-
-  std::unique_ptr<SHostWnd> m_host;
+  void KeyMessage(UINT msg, UINT vk) { m_host->SendMessage(msg, vk, 1); }
 };
 
 TEST_F(LinesKeysIconsTest, LinesAreDrawnAcrossOrDownTheMiddleInTheirPen) {
@@ -1063,7 +1088,7 @@ TEST_F(LinesKeysIconsTest, HotKeysComeFromTheLayoutAndTheKeyboard) {
   };
   for (const Case &c : cases) {
     buy->SetFocus();
-    for (auto [msg, key] : c.keys) Key(msg, key);
+    for (auto [msg, key] : c.keys) KeyMessage(msg, key);
     buy->GetHotKey(vk, mod);
     EXPECT_EQ(vk, c.vk) << c.text;
     EXPECT_EQ(mod, c.mod) << c.text;

@@ -7,6 +7,7 @@
 #include "soui/SMessageLoop.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace SOUI {
 namespace {
@@ -18,6 +19,16 @@ std::function<int(SMenuEx *)> &TrackHook() {
 
 constexpr int kSeparatorHeight = 7;
 constexpr int kTextLeft = 26;  // room for the check mark
+
+// Where an item's text starts: after the check mark and the classic
+// menu's icon and text margins.
+int TextLeft(const SMenuExRoot &look) { return kTextLeft + look.m_nIconMargin + look.m_nTextMargin; }
+
+int ItemHeight(const SMenuExItem *item) {
+  if (item->IsSeparator()) return kSeparatorHeight;
+  const int common = item->GetLook() != nullptr ? item->GetLook()->m_nItemHeight : 0;
+  return common > 0 ? common : item->GetItemHeight();
+}
 
 class SMenuExPopup;
 
@@ -45,29 +56,40 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
 
   // Creates the window at the screen point with the items stacked.
   BOOL Show(HWND hOwner, int x, int y) {
-    int width = m_menu->GetMinWidth();
-    int height = 2;
+    const SMenuExRoot &look = m_menu->GetLook();
+    const RECT &m = look.m_rcMargin;
+    int width = look.m_nMinWidth;
+    int height = m.top + m.bottom;
     for (int i = 0; i < m_menu->GetItemCount(); ++i) {
       SMenuExItem *item = m_menu->GetItemAt(i);
       if (!item->IsVisible()) continue;
-      height += item->IsSeparator() ? kSeparatorHeight : item->GetItemHeight();
-      if (!item->IsSeparator())
-        width = std::max(width, static_cast<int>(item->MeasureText(item->GetWindowText()).cx) + kTextLeft + 30);
+      item->SetLook(&look);
+      height += ItemHeight(item);
+      if (item->IsSeparator()) continue;
+      const int hotKey = item->GetHotKeyText().IsEmpty() ? 0 : item->MeasureText(item->GetHotKeyText()).cx + 8;
+      const int wanted = item->GetItemWidth() > 0
+                             ? item->GetItemWidth()
+                             : static_cast<int>(item->MeasureText(item->GetWindowText()).cx) + TextLeft(look) + hotKey + 30;
+      width = std::max(width, wanted + static_cast<int>(m.left + m.right));
     }
-    height += 2;
+    if (look.m_nMaxWidth > 0) width = std::min(width, look.m_nMaxWidth);
+    // The root's background is the border; the frame lies inside it.
+    wchar_t frame[160];
+    std::swprintf(frame, 160, L"<window name=\"menu_frame\" pos=\"%ld,%ld,-%ld,-%ld\" colorBkgnd=\"#FFFFFF\"/>", m.left,
+                  m.top, m.right, m.bottom);
     m_strLayoutXml = SStringW(L"<SOUI title=\"menu\" toolWindow=\"1\" size=\"") + SStringW(std::to_wstring(width)) +
-                     L"," + SStringW(std::to_wstring(height)) +
-                     L"\"><window name=\"menu_frame\" pos=\"0,0,-0,-0\" colorBkgnd=\"#FFFFFF\"/></SOUI>";
+                     L"," + SStringW(std::to_wstring(height)) + L"\">" + frame + L"</SOUI>";
     if (Create(hOwner, x, y, width, height) == nullptr) return FALSE;
-    SWindow *frame = FindChildByName(L"menu_frame");
-    int top = 2;
+    m_crBkgnd = look.m_crBorder;
+    SWindow *frameWnd = FindChildByName(L"menu_frame");
+    int top = m.top;
     for (int i = 0; i < m_menu->GetItemCount(); ++i) {
       SMenuExItem *item = m_menu->GetItemAt(i);
       if (!item->IsVisible()) continue;
-      const int h = item->IsSeparator() ? kSeparatorHeight : item->GetItemHeight();
+      const int h = ItemHeight(item);
       item->AddRef();  // the menu keeps its items after the pop-up goes
-      frame->InsertChild(item);
-      item->Move(2, top, width - 4, h);
+      frameWnd->InsertChild(item);
+      item->Move(m.left, top, width - m.left - m.right, h);
       top += h;
       m_shown.push_back(item);
     }
@@ -207,9 +229,35 @@ HRESULT SMenuExItem::OnAttrDisable(const SStringW &value, BOOL) {
   return S_OK;
 }
 
+HRESULT SMenuExItem::OnAttrHotKey(const SStringW &value, BOOL) {
+  m_strHotKey = value.Left(1);
+  return S_OK;
+}
+
+void SMenuExItem::SetLook(const SMenuExRoot *look) {
+  m_pLook = look;
+  if (look != nullptr && m_strFont[0].IsEmpty()) m_strFont[0] = look->m_strFont;
+}
+
+HRESULT SMenuExRoot::OnAttrIconPos(const SStringW &value, BOOL) {
+  SIZE xy{0, 0};
+  if (value.Find(L',') >= 0) {
+    if (AttrReadSize(value, &xy) != S_OK) return E_FAIL;
+    m_ptIcon = POINT{xy.cx, xy.cy};
+    return S_OK;
+  }
+  if (AttrReadInt(value, &m_ptIcon.x) != S_OK) return E_FAIL;
+  m_ptIcon.y = -1;
+  return S_OK;
+}
+
 BOOL SMenuExItem::OnEraseBkgnd(IRenderTarget *pRT) {
   const CRect rc = GetClientRect();
-  if ((m_dwState & WndState_Hover) && !IsDisabled() && !m_bSeparator)
+  if (m_bSeparator) return TRUE;
+  const bool hover = (m_dwState & WndState_Hover) && !IsDisabled();
+  if (m_pLook != nullptr && m_pLook->m_pItemSkin != nullptr)
+    m_pLook->m_pItemSkin->DrawByState(pRT, &rc, IsDisabled() ? 3 : (m_dwState & WndState_PushDown) ? 2 : hover ? 1 : 0);
+  else if (hover)
     pRT->FillSolidRect(&rc, RGBA(0xCC, 0xE4, 0xF7, 0xFF));
   return TRUE;
 }
@@ -234,13 +282,32 @@ void SMenuExItem::OnPaint(IRenderTarget *pRT) {
       DrawPolyline(pRT, tick, 3, pRT->GetTextColor(), 2);
     }
   }
+  ISkinObj *iconSkin = m_pLook != nullptr ? m_pLook->m_pIconSkin : nullptr;
+  if (m_iIcon >= 0 && iconSkin != nullptr) {
+    const SIZE sz = iconSkin->GetSkinSize();
+    const int left = rc.left + m_pLook->m_ptIcon.x;
+    const int top = m_pLook->m_ptIcon.y < 0 ? rc.top + (rc.Height() - sz.cy) / 2 : rc.top + m_pLook->m_ptIcon.y;
+    const RECT rcIcon{left, top, left + sz.cx, top + sz.cy};
+    iconSkin->DrawByState(pRT, &rcIcon, m_iIcon);
+  }
   CRect rcText = rc;
-  rcText.left += kTextLeft;
+  rcText.left += m_pLook != nullptr ? TextLeft(*m_pLook) : kTextLeft;
   DrawText(pRT, m_strText, rcText, m_uTextFormat);
+  if (!m_strHotKey.IsEmpty()) {
+    CRect rcKey = rc;
+    rcKey.right -= 20;
+    DrawText(pRT, m_strHotKey, rcKey, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  }
   if (m_pSubMenu != nullptr) {
     const int cy = rc.CenterPoint().y;
-    const POINT arrow[3] = {{rc.right - 12, cy - 4}, {rc.right - 8, cy}, {rc.right - 12, cy + 4}};
-    DrawPolyline(pRT, arrow, 3, pRT->GetTextColor(), 1);
+    if (m_pLook != nullptr && m_pLook->m_pArrowSkin != nullptr) {
+      const SIZE sz = m_pLook->m_pArrowSkin->GetSkinSize();
+      const RECT rcArrow{rc.right - 6 - sz.cx, cy - sz.cy / 2, rc.right - 6, cy - sz.cy / 2 + sz.cy};
+      m_pLook->m_pArrowSkin->DrawByState(pRT, &rcArrow, (m_dwState & WndState_Hover) ? 1 : 0);
+    } else {
+      const POINT arrow[3] = {{rc.right - 12, cy - 4}, {rc.right - 8, cy}, {rc.right - 12, cy + 4}};
+      DrawPolyline(pRT, arrow, 3, pRT->GetTextColor(), 1);
+    }
   }
   AfterPaint(pRT, painter);
 }
@@ -274,9 +341,14 @@ BOOL SMenuEx::LoadMenu(LPCWSTR resId) {
 
 BOOL SMenuEx::LoadMenu(pugi::xml_node xmlRoot) {
   if (m_bLoaded || !xmlRoot || std::string(xmlRoot.name()) != "menuRoot") return FALSE;
-  if (pugi::xml_attribute a = xmlRoot.attribute("minWidth")) m_nMinWidth = std::max(40, a.as_int());
+  LoadLook(xmlRoot);
   m_bLoaded = LoadItems(xmlRoot, "menuItem");
   return m_bLoaded ? TRUE : FALSE;
+}
+
+void SMenuEx::LoadLook(pugi::xml_node xmlRoot) {
+  for (pugi::xml_attribute a : xmlRoot.attributes())
+    m_look.ApplyAttribute(Utf8ToWide(a.name()), Utf8ToWide(a.value()), TRUE);
 }
 
 BOOL SMenuEx::LoadItems(pugi::xml_node xmlParent, const char *itemTag) {
@@ -291,7 +363,7 @@ BOOL SMenuEx::LoadItems(pugi::xml_node xmlParent, const char *itemTag) {
       if (!c.attribute("text")) item->SetAttribute(L"text", Utf8ToWide(c.child_value()), TRUE);
       if (c.child(itemTag)) {
         item->m_pSubMenu = new SMenuEx();
-        item->m_pSubMenu->m_nMinWidth = m_nMinWidth;
+        item->m_pSubMenu->m_pLook = m_pLook;
         item->m_pSubMenu->LoadItems(c, itemTag);
         item->m_pSubMenu->m_bLoaded = true;
       }
@@ -381,6 +453,7 @@ BOOL SMenu::LoadMenu(LPCWSTR resId) {
   if (!app->LoadXmlDocment(doc, path)) return FALSE;
   pugi::xml_node root = doc.document_element();
   if (std::string(root.name()) != "menu") return FALSE;
+  LoadLook(root);
   m_bLoaded = LoadItems(root, "item");
   return m_bLoaded ? TRUE : FALSE;
 }
