@@ -50,6 +50,9 @@ class SDropDownWnd : public SHostWnd, protected IMessageFilter {
   // Closes it with `uCode`: OnDestroyDropDown, then the window hides. Safe
   // to call from the drop-down's own handlers; nothing when it is closed.
   void EndDropDown(UINT uCode = IDCANCEL);
+  // Puts the owner's content window into the drop-down, filling it (the
+  // owner takes it out again with RemoveChild when it closes).
+  void InsertContent(SWindow *pContent);
   BOOL IsDropDownOpen() const { return m_bOpen; }
   UINT GetExitCode() const { return m_uExitCode; }
   ISDropDownOwner *GetDropDownOwner() const { return m_pOwner; }

@@ -183,10 +183,7 @@ int SComboBox::GetListBoxHeight() { return std::min(m_nDropHeight, GetCount() * 
 
 void SComboBox::OnCreateDropDown(SDropDownWnd *pDropDown) {
   SComboBase::OnCreateDropDown(pDropDown);
-  pDropDown->InsertChild(m_pDropList);
-  const CRect rc = pDropDown->GetWindowRect();
-  const CRect rcList(0, 0, rc.Width(), rc.Height());
-  m_pDropList->Move(&rcList);
+  pDropDown->InsertContent(m_pDropList);
   m_pDropList->Reset();
 }
 

@@ -46,6 +46,13 @@ BOOL SDropDownWnd::Create(const CRect &rcScreen, pugi::xml_node xmlStyle) {
   return TRUE;
 }
 
+void SDropDownWnd::InsertContent(SWindow *pContent) {
+  InsertChild(pContent);
+  const CRect rc = GetWindowRect();
+  const CRect rcContent(0, 0, rc.Width(), rc.Height());
+  pContent->Move(&rcContent);
+}
+
 void SDropDownWnd::EndDropDown(UINT uCode) {
   if (!m_bOpen) return;
   m_bOpen = false;

@@ -63,10 +63,7 @@ void SComboView::ShowText(const SStringW &text) {
 
 void SComboView::OnCreateDropDown(SDropDownWnd *pDropDown) {
   SComboBase::OnCreateDropDown(pDropDown);
-  pDropDown->InsertChild(m_pListView);
-  const CRect rc = pDropDown->GetWindowRect();
-  const CRect rcList(0, 0, rc.Width(), rc.Height());
-  m_pListView->Move(&rcList);
+  pDropDown->InsertContent(m_pListView);
   m_pListView->EnsureVisible(GetCurSel());
 }
 
