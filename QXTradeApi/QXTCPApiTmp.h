@@ -19,8 +19,9 @@
 #include <string>
 #include <thread>
 
+#include <port/mutex.h>
+
 #include "Utils/ThreadObject.h"
-#include "port/mutex.h"
 
 struct event_base;
 struct event;
@@ -100,7 +101,6 @@ class QXTCPApiTmp : public CThreadObject {
   char m_addressText[256] GUARDED_BY(m_mutex) = {};
 
   std::atomic<bool> m_running{true};
-  std::atomic<bool> m_releasedOnWorker{false};
   std::atomic<bool> m_exiting{false};  // the body has left its cycles
   std::atomic<std::thread::id> m_worker{};
 

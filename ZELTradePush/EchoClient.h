@@ -24,9 +24,10 @@
 #include <memory>
 #include <string>
 
+#include <port/mutex.h>
+
 #include "EventListener.h"
 #include "ReadWriter.h"
-#include "port/mutex.h"
 
 // Reasons given to OnDisconnected.
 constexpr int kReasonNoHost = 255;         // lookup failed or no socket

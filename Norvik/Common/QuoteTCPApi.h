@@ -29,8 +29,9 @@
 #include <string>
 #include <vector>
 
+#include <port/mutex.h>
+
 #include "QXQuoteApi.h"
-#include "port/mutex.h"
 #include "Utils/MarketInfo.h"
 
 class CQuoteTCPApi : public SOUI::SSingleton<CQuoteTCPApi>, public QX::CQXQuoteSpi {

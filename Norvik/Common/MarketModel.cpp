@@ -1,11 +1,11 @@
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 
 #include <win32/ui_thread.h>
 
 #include <algorithm>
 
-#include "DBManager.h"
-#include "Utils/QuoteNotify.h"
+#include "Common/QuoteNotify.h"
+#include "Utils/DBManager.h"
 
 CExchangeMap MarketTree;
 
