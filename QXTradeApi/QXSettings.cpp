@@ -24,11 +24,11 @@ Settings LoadSettings() {
   } else {
     s.publicResolvers.assign(std::begin(kDefaultResolvers), std::end(kDefaultResolvers));
   }
-  if (const char *divisor = std::getenv("QXTRADEAPI_TIME_DIVISOR")) {
-    int d = std::atoi(divisor);
-    if (d > 1 && d <= 1000) {
-      s.reconnectPauseMs /= d;
-      s.heartbeatIntervalMs /= d;
+  if (const char *text = std::getenv("QXTRADEAPI_TIME_SCALE")) {
+    const double scale = std::atof(text);
+    if (scale >= 0.001 && scale < 1) {
+      s.reconnectPauseMs = static_cast<int>(s.reconnectPauseMs * scale);
+      s.heartbeatIntervalMs = static_cast<int>(s.heartbeatIntervalMs * scale);
     }
   }
   return s;

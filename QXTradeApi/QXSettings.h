@@ -6,8 +6,9 @@
 //   QXTRADEAPI_RESOLVERS    comma-separated public name servers added after the
 //                           system's own; unset: the nine built-in ones, set
 //                           but empty: none
-//   QXTRADEAPI_TIME_DIVISOR test only: divides the reconnect pause (3 s) and the
-//                           heartbeat interval (5 s) so that tests need not
+//   QXTRADEAPI_TIME_SCALE   test hook, as in every layer: multiplies the
+//                           reconnect pause (3 s) and the heartbeat interval
+//                           (5 s), from 0.001 to 1, so that tests need not
 //                           wait for them; 1 (unset) in every deployment
 #pragma once
 

@@ -63,8 +63,8 @@ int QXTCPApiTmp::Init() {
 void QXTCPApiTmp::Release() {
   m_running = false;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_changed.notify_all();  // cut a pause short
+    port::MutexLock lock(m_mutex);
+    m_changed.NotifyAll();  // cut a pause short
   }
   if (m_worker.load() == std::this_thread::get_id()) {
     // The body ends after this callback; the worker-thread base collects its
@@ -78,30 +78,30 @@ void QXTCPApiTmp::Release() {
 }
 
 void QXTCPApiTmp::SetFront(const std::string &host, int port) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   m_host = host;
   m_port = port;
 }
 
 std::string QXTCPApiTmp::Host() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   return m_host;
 }
 
 const char *QXTCPApiTmp::GetConnectedAddress() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   const std::string &text = m_serverAddress.empty() ? m_host : m_serverAddress;
   std::snprintf(m_addressText, sizeof m_addressText, "%s", text.c_str());
   return m_addressText;
 }
 
 std::string QXTCPApiTmp::ConnectedAddress() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   return m_serverAddress.empty() ? m_host : m_serverAddress;
 }
 
 const char *QXTCPApiTmp::GetServerAddressText() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   std::snprintf(m_addressText, sizeof m_addressText, "%s", m_serverAddress.c_str());
   return m_addressText;
 }
@@ -134,9 +134,11 @@ unsigned QXTCPApiTmp::Run() {
 }
 
 void QXTCPApiTmp::Pause() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_changed.wait_for(lock, std::chrono::milliseconds(QX::GetSettings().reconnectPauseMs),
-                     [this] { return !m_running; });
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(QX::GetSettings().reconnectPauseMs);
+  port::MutexLock lock(m_mutex);
+  while (m_running && m_changed.WaitUntil(m_mutex, deadline)) {
+  }
 }
 
 void QXTCPApiTmp::RunCycle() {
@@ -146,7 +148,7 @@ void QXTCPApiTmp::RunCycle() {
   event *stopEvent = event_new(base, -1, 0, &QXTCPApiTmp::OnStopEvent, this);
   std::string host;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     if (!m_running) {  // Release came before this cycle could be stopped
       event_free(stopEvent);
       event_base_free(base);
@@ -179,14 +181,14 @@ void QXTCPApiTmp::RunCycle() {
 
   bufferevent *connection;
   {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     connection = m_connection;
     m_connection = nullptr;
     m_base = nullptr;
     m_stopEvent = nullptr;
     // A sender that took the connection before it was cleared finishes its
     // write before the connection and its loop go away.
-    m_changed.wait(lock, [this] { return m_sending == 0; });
+    while (m_sending != 0) m_changed.Wait(m_mutex);
   }
   StopHeartbeat();
   evdns_base_free(m_dns, 0);
@@ -200,14 +202,14 @@ void QXTCPApiTmp::RunCycle() {
 void QXTCPApiTmp::Connect(const char *address) {
   int port;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     port = m_port;
   }
-  bufferevent *connection = bufferevent_socket_new(m_base, -1, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE);
+  bufferevent *connection = bufferevent_socket_new(WorkerBase(), -1, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE);
   if (connection == nullptr) return;
   bufferevent_setcb(connection, &QXTCPApiTmp::OnBufferRead, nullptr, &QXTCPApiTmp::OnBufferEvent, this);
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     m_connection = connection;
     m_serverAddress = address;
   }
@@ -238,7 +240,7 @@ void QXTCPApiTmp::OnDnsResolved(int result, addrinfo *answers, void *self) {
 }
 
 void QXTCPApiTmp::StopLoop() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   if (m_base == nullptr) return;
   int exitResult = event_base_loopexit(m_base, nullptr);
   int gotExit = event_base_got_exit(m_base);
@@ -255,12 +257,12 @@ void QXTCPApiTmp::StopLoop() {
 
 void QXTCPApiTmp::OnStopEvent(int, short, void *self) {
   auto *link = static_cast<QXTCPApiTmp *>(self);
-  event_base_loopbreak(link->m_base);  // m_base is written only by the worker itself
+  event_base_loopbreak(link->WorkerBase());
 }
 
 void QXTCPApiTmp::StartHeartbeat() {
   StopHeartbeat();
-  m_heartbeat = event_new(m_base, -1, EV_PERSIST, &QXTCPApiTmp::OnTimerEvent, this);
+  m_heartbeat = event_new(WorkerBase(), -1, EV_PERSIST, &QXTCPApiTmp::OnTimerEvent, this);
   int ms = QX::GetSettings().heartbeatIntervalMs;
   timeval interval{ms / 1000, (ms % 1000) * 1000};
   event_add(m_heartbeat, &interval);
@@ -304,7 +306,7 @@ void QXTCPApiTmp::OnPong() {
 int QXTCPApiTmp::QueueFrame(const std::string &frame) {
   bufferevent *connection;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     if (m_connection == nullptr) return -1;
     connection = m_connection;
     ++m_sending;
@@ -315,10 +317,10 @@ int QXTCPApiTmp::QueueFrame(const std::string &frame) {
   bufferevent_write(connection, frame.data(), frame.size());
   bufferevent_unlock(connection);
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     --m_sending;
   }
-  m_changed.notify_all();
+  m_changed.NotifyAll();
   return 0;
 }
 

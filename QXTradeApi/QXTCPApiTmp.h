@@ -15,11 +15,11 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
+
+#include <port/mutex.h>
 
 #include "Utils/ThreadObject.h"
 
@@ -85,16 +85,20 @@ class QXTCPApiTmp : public CThreadObject {
   static void OnDnsResolved(int result, addrinfo *answers, void *self);
   void HandleBufferEvent(short flags);
 
-  std::mutex m_mutex;
-  std::condition_variable m_changed;  // running cleared, a send finished
-  event_base *m_base = nullptr;
-  bufferevent *m_connection = nullptr;
-  event *m_stopEvent = nullptr;  // activated by StopLoop from any thread
-  int m_sending = 0;             // QueueFrame calls using m_connection
-  std::string m_host;
-  std::string m_serverAddress;
-  int m_port = 0;
-  char m_addressText[256] = {};
+  // The cycle's loop, written by the worker alone (under the mutex), so the
+  // worker may read it without.
+  event_base *WorkerBase() const NO_THREAD_SAFETY_ANALYSIS { return m_base; }
+
+  port::Mutex m_mutex;
+  port::CondVar m_changed;  // running cleared, a send finished
+  event_base *m_base GUARDED_BY(m_mutex) = nullptr;
+  bufferevent *m_connection GUARDED_BY(m_mutex) = nullptr;
+  event *m_stopEvent GUARDED_BY(m_mutex) = nullptr;  // activated by StopLoop from any thread
+  int m_sending GUARDED_BY(m_mutex) = 0;             // QueueFrame calls using m_connection
+  std::string m_host GUARDED_BY(m_mutex);
+  std::string m_serverAddress GUARDED_BY(m_mutex);
+  int m_port GUARDED_BY(m_mutex) = 0;
+  char m_addressText[256] GUARDED_BY(m_mutex) = {};
 
   std::atomic<bool> m_running{true};
   std::atomic<bool> m_exiting{false};  // the body has left its cycles

@@ -29,14 +29,17 @@ constexpr size_t kReceiveChunk = 65552;
 }  // namespace
 
 void CEchoClient::EndEvent::Set() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   m_set = true;
-  m_cv.notify_all();
+  m_cv.NotifyAll();
 }
 
 bool CEchoClient::EndEvent::WaitFor(std::chrono::milliseconds limit) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  return m_cv.wait_for(lock, limit, [this] { return m_set; });
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  port::MutexLock lock(m_mutex);
+  while (!m_set && m_cv.WaitUntil(m_mutex, deadline)) {
+  }
+  return m_set;
 }
 
 CEchoClient::CEchoClient(IEventListener *listener, IReadWriter *readWriter)
@@ -49,7 +52,7 @@ CEchoClient::CEchoClient(IEventListener *listener, IReadWriter *readWriter)
 
 void CEchoClient::Connect(const std::string &host, uint16_t port) {
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     m_state = LinkState::kConnecting;
   }
   m_host = host;
@@ -61,14 +64,14 @@ void CEchoClient::Connect(const std::string &host, uint16_t port) {
 }
 
 LinkState CEchoClient::State() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   return m_state;
 }
 
 bool CEchoClient::Send(IPackage &package) {
   std::string bytes;
   if (!m_readWriter->Write(package, bytes)) return false;
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   if (m_fd < 0) return false;
   return WriteLocked(bytes);
 }
@@ -104,14 +107,14 @@ bool CEchoClient::WriteLocked(const std::string &bytes) {
 
 template <typename Call>
 bool CEchoClient::Notify(Call call) {
-  std::lock_guard<std::mutex> lock(m_ownerMutex);
+  port::MutexLock lock(m_ownerMutex);
   if (m_stop) return false;
   call(*m_listener);
   return true;
 }
 
 void CEchoClient::CloseSocket() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   asio::error_code ignored;
   m_socket.close(ignored);
   m_fd = -1;
@@ -126,7 +129,7 @@ void CEchoClient::CancelAll() {
 
 void CEchoClient::Stop() {
   {
-    std::lock_guard<std::mutex> lock(m_ownerMutex);
+    port::MutexLock lock(m_ownerMutex);
     m_stop = true;
   }
   asio::post(CClientKernel::GetInstance().Scheduler(), [self = shared_from_this()] { self->CancelAll(); });
@@ -144,7 +147,7 @@ asio::awaitable<void> CEchoClient::ReadCoroutine() {
     if (m_stop) break;
     CloseSocket();
     {
-      std::lock_guard<std::mutex> lock(m_mutex);
+      port::MutexLock lock(m_mutex);
       m_state = LinkState::kConnecting;
     }
     Notify([&](IEventListener &l) { l.OnDisconnected(0, reason); });
@@ -170,7 +173,7 @@ asio::awaitable<int> CEchoClient::Attempt() {
   asio::ip::tcp::endpoint endpoint(ip, m_port);
   asio::error_code openError;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     m_socket.open(asio::ip::tcp::v4(), openError);
     if (!openError) m_fd = m_socket.native_handle();
   }
@@ -193,7 +196,7 @@ asio::awaitable<int> CEchoClient::Attempt() {
   }
   PushTrace("tb_socket_connect>0  ({})", address);
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     m_state = LinkState::kConnected;
   }
   // Wakes the heartbeat coroutine: the first heartbeat goes out at once.
@@ -253,7 +256,7 @@ asio::awaitable<void> CEchoClient::HeartbeatCoroutine() {
   const std::string &heartbeat = CClientKernel::GetInstance().Heartbeat();
   while (!m_stop) {
     {
-      std::lock_guard<std::mutex> lock(m_mutex);
+      port::MutexLock lock(m_mutex);
       if (m_fd >= 0 && m_state == LinkState::kConnected) WriteLocked(heartbeat);
     }
     // Ends after the interval, or early when a link comes up (or on stop).

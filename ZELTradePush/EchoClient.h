@@ -20,11 +20,11 @@
 #include <asio/steady_timer.hpp>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include <port/mutex.h>
 
 #include "EventListener.h"
 #include "ReadWriter.h"
@@ -60,9 +60,9 @@ class CEchoClient : public std::enable_shared_from_this<CEchoClient> {
     bool WaitFor(std::chrono::milliseconds limit);
 
    private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_set = false;
+    port::Mutex m_mutex;
+    port::CondVar m_cv;
+    bool m_set GUARDED_BY(m_mutex) = false;
   };
 
   asio::awaitable<void> ReadCoroutine();
@@ -74,21 +74,21 @@ class CEchoClient : public std::enable_shared_from_this<CEchoClient> {
 
   // Runs call(listener) under m_ownerMutex unless stopped; false when stopped.
   template <typename Call>
-  bool Notify(Call call);
+  bool Notify(Call call) EXCLUDES(m_ownerMutex);
   void CloseSocket();          // scheduler thread
   void CancelAll();            // scheduler thread
-  bool WriteLocked(const std::string &bytes);  // m_mutex held
+  bool WriteLocked(const std::string &bytes) REQUIRES(m_mutex);
 
   std::string m_host;
   uint16_t m_port = 0;
 
-  std::mutex m_mutex;
-  int m_fd = -1;
-  LinkState m_state = LinkState::kIdle;
+  port::Mutex m_mutex;
+  int m_fd GUARDED_BY(m_mutex) = -1;
+  LinkState m_state GUARDED_BY(m_mutex) = LinkState::kIdle;
 
-  std::mutex m_ownerMutex;
-  std::atomic<bool> m_stop{false};
-  IEventListener *m_listener;
+  port::Mutex m_ownerMutex;
+  std::atomic<bool> m_stop{false};  // set under m_ownerMutex
+  IEventListener *const m_listener PT_GUARDED_BY(m_ownerMutex);
   IReadWriter *m_readWriter;
 
   asio::ip::tcp::resolver m_resolver;

@@ -18,6 +18,6 @@ std::chrono::milliseconds ConnectWait() { return Scaled(5000); }
 std::chrono::milliseconds Silence() { return Scaled(10000); }
 std::chrono::milliseconds RetryPause() { return Scaled(3000); }
 
-void SetScale(double scale) { g_scale.store(scale, std::memory_order_relaxed); }
+void SetTimeScale(double scale) { g_scale.store(scale, std::memory_order_relaxed); }
 
 }  // namespace PushTiming

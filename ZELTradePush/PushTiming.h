@@ -11,7 +11,8 @@ std::chrono::milliseconds ConnectWait();  // 5 s for a connect (and a blocked wr
 std::chrono::milliseconds Silence();      // 10 s without a byte ends the link
 std::chrono::milliseconds RetryPause();   // 3 s before the next attempt
 
-// Tests only: multiplies every wait by scale (1 restores the defaults).
-void SetScale(double scale);
+// Test hook, the same in every layer: every wait is multiplied by `scale`
+// (1, the defaults, unless a test sets it). Any thread.
+void SetTimeScale(double scale);
 
 }  // namespace PushTiming

@@ -1,5 +1,7 @@
 #include "Common/MarketModel.h"
 
+#include <win32/ui_thread.h>
+
 #include <algorithm>
 
 #include "Common/QuoteNotify.h"
@@ -75,22 +77,26 @@ CContractInfo ContractInfoFrom(const CContractRecord &row, const CCommodityInfo 
 CContract::CContract(const CContractInfo &info) : m_info(info) {}
 
 void CContract::AddQuoteSubscriber(CQuoteNotify *observer) {
+  UI_THREAD_ONLY();
   m_quoteObservers.push_back(observer);
   ++m_changes;
   observer->OnQuote(m_snapshot, m_snapshot);
 }
 
 void CContract::RemoveQuoteSubscriber(CQuoteNotify *observer) {
+  UI_THREAD_ONLY();
   EraseFirst(m_quoteObservers, observer);
   ++m_changes;
 }
 
 void CContract::AddKlineSubscriber(CQuoteNotify *observer, int32_t period) {
+  UI_THREAD_ONLY();
   m_klineObservers[period].push_back(observer);
   ++m_changes;
 }
 
 void CContract::RemoveKlineSubscriber(CQuoteNotify *observer, int32_t period) {
+  UI_THREAD_ONLY();
   auto it = m_klineObservers.find(period);
   if (it == m_klineObservers.end()) return;
   EraseFirst(it->second, observer);
@@ -98,11 +104,13 @@ void CContract::RemoveKlineSubscriber(CQuoteNotify *observer, int32_t period) {
 }
 
 void CContract::AddDetailSubscriber(CQuoteNotify *observer) {
+  UI_THREAD_ONLY();
   m_detailObservers.push_back(observer);
   ++m_changes;
 }
 
 void CContract::RemoveDetailSubscriber(CQuoteNotify *observer) {
+  UI_THREAD_ONLY();
   EraseFirst(m_detailObservers, observer);
   ++m_changes;
 }
@@ -113,6 +121,7 @@ void CContract::RemoveDetailSubscriber(CQuoteNotify *observer) {
 // observer is called only while it is still registered, so one that left
 // (or was destroyed) meanwhile is not reached.
 void CContract::NotifyQuote(const quote::StkDataRq &quote) {
+  UI_THREAD_ONLY();
   const std::vector<CQuoteNotify *> observers = m_quoteObservers;
   const uint64_t changes = m_changes;
   for (CQuoteNotify *observer : observers) {
@@ -123,6 +132,7 @@ void CContract::NotifyQuote(const quote::StkDataRq &quote) {
 }
 
 void CContract::NotifyKline(const KlinePush &kline) {
+  UI_THREAD_ONLY();
   auto it = m_klineObservers.find(kline.m_period);
   if (it == m_klineObservers.end()) return;
   const std::vector<CQuoteNotify *> observers = it->second;
@@ -137,6 +147,7 @@ void CContract::NotifyKline(const KlinePush &kline) {
 }
 
 void CContract::NotifyDetail(const quote::QuoteFilledData &detail) {
+  UI_THREAD_ONLY();
   const std::vector<CQuoteNotify *> observers = m_detailObservers;
   const uint64_t changes = m_changes;
   for (CQuoteNotify *observer : observers) {
@@ -189,6 +200,7 @@ void CExchangeNode::LoadCommodities() {
 // ---- The tree ----
 
 void LoadMarketTree() {
+  UI_THREAD_ONLY();
   MarketTree.clear();
   std::vector<CExchangeRecord> rows;
   DBSelectExchanges(rows);
@@ -201,8 +213,12 @@ void LoadMarketTree() {
 }
 
 CExchangeNode *FindExchange(SOUI::SStringW exchangeNo) {
+  UI_THREAD_ONLY();
   auto it = MarketTree.find(exchangeNo);
   return it == MarketTree.end() ? nullptr : &it->second;
 }
 
-CExchangeMap GetExchangeMap() { return MarketTree; }
+CExchangeMap GetExchangeMap() {
+  UI_THREAD_ONLY();
+  return MarketTree;
+}

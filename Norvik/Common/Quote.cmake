@@ -22,5 +22,5 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glog REQUIRED)
 add_library(norvik_quote_session STATIC QuoteTCPApi.cpp)
 target_link_libraries(norvik_quote_session
-  PUBLIC norvik_events norvik_quote_push norvik_quote_proto norvik_utils soui QXTradeApi
+  PUBLIC norvik_events norvik_quote_push norvik_quote_proto norvik_utils soui QXTradeApi port
   PRIVATE nlohmann_json::nlohmann_json glog::glog)

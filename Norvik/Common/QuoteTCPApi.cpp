@@ -38,6 +38,22 @@ void FireAsync(SOUI::EventArgs *e) {
   e->Release();
 }
 
+// One more subscriber of `key`; true for the first.
+template <class Key>
+bool AddSubscriber(std::map<Key, int> &counts, const Key &key) {
+  return ++counts[key] == 1;
+}
+
+// One subscriber less of `key`; true when the last one left (the key is gone
+// then). A key without subscribers stays absent and gives false.
+template <class Key>
+bool RemoveSubscriber(std::map<Key, int> &counts, const Key &key) {
+  auto it = counts.find(key);
+  if (it == counts.end() || --it->second > 0) return false;
+  counts.erase(it);
+  return true;
+}
+
 }  // namespace
 
 SOUI::SStringW QuoteContractText(const CContractInfo &info) {
@@ -60,7 +76,7 @@ CQuoteTCPApi::~CQuoteTCPApi() {
     m_api->Release();  // waits for the worker: no callback comes after this
     m_api = nullptr;
   }
-  std::lock_guard<std::mutex> lock(m_mutex);
+  port::MutexLock lock(m_mutex);
   m_quoteSubscriptions.clear();
   m_klineSubscriptions.clear();
   m_detailSubscriptions.clear();
@@ -83,99 +99,61 @@ void CQuoteTCPApi::Send(const Message &message) {
 
 // ---- Subscriptions (UI thread) ----
 
-void CQuoteTCPApi::SubscribeQuote(CContractInfo info) {
-  SOUI::SStringW text = QuoteContractText(info);
+void CQuoteTCPApi::CountContract(ContractCounts CQuoteTCPApi::*counts, const CContractInfo &info, bool subscribe,
+                                 int type, const wchar_t *traceLabel) {
   size_t total = 0;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_quoteSubscriptions.find(info);
-    if (it != m_quoteSubscriptions.end()) {
-      ++it->second;
-      return;
-    }
-    m_quoteSubscriptions.emplace(info, 1);
-    total = m_quoteSubscriptions.size();
+    port::MutexLock lock(m_mutex);
+    ContractCounts &contracts = this->*counts;
+    if (!(subscribe ? AddSubscriber(contracts, info) : RemoveSubscriber(contracts, info))) return;
+    total = contracts.size();
   }
-  Send({kQuoteSubscribe, WideToAnsi(text.str())});
-  SOUI::STraceW(L"发送订阅信息:%s 总订阅个数:%d", text.c_str(), static_cast<int>(total));
+  SendCounted({type, WideToAnsi(QuoteContractText(info).str())}, traceLabel, info, total);
+}
+
+void CQuoteTCPApi::SendCounted(const Message &message, const wchar_t *traceLabel, const CContractInfo &info,
+                               size_t total) {
+  Send(message);
+  SOUI::STraceW(L"%s:%s 总订阅个数:%d", traceLabel, QuoteContractText(info).c_str(), static_cast<int>(total));
+}
+
+void CQuoteTCPApi::SubscribeQuote(CContractInfo info) {
+  CountContract(&CQuoteTCPApi::m_quoteSubscriptions, info, true, kQuoteSubscribe, L"发送订阅信息");
 }
 
 void CQuoteTCPApi::UnsubscribeQuote(CContractInfo info) {
-  SOUI::SStringW text = QuoteContractText(info);
-  size_t total = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_quoteSubscriptions.find(info);
-    if (it == m_quoteSubscriptions.end() || --it->second > 0) return;
-    m_quoteSubscriptions.erase(it);
-    total = m_quoteSubscriptions.size();
-  }
-  Send({kQuoteUnsubscribe, WideToAnsi(text.str())});
-  SOUI::STraceW(L"取消订阅信息:%s 总订阅个数:%d", text.c_str(), static_cast<int>(total));
+  CountContract(&CQuoteTCPApi::m_quoteSubscriptions, info, false, kQuoteUnsubscribe, L"取消订阅信息");
 }
 
 void CQuoteTCPApi::SubscribeDetail(CContractInfo info) {
-  SOUI::SStringW text = QuoteContractText(info);
-  size_t total = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_detailSubscriptions.find(info);
-    if (it != m_detailSubscriptions.end()) {
-      ++it->second;
-      return;
-    }
-    m_detailSubscriptions.emplace(info, 1);
-    total = m_detailSubscriptions.size();
-  }
-  Send({kQuoteSubscribeDetail, WideToAnsi(text.str())});
-  SOUI::STraceW(L"发送订阅成交明细信息:%s 总订阅个数:%d", text.c_str(), static_cast<int>(total));
+  CountContract(&CQuoteTCPApi::m_detailSubscriptions, info, true, kQuoteSubscribeDetail, L"发送订阅成交明细信息");
 }
 
 void CQuoteTCPApi::UnsubscribeDetail(CContractInfo info) {
-  SOUI::SStringW text = QuoteContractText(info);
-  size_t total = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_detailSubscriptions.find(info);
-    if (it == m_detailSubscriptions.end() || --it->second > 0) return;
-    m_detailSubscriptions.erase(it);
-    total = m_detailSubscriptions.size();
-  }
-  Send({kQuoteUnsubscribeDetail, WideToAnsi(text.str())});
-  SOUI::STraceW(L"取消订阅成交明细信息:%s 总订阅个数:%d", text.c_str(), static_cast<int>(total));
+  CountContract(&CQuoteTCPApi::m_detailSubscriptions, info, false, kQuoteUnsubscribeDetail, L"取消订阅成交明细信息");
 }
 
+// The total traced for K-lines counts contracts, not periods.
 void CQuoteTCPApi::SubscribeKline(CContractInfo info, int period) {
   size_t total = 0;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::map<int, int> &periods = m_klineSubscriptions[info];
-    auto it = periods.find(period);
-    if (it != periods.end()) {
-      ++it->second;
-      return;
-    }
-    periods.emplace(period, 1);
+    port::MutexLock lock(m_mutex);
+    if (!AddSubscriber(m_klineSubscriptions[info], period)) return;
     total = m_klineSubscriptions.size();
   }
-  Send({kQuoteSubscribeKline, KlineSubscriptionBody(info, period)});
-  SOUI::STraceW(L"发送K线订阅信息:%s 总订阅个数:%d", QuoteContractText(info).c_str(), static_cast<int>(total));
+  SendCounted({kQuoteSubscribeKline, KlineSubscriptionBody(info, period)}, L"发送K线订阅信息", info, total);
 }
 
 void CQuoteTCPApi::UnsubscribeKline(CContractInfo info, int period) {
   size_t total = 0;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     auto contract = m_klineSubscriptions.find(info);
-    if (contract == m_klineSubscriptions.end()) return;
-    auto it = contract->second.find(period);
-    if (it == contract->second.end() || --it->second > 0) return;
-    contract->second.erase(it);
+    if (contract == m_klineSubscriptions.end() || !RemoveSubscriber(contract->second, period)) return;
     if (contract->second.empty()) m_klineSubscriptions.erase(contract);
     total = m_klineSubscriptions.size();
   }
-  Send({kQuoteUnsubscribeKline, KlineSubscriptionBody(info, period)});
-  SOUI::STraceW(L"取消K线订阅信息:%s 总订阅个数:%d", QuoteContractText(info).c_str(), static_cast<int>(total));
+  SendCounted({kQuoteUnsubscribeKline, KlineSubscriptionBody(info, period)}, L"取消K线订阅信息", info, total);
 }
 
 // ---- The client's callbacks (worker thread) ----
@@ -234,7 +212,7 @@ void CQuoteTCPApi::OnAuthReply(const char *data, int len) {
 
   std::vector<Message> messages;
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    port::MutexLock lock(m_mutex);
     for (const auto &[info, count] : m_quoteSubscriptions) {
       messages.push_back({kQuoteSubscribe, WideToAnsi(QuoteContractText(info).str())});
     }

@@ -26,9 +26,10 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include <port/mutex.h>
 
 #include "QXQuoteApi.h"
 #include "Utils/MarketInfo.h"
@@ -69,7 +70,15 @@ class CQuoteTCPApi : public SOUI::SSingleton<CQuoteTCPApi>, public QX::CQXQuoteS
     std::string body;
   };
 
+  using ContractCounts = std::map<CContractInfo, int>;
+
   void Send(const Message &message);
+  // Counts a subscriber of `info` in or out of one of the per-contract maps;
+  // the first one in or the last one out sends `type` with the contract text.
+  void CountContract(ContractCounts CQuoteTCPApi::*counts, const CContractInfo &info, bool subscribe, int type,
+                     const wchar_t *traceLabel) EXCLUDES(m_mutex);
+  // Sends a (un)subscription and traces it with the map's new size.
+  void SendCounted(const Message &message, const wchar_t *traceLabel, const CContractInfo &info, size_t total);
   void OnAuthReply(const char *data, int len);
   void OnQuotePush(const char *data, int len);
   void OnKlinePush(const char *data, int len);
@@ -77,10 +86,10 @@ class CQuoteTCPApi : public SOUI::SSingleton<CQuoteTCPApi>, public QX::CQXQuoteS
 
   QX::CQXQuoteApi *m_api = nullptr;
 
-  std::mutex m_mutex;  // guards the three maps
-  std::map<CContractInfo, int> m_quoteSubscriptions;
-  std::map<CContractInfo, std::map<int, int>> m_klineSubscriptions;  // contract -> period -> count
-  std::map<CContractInfo, int> m_detailSubscriptions;
+  port::Mutex m_mutex;  // guards the three maps
+  ContractCounts m_quoteSubscriptions GUARDED_BY(m_mutex);
+  std::map<CContractInfo, std::map<int, int>> m_klineSubscriptions GUARDED_BY(m_mutex);  // contract -> period -> count
+  ContractCounts m_detailSubscriptions GUARDED_BY(m_mutex);
 };
 
 // Message types of the quote link that the session sends, each with request

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include <win32/ui_thread.h>
+
 #include "Utils/Encoding.h"
 
 namespace {
@@ -27,9 +29,16 @@ double RoundThroughText(double value, const char *format) {
 
 }  // namespace
 
-sqlite3 *DBHandle() { return g_connection; }
+// Every use of the connection passes one of these two.
+sqlite3 *DBHandle() {
+  UI_THREAD_ONLY();
+  return g_connection;
+}
 
-void DBSetHandle(sqlite3 *handle) { g_connection = handle; }
+void DBSetHandle(sqlite3 *handle) {
+  UI_THREAD_ONLY();
+  g_connection = handle;
+}
 
 std::string DBErrorText() { return g_connection ? sqlite3_errmsg(g_connection) : "no database connection"; }
 

@@ -1,5 +1,7 @@
 #include "Utils/UserConfig.h"
 
+#include <win32/ui_thread.h>
+
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +82,7 @@ void ReadText(const nlohmann::json &object, const char *key, std::wstring &membe
 }  // namespace
 
 CUserConfig *CUserConfig::GetInstance() {
+  UI_THREAD_ONLY();
   static CUserConfig *config = new CUserConfig();
   return config;
 }
@@ -116,6 +119,7 @@ void CUserConfig::SetDefaults() {
 }
 
 int CUserConfig::Load(const std::wstring &folder) {
+  UI_THREAD_ONLY();
   // A new account never inherits the settings of the one before it.
   bool streamline = m_streamline;
   SetDefaults();
@@ -167,6 +171,7 @@ int CUserConfig::Load(const std::wstring &folder) {
 }
 
 int CUserConfig::Save() {
+  UI_THREAD_ONLY();
   if (m_filePath.empty()) return 0;
   // nlohmann's object keeps its keys sorted, which gives the file's ascending
   // key order.

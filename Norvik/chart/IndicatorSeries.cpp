@@ -95,6 +95,38 @@ Lanes2 Load2(const double *p) {
   return v;
 }
 
+// Runs one short recurrence x = step(in, x) from 50 for every bar i in
+// [from, end): bar i's run reads the inputs of bars start(i) .. i (input of
+// bar j at input[j - input0]) and write(i, x) gets its result. From bar
+// fullFrom on every run is n + 1 long, and kLanes neighbouring bars are
+// stepped side by side so that the processor overlaps their dependency
+// chains; each lane still takes exactly the single-bar steps, so `step` must
+// accept a Lanes2 as it accepts a double.
+template <class Start, class Step, class Write>
+void RunRecurrences(const double *input, uint64_t input0, uint64_t from, uint64_t end, uint64_t fullFrom, uint32_t n,
+                    Start start, Step step, Write write) {
+  for (uint64_t i = from; i < end;) {
+    if (i >= fullFrom && i + kLanes <= end) {
+      Lanes2 lo = {50, 50}, hi = {50, 50};
+      const double *run = &input[i - n - input0];
+      for (uint32_t t = 0; t <= n; ++t) {
+        lo = step(Load2(run + t), lo);
+        hi = step(Load2(run + t + 2), hi);
+      }
+      write(i, lo[0]);
+      write(i + 1, lo[1]);
+      write(i + 2, hi[0]);
+      write(i + 3, hi[1]);
+      i += kLanes;
+      continue;
+    }
+    double x = 50;
+    for (uint64_t j = start(i); j <= i; ++j) x = step(input[j - input0], x);
+    write(i, x);
+    ++i;
+  }
+}
+
 }  // namespace
 
 void CalcMaSeries(const KlineBars &bars, uint32_t n, MaMode mode, PriceSource source, uint32_t first,
@@ -230,30 +262,13 @@ void CalcKdjSeries(const KlineBars &bars, uint32_t n, uint32_t m1, uint32_t m2, 
     }
   }
 
-  // Every K and every D is its own short recurrence from 50. Once the runs have
-  // their full length (index past 2n), kLanes neighbouring bars are stepped
-  // side by side so that the processor overlaps their dependency chains; each
-  // lane still takes exactly the single-bar steps.
+  // Every K and every D is its own short recurrence from 50; the runs have
+  // their full length past index 2n.
   const uint64_t fullFrom = 2 * uint64_t{n} + 1;
   std::vector<double> ks(end - k0);
-  for (uint64_t i = k0; i < end;) {
-    if (i >= fullFrom && i + kLanes <= end) {
-      Lanes2 lo = {50, 50}, hi = {50, 50};
-      const double *r = &rsv[i - n - r0];
-      for (uint32_t t = 0; t <= n; ++t) {
-        lo = Load2(r + t) + keep1 * lo;
-        hi = Load2(r + t + 2) + keep1 * hi;
-      }
-      __builtin_memcpy(&ks[i - k0], &lo, sizeof lo);
-      __builtin_memcpy(&ks[i + 2 - k0], &hi, sizeof hi);
-      i += kLanes;
-      continue;
-    }
-    double k = 50;
-    for (uint64_t j = startK(i); j <= i; ++j) k = rsv[j - r0] + keep1 * k;
-    ks[i - k0] = k;
-    ++i;
-  }
+  RunRecurrences(
+      rsv.data(), r0, k0, end, fullFrom, n, startK, [keep1](auto in, auto k) { return in + keep1 * k; },
+      [&](uint64_t i, double k) { ks[i - k0] = k; });
 
   // K / m2 of every bar, as the single-bar step computes it.
   std::vector<double> kd(ks.size());
@@ -266,26 +281,9 @@ void CalcKdjSeries(const KlineBars &bars, uint32_t n, uint32_t m1, uint32_t m2, 
     v.d = d;
     v.j = 3 * k - 2 * d;
   };
-  for (uint64_t q = q0; q < end;) {
-    if (q >= fullFrom && q + kLanes <= end) {
-      Lanes2 lo = {50, 50}, hi = {50, 50};
-      const double *kk = &kd[q - n - k0];
-      for (uint32_t t = 0; t <= n; ++t) {
-        lo = Load2(kk + t) + keep2 * lo / dm2;
-        hi = Load2(kk + t + 2) + keep2 * hi / dm2;
-      }
-      write(q, lo[0]);
-      write(q + 1, lo[1]);
-      write(q + 2, hi[0]);
-      write(q + 3, hi[1]);
-      q += kLanes;
-      continue;
-    }
-    double d = 50;
-    for (uint64_t i = startD(q); i <= q; ++i) d = kd[i - k0] + keep2 * d / dm2;
-    write(q, d);
-    ++q;
-  }
+  RunRecurrences(
+      kd.data(), k0, q0, end, fullFrom, n, startD, [keep2, dm2](auto in, auto d) { return in + keep2 * d / dm2; },
+      write);
 }
 
 void CalcObvSeries(const KlineBars &bars, uint32_t first, std::span<double> out) {

@@ -8,6 +8,7 @@
 
 #include "Utils/Encoding.h"
 #include "config/config_files.h"
+#include "support/thread_rules.h"
 
 namespace {
 
@@ -102,6 +103,10 @@ void ChangeEverything() {
 }
 
 }  // namespace
+
+TEST(UserConfigThreadRulesDeathTest, AWorkerThreadStopsAtTheCheck) {
+  ExpectStopsOffUiThread([] { CUserConfig::GetInstance(); });
+}
 
 TEST_F(UserConfigTest, StartsWithTheDefaults) {
   ExpectDefaults();

@@ -10,6 +10,7 @@
 #include "Utils/DBManager.h"
 #include "Utils/ProgramPath.h"
 #include "database_fixture.h"
+#include "support/thread_rules.h"
 
 namespace {
 
@@ -239,6 +240,15 @@ TEST(DatabaseOpening, AFileThatIsNotADatabaseFailsAtTheFirstTable) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"create table EXCHANGE is fail!"});
   DBClose();
   OverrideProgramFilePath(L"");
+}
+
+// The connection belongs to the UI thread: brackets and statements alike.
+TEST(DatabaseThreadRulesDeathTest, AWorkerThreadStopsAtTheCheck) {
+  ExpectStopsOffUiThread([] { DBBegin(); });
+  ExpectStopsOffUiThread([] {
+    std::vector<CExchangeRecord> rows;
+    DBSelectExchanges(rows);
+  });
 }
 
 TEST(DatabaseOpening, AFolderThatCannotHoldTheFileFailsToOpen) {

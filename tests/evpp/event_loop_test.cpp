@@ -8,6 +8,7 @@
 
 #include "evpp/event_loop_thread.h"
 #include "evpp/time_scale.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(EventLoopTest, TasksFromManyThreadsAllRunOnTheLoopInPerThreadOrder) {
 }
 
 TEST(EventLoopTest, RunEveryRepeatsUntilCancelledAndHonoursTheTimeScale) {
-  evpp::SetTimeScale(0.01);
+  ScopedTimeScale scale(evpp::SetTimeScale, 0.01);
   evpp::EventLoopThread thread;
   thread.Start();
   std::atomic<int> ticks{0};
@@ -84,11 +85,10 @@ TEST(EventLoopTest, RunEveryRepeatsUntilCancelledAndHonoursTheTimeScale) {
   thread.loop()->RunAfter(evpp::Duration(10.0), [&] { after.set_value(ticks.load()); });  // 100 ms later
   const int atCancel = ticks.load();
   EXPECT_LE(after.get_future().get() - atCancel, 1);  // at most one run was already under way
-  evpp::SetTimeScale(1.0);
 }
 
 TEST(EventLoopTest, ATimerCancelledInsideItsCallbackNeverRunsAgain) {
-  evpp::SetTimeScale(0.001);
+  ScopedTimeScale scale(evpp::SetTimeScale, 0.001);
   evpp::EventLoopThread thread;
   thread.Start();
   std::atomic<int> runs{0};
@@ -108,7 +108,6 @@ TEST(EventLoopTest, ATimerCancelledInsideItsCallbackNeverRunsAgain) {
   later.get_future().wait();
   EXPECT_EQ(runs.load(), 1);
   thread.Stop();
-  evpp::SetTimeScale(1.0);
 }
 
 }  // namespace

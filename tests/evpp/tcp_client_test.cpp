@@ -11,6 +11,7 @@
 #include "evpp/tcp_client.h"
 #include "evpp/time_scale.h"
 #include "peers/TcpPeer.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -25,14 +26,10 @@ class TCPClientTest : public ::testing::Test {
  protected:
   static constexpr double kScale = 0.01;
 
-  void SetUp() override {
-    evpp::SetTimeScale(kScale);
-    m_thread.Start();
-  }
+  void SetUp() override { m_thread.Start(); }
   void TearDown() override {
     m_thread.Stop();
     m_client.reset();
-    evpp::SetTimeScale(1.0);
   }
 
   void StartClient(const std::string &address) {
@@ -74,6 +71,7 @@ class TCPClientTest : public ::testing::Test {
   std::mutex m_mutex;
   std::vector<Event> m_events;
   std::string m_messages;
+  ScopedTimeScale m_timeScale{evpp::SetTimeScale, kScale};
 };
 
 TEST_F(TCPClientTest, DefaultsAreThreeSecondReconnectAndConnectTimeOut) {

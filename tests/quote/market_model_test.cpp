@@ -6,6 +6,7 @@
 #include "Common/MarketModel.h"
 #include "market_fixture.h"
 #include "recording_view.h"
+#include "support/thread_rules.h"
 
 namespace {
 
@@ -104,6 +105,13 @@ TEST_F(MarketTreeTest, ReloadingStartsFromAnEmptyTree) {
   EXPECT_EQ(FindExchange(L"SHFE"), nullptr);
   ASSERT_NE(FindExchange(L"INE"), nullptr);
   EXPECT_TRUE(FindExchange(L"INE")->m_commodities.empty());
+}
+
+TEST_F(MarketTreeTest, AWorkerThreadStopsAtTheCheck) {
+  ExpectStopsOffUiThread([] { FindExchange(L"SHFE"); });
+  CContract *contract = FindExchange(L"SHFE")->FindCommodity(L"cu")->FindContract(L"2101");
+  ASSERT_NE(contract, nullptr);
+  ExpectStopsOffUiThread([contract] { contract->RemoveQuoteSubscriber(nullptr); });
 }
 
 TEST(MarketNodeOrderTest, ExchangesByOrderNumberCommoditiesThenByNumber) {

@@ -24,13 +24,14 @@
 #include "quote_test_support.h"
 #include "recording_view.h"
 #include "support/private_runtime_folder.h"
+#include "support/time_scale.h"
 
 namespace {
 
 // The client library reads its settings once, at its first client: scaled
 // timing (reconnect 150 ms, heartbeat 250 ms), no public name servers.
 const bool kSettingsSet = [] {
-  setenv("QXTRADEAPI_TIME_DIVISOR", "20", 1);
+  SetQXTradeApiTimeScale();
   setenv("QXTRADEAPI_RESOLVERS", "", 1);
   setenv("QXTRADEAPI_QUOTE_TOKEN", "quote.session.test", 1);
   return true;

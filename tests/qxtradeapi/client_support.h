@@ -11,12 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/time_scale.h"
+
 namespace qxtest {
 
-// With QXTRADEAPI_TIME_DIVISOR=20: reconnect pause 150 ms, heartbeat 250 ms.
-constexpr int kTimeDivisor = 20;
-constexpr std::chrono::milliseconds kPause{3000 / kTimeDivisor};
-constexpr std::chrono::milliseconds kTick{5000 / kTimeDivisor};
+// At the tests' time scale (0.05): reconnect pause 150 ms, heartbeat 250 ms.
+constexpr std::chrono::milliseconds kPause{static_cast<int>(3000 * kTestTimeScale)};
+constexpr std::chrono::milliseconds kTick{static_cast<int>(5000 * kTestTimeScale)};
 constexpr char kToken[] = "test.quote.token";
 
 struct Received {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace SOUI::testing {
 namespace {
@@ -13,13 +14,15 @@ constexpr COLORREF kGray = RGBA(128, 128, 128, 255);
 constexpr COLORREF kGreen = RGBA(0, 255, 0, 255);
 constexpr COLORREF kBlue = RGBA(0, 0, 255, 255);
 
-std::wstring TempPng(const char *name) {
-  const std::string path = ::testing::TempDir() + name;
-  return std::wstring(path.begin(), path.end());
-}
-
 class BitmapTest : public RenderFixture {
  protected:
+  // Pictures go to a folder of the test's own, since the tests may run side
+  // by side.
+  std::wstring ScratchPng(const std::string &name) const {
+    const std::string path = m_scratch.File(name);
+    return std::wstring(path.begin(), path.end());
+  }
+
   // A 9x9 frame picture: gray everywhere; 3x3 corners red, green, blue and
   // white, each with one black pixel at its own outer corner; the middle's
   // left column white.
@@ -43,13 +46,15 @@ class BitmapTest : public RenderFixture {
     }
     const RECT stripe{3, 3, 4, 6};
     art->FillSolidRect(&stripe, kWhite);
-    const std::wstring path = TempPng("frame.png");
+    const std::wstring path = ScratchPng("frame.png");
     EXPECT_TRUE(art->SaveAsPng(path.c_str()));
     RefPtr<IBitmap> bmp;
     EXPECT_TRUE(m_factory->CreateBitmap(bmp.Receive()));
     EXPECT_TRUE(bmp->LoadFromFile(path.c_str()));
     return bmp;
   }
+
+  ScratchFolder m_scratch;
 };
 
 TEST_F(BitmapTest, SavedTargetLoadsBackFromFileAndMemory) {
@@ -57,7 +62,7 @@ TEST_F(BitmapTest, SavedTargetLoadsBackFromFileAndMemory) {
   EXPECT_EQ(bmp->Width(), 9);
   EXPECT_EQ(bmp->Height(), 9);
 
-  std::ifstream in(::testing::TempDir() + "frame.png", std::ios::binary);
+  std::ifstream in(m_scratch.File("frame.png"), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   RefPtr<IBitmap> fromMemory;
   ASSERT_TRUE(m_factory->CreateBitmap(fromMemory.Receive()));
@@ -66,7 +71,7 @@ TEST_F(BitmapTest, SavedTargetLoadsBackFromFileAndMemory) {
 
   // A cut PNG and a missing file fail and keep what the bitmap held.
   EXPECT_FALSE(fromMemory->LoadFromMemory(bytes.data(), bytes.size() / 2));
-  EXPECT_FALSE(fromMemory->LoadFromFile(TempPng("missing.png").c_str()));
+  EXPECT_FALSE(fromMemory->LoadFromFile(ScratchPng("missing.png").c_str()));
   EXPECT_EQ(fromMemory->Width(), 9);
 
   RefPtr<IBitmap> empty;

@@ -10,6 +10,7 @@
 #include "evpp/event_loop_thread.h"
 #include "evpp/tcp_client.h"
 #include "evpp/time_scale.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ using peers::CtpFrontPeer;
 class FrontLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    evpp::SetTimeScale(0.01);
     m_thread.Start();
     m_client = std::make_unique<evpp::TCPClient>(m_thread.loop(), m_front.HostPort(), "TCPEcho");
     m_client->SetConnectionCallback([this](const evpp::TCPConnPtr &conn) {
@@ -44,7 +44,6 @@ class FrontLinkTest : public ::testing::Test {
     m_thread.loop()->RunInLoop([] {});
     m_thread.Stop();
     m_client.reset();
-    evpp::SetTimeScale(1.0);
   }
 
   int Connected() {
@@ -83,6 +82,7 @@ class FrontLinkTest : public ::testing::Test {
   int m_connected = 0;
   int m_disconnected = 0;
   std::vector<Got> m_received;
+  ScopedTimeScale m_timeScale{evpp::SetTimeScale, 0.01};
 };
 
 TEST_F(FrontLinkTest, FrontRecordsRequestsWithCleanHeaders) {

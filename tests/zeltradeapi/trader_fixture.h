@@ -18,6 +18,7 @@
 #include "ThostFtdcTraderApi.h"
 #include "peers/CtpFrontPeer.h"
 #include "evpp/time_scale.h"
+#include "support/time_scale.h"
 
 using peers::CtpFrontPeer;
 
@@ -173,12 +174,9 @@ class TraceRecorder {
 // chooses another scale before Connect.
 class TraderTest : public ::testing::Test {
  protected:
-  void SetUp() override { evpp::SetTimeScale(0.01); }
-
   void TearDown() override {
     if (m_api != nullptr) m_api->Release();
     m_api = nullptr;
-    evpp::SetTimeScale(1.0);
   }
 
   // Create, RegisterSpi, Init, RegisterFront with the front's address.
@@ -211,4 +209,5 @@ class TraderTest : public ::testing::Test {
   CtpFrontPeer m_front;
   RecordingSpi m_spi;
   CThostFtdcTraderApi *m_api = nullptr;
+  ScopedTimeScale m_timeScale{evpp::SetTimeScale, 0.01};
 };

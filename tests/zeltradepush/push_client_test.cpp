@@ -20,6 +20,7 @@
 #include "ZELMonitorAPI.h"
 #include "zeltradepush/push_support.h"
 #include "support/scratch_folder.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -65,13 +66,11 @@ bool IsInfoLine(const std::string &line) {
 class PushClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PushTiming::SetScale(0.1);
     setenv("TZ", "UTC", 1);
     tzset();
   }
   void TearDown() override {
     for (CZELMonitorAPI *api : m_apis) api->Release();
-    PushTiming::SetScale(1.0);
   }
 
   // A client logging to <dir>/<name> with m_spi registered (a null name: no log).
@@ -99,6 +98,7 @@ class PushClientTest : public ::testing::Test {
   std::string m_dir{m_folder.Path().substr(0, m_folder.Path().size() - 1)};
   RecordingSpi m_spi;
   std::vector<CZELMonitorAPI *> m_apis;
+  ScopedTimeScale m_timeScale{PushTiming::SetTimeScale, 0.1};
 };
 
 TEST(PushApiTest, VersionIs126) { EXPECT_STREQ(CZELMonitorAPI::GetApiVersion(), "1.2.6"); }
@@ -202,7 +202,7 @@ TEST_F(PushClientTest, SecondRegisterFrontIsIgnored) {
 }
 
 TEST_F(PushClientTest, HeartbeatGoesOutAtConnectAndEveryInterval) {
-  PushTiming::SetScale(0.4);  // heartbeat 2 s
+  PushTiming::SetTimeScale(0.4);  // heartbeat 2 s
   FramePeer peer(Protocol::kTrade);
   CZELMonitorAPI *api = Create();
   api->RegisterFront(peer.Address().c_str());

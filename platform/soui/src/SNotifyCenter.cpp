@@ -1,5 +1,7 @@
 #include "soui/SNotifyCenter.h"
 
+#include "win32/ui_thread.h"
+
 namespace SOUI {
 namespace {
 // Posted to the centre's own window once per queued event.
@@ -15,7 +17,10 @@ SNotifyCenter::~SNotifyCenter() {
   m_pending.clear();
 }
 
-void SNotifyCenter::FireEventSync(EventArgs *e) { Deliver(e); }
+void SNotifyCenter::FireEventSync(EventArgs *e) {
+  UI_THREAD_ONLY();
+  Deliver(e);
+}
 
 void SNotifyCenter::FireEventAsync(EventArgs *e) {
   e->AddRef();
@@ -28,9 +33,15 @@ void SNotifyCenter::FireEventAsync(EventArgs *e) {
   PostMessageW(m_hwnd, kDeliverPending, 0, 0);
 }
 
-bool SNotifyCenter::RegisterEventMap(const ISlotFunctor &slot) { return m_eventMaps.Add(slot); }
+bool SNotifyCenter::RegisterEventMap(const ISlotFunctor &slot) {
+  UI_THREAD_ONLY();
+  return m_eventMaps.Add(slot);
+}
 
-bool SNotifyCenter::UnregisterEventMap(const ISlotFunctor &slot) { return m_eventMaps.Remove(slot); }
+bool SNotifyCenter::UnregisterEventMap(const ISlotFunctor &slot) {
+  UI_THREAD_ONLY();
+  return m_eventMaps.Remove(slot);
+}
 
 LRESULT SNotifyCenter::HandleMessage(HWND, UINT message, WPARAM, LPARAM) {
   if (message != kDeliverPending) return 0;

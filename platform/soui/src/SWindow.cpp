@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "win32/ui_thread.h"
 
 #include <algorithm>
 #include <deque>
@@ -22,6 +23,15 @@ int StateIndex(DWORD state) {
 template <class... Events>
 void DeclareEvents(SEventSet *set) {
   (set->addEvent(Events::EventID, Events::GetClassName()), ...);
+}
+
+// `rc` less the `edges` on each side; an edge wider than the rectangle leaves
+// it empty, never inverted.
+CRect ShrinkRect(CRect rc, const RECT &edges) {
+  rc.DeflateRect(&edges);
+  if (rc.right < rc.left) rc.right = rc.left;
+  if (rc.bottom < rc.top) rc.bottom = rc.top;
+  return rc;
 }
 
 }  // namespace
@@ -67,6 +77,7 @@ SWindow *SWindow::GetWindow(int uCode) const {
 }
 
 void SWindow::InsertChild(SWindow *child, SWindow *after) {
+  UI_THREAD_ONLY();
   if (child == nullptr) return;
   child->m_pParent = this;
   if (after == ICWND_FIRST) {
@@ -80,6 +91,7 @@ void SWindow::InsertChild(SWindow *child, SWindow *after) {
 }
 
 BOOL SWindow::RemoveChild(SWindow *child) {
+  UI_THREAD_ONLY();
   auto it = std::find(m_children.begin(), m_children.end(), child);
   if (it == m_children.end()) return FALSE;
   if (m_pContainer != nullptr) m_pContainer->OnWindowGone(child);
@@ -97,33 +109,28 @@ BOOL SWindow::DestroyChild(SWindow *child) {
   return TRUE;
 }
 
-SWindow *SWindow::FindChildByName(LPCWSTR name, int nDeep) const {
-  if (name == nullptr || *name == 0) return nullptr;
+SWindow *SWindow::FindChild(const std::function<bool(const SWindow &)> &match, int nDeep) const {
+  UI_THREAD_ONLY();
   std::deque<std::pair<const SWindow *, int>> queue{{this, 0}};
   while (!queue.empty()) {
     auto [w, depth] = queue.front();
     queue.pop_front();
     if (nDeep >= 0 && depth >= nDeep) continue;
     for (SWindow *c : w->m_children) {
-      if (c->m_strName == name) return c;
+      if (match(*c)) return c;
       queue.emplace_back(c, depth + 1);
     }
   }
   return nullptr;
 }
 
+SWindow *SWindow::FindChildByName(LPCWSTR name, int nDeep) const {
+  if (name == nullptr || *name == 0) return nullptr;
+  return FindChild([name](const SWindow &w) { return w.m_strName == name; }, nDeep);
+}
+
 SWindow *SWindow::FindChildByID(int id, int nDeep) const {
-  std::deque<std::pair<const SWindow *, int>> queue{{this, 0}};
-  while (!queue.empty()) {
-    auto [w, depth] = queue.front();
-    queue.pop_front();
-    if (nDeep >= 0 && depth >= nDeep) continue;
-    for (SWindow *c : w->m_children) {
-      if (c->m_nID == id) return c;
-      queue.emplace_back(c, depth + 1);
-    }
-  }
-  return nullptr;
+  return FindChild([id](const SWindow &w) { return w.m_nID == id; }, nDeep);
 }
 
 // ---- identity and state
@@ -200,27 +207,9 @@ void SWindow::SetCheck(BOOL bCheck) { ModifyState(bCheck ? WndState_Check : 0, b
 
 // ---- geometry and layout
 
-CRect SWindow::GetClientRect() const {
-  CRect rc = m_rcWindow;
-  rc.left += m_rcMargin.left;
-  rc.top += m_rcMargin.top;
-  rc.right -= m_rcMargin.right;
-  rc.bottom -= m_rcMargin.bottom;
-  if (rc.right < rc.left) rc.right = rc.left;
-  if (rc.bottom < rc.top) rc.bottom = rc.top;
-  return rc;
-}
+CRect SWindow::GetClientRect() const { return ShrinkRect(m_rcWindow, m_rcMargin); }
 
-CRect SWindow::GetLayoutRect() const {
-  CRect rc = GetClientRect();
-  rc.left += m_rcPadding.left;
-  rc.top += m_rcPadding.top;
-  rc.right -= m_rcPadding.right;
-  rc.bottom -= m_rcPadding.bottom;
-  if (rc.right < rc.left) rc.right = rc.left;
-  if (rc.bottom < rc.top) rc.bottom = rc.top;
-  return rc;
-}
+CRect SWindow::GetLayoutRect() const { return ShrinkRect(GetClientRect(), m_rcPadding); }
 
 void SWindow::Move(LPCRECT rc) {
   m_bFloat = true;
@@ -487,10 +476,7 @@ void SWindow::OnPaint(IRenderTarget *pRT) {
   SPainter painter;
   BeforePaint(pRT, painter);
   CRect rc = GetClientRect();
-  rc.left += m_rcPadding.left;
-  rc.top += m_rcPadding.top;
-  rc.right -= m_rcPadding.right;
-  rc.bottom -= m_rcPadding.bottom;
+  rc.DeflateRect(&m_rcPadding);
   DrawText(pRT, m_strText, rc, m_uTextFormat);
   AfterPaint(pRT, painter);
 }

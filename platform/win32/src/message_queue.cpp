@@ -1,6 +1,7 @@
 #include "message_queue.h"
 
 #include "session_link.h"
+#include "win32/ui_thread.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -30,13 +31,8 @@ MessageQueue::MessageQueue()
     : m_nextSerial(1 + std::random_device()() % 0x7FFFFFFFu), m_sentEventFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 void MessageQueue::BecomeUiThreadLocked() {
-  if (!m_uiThread) m_uiThread = std::this_thread::get_id();
-  assert(*m_uiThread == std::this_thread::get_id() && "the message queue belongs to one UI thread");
-}
-
-bool MessageQueue::IsUiThread() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_uiThread && *m_uiThread == std::this_thread::get_id();
+  [[maybe_unused]] const bool uiThread = ClaimUiThread();
+  assert(uiThread && "the message queue belongs to one UI thread");
 }
 
 ULONGLONG MessageQueue::NowLocked() const {
@@ -123,7 +119,7 @@ LRESULT MessageQueue::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     std::lock_guard<std::mutex> lock(m_mutex);
     handler = HandlerLocked(hwnd);
     if (handler == nullptr) return 0;
-    if (!m_uiThread || *m_uiThread != std::this_thread::get_id()) handler = nullptr;
+    if (!win32::IsUiThread()) handler = nullptr;
   }
   if (handler != nullptr) return handler->HandleMessage(hwnd, message, wParam, lParam);
   auto sent = std::make_unique<Sent>();
@@ -296,7 +292,7 @@ UINT_PTR MessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (id == 0 || m_windows.count(HandleValue(hwnd)) == 0) return 0;
   BecomeUiThreadLocked();
-  elapseMs = std::max(elapseMs, kMinimumTimerMs);
+  elapseMs = std::max(static_cast<UINT>(elapseMs * m_timeScale), kMinimumTimerMs);
   m_timers[{HandleValue(hwnd), id}] = Timer{elapseMs, NowLocked() + elapseMs, m_timerOrder++};
   Notify();
   return id;
@@ -305,6 +301,11 @@ UINT_PTR MessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
 BOOL MessageQueue::KillTimer(HWND hwnd, UINT_PTR id) {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_timers.erase({HandleValue(hwnd), id}) != 0 ? TRUE : FALSE;
+}
+
+void MessageQueue::SetTimeScale(double scale) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_timeScale = scale;
 }
 
 void MessageQueue::SetClock(std::function<ULONGLONG()> nowMs) {

@@ -1,7 +1,8 @@
 // The process's window registry and UI message queue (internal).
 //
 // One mutex guards everything here: the live windows, the posted and sent
-// messages, the timers, the quit request and the UI thread's identity.
+// messages, the timers and the quit request. The UI thread's identity is
+// win32/ui_thread.h's, shared with the thread-rule checks.
 // Handlers are always called with the mutex released, so a handler may post,
 // send, create or destroy windows and run nested loops.
 //
@@ -71,7 +72,6 @@ class MessageQueue {
   // Readable (an eventfd) whenever a sent message is waiting; for a UI thread
   // that waits on a socket and must keep answering sent messages.
   int SentMessageEventFd() const { return m_sentEventFd; }
-  bool IsUiThread();
 
   BOOL Next(MSG *msg, bool wait, bool remove);
   bool Wait(DWORD timeoutMs);
@@ -80,6 +80,7 @@ class MessageQueue {
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);
   BOOL KillTimer(HWND hwnd, UINT_PTR id);
   void SetClock(std::function<ULONGLONG()> nowMs);
+  void SetTimeScale(double scale);
 
  private:
   struct Window {
@@ -130,7 +131,7 @@ class MessageQueue {
   std::map<std::pair<uint64_t, UINT_PTR>, Timer> m_timers;
   uint64_t m_timerOrder = 0;
   std::function<ULONGLONG()> m_clock;
-  std::optional<std::thread::id> m_uiThread;
+  double m_timeScale = 1.0;  // multiplies the period of each timer set
   bool m_listenerStarted = false;
   int m_sentEventFd = -1;
   bool m_sentEventFdSignalled = false;  // written since the UI thread last drained it; guarded by m_mutex

@@ -4,6 +4,7 @@
 #include "runtime_folder.h"
 #include "session_frame.h"
 #include "win32/error.h"
+#include "win32/ui_thread.h"
 
 #include <dirent.h>
 #include <poll.h>
@@ -64,7 +65,7 @@ bool WriteAll(int fd, const uint8_t *data, size_t size) {
 // once do not wait for each other forever. timeoutMs -1: no limit.
 bool WaitReadable(int fd, int timeoutMs) {
   MessageQueue &queue = MessageQueue::Instance();
-  bool serveSent = queue.IsUiThread();
+  bool serveSent = win32::IsUiThread();
   struct pollfd fds[2] = {{fd, POLLIN, 0}, {queue.SentMessageEventFd(), POLLIN, 0}};
   for (;;) {
     int n = poll(fds, serveSent ? 2 : 1, timeoutMs);

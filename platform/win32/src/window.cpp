@@ -15,6 +15,8 @@ bool WaitForMessage(DWORD timeoutMs) { return MessageQueue::Instance().Wait(time
 
 void SetTimerClock(std::function<ULONGLONG()> nowMs) { MessageQueue::Instance().SetClock(std::move(nowMs)); }
 
+void SetTimeScale(double scale) { MessageQueue::Instance().SetTimeScale(scale); }
+
 }  // namespace win32
 
 BOOL DestroyWindow(HWND hwnd) {

@@ -28,6 +28,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 namespace SOUI {
@@ -373,6 +374,9 @@ class SWindow : public TObjRefImpl<SObject> {
 
   CRect GetLayoutRect() const;  // client less padding: where children go
   SWindow *PrevLayoutSibling(const SWindow *child) const;
+  // The first window below this one that `match` accepts, nearest level
+  // first, searching `nDeep` levels (-1: all).
+  SWindow *FindChild(const std::function<bool(const SWindow &)> &match, int nDeep) const;
   CRect CalcChildRect(SWindow *child, const CRect &rcParent) const;
   void LayoutLinear(const CRect &rcParent, bool vertical);
   void SetWindowRect(const CRect &rc);

@@ -100,6 +100,11 @@ bool WaitForMessage(DWORD timeoutMs);
 // and drain the queue with PeekMessageW.
 void SetTimerClock(std::function<ULONGLONG()> nowMs);
 
+// Test hook, the same in every layer: each window timer's period is
+// multiplied by `scale` when the timer is set (1, real time, unless a test
+// sets it). Any thread; timers already set keep their period.
+void SetTimeScale(double scale);
+
 }  // namespace win32
 
 // Sends WM_DESTROY to the window's handler, then forgets the window: its

@@ -1,0 +1,31 @@
+// The process's UI thread, and the check that interfaces documented "UI
+// thread only" make at their entry.
+//
+// The UI thread is the first thread that creates a window, pumps or waits for
+// the message queue, or passes a UI-thread check; it stays the UI thread for
+// the life of the process.
+//
+// UI_THREAD_ONLY() at the top of a function: in debug builds and in sanitizer
+// builds (NORVIK_THREAD_CHECKS) a call from any other thread prints the
+// function's name and aborts; in release builds it compiles to nothing.
+#pragma once
+
+namespace win32 {
+
+// True when the caller is the UI thread; a caller when there is none yet
+// becomes it.
+bool ClaimUiThread();
+// True when the caller is the UI thread. Claims nothing.
+bool IsUiThread();
+// Aborts, naming `function`, unless ClaimUiThread() is true.
+void CheckUiThread(const char *function);
+
+}  // namespace win32
+
+#if !defined(NDEBUG) || defined(NORVIK_THREAD_CHECKS)
+#define UI_THREAD_CHECKS 1
+#define UI_THREAD_ONLY() ::win32::CheckUiThread(__func__)
+#else
+#define UI_THREAD_CHECKS 0
+#define UI_THREAD_ONLY() ((void)0)
+#endif

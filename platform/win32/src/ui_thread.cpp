@@ -1,0 +1,28 @@
+#include "win32/ui_thread.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace win32 {
+namespace {
+// The default id (no thread) until the first claim; set once.
+std::atomic<std::thread::id> g_uiThread;
+}  // namespace
+
+bool ClaimUiThread() {
+  const std::thread::id self = std::this_thread::get_id();
+  std::thread::id current;  // the default id: claim only when there is none
+  return g_uiThread.compare_exchange_strong(current, self) || current == self;
+}
+
+bool IsUiThread() { return g_uiThread.load() == std::this_thread::get_id(); }
+
+void CheckUiThread(const char *function) {
+  if (ClaimUiThread()) return;
+  std::fprintf(stderr, "%s: called off the UI thread\n", function);
+  std::abort();
+}
+
+}  // namespace win32

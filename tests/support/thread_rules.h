@@ -1,0 +1,22 @@
+// Death tests of the UI-thread checks (win32/ui_thread.h): a call made from a
+// worker thread must stop at the check. The checks exist in debug and
+// sanitizer builds only; elsewhere the test is skipped.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <win32/ui_thread.h>
+
+#include <functional>
+#include <thread>
+
+// In a child process whose main thread is the UI thread, runs `call` on a
+// worker thread and expects the process to end at the check.
+inline void ExpectStopsOffUiThread(const std::function<void()> &call) {
+  if (!UI_THREAD_CHECKS) GTEST_SKIP() << "the thread-rule checks are compiled out of this build";
+  EXPECT_DEATH(
+      {
+        win32::ClaimUiThread();
+        std::thread(call).join();
+      },
+      "called off the UI thread");
+}
