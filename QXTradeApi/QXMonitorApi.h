@@ -21,7 +21,6 @@ class QX_API CQXMonitorSpi {
   CQXMonitorSpi(CQXMonitorSpi &&) noexcept {}
   CQXMonitorSpi &operator=(const CQXMonitorSpi &) { return *this; }
   CQXMonitorSpi &operator=(CQXMonitorSpi &&) noexcept { return *this; }
-  virtual ~CQXMonitorSpi() = default;
 
   // The link has connected; the heartbeat starts right after this call.
   virtual void OnFrontConnected() = 0;
@@ -34,6 +33,13 @@ class QX_API CQXMonitorSpi {
   virtual int OnRecv(int type, int code, const char *data, int len, int requestId) = 0;
   // Every 5 s once a pong has been seen: the last ping's round trip in ms.
   virtual void OnPing(int ms) = 0;
+
+ protected:
+  // Not virtual: the virtual table holds the four operations above and
+  // nothing else, from its first slot, so a caller compiled against any
+  // declaration that lists just them meets the library's calls. Objects are
+  // never deleted through this class.
+  ~CQXMonitorSpi() = default;
 };
 
 class QX_API CQXMonitorApi {
@@ -65,6 +71,8 @@ class QX_API CQXMonitorApi {
 
  protected:
   CQXMonitorApi();
+  // Declared after the operations, which keep the first six slots of the
+  // virtual table in the order above.
   virtual ~CQXMonitorApi();
 };
 

@@ -18,7 +18,6 @@ class QX_API CQXQuoteSpi {
   CQXQuoteSpi(CQXQuoteSpi &&) noexcept {}
   CQXQuoteSpi &operator=(const CQXQuoteSpi &) { return *this; }
   CQXQuoteSpi &operator=(CQXQuoteSpi &&) noexcept { return *this; }
-  virtual ~CQXQuoteSpi() = default;
 
   // Connected; the authentication has not been answered yet.
   virtual void OnFrontConnected() = 0;
@@ -30,6 +29,13 @@ class QX_API CQXQuoteSpi {
   virtual int OnRecv(int type, int code, const char *data, int len, int requestId) = 0;
   // Every 5 s once a pong has been seen: the last ping's round trip in ms.
   virtual void OnPing(int ms) = 0;
+
+ protected:
+  // Not virtual: the virtual table holds the four operations above and
+  // nothing else, from its first slot, so a caller compiled against any
+  // declaration that lists just them meets the library's calls. Objects are
+  // never deleted through this class.
+  ~CQXQuoteSpi() = default;
 };
 
 class QX_API CQXQuoteApi {
@@ -56,6 +62,8 @@ class QX_API CQXQuoteApi {
 
  protected:
   CQXQuoteApi();
+  // Declared after the operations, which keep the first six slots of the
+  // virtual table in the order above.
   virtual ~CQXQuoteApi();
 };
 

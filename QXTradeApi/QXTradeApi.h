@@ -21,7 +21,6 @@ class QX_API CQXTradeSpi {
   CQXTradeSpi(CQXTradeSpi &&) noexcept {}
   CQXTradeSpi &operator=(const CQXTradeSpi &) { return *this; }
   CQXTradeSpi &operator=(CQXTradeSpi &&) noexcept { return *this; }
-  virtual ~CQXTradeSpi() = default;
 
   // The link has connected; the heartbeat starts right after this call.
   virtual void OnFrontConnected() = 0;
@@ -34,6 +33,13 @@ class QX_API CQXTradeSpi {
   virtual int OnRecv(int type, int code, const char *data, int len, int requestId) = 0;
   // Every 5 s once a pong has been seen: the last ping's round trip in ms.
   virtual void OnPing(int ms) = 0;
+
+ protected:
+  // Not virtual: the virtual table holds the four operations above and
+  // nothing else, from its first slot, so a caller compiled against any
+  // declaration that lists just them meets the library's calls. Objects are
+  // never deleted through this class.
+  ~CQXTradeSpi() = default;
 };
 
 class QX_API CQXTradeApi {
@@ -65,6 +71,8 @@ class QX_API CQXTradeApi {
 
  protected:
   CQXTradeApi();
+  // Declared after the operations, which keep the first six slots of the
+  // virtual table in the order above.
   virtual ~CQXTradeApi();
 };
 

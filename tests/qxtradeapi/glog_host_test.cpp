@@ -38,7 +38,7 @@ std::string ReadLogs(const fs::path &folder, const std::string &prefix) {
   return all;
 }
 
-// "E20240131 09:05:07.123456 4711 QXTradeApiImp.cpp:34] <text>", glog's line.
+// "E20240131 09:05:07.123456 4711 QXEchoApiImp.cpp:34] <text>", glog's line.
 bool HasGlogLine(const std::string &log, char severity, const std::string &file, const std::string &text) {
   std::istringstream lines(log);
   std::string line;
@@ -79,7 +79,7 @@ TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
 
   fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
   std::string ours = ReadLogs(exeFolder / "Log", "QXTradeLog.");
-  EXPECT_TRUE(HasGlogLine(ours, 'E', "QXTradeApiImp.cpp", "服务器地址错误:bad-address")) << ours;
+  EXPECT_TRUE(HasGlogLine(ours, 'E', "QXEchoApiImp.cpp", "服务器地址错误:bad-address")) << ours;
   EXPECT_EQ(ours.find("host line"), std::string::npos);
 
   std::string host = ReadLogs(hostLogs, "glog_host.");

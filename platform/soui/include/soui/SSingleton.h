@@ -21,7 +21,9 @@ class SSingleton {
   }
   SSingleton(const SSingleton &) = delete;
   SSingleton &operator=(const SSingleton &) = delete;
-  ~SSingleton() { ms_Singleton = nullptr; }
+  // Virtual, so that a T whose other bases keep their destructors out of
+  // their virtual tables (callback interfaces) still has one.
+  virtual ~SSingleton() { ms_Singleton = nullptr; }
 
   // The instance; there must be one.
   static T &getSingleton() {
