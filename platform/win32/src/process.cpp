@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "filesystem_path.h"
-#include "spawn.h"
+#include "process_spawn.h"
 #include "win32/codepage.h"
 #include "win32/error.h"
 

@@ -12,7 +12,7 @@
 
 #include "filesystem_path.h"
 #include "runtime_folder.h"
-#include "spawn.h"
+#include "process_spawn.h"
 #include "win32/error.h"
 #include "win32/process.h"
 #include "win32/waitable.h"
