@@ -2,9 +2,9 @@
 #include "Utils/HttpEndpoints.h"
 #include "Utils/HttpSettings.h"
 
-#include "peers/http/HttpPeer.h"
+#include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,19 +15,15 @@
 
 namespace {
 
-using testpeer::HttpPeer;
-using testpeer::PeerOptions;
-using testpeer::PeerReply;
+using peers::HttpPeer;
+using peers::PeerOptions;
+using peers::PeerReply;
 
-class CaptchaTest : public testing::Test {
+class CaptchaTest : public HttpPeerTest {
  protected:
-  static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_ALL); }
-  static void TearDownTestSuite() { curl_global_cleanup(); }
-
   void SetUp() override {
-    char pattern[] = "/tmp/norvik-captcha-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_tmp = pattern;
+    m_tmp = m_scratch.Path();
+    m_tmp.pop_back();  // no trailing '/'
     setenv("TMPDIR", m_tmp.c_str(), 1);
     m_folder = m_tmp + "/norvik-" + std::to_string(getuid());
     const std::wstring url = Utf8ToWide(m_peer.BaseUrl());
@@ -35,10 +31,8 @@ class CaptchaTest : public testing::Test {
     SetHttpTimeLimit(30000);
   }
   void TearDown() override {
-    SetTradeUrlSource(nullptr);
+    HttpPeerTest::TearDown();
     unsetenv("TMPDIR");
-    std::string command = "rm -rf '" + m_tmp + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   static std::string ReadFile(const std::string &path) {
@@ -48,6 +42,7 @@ class CaptchaTest : public testing::Test {
     return text.str();
   }
 
+  ScratchFolder m_scratch{"norvik-captcha-test"};
   HttpPeer m_peer{PeerOptions{}};
   std::string m_tmp;
   std::string m_folder;

@@ -1,5 +1,6 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+#include <win32/codepage_string.h>
 
 #include <memory>
 
@@ -112,13 +113,7 @@ std::unique_ptr<Message> FillMessage(const StructInfo &s, std::string *structure
   return message;
 }
 
-std::string Gbk(const std::wstring &wide) {
-  std::string out(wide.size() * 4, '\0');
-  const int n = WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
-                                    static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
+std::string Gbk(const std::wstring &wide) { return WideToMultiByte(936, wide); }
 
 TEST_F(TraderTest, EveryAnswerReachesItsCallbackWithItsStructureAndLastFlag) {
   Connect();
@@ -291,7 +286,7 @@ TEST_F(TraderTest, OtherCommandsAreTracedAndTheLinkStays) {
   EXPECT_EQ(m_spi.Answers().size(), 1u);
   EXPECT_EQ(m_spi.Count("OnFrontDisconnected"), 0u);
   EXPECT_TRUE(m_front.IsOpen(0));
-  EXPECT_EQ(m_front.accepted(), 1u);
+  EXPECT_EQ(m_front.Accepted(), 1u);
 }
 
 TEST_F(TraderTest, WrongMagicDropsTheLinkAndANewOneServes) {
@@ -300,7 +295,7 @@ TEST_F(TraderTest, WrongMagicDropsTheLinkAndANewOneServes) {
   bad[0] = 0x06;
   m_front.SendRaw(0, CtpFrontPeer::Encode(kCtpRspQryExchange, 1, std::string()) + bad);
   ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 2));
-  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.accepted() == 2; }));
+  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == 2; }));
   EXPECT_FALSE(m_front.IsOpen(0));
   m_front.Send(1, kCtpRspQryExchangeLast, 2, std::string());
   ASSERT_TRUE(m_spi.WaitForCount("OnRspQryExchange", 2));
