@@ -30,6 +30,12 @@ void PostHttpRequest(int requestId, HWND target, CHttpHttpEntity *entity) {
   CHttpService::GetInstance()->PostRequest(requestId, target, entity);
 }
 
+void DiscardQueuedHttpReplies(HWND window) {
+  MSG msg;
+  while (PeekMessageW(&msg, window, UM_HTTP_RESPONSE, UM_HTTP_RESPONSE, PM_REMOVE))
+    delete reinterpret_cast<HttpResult *>(msg.lParam);
+}
+
 CHttpService *CHttpService::GetInstance() {
   static CHttpService *instance = new CHttpService();
   return instance;

@@ -43,6 +43,12 @@ int StartHttpService();
 int StopHttpService();
 // Queues the request on the service; see CHttpService::PostRequest.
 void PostHttpRequest(int requestId, HWND target, CHttpHttpEntity *entity);
+// Removes every UM_HTTP_RESPONSE still queued for `window` and destroys its
+// HttpResult. Every window that receives replies calls it from its
+// WM_DESTROY handler: DestroyWindow drops whatever is still queued for the
+// window, replies included, and from WM_DESTROY on a post to the window fails,
+// so the worker destroys a later reply itself. UI thread.
+void DiscardQueuedHttpReplies(HWND window);
 
 // One queued request: its id, the window its reply goes to and its entity.
 struct CHttpRequestItem {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "chart/atltime.h"
+#include <atltime.h>
 
 struct CKlineBar {
   CKlineBar() : time(2000, 1, 1, 0, 0, 0) {}

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/atltime.h"
+#include <atltime.h>
 
 struct TradingSession {
   CTime start;

@@ -352,4 +352,47 @@ TEST_F(HttpServiceTest, PostsFromSeveralThreadsWhileTheWorkerRuns) {
   EXPECT_TRUE(WaitFor([&] { return g_destroyed == kThreads * kPerThread; }));
 }
 
+// A window that drains its replies on WM_DESTROY leaves none behind (the
+// leak check of a sanitizer build sees any that would be), and touches
+// neither its other messages nor another window's replies.
+TEST(HttpReplyDrainTest, AClosingWindowDestroysItsQueuedRepliesAndOnlyThose) {
+  class DrainingWindow final : public win32::IMessageHandler {
+   public:
+    DrainingWindow() : m_hwnd(win32::CreateMessageWindow(this)) {}
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM, LPARAM) override {
+      if (message == WM_DESTROY) {
+        DiscardQueuedHttpReplies(hwnd);
+        MSG msg;
+        leftInRange = PeekMessageW(&msg, hwnd, UM_HTTP_RESPONSE, UM_HTTP_RESPONSE, PM_NOREMOVE) != FALSE;
+        otherStillQueued = PeekMessageW(&msg, hwnd, WM_USER, WM_USER, PM_NOREMOVE) != FALSE;
+      } else if (message == UM_HTTP_RESPONSE) {
+        ++delivered;
+      }
+      return 0;
+    }
+    HWND Handle() const { return m_hwnd; }
+    bool leftInRange = true;
+    bool otherStillQueued = false;
+    int delivered = 0;
+
+   private:
+    HWND m_hwnd;
+  };
+
+  DrainingWindow closing;
+  ReplyWindow other;
+  ASSERT_TRUE(PostMessageW(closing.Handle(), UM_HTTP_RESPONSE, 1, reinterpret_cast<LPARAM>(new HttpResult("one"))));
+  ASSERT_TRUE(PostMessageW(other.Handle(), UM_HTTP_RESPONSE, 2, reinterpret_cast<LPARAM>(new HttpResult("two"))));
+  ASSERT_TRUE(PostMessageW(closing.Handle(), WM_USER, 0, 0));
+  ASSERT_TRUE(PostMessageW(closing.Handle(), UM_HTTP_RESPONSE, 3, 0));  // a reply without a request
+  ASSERT_TRUE(PostMessageW(closing.Handle(), UM_HTTP_RESPONSE, 4, reinterpret_cast<LPARAM>(new HttpResult(""))));
+  DestroyWindow(closing.Handle());
+  EXPECT_FALSE(closing.leftInRange);
+  EXPECT_TRUE(closing.otherStillQueued);
+  EXPECT_EQ(closing.delivered, 0);
+  PumpReady();
+  ASSERT_EQ(other.replies.size(), 1u);
+  EXPECT_EQ(Body(other.replies[0]), "two");
+}
+
 }  // namespace

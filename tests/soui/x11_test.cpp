@@ -1,11 +1,15 @@
 // The same host on a real X server: a private Xvfb on a display number it
 // picks itself. Skipped when Xvfb is not installed.
+#include "soui/SHostDialog.h"
+#include "soui/SMessageBox.h"
 #include "soui/SMessageLoop.h"
+#include "soui/SScreen.h"
 
 #include "probe_window.h"
 #include "support/kit_driver.h"
 #include "support/ui_fixture.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -190,6 +194,65 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   XSendEvent(m_peer, w, False, NoEventMask, &close);
   XFlush(m_peer);
   EXPECT_TRUE(WaitFor([&] { return host.GetHwnd() == nullptr; }));
+}
+
+// A host built from layout text, for root attributes no fixture layout has.
+class XmlHost : public SHostWnd {
+ public:
+  explicit XmlHost(const wchar_t *xml) { m_strLayoutXml = xml; }
+};
+
+int Depth(Display *display, ::Window w) {
+  XWindowAttributes attrs;
+  return XGetWindowAttributes(display, w, &attrs) ? attrs.depth : -1;
+}
+
+TEST_F(X11Test, TranslucentHostsKeepAlphaAndOwnedWindowsStayAboveTheirOwner) {
+  XmlHost owner(L"<SOUI title=\"owner\" size=\"200,100\"/>");
+  XmlHost owned(L"<SOUI title=\"tips\" size=\"120,80\" translucent=\"1\" alpha=\"255\"/>");
+  ASSERT_NE(owner.Create(nullptr, 10, 10), nullptr);
+  ASSERT_NE(owned.Create(owner.GetHwnd(), 30, 30), nullptr);
+  EXPECT_EQ(Depth(m_peer, owner.GetNativeHandle()), DefaultDepth(m_peer, DefaultScreen(m_peer)));
+  XVisualInfo argb;
+  const bool offered = XMatchVisualInfo(m_peer, DefaultScreen(m_peer), 32, TrueColor, &argb) != 0;
+  EXPECT_EQ(Depth(m_peer, owned.GetNativeHandle()), offered ? 32 : DefaultDepth(m_peer, DefaultScreen(m_peer)));
+  ::Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(m_peer, owned.GetNativeHandle(), &transientFor));
+  EXPECT_EQ(transientFor, owner.GetNativeHandle());
+  EXPECT_FALSE(XGetTransientForHint(m_peer, owner.GetNativeHandle(), &transientFor));
+}
+
+TEST_F(X11Test, WorkAreaScreenAndPointerAreTheServers) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(CRect(work), CRect(0, 0, 800, 600));  // no window manager: the whole screen
+  // What a desktop with a 32-pixel panel at the top publishes.
+  const long area[4] = {0, 32, 800, 568};
+  XChangeProperty(m_peer, DefaultRootWindow(m_peer), XInternAtom(m_peer, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char *>(area), 4);
+  XSync(m_peer, False);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(CRect(work), CRect(0, 32, 800, 600));
+
+  ASSERT_TRUE(SetCursorPos(123, 45));
+  POINT pt{};
+  ASSERT_TRUE(GetCursorPos(&pt));
+  EXPECT_EQ(pt.x, 123);
+  EXPECT_EQ(pt.y, 45);
+}
+
+TEST_F(X11Test, MessageBoxBeforeTheApplicationIsAPlainKitDialog) {
+  m_app.reset();
+  unsigned long shown = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *dlg) {
+    shown = dlg->GetNativeHandle();
+    dlg->EndDialog(IDOK);
+  });
+  EXPECT_EQ(MessageBoxW(nullptr, L"配置文件加载失败，请检查程序是否完整", L"系统提示", MB_OK), IDOK);
+  SHostDialog::SetModalHook(nullptr);
+  EXPECT_NE(shown, 0u);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class PeerProcess {
   void Kill() {
     if (m_pid > 0) kill(m_pid, SIGKILL);
   }
+  pid_t Pid() const { return m_pid; }
   // Waits for the process to end; its exit status.
   int Wait() {
     int status = -1;

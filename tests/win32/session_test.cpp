@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,6 +32,11 @@ HWND ParseHandle(const std::string &line) {
 }
 
 std::string HandleText(HWND hwnd) { return std::to_string(reinterpret_cast<uintptr_t>(hwnd)); }
+
+// The peer's registered messages (see window_peer.cpp).
+UINT UserMessage() { return RegisterWindowMessageW(L"window-peer-user"); }
+UINT DoubleMessage() { return RegisterWindowMessageW(L"window-peer-double"); }
+UINT CallbackMessage() { return RegisterWindowMessageW(L"window-peer-callback"); }
 
 std::string Hex(const std::vector<uint8_t> &bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -57,6 +63,7 @@ class CopyDataWindow : public win32::IMessageHandler {
   CopyDataWindow() : m_hwnd(win32::CreateMessageWindow(this)) {}
   ~CopyDataWindow() { DestroyWindow(m_hwnd); }
   LRESULT HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
+    lastSender = win32::GetMessageSenderProcessId();
     if (message == WM_COPYDATA) {
       const auto *cds = reinterpret_cast<const COPYDATASTRUCT *>(lParam);
       ++copyDataCount;
@@ -69,7 +76,7 @@ class CopyDataWindow : public win32::IMessageHandler {
       return 4242;
     }
     if (message >= WM_USER) posted.push_back(message);
-    return 0;
+    return message >= MAXREGISTEREDMESSAGE_FIRST ? 77 : 0;
   }
   HWND Handle() const { return m_hwnd; }
 
@@ -78,6 +85,7 @@ class CopyDataWindow : public win32::IMessageHandler {
   ULONG_PTR lastDwData = 0;
   std::vector<uint8_t> lastBytes;
   std::vector<UINT> posted;
+  DWORD lastSender = 0;
 
  private:
   HWND m_hwnd;
@@ -112,12 +120,53 @@ TEST(SessionWindowTest, CopyDataReachesAnotherProcessWhole) {
   EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 6, reinterpret_cast<LPARAM>(&empty)), 1000);
   EXPECT_EQ(peer.ReadLine(), "copydata 6 5 0 -");
 
-  EXPECT_EQ(SendMessageW(remote, WM_USER + 2, 21, 0), 42);
-  EXPECT_TRUE(PostMessageW(remote, WM_USER + 1, 5, -6));
+  EXPECT_EQ(SendMessageW(remote, DoubleMessage(), 21, 0), 42);
+  EXPECT_TRUE(PostMessageW(remote, UserMessage(), 5, -6));
   EXPECT_EQ(peer.ReadLine(), "user 5 -6");
-  // System messages may carry pointers, so they do not cross.
-  EXPECT_FALSE(PostMessageW(remote, WM_CLOSE, 0, 0));
   EXPECT_FALSE(PostMessageW(remote, WM_COPYDATA, 0, 0));
+}
+
+// Any message but WM_COPYDATA and a registered one may carry a pointer (0x501
+// carries the REST reply's), so it never comes from another process: the
+// sender is refused and the window sees nothing.
+TEST(SessionWindowTest, PrivateMessagesDoNotCrossProcessesEitherWay) {
+  const UINT kPrivate[] = {WM_CLOSE, WM_USER, 0x501, 0xBFFF};
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+  for (UINT message : kPrivate) {
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageW(remote, message, 1, 2)) << message;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << message;
+    SetLastError(0);
+    EXPECT_EQ(SendMessageW(remote, message, 1, 2), 0) << message;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << message;
+  }
+  // Nothing of the above reached the peer: the next line is this post's.
+  EXPECT_TRUE(PostMessageW(remote, UserMessage(), 3, 4));
+  EXPECT_EQ(peer.ReadLine(), "user 3 4");
+
+  CopyDataWindow window;
+  for (UINT message : {0x400u, 0x501u, 0xBFFFu}) {
+    for (const char *how : {"post", "send"}) {
+      PeerProcess sender({"message", HandleText(window.Handle()), how, std::to_string(message)});
+      EXPECT_EQ(sender.ReadLine(), "result 0 error 5") << how << " " << message;
+    }
+  }
+  PeerProcess registered({"message", HandleText(window.Handle()), "send", "registered"});
+  ASSERT_TRUE(PumpUntil([&] { return window.posted.size() == 1; }));
+  EXPECT_EQ(window.posted[0], UserMessage());
+  EXPECT_EQ(window.lastSender, static_cast<DWORD>(registered.Pid()));
+  EXPECT_EQ(registered.ReadLine(), "result 77 error 0");
+}
+
+TEST(SessionWindowTest, AMessageFromThisProcessNamesThisProcessAsSender) {
+  CopyDataWindow window;
+  std::thread worker([&] { SendMessageW(window.Handle(), UserMessage(), 0, 0); });
+  ASSERT_TRUE(PumpUntil([&] { return window.posted.size() == 1; }));
+  worker.join();
+  EXPECT_EQ(window.lastSender, static_cast<DWORD>(getpid()));
+  EXPECT_EQ(win32::GetMessageSenderProcessId(), static_cast<DWORD>(getpid()));
 }
 
 TEST(SessionWindowTest, AnotherProcessSendsCopyDataToThisProcess) {
@@ -128,7 +177,10 @@ TEST(SessionWindowTest, AnotherProcessSendsCopyDataToThisProcess) {
   EXPECT_EQ(window.lastWParam, 9u);
   EXPECT_EQ(window.lastDwData, 123u);
   EXPECT_EQ(window.lastBytes, record);
+  EXPECT_EQ(window.lastSender, static_cast<DWORD>(peer.Pid()));
   EXPECT_EQ(peer.ReadLine(), "result 4242");
+  // Outside the handler the sender is this process again.
+  EXPECT_EQ(win32::GetMessageSenderProcessId(), static_cast<DWORD>(getpid()));
 }
 
 TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
@@ -136,11 +188,12 @@ TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
   PeerProcess peer({"window"});
   HWND remote = ParseHandle(peer.ReadLine());
   ASSERT_NE(remote, nullptr);
-  LRESULT result = SendMessageW(remote, WM_USER + 4, 8, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(window.Handle())));
+  LRESULT result = SendMessageW(remote, CallbackMessage(), 8, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(window.Handle())));
   EXPECT_EQ(result, 4243);
   EXPECT_EQ(window.copyDataCount, 1);
   EXPECT_EQ(window.lastWParam, 8u);
   EXPECT_EQ(window.lastBytes, (std::vector<uint8_t>{'b', 'a', 'c', 'k'}));
+  EXPECT_EQ(window.lastSender, static_cast<DWORD>(peer.Pid()));
 }
 
 TEST(SessionWindowTest, BroadcastReachesTheOtherProcessesTopLevelWindows) {
@@ -162,16 +215,22 @@ TEST(SessionWindowTest, IsWindowOfAnotherProcessFollowsTheWindowAndTheProcess) {
   HWND remote = ParseHandle(peer.ReadLine());
   ASSERT_NE(remote, nullptr);
   EXPECT_TRUE(IsWindow(remote));
+  DWORD process = 0;
+  EXPECT_NE(GetWindowThreadProcessId(remote, &process), 0u);
+  EXPECT_EQ(process, static_cast<DWORD>(peer.Pid()));
   // A handle the process never gave out.
-  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(remote) + 1000)));
+  HWND unknown = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(remote) + 1000);
+  EXPECT_FALSE(IsWindow(unknown));
+  EXPECT_EQ(GetWindowThreadProcessId(unknown, &process), 0u);
+  EXPECT_EQ(process, 0u);
   peer.WriteLine("destroy");
   EXPECT_EQ(peer.ReadLine(), "destroyed");
   EXPECT_FALSE(IsWindow(remote));
-  EXPECT_FALSE(PostMessageW(remote, WM_USER + 1, 0, 0));
+  EXPECT_FALSE(PostMessageW(remote, UserMessage(), 0, 0));
   peer.Kill();
   peer.Wait();
   EXPECT_FALSE(IsWindow(remote));
-  EXPECT_EQ(SendMessageW(remote, WM_USER + 2, 1, 0), 0);
+  EXPECT_EQ(SendMessageW(remote, DoubleMessage(), 1, 0), 0);
 }
 
 TEST(NamedMutexTest, ExistsWhileHeldAndVanishesWithItsHolder) {
@@ -250,7 +309,7 @@ TEST(SessionWindowTest, FramesOfTheWrongSizeOrShapeNeverReachTheWindow) {
   SessionFrame good;
   good.kind = FrameKind::kPost;
   good.target = reinterpret_cast<uintptr_t>(window.Handle());
-  good.message = WM_USER + 7;
+  good.message = UserMessage();
   std::vector<uint8_t> valid = EncodeFrame(good);
 
   SessionFrame copy;
@@ -266,6 +325,17 @@ TEST(SessionWindowTest, FramesOfTheWrongSizeOrShapeNeverReachTheWindow) {
   longBody.push_back(0);
   std::vector<uint8_t> headerOnly(valid.begin(), valid.begin() + 20);
   std::vector<std::vector<uint8_t>> bad{shortBody, longBody, headerOnly, std::vector<uint8_t>(5000, 0xAB)};
+  // Well-formed frames of private messages, as a process of the same user
+  // could forge them with a pointer of its own in lParam.
+  for (UINT message : {0x400u, 0x501u, 0xBFFFu}) {
+    for (FrameKind kind : {FrameKind::kPost, FrameKind::kSend}) {
+      SessionFrame forged = good;
+      forged.kind = kind;
+      forged.message = message;
+      forged.lParam = 0x1234;
+      bad.push_back(EncodeFrame(forged));
+    }
+  }
   for (const auto &bytes : bad) EXPECT_EQ(SendRaw(bytes), -1);
 
   EXPECT_EQ(SendRaw(valid), 1);
@@ -298,7 +368,10 @@ TEST(SessionFrameTest, DecodesOnlyWellFormedFrames) {
   const Case cases[] = {
       {"copy data posted", [](SessionFrame &f) { f.kind = FrameKind::kPost; }},
       {"system message", [](SessionFrame &f) { f.message = WM_CLOSE; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
-      {"payload on a user message", [](SessionFrame &f) { f.message = WM_USER; f.lParam = 0; f.dwData = 0; }},
+      {"payload on a registered message", [](SessionFrame &f) { f.message = 0xC001; f.lParam = 0; f.dwData = 0; }},
+      {"private message", [](SessionFrame &f) { f.message = 0x501; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
+      {"last private message", [](SessionFrame &f) { f.message = 0xBFFF; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
+      {"above the registered range", [](SessionFrame &f) { f.message = 0x10000; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
       {"payload without a COPYDATASTRUCT", [](SessionFrame &f) { f.lParam = 0; }},
       {"odd lParam on copy data", [](SessionFrame &f) { f.lParam = 2; }},
       {"payload on a query", [](SessionFrame &f) { f.kind = FrameKind::kIsWindow; }},

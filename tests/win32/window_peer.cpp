@@ -4,13 +4,20 @@
 //   window            creates a top-level window and prints "hwnd <decimal>";
 //                     then prints what reaches the window ("copydata <wParam>
 //                     <dwData> <cbData> <hex>", "copydata-null <wParam>",
-//                     "broadcast <wParam> <lParam>", "user <wParam> <lParam>");
-//                     a sent WM_USER + 4 sends WM_COPYDATA back to the window
-//                     in lParam and answers its result + 1
+//                     "broadcast <wParam> <lParam>", "user <wParam> <lParam>"
+//                     for the registered "window-peer-user", "private
+//                     <message>" for any message from WM_USER up that is not
+//                     registered); a sent "window-peer-double" answers wParam
+//                     * 2; a sent "window-peer-callback" sends WM_COPYDATA
+//                     back to the window in lParam and answers its result + 1
 //                     until standard input reads "destroy" (destroys the window,
 //                     prints "destroyed") or ends (exits)
 //   send <hwnd> <wParam> <dwData> <hex>
 //                     sends WM_COPYDATA to the window, prints "result <r>"
+//   message <hwnd> <post|send> <number|registered>
+//                     posts or sends that message (or the registered
+//                     "window-peer-user") with wParam 7, lParam 8 to the
+//                     window, prints "result <r> error <GetLastError>"
 //   mutex <name>      creates the named mutex, prints "created" or "exists",
 //                     holds it until standard input ends
 #include <windows.h>
@@ -24,7 +31,11 @@
 
 namespace {
 
-constexpr UINT kDestroyRequest = WM_USER + 3;
+constexpr UINT kDestroyRequest = WM_USER + 3;  // posted within the process
+
+UINT UserMessage() { return RegisterWindowMessageW(L"window-peer-user"); }
+UINT DoubleMessage() { return RegisterWindowMessageW(L"window-peer-double"); }
+UINT CallbackMessage() { return RegisterWindowMessageW(L"window-peer-callback"); }
 
 void Say(const std::string &line) {
   std::printf("%s\n", line.c_str());
@@ -67,11 +78,11 @@ class PeerWindow : public win32::IMessageHandler {
     }
     if (message == m_broadcast) {
       Say("broadcast " + std::to_string(wParam) + " " + std::to_string(lParam));
-    } else if (message == WM_USER + 1) {
+    } else if (message == UserMessage()) {
       Say("user " + std::to_string(wParam) + " " + std::to_string(lParam));
-    } else if (message == WM_USER + 2) {
+    } else if (message == DoubleMessage()) {
       return static_cast<LRESULT>(wParam) * 2;
-    } else if (message == WM_USER + 4) {
+    } else if (message == CallbackMessage()) {
       // Calls back into the sender while the sender waits for this answer.
       char text[] = "back";
       COPYDATASTRUCT cds{11, 4, text};
@@ -80,6 +91,8 @@ class PeerWindow : public win32::IMessageHandler {
     } else if (message == kDestroyRequest) {
       DestroyWindow(hwnd);
       Say("destroyed");
+    } else if (message >= WM_USER && message < MAXREGISTEREDMESSAGE_FIRST) {
+      Say("private " + std::to_string(message));
     }
     return 0;
   }
@@ -118,6 +131,14 @@ int main(int argc, char **argv) {
                        data.empty() ? nullptr : data.data()};
     LRESULT result = SendMessageW(target, WM_COPYDATA, static_cast<WPARAM>(std::stoull(args[2])), reinterpret_cast<LPARAM>(&cds));
     Say("result " + std::to_string(result));
+    return 0;
+  }
+  if (args.size() == 4 && args[0] == "message") {
+    HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(args[1])));
+    UINT message = args[3] == "registered" ? UserMessage() : static_cast<UINT>(std::stoul(args[3], nullptr, 0));
+    SetLastError(0);
+    LRESULT result = args[2] == "post" ? PostMessageW(target, message, 7, 8) : SendMessageW(target, message, 7, 8);
+    Say("result " + std::to_string(result) + " error " + std::to_string(GetLastError()));
     return 0;
   }
   if (args.size() == 2 && args[0] == "mutex") {

@@ -180,7 +180,7 @@ TEST(WindowTest, QuitEndsGetMessageWithTheExitCode) {
   DispatchMessageW(&msg);
   EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), FALSE);
   EXPECT_EQ(msg.wParam, 3u);
-  EXPECT_EQ(GetMessageW(&msg, window.Handle(), 0, 0), -1);  // no filters here
+  EXPECT_EQ(GetMessageW(nullptr, nullptr, 0, 0), -1);
 }
 
 TEST(WindowTest, DestroyWindowSendsWmDestroyWhileTheWindowStillExists) {
@@ -194,6 +194,68 @@ TEST(WindowTest, DestroyWindowSendsWmDestroyWhileTheWindowStillExists) {
   EXPECT_TRUE(aliveDuringDestroy);
   EXPECT_FALSE(DestroyWindow(window.Handle()));
   EXPECT_EQ(SendMessageW(window.Handle(), WM_USER, 0, 0), 0);
+}
+
+TEST(WindowTest, PostsToAWindowInItsWmDestroyFailSoNothingIsLeftBehind) {
+  RecordingWindow window;
+  BOOL postedDuringDestroy = TRUE;
+  DWORD error = 0;
+  window.onMessage = [&](UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_DESTROY) {
+      std::thread worker([&] {
+        postedDuringDestroy = PostMessageW(window.Handle(), WM_USER + 0x101, 0, 0);
+        error = GetLastError();
+      });
+      worker.join();
+    }
+    return 0;
+  };
+  DestroyWindow(window.Handle());
+  EXPECT_FALSE(postedDuringDestroy);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+// A filtered retrieval takes only the named window's messages in the range
+// and leaves every other message queued in its order.
+TEST(WindowTest, PeekWithAWindowAndARangeRemovesOnlyThoseMessages) {
+  RecordingWindow first;
+  RecordingWindow second;
+  const struct {
+    HWND hwnd;
+    UINT message;
+    LPARAM tag;
+  } kQueued[] = {
+      {first.Handle(), 0x500, 1}, {first.Handle(), 0x501, 2}, {second.Handle(), 0x501, 3},
+      {first.Handle(), 0x502, 4}, {first.Handle(), 0x501, 5}, {first.Handle(), 0x503, 6},
+  };
+  for (const auto &q : kQueued) ASSERT_TRUE(PostMessageW(q.hwnd, q.message, 0, q.tag));
+  PostQuitMessage(9);
+
+  MSG msg;
+  std::vector<LPARAM> taken;
+  while (PeekMessageW(&msg, first.Handle(), 0x501, 0x502, PM_REMOVE)) {
+    EXPECT_EQ(msg.hwnd, first.Handle());
+    taken.push_back(msg.lParam);
+  }
+  EXPECT_EQ(taken, (std::vector<LPARAM>{2, 4, 5}));
+  EXPECT_TRUE(first.Messages(0x501).empty());  // retrieved, not dispatched
+
+  // PM_NOREMOVE looks without taking; a range alone takes every window's.
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0x501, 0x501, PM_NOREMOVE));
+  EXPECT_EQ(msg.lParam, 3);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0x501, 0x501, PM_REMOVE));
+  EXPECT_EQ(msg.lParam, 3);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0x501, 0x501, PM_REMOVE));
+
+  // What is left comes in posting order, the quit request last.
+  std::vector<LPARAM> rest;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) rest.push_back(msg.lParam);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(rest, (std::vector<LPARAM>{1, 6}));
+
+  // Another process's window cannot be a filter.
+  HWND foreign = reinterpret_cast<HWND>((static_cast<uintptr_t>(getpid()) + 1) << 32 | 1);
+  EXPECT_FALSE(PeekMessageW(&msg, foreign, 0, 0, PM_REMOVE));
 }
 
 class FakeClock {
@@ -227,6 +289,19 @@ TEST(WindowTimerTest, FiresEveryPeriodOfTheInjectedClock) {
   clock.Advance(20000);
   Drain();
   EXPECT_EQ(window.Messages(WM_TIMER).size(), 4u);
+}
+
+TEST(WindowTimerTest, AFilterTakesATimerOnlyForItsWindowAndRange) {
+  FakeClock clock;
+  RecordingWindow window;
+  RecordingWindow other;
+  SetTimer(window.Handle(), 3, 100, nullptr);
+  clock.Advance(100);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, other.Handle(), 0, 0, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageW(&msg, window.Handle(), WM_USER, WM_USER, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, window.Handle(), WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
 }
 
 TEST(WindowTimerTest, RestartingATimerRestartsItsPeriod) {

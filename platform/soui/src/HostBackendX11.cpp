@@ -82,34 +82,57 @@ class X11Backend : public IHostBackend {
     XCloseDisplay(m_display);
   }
 
-  bool Create(HWND hwnd, const CRect &rc, const SStringW &title, bool resizable) override {
+  bool Create(HWND hwnd, const HostCreateParams &params) override {
+    const CRect &rc = params.rc;
     m_hwnd = hwnd;
     m_reader = XOpenDisplay(DisplayString(m_display));
     if (m_reader == nullptr || pipe(m_wake) != 0) return false;
     const int screen = DefaultScreen(m_display);
-    m_window = XCreateSimpleWindow(m_reader, RootWindow(m_reader, screen), rc.left, rc.top,
-                                   static_cast<unsigned>(std::max(1, rc.Width())),
-                                   static_cast<unsigned>(std::max(1, rc.Height())), 0, 0, WhitePixel(m_reader, screen));
+    // Visuals belong to a connection: the window is made on the reader's,
+    // the drawing goes through the UI thread's.
+    XVisualInfo argb{}, argbHere{};
+    m_keepsAlpha = params.translucent && XMatchVisualInfo(m_reader, screen, 32, TrueColor, &argb) != 0 &&
+                   XMatchVisualInfo(m_display, screen, 32, TrueColor, &argbHere) != 0;
+    Visual *visual = m_keepsAlpha ? argbHere.visual : DefaultVisual(m_display, screen);
+    XSetWindowAttributes attrs{};
+    unsigned long mask = CWBorderPixel | CWBackPixel;
+    attrs.border_pixel = 0;
+    attrs.background_pixel = m_keepsAlpha ? 0 : WhitePixel(m_reader, screen);
+    if (m_keepsAlpha) {
+      // A visual other than the root's needs a colour map of its own; made on
+      // the UI thread's connection, which outlives the window.
+      m_colormap = XCreateColormap(m_display, RootWindow(m_display, screen), argbHere.visual, AllocNone);
+      XSync(m_display, False);
+      attrs.colormap = m_colormap;
+      mask |= CWColormap;
+    }
+    m_window = XCreateWindow(m_reader, RootWindow(m_reader, screen), rc.left, rc.top,
+                             static_cast<unsigned>(std::max(1, rc.Width())),
+                             static_cast<unsigned>(std::max(1, rc.Height())), 0,
+                             m_keepsAlpha ? 32 : DefaultDepth(m_reader, screen), InputOutput,
+                             m_keepsAlpha ? argb.visual : DefaultVisual(m_reader, screen), mask, &attrs);
     m_deleteAtom = XInternAtom(m_reader, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_reader, m_window, &m_deleteAtom, 1);
     XSelectInput(m_reader, m_window,
                  ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                      LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    // The window manager keeps an owned window above its owner.
+    if (params.owner != 0) XSetTransientForHint(m_reader, m_window, params.owner);
     XSync(m_reader, False);
     XSizeHints hints{};
     hints.flags = PPosition | PSize;
     hints.x = rc.left;
     hints.y = rc.top;
-    if (!resizable) {
+    if (!params.resizable) {
       hints.flags |= PMinSize | PMaxSize;
       hints.min_width = hints.max_width = rc.Width();
       hints.min_height = hints.max_height = rc.Height();
     }
     XSetWMNormalHints(m_display, m_window, &hints);
-    SetTitle(title);
+    SetTitle(params.title);
     m_width = rc.Width();
     m_height = rc.Height();
-    m_xsurface = cairo_xlib_surface_create(m_display, m_window, DefaultVisual(m_display, screen), m_width, m_height);
+    m_xsurface = cairo_xlib_surface_create(m_display, m_window, visual, m_width, m_height);
     XFlush(m_display);
     return StartReader();
   }
@@ -125,6 +148,10 @@ class X11Backend : public IHostBackend {
       m_window = 0;
     }
     StopReader();
+    if (m_colormap != 0) {
+      XFreeColormap(m_display, m_colormap);
+      m_colormap = 0;
+    }
   }
 
   void SetTitle(const SStringW &title) override {
@@ -185,7 +212,13 @@ class X11Backend : public IHostBackend {
     cairo_t *cr = cairo_create(m_xsurface);
     cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (!m_keepsAlpha) {
+      // Without an alpha channel, what is transparent in the picture shows
+      // white rather than whatever the X server had there.
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
+    }
+    cairo_set_operator(cr, m_keepsAlpha ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
@@ -206,11 +239,6 @@ class X11Backend : public IHostBackend {
     XDefineCursor(m_display, m_window, cursor);
     XFreeCursor(m_display, cursor);
     XFlush(m_display);
-  }
-
-  CRect WorkArea() override {
-    const int screen = DefaultScreen(m_display);
-    return CRect(0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen));
   }
 
   unsigned long NativeHandle() const override { return m_window; }
@@ -363,6 +391,8 @@ class X11Backend : public IHostBackend {
   Display *m_reader = nullptr;
   HWND m_hwnd = nullptr;
   Window m_window = 0;
+  Colormap m_colormap = 0;
+  bool m_keepsAlpha = false;
   Atom m_deleteAtom = 0;
   cairo_surface_t *m_xsurface = nullptr;
   int m_width = 0, m_height = 0;
@@ -373,7 +403,81 @@ class X11Backend : public IHostBackend {
   int m_lastX = 0, m_lastY = 0;
 };
 
+// The X server's screen: its size, the work area the window manager
+// publishes (_NET_WORKAREA, the whole screen without one) and the pointer.
+// Each query opens a connection of its own, so that a server that went away
+// (tests start one per case) is never touched through a stale one.
+class X11Screen : public IHostScreen {
+ public:
+  CRect Bounds() override {
+    CRect area;
+    Query([&](Display *d) { area = BoundsOf(d); });
+    return area;
+  }
+
+  CRect WorkArea() override {
+    CRect area;
+    Query([&](Display *d) {
+      area = BoundsOf(d);
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char *data = nullptr;
+      // Four cardinals per desktop: x, y, width, height; the first desktop's.
+      if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), 0, 4, False,
+                             XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+          type == XA_CARDINAL && format == 32 && count >= 4) {
+        const auto *v = reinterpret_cast<const long *>(data);
+        if (v[2] > 0 && v[3] > 0) area = CRect(v[0], v[1], v[0] + v[2], v[1] + v[3]);
+      }
+      if (data != nullptr) XFree(data);
+    });
+    return area;
+  }
+
+  POINT CursorPos() override {
+    POINT pt{0, 0};
+    Query([&](Display *d) {
+      ::Window root, child;
+      int x = 0, y = 0, wx, wy;
+      unsigned mask;
+      if (XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) pt = POINT{x, y};
+    });
+    return pt;
+  }
+
+  bool SetCursorPos(POINT pt) override {
+    return Query([&](Display *d) {
+      XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, pt.x, pt.y);
+      XSync(d, False);
+    });
+  }
+
+  void NotePointer(POINT) override {}  // the X server knows
+
+ private:
+  static CRect BoundsOf(Display *d) {
+    const int screen = DefaultScreen(d);
+    return CRect(0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen));
+  }
+  template <typename F>
+  static bool Query(F &&query) {
+    Display *d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    query(d);
+    XCloseDisplay(d);
+    return true;
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<IHostScreen> CreateX11Screen() {
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  XCloseDisplay(display);
+  return std::make_unique<X11Screen>();
+}
 
 std::unique_ptr<IHostBackend> CreateX11Backend() {
   Display *display = XOpenDisplay(nullptr);

@@ -27,6 +27,9 @@ std::map<HWND, SHostWnd *> &Hosts() {
   return hosts;
 }
 
+// The host GetActiveWindow names; UI thread only.
+HWND g_activeHost = nullptr;
+
 constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
 
@@ -48,6 +51,14 @@ SHostBackendKind SHostWnd::GetDefaultBackend() { return g_backendKind; }
 SHostWnd *SHostWnd::FromHwnd(HWND hwnd) {
   auto it = Hosts().find(hwnd);
   return it == Hosts().end() ? nullptr : it->second;
+}
+
+HWND SHostWnd::GetActiveHost() { return g_activeHost; }
+
+void SHostWnd::Activate() { g_activeHost = m_hWnd; }
+
+void SHostWnd::PassActivationOn() {
+  if (g_activeHost == m_hWnd) g_activeHost = FromHwnd(m_hOwner) != nullptr ? m_hOwner : nullptr;
 }
 
 HWND SHostWnd::Create(HWND hWndParent, int x, int y, int nWidth, int nHeight) {
@@ -79,11 +90,17 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
   const int h = nHeight > 0 ? nHeight : (m_szLayout.cy > 0 ? m_szLayout.cy : kDefaultHeight);
   m_rcScreen = CRect(x, y, x + w, y + h);
   m_rcRestore = m_rcScreen;
+  HostCreateParams params;
+  params.rc = m_rcScreen;
+  params.title = m_strTitle;
+  params.resizable = m_bResizable;
+  params.translucent = m_bTranslucent;
+  if (SHostWnd *owner = FromHwnd(hWndParent)) params.owner = owner->GetNativeHandle();
   if (g_backendKind == kHostX11) m_backend = CreateX11Backend();
   if (!m_backend) m_backend = CreateOffscreenBackend();
-  if (!m_backend->Create(m_hWnd, m_rcScreen, m_strTitle, m_bResizable)) {
+  if (!m_backend->Create(m_hWnd, params)) {
     m_backend = CreateOffscreenBackend();
-    m_backend->Create(m_hWnd, m_rcScreen, m_strTitle, m_bResizable);
+    m_backend->Create(m_hWnd, params);
   }
   HostLook look;
   look.toolWindow = m_bToolWindow;
@@ -115,6 +132,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
     case SW_HIDE:
       m_bShown = false;
       m_backend->Show(false);
+      PassActivationOn();
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -130,7 +148,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
       if (!m_bZoomed) m_rcRestore = m_rcScreen;
       m_bZoomed = true;
       m_backend->Show(true);
-      const CRect work = m_backend->WorkArea();
+      const CRect work = CurrentScreen().WorkArea();
       MoveWindow(work.left, work.top, work.Width(), work.Height());
       break;
     }
@@ -151,6 +169,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
       m_backend->Show(true);
       break;
   }
+  if (m_bShown && nCmdShow != SW_SHOWNOACTIVATE) Activate();
   if (m_bShown) {
     OnInvalidate(CRect(0, 0, m_rcScreen.Width(), m_rcScreen.Height()));
     PaintPending();
@@ -171,7 +190,7 @@ BOOL SHostWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) 
 BOOL SHostWnd::CenterWindow(HWND hWndCenter) {
   if (m_hWnd == nullptr) return FALSE;
   SHostWnd *ref = FromHwnd(hWndCenter != nullptr ? hWndCenter : m_hOwner);
-  const CRect area = ref != nullptr ? ref->m_rcScreen : m_backend->WorkArea();
+  const CRect area = ref != nullptr ? ref->m_rcScreen : CurrentScreen().WorkArea();
   const int w = m_rcScreen.Width(), h = m_rcScreen.Height();
   return MoveWindow(area.left + (area.Width() - w) / 2, area.top + (area.Height() - h) / 2, w, h);
 }
@@ -260,6 +279,7 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       SHostWnd::OnTimer(static_cast<UINT_PTR>(wParam));
       return 0;
     case WM_DESTROY:
+      PassActivationOn();
       if (m_backend) m_backend->Destroy();
       Hosts().erase(m_hWnd);
       m_hWnd = nullptr;
@@ -435,8 +455,10 @@ void SHostWnd::UpdateCursor(SWindow *pHover) {
 }
 
 void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (!m_bInputEnabled) return;
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  CurrentScreen().NotePointer(POINT{m_rcScreen.left + pt.x, m_rcScreen.top + pt.y});
+  if (!m_bInputEnabled) return;
+  if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN) Activate();
   SWindow *hit = SwndFromPoint(pt);
   if (uMsg == WM_MOUSEWHEEL) {
     // The window under the pointer first, then its parents.

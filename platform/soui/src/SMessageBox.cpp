@@ -1,8 +1,11 @@
 #include "soui/SMessageBox.h"
 
+#include "HostBackend.h"
+#include "render/Utf8.h"
 #include "soui/SApplication.h"
 #include "soui/SHostDialog.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,21 @@ class SMessageBoxDlg : public SHostDialog {
   UINT m_type;
 };
 
+// A message box before the application object exists (start-up's first
+// failure): a kit dialog over an application made for it alone when there is
+// a display, else the text on standard error and the box's first button as
+// the answer.
+int MessageBoxWithoutApplication(HWND hWnd, const SStringW &text, const SStringW &caption, UINT uType) {
+  if (SHostWnd::GetDefaultBackend() == kHostX11 && CreateX11Screen() != nullptr) {
+    SApplication app;
+    SMessageBoxDlg dlg(text, caption, uType);
+    return static_cast<int>(dlg.DoModal(hWnd));
+  }
+  std::fprintf(stderr, "%s: %s\n", WideToUtf8(caption).c_str(), WideToUtf8(text).c_str());
+  std::fflush(stderr);
+  return ButtonsOf(uType).front().id;
+}
+
 }  // namespace
 
 void SetMessageBoxHook(std::function<int(HWND, const SStringW &, const SStringW &, UINT)> hook) {
@@ -88,6 +106,7 @@ int SMessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     const int answer = Hook()(hWnd, text, caption, uType);
     if (answer != 0) return answer;
   }
+  if (SApplication::getSingletonPtr() == nullptr) return MessageBoxWithoutApplication(hWnd, text, caption, uType);
   SMessageBoxDlg dlg(text, caption, uType);
   return static_cast<int>(dlg.DoModal(hWnd));
 }

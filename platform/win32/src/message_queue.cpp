@@ -2,6 +2,7 @@
 
 #include "session_link.h"
 #include "win32/ui_thread.h"
+#include "win32/thread.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -14,7 +15,26 @@ namespace {
 // Shorter periods are raised to this, so that a zero period cannot starve the
 // queue.
 constexpr UINT kMinimumTimerMs = 10;
+
+// The process whose message this thread's handler is running: 0 for this
+// process. Saved and restored around every handler call, since handlers nest.
+thread_local pid_t t_sender = 0;
+
+class SenderScope {
+ public:
+  explicit SenderScope(pid_t sender) : m_saved(t_sender) { t_sender = sender; }
+  SenderScope(const SenderScope &) = delete;
+  SenderScope &operator=(const SenderScope &) = delete;
+  ~SenderScope() { t_sender = m_saved; }
+
+ private:
+  pid_t m_saved;
+};
+
+const MessageFilter kAnyMessage;
 }  // namespace
+
+pid_t CurrentSenderProcess() { return t_sender != 0 ? t_sender : getpid(); }
 
 bool IsOwnHandle(HWND hwnd) {
   return hwnd != nullptr && hwnd != HWND_BROADCAST && HandleProcess(hwnd) == getpid();
@@ -94,7 +114,8 @@ bool MessageQueue::Exists(HWND hwnd) {
 
 bool MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_windows.count(HandleValue(hwnd)) == 0) return false;
+  auto it = m_windows.find(HandleValue(hwnd));
+  if (it == m_windows.end() || it->second.destroying) return false;
   m_posted.push_back(Posted{hwnd, message, wParam, lParam});
   Notify();
   return true;
@@ -103,7 +124,7 @@ bool MessageQueue::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void MessageQueue::PostToAll(UINT message, WPARAM wParam, LPARAM lParam) {
   std::lock_guard<std::mutex> lock(m_mutex);
   for (const auto &window : m_windows)
-    m_posted.push_back(Posted{HandleFromValue(window.first), message, wParam, lParam});
+    if (!window.second.destroying) m_posted.push_back(Posted{HandleFromValue(window.first), message, wParam, lParam});
   Notify();
 }
 
@@ -121,7 +142,10 @@ LRESULT MessageQueue::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (handler == nullptr) return 0;
     if (!win32::IsUiThread()) handler = nullptr;
   }
-  if (handler != nullptr) return handler->HandleMessage(hwnd, message, wParam, lParam);
+  if (handler != nullptr) {
+    SenderScope scope(0);
+    return handler->HandleMessage(hwnd, message, wParam, lParam);
+  }
   auto sent = std::make_unique<Sent>();
   sent->hwnd = hwnd;
   sent->message = message;
@@ -131,13 +155,14 @@ LRESULT MessageQueue::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT MessageQueue::SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      std::optional<CopyData> copyData) {
+                                      std::optional<CopyData> copyData, pid_t sender) {
   auto sent = std::make_unique<Sent>();
   sent->hwnd = hwnd;
   sent->message = message;
   sent->wParam = wParam;
   sent->lParam = lParam;
   sent->copyData = std::move(copyData);
+  sent->sender = sender;
   return QueueSent(std::move(sent));
 }
 
@@ -165,6 +190,7 @@ void MessageQueue::HandleSent(Sent &sent) {
   }
   LRESULT result = 0;
   if (handler != nullptr) {
+    SenderScope scope(sent.sender);
     if (sent.copyData) {
       COPYDATASTRUCT cds{sent.copyData->dwData, static_cast<DWORD>(sent.copyData->bytes.size()),
                          sent.copyData->bytes.empty() ? nullptr : sent.copyData->bytes.data()};
@@ -197,10 +223,11 @@ void MessageQueue::ProcessSentMessages() {
   }
 }
 
-std::optional<std::pair<HWND, UINT_PTR>> MessageQueue::DueTimerLocked(ULONGLONG now) const {
+std::optional<std::pair<HWND, UINT_PTR>> MessageQueue::DueTimerLocked(ULONGLONG now,
+                                                                      const MessageFilter &filter) const {
   const std::pair<const std::pair<uint64_t, UINT_PTR>, Timer> *best = nullptr;
   for (const auto &timer : m_timers) {
-    if (timer.second.due > now) continue;
+    if (timer.second.due > now || !filter.Accepts(HandleFromValue(timer.first.first), WM_TIMER)) continue;
     if (best == nullptr || timer.second.due < best->second.due ||
         (timer.second.due == best->second.due && timer.second.order < best->second.order))
       best = &timer;
@@ -209,7 +236,7 @@ std::optional<std::pair<HWND, UINT_PTR>> MessageQueue::DueTimerLocked(ULONGLONG 
   return std::make_pair(HandleFromValue(best->first.first), best->first.second);
 }
 
-BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove) {
+BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove, const MessageFilter &filter) {
   ProcessSentMessages();
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
@@ -219,19 +246,22 @@ BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove) {
       lock.lock();
       continue;
     }
-    while (!m_posted.empty()) {
-      const Posted &front = m_posted.front();
-      if (front.message != WM_QUIT && m_windows.count(HandleValue(front.hwnd)) == 0) {
-        m_posted.pop_front();  // its window is gone
+    for (auto it = m_posted.begin(); it != m_posted.end();) {
+      if (it->message != WM_QUIT && m_windows.count(HandleValue(it->hwnd)) == 0) {
+        it = m_posted.erase(it);  // its window is gone
+        continue;
+      }
+      if (!filter.Accepts(it->hwnd, it->message)) {
+        ++it;
         continue;
       }
       ULONGLONG now = NowLocked();
-      *msg = MSG{front.hwnd, front.message, front.wParam, front.lParam, static_cast<DWORD>(now), POINT{0, 0}};
-      if (remove) m_posted.pop_front();
+      *msg = MSG{it->hwnd, it->message, it->wParam, it->lParam, static_cast<DWORD>(now), POINT{0, 0}};
+      if (remove) m_posted.erase(it);
       return TRUE;
     }
     ULONGLONG now = NowLocked();
-    if (auto due = DueTimerLocked(now)) {
+    if (auto due = DueTimerLocked(now, filter)) {
       *msg = MSG{due->first, WM_TIMER, due->second, 0, static_cast<DWORD>(now), POINT{0, 0}};
       if (remove) {
         Timer &timer = m_timers[{HandleValue(due->first), due->second}];
@@ -245,7 +275,7 @@ BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove) {
 }
 
 bool MessageQueue::ReadyLocked() const {
-  return !m_sent.empty() || !m_posted.empty() || DueTimerLocked(NowLocked()).has_value();
+  return !m_sent.empty() || !m_posted.empty() || DueTimerLocked(NowLocked(), kAnyMessage).has_value();
 }
 
 void MessageQueue::WaitLocked(std::unique_lock<std::mutex> &lock,
@@ -285,6 +315,7 @@ LRESULT MessageQueue::Dispatch(const MSG *msg) {
     handler = HandlerLocked(msg->hwnd);
   }
   if (handler == nullptr) return 0;
+  SenderScope scope(0);
   return handler->HandleMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -7,7 +7,9 @@
 // send, create or destroy windows and run nested loops.
 //
 //   posted:  FIFO of PostMessageW messages; a message whose window is gone by
-//            the time it reaches the front is dropped.
+//            the time a retrieval passes it is dropped. A retrieval with a
+//            filter takes the first message the filter accepts, leaving the
+//            ones before it in place.
 //   sent:    FIFO of messages sent from other threads or processes, each with
 //            a promise the sender waits on; handled before any posted one.
 //   timers:  (window, id) -> period and due time on the timer clock; a due
@@ -39,6 +41,22 @@ inline HWND HandleFromValue(uint64_t value) { return reinterpret_cast<HWND>(stat
 inline pid_t HandleProcess(HWND hwnd) { return static_cast<pid_t>(HandleValue(hwnd) >> 32); }
 bool IsOwnHandle(HWND hwnd);
 
+// The window and message range of GetMessageW / PeekMessageW: a null window
+// accepts every window, min = max = 0 every message.
+struct MessageFilter {
+  HWND hwnd = nullptr;
+  UINT min = 0;
+  UINT max = 0;
+  bool Accepts(HWND window, UINT message) const {
+    if (hwnd != nullptr && window != hwnd) return false;
+    return (min == 0 && max == 0) || (message >= min && message <= max);
+  }
+};
+
+// The process whose message the calling thread is handling (see
+// win32::GetMessageSenderProcessId).
+pid_t CurrentSenderProcess();
+
 // WM_COPYDATA's contents as received from another process.
 struct CopyData {
   ULONG_PTR dwData = 0;
@@ -54,18 +72,20 @@ class MessageQueue {
   HWND CreateWindow(IMessageHandler *handler);
   BOOL Destroy(HWND hwnd);
   bool Exists(HWND hwnd);
-  // Local windows only; false when the window does not exist.
+  // Local windows only; false when the window does not exist or is being
+  // destroyed (its WM_DESTROY handler has run or is running, so nobody would
+  // take what the parameters own).
   bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   // Queues the message for every window of this process.
   void PostToAll(UINT message, WPARAM wParam, LPARAM lParam);
   void PostQuit(int exitCode);
   // Local windows, any thread.
   LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  // A message that arrived from another process, handed to the UI thread;
+  // A message that arrived from process `sender`, handed to the UI thread;
   // waits for its result. `copyData` empty: lParam is passed as it is
   // (WM_COPYDATA without a COPYDATASTRUCT passes 0).
   LRESULT SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                          std::optional<CopyData> copyData);
+                          std::optional<CopyData> copyData, pid_t sender);
 
   // Handles every message sent from other threads or processes. UI thread.
   void ProcessSentMessages();
@@ -73,7 +93,9 @@ class MessageQueue {
   // that waits on a socket and must keep answering sent messages.
   int SentMessageEventFd() const { return m_sentEventFd; }
 
-  BOOL Next(MSG *msg, bool wait, bool remove);
+  // The first message `filter` accepts (sent messages are handled first,
+  // whatever the filter).
+  BOOL Next(MSG *msg, bool wait, bool remove, const MessageFilter &filter);
   bool Wait(DWORD timeoutMs);
   LRESULT Dispatch(const MSG *msg);
 
@@ -99,6 +121,7 @@ class MessageQueue {
     WPARAM wParam;
     LPARAM lParam;
     std::optional<CopyData> copyData;
+    pid_t sender = 0;  // another process; 0 for this one
     std::promise<LRESULT> result;
   };
   struct Timer {
@@ -113,8 +136,8 @@ class MessageQueue {
   IMessageHandler *HandlerLocked(HWND hwnd) const;
   void HandleSent(Sent &sent);
   LRESULT QueueSent(std::unique_ptr<Sent> sent);
-  // The next due timer, if any.
-  std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now) const;
+  // The next due timer `filter` accepts, if any.
+  std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now, const MessageFilter &filter) const;
   void Notify();
   bool ReadyLocked() const;
   // Waits for a notification, the deadline or (on the monotonic clock) the

@@ -24,6 +24,10 @@ uint64_t Get64(const uint8_t *p) {
 
 }  // namespace
 
+bool IsCrossProcessMessage(UINT message) {
+  return message == WM_COPYDATA || (message >= MAXREGISTEREDMESSAGE_FIRST && message <= MAXREGISTEREDMESSAGE_LAST);
+}
+
 std::vector<uint8_t> EncodeFrame(const SessionFrame &frame) {
   std::vector<uint8_t> out;
   out.reserve(kFrameHeaderSize + frame.payload.size());
@@ -54,7 +58,7 @@ std::optional<SessionFrame> DecodeFrame(const uint8_t *data, size_t size) {
   if (length > kMaxPayload || size != kFrameHeaderSize + length) return std::nullopt;
   if (frame.kind != FrameKind::kIsWindow) {
     bool copyData = frame.message == WM_COPYDATA;
-    if (!copyData && frame.message < WM_USER) return std::nullopt;
+    if (!IsCrossProcessMessage(frame.message)) return std::nullopt;
     if (copyData && (frame.kind != FrameKind::kSend || (frame.lParam != 0 && frame.lParam != 1))) return std::nullopt;
     if (!copyData && (length != 0 || frame.dwData != 0)) return std::nullopt;
     if (copyData && frame.lParam == 0 && (length != 0 || frame.dwData != 0)) return std::nullopt;

@@ -22,8 +22,11 @@
 //
 // The receiver reads the whole connection before decoding, so a frame whose
 // length differs from 48 + n by a single byte is refused, as is any payload
-// above kMaxPayload or on anything but a sent WM_COPYDATA.
+// above kMaxPayload or on anything but a sent WM_COPYDATA, and any message
+// that may not cross processes (IsCrossProcessMessage).
 #pragma once
+
+#include "win32/types.h"
 
 #include <sys/types.h>
 
@@ -50,6 +53,12 @@ constexpr uint32_t kFrameMagic = 0x4D57534E;
 constexpr size_t kFrameHeaderSize = 48;
 constexpr size_t kMaxPayload = 1 << 20;
 constexpr size_t kReplySize = 8;
+
+// Whether `message` may pass between processes: WM_COPYDATA (its data is
+// copied) and registered messages (0xC000-0xFFFF). Every other message,
+// WM_USER's range included, may carry a pointer in its parameters, so it
+// reaches a window only from the window's own process.
+bool IsCrossProcessMessage(UINT message);
 
 std::vector<uint8_t> EncodeFrame(const SessionFrame &frame);
 // The frame in `data`, which must be the connection's whole content; empty

@@ -127,7 +127,8 @@ std::optional<std::vector<uint8_t>> ReadFrameBytes(int fd) {
   return bytes;
 }
 
-int64_t HandleFrame(SessionFrame &frame) {
+// `sender`: the process at the other end of the connection.
+int64_t HandleFrame(SessionFrame &frame, pid_t sender) {
   MessageQueue &queue = MessageQueue::Instance();
   HWND target = HandleFromValue(frame.target);
   switch (frame.kind) {
@@ -144,9 +145,9 @@ int64_t HandleFrame(SessionFrame &frame) {
       if (frame.message == WM_COPYDATA) {
         std::optional<CopyData> copyData;
         if (frame.lParam != 0) copyData = CopyData{frame.dwData, std::move(frame.payload)};
-        return queue.SendFromSession(target, WM_COPYDATA, frame.wParam, 0, std::move(copyData));
+        return queue.SendFromSession(target, WM_COPYDATA, frame.wParam, 0, std::move(copyData), sender);
       }
-      return queue.SendFromSession(target, frame.message, frame.wParam, frame.lParam, std::nullopt);
+      return queue.SendFromSession(target, frame.message, frame.wParam, frame.lParam, std::nullopt, sender);
   }
   return 0;
 }
@@ -159,7 +160,7 @@ void ServeConnection(int fd) {
   if (!bytes) return;
   std::optional<SessionFrame> frame = DecodeFrame(bytes->data(), bytes->size());
   if (!frame) return;
-  uint64_t result = static_cast<uint64_t>(HandleFrame(*frame));
+  uint64_t result = static_cast<uint64_t>(HandleFrame(*frame, peer.pid));
   uint8_t reply[kReplySize];
   for (size_t i = 0; i < kReplySize; ++i) reply[i] = static_cast<uint8_t>(result >> (8 * i));
   WriteAll(fd, reply, sizeof reply);
@@ -213,7 +214,7 @@ BOOL RemoteIsWindow(HWND hwnd) {
 }
 
 BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message < WM_USER) {
+  if (!IsCrossProcessMessage(message)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
@@ -247,7 +248,7 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto *data = static_cast<const uint8_t *>(cds->lpData);
       frame.payload.assign(data, data + cds->cbData);
     }
-  } else if (message >= WM_USER) {
+  } else if (IsCrossProcessMessage(message)) {
     frame.lParam = lParam;
   } else {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -263,7 +264,7 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void BroadcastToOtherProcesses(UINT message, WPARAM wParam, LPARAM lParam) {
   const std::string &folder = RuntimeFolder();
-  if (folder.empty()) return;
+  if (folder.empty() || !IsCrossProcessMessage(message)) return;
   std::vector<pid_t> processes;
   if (DIR *dir = opendir(folder.c_str())) {
     while (dirent *entry = readdir(dir)) {

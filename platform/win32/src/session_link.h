@@ -4,8 +4,9 @@
 // (a Unix-domain stream socket) on a thread of its own. A connection carries
 // one frame (session_frame.h). The listener accepts only peers of the same
 // user (SO_PEERCRED), reads the whole frame with a time limit, refuses any
-// frame of the wrong size or shape, answers is-window queries itself and hands
-// posted and sent messages to the UI thread's queue.
+// frame of the wrong size or shape or with a message that may not cross
+// processes, answers is-window queries itself and hands posted and sent
+// messages to the UI thread's queue, sent ones with the peer's process id.
 #pragma once
 
 #include "win32/window.h"
@@ -23,9 +24,12 @@ void StartSessionListener();
 std::string SessionSocketPath(pid_t pid);
 
 BOOL RemoteIsWindow(HWND hwnd);
+// Both fail with ERROR_ACCESS_DENIED for a message that may not cross
+// processes (IsCrossProcessMessage), without contacting the other process.
 BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Posts the message to every top-level window of the other processes.
+// Posts the message to every top-level window of the other processes; a
+// message that may not cross processes stays in this one.
 void BroadcastToOtherProcesses(UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win32::detail

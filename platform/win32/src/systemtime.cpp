@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <mutex>
+
 #include "win32/error.h"
 
 namespace {
@@ -38,16 +40,33 @@ void Fill(const tm &fields, long nanoseconds, LPSYSTEMTIME time) {
   time->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
 }
 
+std::mutex g_wallClockLock;  // guards g_wallClock
+std::function<int64_t()> g_wallClock;
+
+// Splits a millisecond count into whole seconds and the nanoseconds left,
+// rounding toward the past so that the rest is never negative.
+void SplitMs(int64_t ms, time_t *seconds, long *nanoseconds) {
+  int64_t whole = ms / 1000;
+  int64_t rest = ms % 1000;
+  if (rest < 0) {
+    rest += 1000;
+    --whole;
+  }
+  *seconds = static_cast<time_t>(whole);
+  *nanoseconds = static_cast<long>(rest * 1000000);
+}
+
 void GetTime(bool local, LPSYSTEMTIME time) {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
+  time_t seconds;
+  long nanoseconds;
+  SplitMs(win32::WallClockMs(), &seconds, &nanoseconds);
   tm fields;
   if (local) {
-    localtime_r(&now.tv_sec, &fields);
+    localtime_r(&seconds, &fields);
   } else {
-    gmtime_r(&now.tv_sec, &fields);
+    gmtime_r(&seconds, &fields);
   }
-  Fill(fields, now.tv_nsec, time);
+  Fill(fields, nanoseconds, time);
 }
 
 }  // namespace
@@ -61,9 +80,10 @@ void GetLocalTime(LPSYSTEMTIME time) { GetTime(true, time); }
 void GetSystemTime(LPSYSTEMTIME time) { GetTime(false, time); }
 
 void GetSystemTimeAsFileTime(LPFILETIME time) {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  *time = win32::FileTimeFromUnixTime(now.tv_sec, now.tv_nsec);
+  time_t seconds;
+  long nanoseconds;
+  SplitMs(win32::WallClockMs(), &seconds, &nanoseconds);
+  *time = win32::FileTimeFromUnixTime(seconds, nanoseconds);
 }
 
 BOOL FileTimeToSystemTime(const FILETIME *fileTime, LPSYSTEMTIME systemTime) {
@@ -117,6 +137,23 @@ LONG CompareFileTime(const FILETIME *first, const FILETIME *second) {
 }
 
 namespace win32 {
+
+void SetWallClock(std::function<int64_t()> unixTimeMs) {
+  std::lock_guard<std::mutex> lock(g_wallClockLock);
+  g_wallClock = std::move(unixTimeMs);
+}
+
+int64_t WallClockMs() {
+  std::function<int64_t()> clock;
+  {
+    std::lock_guard<std::mutex> lock(g_wallClockLock);
+    clock = g_wallClock;
+  }
+  if (clock) return clock();
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 FILETIME FileTimeFromUnixTime(time_t seconds, long nanoseconds) {
   return FromInt(static_cast<int64_t>(seconds) * kFileTimePerSecond + nanoseconds / 100 + kUnixEpochInFileTime);

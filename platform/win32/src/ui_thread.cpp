@@ -1,5 +1,7 @@
 #include "win32/ui_thread.h"
 
+#include "win32/thread.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +11,21 @@ namespace win32 {
 namespace {
 // The default id (no thread) until the first claim; set once.
 std::atomic<std::thread::id> g_uiThread;
+// Its GetCurrentThreadId, stored by the claiming thread right after the claim.
+std::atomic<DWORD> g_uiThreadId{0};
 }  // namespace
 
 bool ClaimUiThread() {
   const std::thread::id self = std::this_thread::get_id();
   std::thread::id current;  // the default id: claim only when there is none
-  return g_uiThread.compare_exchange_strong(current, self) || current == self;
+  if (g_uiThread.compare_exchange_strong(current, self)) {
+    g_uiThreadId.store(GetCurrentThreadId());
+    return true;
+  }
+  return current == self;
 }
+
+DWORD UiThreadId() { return g_uiThreadId.load(); }
 
 bool IsUiThread() { return g_uiThread.load() == std::this_thread::get_id(); }
 

@@ -3,6 +3,7 @@
 #include "message_queue.h"
 #include "session_link.h"
 #include "win32/error.h"
+#include "win32/ui_thread.h"
 
 using win32::detail::IsOwnHandle;
 using win32::detail::MessageQueue;
@@ -16,6 +17,8 @@ bool WaitForMessage(DWORD timeoutMs) { return MessageQueue::Instance().Wait(time
 void SetTimerClock(std::function<ULONGLONG()> nowMs) { MessageQueue::Instance().SetClock(std::move(nowMs)); }
 
 void SetTimeScale(double scale) { MessageQueue::Instance().SetTimeScale(scale); }
+
+DWORD GetMessageSenderProcessId() { return static_cast<DWORD>(win32::detail::CurrentSenderProcess()); }
 
 }  // namespace win32
 
@@ -32,6 +35,18 @@ BOOL IsWindow(HWND hwnd) {
   if (IsOwnHandle(hwnd)) return MessageQueue::Instance().Exists(hwnd) ? TRUE : FALSE;
   if (win32::detail::HandleProcess(hwnd) <= 0) return FALSE;
   return win32::detail::RemoteIsWindow(hwnd);
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  if (processId != nullptr) *processId = 0;
+  if (!IsWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  pid_t process = win32::detail::HandleProcess(hwnd);
+  if (processId != nullptr) *processId = static_cast<DWORD>(process);
+  if (IsOwnHandle(hwnd)) return win32::UiThreadId();
+  return static_cast<DWORD>(process);  // the other process's main thread
 }
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,20 +84,21 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (msg == nullptr || hwnd != nullptr || filterMin != 0 || filterMax != 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  if (msg == nullptr || (hwnd != nullptr && !IsOwnHandle(hwnd))) {
+    SetLastError(msg == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return -1;
   }
-  MessageQueue::Instance().Next(msg, true, true);
+  MessageQueue::Instance().Next(msg, true, true, win32::detail::MessageFilter{hwnd, filterMin, filterMax});
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
-  if (msg == nullptr || hwnd != nullptr || filterMin != 0 || filterMax != 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  if (msg == nullptr || (hwnd != nullptr && !IsOwnHandle(hwnd))) {
+    SetLastError(msg == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  return MessageQueue::Instance().Next(msg, false, (removeMsg & PM_REMOVE) != 0);
+  return MessageQueue::Instance().Next(msg, false, (removeMsg & PM_REMOVE) != 0,
+                                       win32::detail::MessageFilter{hwnd, filterMin, filterMax});
 }
 
 LRESULT DispatchMessageW(const MSG *msg) {

@@ -52,10 +52,13 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   static SHostBackendKind GetDefaultBackend();
   // The kit host that owns `hwnd`, or null.
   static SHostWnd *FromHwnd(HWND hwnd);
+  // The host GetActiveWindow names (soui/SScreen.h), or null.
+  static HWND GetActiveHost();
 
   // Builds the tree from the layout and creates the window hidden. A zero
-  // size takes the layout's size; `hWndParent` is the owner. Returns the
-  // window handle, or null when the layout is missing or unreadable.
+  // size takes the layout's size; `hWndParent` is the owner, above which the
+  // window manager keeps this window. Returns the window handle, or null
+  // when the layout is missing or unreadable.
   HWND Create(HWND hWndParent, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
   // The same; the window styles are the X server's business here.
   HWND Create(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight) {
@@ -162,6 +165,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnHostSize(int width, int height);
   void OnSysCommand(UINT nID);
   void UpdateHover(SWindow *pHover, POINT pt);
+  // Makes this host the active one, or hands that on to its owner when it
+  // goes or hides.
+  void Activate();
+  void PassActivationOn();
   void UpdateCursor(SWindow *pHover);
   void MoveFocusByTab(bool backwards);
   void PaintPending();

@@ -4,6 +4,11 @@
 // "cancel", "abort", "retry", "ignore", "yes", "no", translated in the
 // context "messagebox"; ids IDOK ... IDNO). Returns the id of the button
 // chosen, IDCANCEL when closed.
+//
+// Before the application object exists (a failure early in start-up) the
+// box is a kit dialog with the built-in layout when a display can be opened;
+// without one the caption and text go to standard error and the box's first
+// button (IDOK, IDABORT, IDYES or IDRETRY) is the answer.
 #pragma once
 
 #include "soui/SString.h"

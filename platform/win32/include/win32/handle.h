@@ -25,5 +25,14 @@ inline KernelObject *FromHandle(HANDLE handle) {
 
 }  // namespace win32
 
+namespace win32 {
+
+// How many times CloseHandle has been called in this process, whatever the
+// handle; for tests that check a handle is closed once, or not at all. Any
+// thread.
+uint64_t CloseHandleCount();
+
+}  // namespace win32
+
 // Destroys the object behind the handle; FALSE for a null or invalid handle.
 BOOL CloseHandle(HANDLE handle);

@@ -2,9 +2,14 @@
 // time and UTC, and FILETIME (100-ns intervals since 1601-01-01 UTC), the
 // time stamps of files and directory entries. Local time follows TZ and the
 // C library's daylight-saving rules. All calls may come from any thread.
+//
+// "Now" comes from one wall clock (the system's, unless a test sets another
+// with win32::SetWallClock): GetLocalTime, GetSystemTime,
+// GetSystemTimeAsFileTime and CTime::GetCurrentTime (atltime.h) all read it.
 #pragma once
 
 #include <ctime>
+#include <functional>
 
 #include "win32/types.h"
 
@@ -42,6 +47,13 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME *systemTime, LPFILETIME fileTime);
 LONG CompareFileTime(const FILETIME *first, const FILETIME *second);
 
 namespace win32 {
+
+// Replaces the wall clock with `unixTimeMs` (milliseconds since 1970-01-01
+// UTC); an empty function restores the system's clock. For tests; the
+// function may be called from any thread.
+void SetWallClock(std::function<int64_t()> unixTimeMs);
+// The wall clock's time, milliseconds since 1970-01-01 UTC.
+int64_t WallClockMs();
 
 // Seconds since 1970-01-01 UTC (as time() counts them) and FILETIME, both ways.
 // The sub-second part is `nanoseconds` going in and dropped coming out.

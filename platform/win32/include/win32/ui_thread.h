@@ -10,6 +10,8 @@
 // function's name and aborts; in release builds it compiles to nothing.
 #pragma once
 
+#include "win32/types.h"
+
 namespace win32 {
 
 // True when the caller is the UI thread; a caller when there is none yet
@@ -17,6 +19,8 @@ namespace win32 {
 bool ClaimUiThread();
 // True when the caller is the UI thread. Claims nothing.
 bool IsUiThread();
+// GetCurrentThreadId of the UI thread; 0 before there is one.
+DWORD UiThreadId();
 // Aborts, naming `function`, unless ClaimUiThread() is true.
 void CheckUiThread(const char *function);
 

@@ -12,8 +12,10 @@
 // random start), so that another
 // process's window can be named (in decimal on a command line, say) and
 // reached. Messages to another process's window travel over the session link
-// (see CreateMessageWindow); only WM_COPYDATA and messages from WM_USER up
-// may cross, since other messages' parameters may be pointers.
+// (see CreateMessageWindow); only WM_COPYDATA (whose data is copied) and
+// registered messages (0xC000-0xFFFF) may cross, since every other message's
+// parameters may be pointers: a private message such as WM_USER + n reaches a
+// window only from the window's own process.
 #pragma once
 
 #include "win32/gdi.h"
@@ -105,6 +107,13 @@ void SetTimerClock(std::function<ULONGLONG()> nowMs);
 // sets it). Any thread; timers already set keep their period.
 void SetTimeScale(double scale);
 
+// The process that sent the message the calling thread's handler is running:
+// for a message sent from another process of the session (WM_COPYDATA or a
+// registered message), that process's id as the session link's socket
+// reports it (the peer's credentials, not anything the sender wrote);
+// otherwise, and outside any handler, this process's id.
+DWORD GetMessageSenderProcessId();
+
 }  // namespace win32
 
 // Sends WM_DESTROY to the window's handler, then forgets the window: its
@@ -116,11 +125,22 @@ BOOL DestroyWindow(HWND hwnd);
 // Any thread.
 BOOL IsWindow(HWND hwnd);
 
+// The process of any live window of the session in *processId (0 when the
+// window does not exist), and the id of the thread that handles its messages:
+// this process's UI thread, or for another process's window that process's
+// main thread (whose id is the process id). 0 when the window does not exist.
+// Any thread.
+DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
+
 // Queues a message for the window and returns at once. Any thread. FALSE
-// (GetLastError ERROR_INVALID_WINDOW_HANDLE) when the window does not exist,
-// so the caller still owns whatever the parameters point at. HWND_BROADCAST
-// queues it for every top-level window of the session (TRUE even when there
-// is none). WM_COPYDATA cannot be posted (ERROR_MESSAGE_SYNC_ONLY).
+// (GetLastError ERROR_INVALID_WINDOW_HANDLE) when the window does not exist
+// or is being destroyed (its WM_DESTROY has been sent), so the caller still
+// owns whatever the parameters point at. HWND_BROADCAST queues it for every
+// top-level window of this process, and a registered message also for those
+// of the session's other processes (TRUE even when there is none).
+// WM_COPYDATA cannot be posted (ERROR_MESSAGE_SYNC_ONLY); any other message
+// but a registered one to another process's window fails with
+// ERROR_ACCESS_DENIED.
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Delivers a message and returns the handler's result. On the UI thread to
@@ -128,15 +148,23 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // to another process's window the call waits until the UI thread that owns
 // the window has handled it (a UI thread waiting on another process goes on
 // handling messages sent to its own windows meanwhile). 0 when the window
-// does not exist or vanishes before handling the message.
+// does not exist or vanishes before handling the message. Only WM_COPYDATA
+// and registered messages reach another process's window; any other message
+// returns 0 with ERROR_ACCESS_DENIED.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message and fills `msg`; sent messages are handled
-// inside the call. Returns 0 on WM_QUIT, -1 when filters are given (this
-// queue has none: pass NULL, 0, 0), otherwise non-zero. UI thread only.
+// inside the call, whatever the filter. The filter: `hwnd` null takes any
+// window's message, else only that window's (one of this process's windows;
+// -1 with ERROR_INVALID_WINDOW_HANDLE otherwise); `filterMin` and `filterMax`
+// both 0 take any message, else only those from filterMin to filterMax. The
+// first queued message the filter takes is retrieved; the others stay queued
+// in their order. WM_QUIT belongs to no window, so a filter with a window
+// leaves it queued. Returns 0 on WM_QUIT, -1 on an invalid parameter,
+// otherwise non-zero. UI thread only.
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
-// As GetMessageW without waiting: FALSE when nothing is ready. `removeMsg` is
-// PM_REMOVE or PM_NOREMOVE.
+// As GetMessageW without waiting: FALSE when nothing the filter takes is
+// ready. `removeMsg` is PM_REMOVE or PM_NOREMOVE.
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg);
 // Calls the handler of msg->hwnd; 0 when the window no longer exists.
 LRESULT DispatchMessageW(const MSG *msg);

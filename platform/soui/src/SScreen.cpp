@@ -1,0 +1,88 @@
+#include "soui/SScreen.h"
+
+#include "HostBackend.h"
+#include "soui/SHostWnd.h"
+
+#include <memory>
+
+namespace SOUI {
+
+IHostScreen &CurrentScreen() {
+  static std::unique_ptr<IHostScreen> offscreen = CreateOffscreenScreen();
+  static std::unique_ptr<IHostScreen> x11;
+  if (SHostWnd::GetDefaultBackend() == kHostX11) {
+    if (!x11) x11 = CreateX11Screen();
+    if (x11) return *x11;
+  }
+  return *offscreen;
+}
+
+}  // namespace SOUI
+
+using SOUI::CRect;
+using SOUI::SHostWnd;
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
+  SHostWnd *host = SHostWnd::FromHwnd(hwnd);
+  if (host == nullptr || pt == nullptr) return FALSE;
+  const CRect rc = host->GetWindowRect();
+  pt->x += rc.left;
+  pt->y += rc.top;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT pt) {
+  SHostWnd *host = SHostWnd::FromHwnd(hwnd);
+  if (host == nullptr || pt == nullptr) return FALSE;
+  const CRect rc = host->GetWindowRect();
+  pt->x -= rc.left;
+  pt->y -= rc.top;
+  return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT pt) {
+  if (pt == nullptr) return FALSE;
+  *pt = SOUI::CurrentScreen().CursorPos();
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) { return SOUI::CurrentScreen().SetCursorPos(POINT{x, y}) ? TRUE : FALSE; }
+
+HWND GetActiveWindow() { return SHostWnd::GetActiveHost(); }
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
+  SHostWnd *host = SHostWnd::FromHwnd(hwnd);
+  if (host == nullptr) return FALSE;
+  const CRect rc = host->GetWindowRect();
+  if (flags & SWP_NOMOVE) {
+    x = rc.left;
+    y = rc.top;
+  }
+  if (flags & SWP_NOSIZE) {
+    cx = rc.Width();
+    cy = rc.Height();
+  }
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE) && !host->MoveWindow(x, y, cx, cy))
+    return FALSE;
+  if (flags & SWP_HIDEWINDOW) host->ShowWindow(SW_HIDE);
+  if (flags & SWP_SHOWWINDOW) host->ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+  return TRUE;
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT, LPVOID param, UINT) {
+  if (action != SPI_GETWORKAREA || param == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *static_cast<RECT *>(param) = SOUI::CurrentScreen().WorkArea();
+  return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+  const CRect bounds = SOUI::CurrentScreen().Bounds();
+  switch (index) {
+    case SM_CXSCREEN: return bounds.Width();
+    case SM_CYSCREEN: return bounds.Height();
+    default: return 0;
+  }
+}
