@@ -13,8 +13,8 @@ namespace {
 // The kit's own message box: the text above a row that receives the buttons
 // the flags ask for (filled in by SMessageBox).
 const wchar_t kDefaultMsgBoxLayout[] =
-    LR"(<SOUI title="" size="360,160" trCtx="messagebox" colorBkgnd="#F0F0F0">
-  <window name="msgtext" pos="16,16,-16,-56" colorText="#000000"/>
+    LR"(<SOUI title="" size="360,160" trCtx="messagebox" colorBkgnd="#1B1F27">
+  <window name="msgtext" pos="16,16,-16,-56" colorText="#C9CED8"/>
   <window name="btnswitch" pos="0,-48,-0,-0"/>
 </SOUI>)";
 

@@ -2,7 +2,6 @@
 
 #include "HostBackend.h"
 #include "render/Utf8.h"
-#include "AttrParse.h"
 #include "soui/SApplication.h"
 #include "soui/render/render_cairo.h"
 
@@ -299,47 +298,10 @@ void SHostWnd::OnDefaultEvent(EventArgs &) {}
 
 // ---- attributes of the root element
 
-HRESULT SHostWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
+HRESULT SHostWnd::OnAttrTitle(const SStringW &value, BOOL bLoading) {
   SApplication *app = SApplication::getSingletonPtr();
-  long long n = 0;
-  if (name.CompareNoCase(L"title") == 0) {
-    SStringW title = app ? app->GetUiDef().ResolveString(value) : value;
-    if (bLoading && app) title = app->tr(title, m_strTrCtx);
-    SetWindowText(title);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"size") == 0) return ParseSize2(value, &m_szLayout) ? S_OK : E_FAIL;
-  if (name.CompareNoCase(L"width") == 0 || name.CompareNoCase(L"height") == 0) {
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    (name.CompareNoCase(L"width") == 0 ? m_szLayout.cx : m_szLayout.cy) = static_cast<LONG>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"resizable") == 0) return ParseBool(value, &m_bResizable) ? S_OK : E_FAIL;
-  if (name.CompareNoCase(L"translucent") == 0) return ParseBool(value, &m_bTranslucent) ? S_OK : E_FAIL;
-  // Every top-level X window is an application window on the task bar.
-  if (name.CompareNoCase(L"appWnd") == 0) {
-    bool appWnd = false;
-    return ParseBool(value, &appWnd) ? S_OK : E_FAIL;
-  }
-  if (name.CompareNoCase(L"toolWindow") == 0) return ParseBool(value, &m_bToolWindow) ? S_OK : E_FAIL;
-  if (name.CompareNoCase(L"alpha") == 0) {
-    if (!ParseInt(value, &n) || n < 0 || n > 255) return E_FAIL;
-    m_byAlpha = static_cast<BYTE>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"bigIcon") == 0) {
-    m_strBigIcon = value;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"smallIcon") == 0) {
-    m_strSmallIcon = value;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"trCtx") == 0) {
-    m_strTrCtx = value;
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+  SetWindowText(bLoading && app != nullptr ? app->tr(value, m_strTrCtx) : value);
+  return S_OK;
 }
 
 // ---- painting

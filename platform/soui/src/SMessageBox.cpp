@@ -58,8 +58,9 @@ class SMessageBoxDlg : public SHostDialog {
       btn->SetAttribute(L"id", SStringW(std::to_wstring(buttons[i].id)), TRUE);
       btn->SetAttribute(L"name", SStringW(L"msgbtn_") + buttons[i].text, TRUE);
       btn->SetAttribute(L"pos", SStringW(L"-" + std::to_wstring(fromRight + 80) + L",10,@80,@28"), TRUE);
-      btn->SetAttribute(L"skin", L"_skin.sys.btn", TRUE);
-      btn->SetAttribute(L"colorBkgnd", L"#E1E1E1", TRUE);
+      btn->SetAttribute(L"skin", L"_skin.sys.btn.normal", TRUE);
+      btn->SetAttribute(L"colorBkgnd", L"#2C323D", TRUE);
+      btn->SetAttribute(L"colorText", L"#FFFFFF", TRUE);
       btn->SetAttribute(L"textMode", L"0x25", TRUE);
       btn->SetAttribute(L"focusable", L"1", TRUE);
       btn->SetWindowText(app.tr(buttons[i].text, L"messagebox"));

@@ -1,18 +1,11 @@
 #include "soui/SSkin.h"
 
-#include "AttrParse.h"
 #include "soui/SApplication.h"
 
 #include <algorithm>
 
 namespace SOUI {
 namespace {
-
-BOOL ReadColor(const SStringW &value, COLORREF *out) {
-  SApplication *app = SApplication::getSingletonPtr();
-  if (app != nullptr) return app->GetUiDef().ParseColorValue(value, out);
-  return ParseColor(value.str(), out) ? TRUE : FALSE;
-}
 
 BYTE MulAlpha(BYTE a, BYTE b) { return static_cast<BYTE>((a * b + 127) / 255); }
 
@@ -28,55 +21,32 @@ COLORREF WithAlpha(COLORREF cr, BYTE alpha) {
 
 }  // namespace
 
-BOOL ISkinObj::SetAttribute(const SStringW &name, const SStringW &value) {
-  if (name.CompareNoCase(L"name") == 0) {
-    m_name = value;
-    return TRUE;
-  }
-  if (name.CompareNoCase(L"alpha") == 0) {
-    long long a = 0;
-    if (!ParseInt(value, &a) || a < 0 || a > 255) return FALSE;
-    m_alpha = static_cast<BYTE>(a);
-    return TRUE;
-  }
-  return FALSE;
-}
-
 // ---- picture skins
 
-BOOL SSkinImgList::SetAttribute(const SStringW &name, const SStringW &value) {
-  long long n = 0;
-  bool flag = false;
-  if (name.CompareNoCase(L"src") == 0) {
-    SApplication *app = SApplication::getSingletonPtr();
-    IBitmap *image = app ? app->LoadImage(value) : nullptr;
-    if (image == nullptr) return FALSE;
-    m_image = RefPtr<IBitmap>(image);
-    return TRUE;
-  }
-  if (name.CompareNoCase(L"states") == 0) {
-    if (!ParseInt(value, &n) || n < 1) return FALSE;
-    m_states = static_cast<int>(n);
-    return TRUE;
-  }
-  if (name.CompareNoCase(L"vertical") == 0) return ParseBool(value, &m_vertical);
-  if (name.CompareNoCase(L"tile") == 0) return ParseBool(value, &m_tile);
-  if (name.CompareNoCase(L"margin") == 0) {
-    if (!ParseRect4(value, &m_margin)) return FALSE;
-    m_hasMargin = true;
-    return TRUE;
-  }
-  if (name.CompareNoCase(L"margin-x") == 0 || name.CompareNoCase(L"margin-y") == 0) {
-    if (!ParseInt(value, &n)) return FALSE;
-    if (name.CompareNoCase(L"margin-x") == 0) m_margin.left = m_margin.right = static_cast<LONG>(n);
-    else m_margin.top = m_margin.bottom = static_cast<LONG>(n);
-    m_hasMargin = true;
-    return TRUE;
-  }
-  // Colourising follows the application's theme colour, which this kit does
-  // not change; the flag reads but changes nothing.
-  if (name.CompareNoCase(L"enableColorize") == 0) return ParseBool(value, &flag);
-  return ISkinObj::SetAttribute(name, value);
+HRESULT SSkinImgList::OnAttrSrc(const SStringW &value, BOOL) {
+  SApplication *app = SApplication::getSingletonPtr();
+  IBitmap *image = app ? app->LoadImage(value) : nullptr;
+  if (image == nullptr) return E_FAIL;
+  m_image = RefPtr<IBitmap>(image);
+  return S_OK;
+}
+
+HRESULT SSkinImgList::OnAttrMargin(const SStringW &value, BOOL) {
+  if (AttrReadRect(value, &m_margin) != S_OK) return E_FAIL;
+  m_hasMargin = true;
+  return S_OK;
+}
+
+HRESULT SSkinImgList::OnAttrMarginX(const SStringW &value, BOOL) {
+  if (AttrReadRectPair(value, true, &m_margin) != S_OK) return E_FAIL;
+  m_hasMargin = true;
+  return S_OK;
+}
+
+HRESULT SSkinImgList::OnAttrMarginY(const SStringW &value, BOOL) {
+  if (AttrReadRectPair(value, false, &m_margin) != S_OK) return E_FAIL;
+  m_hasMargin = true;
+  return S_OK;
 }
 
 RECT SSkinImgList::StateRect(int state) const {
@@ -123,17 +93,11 @@ SIZE SSkinScrollbar::GetSkinSize() const {
 
 // ---- drawn skins
 
-BOOL SSkinGradation::SetAttribute(const SStringW &name, const SStringW &value) {
-  if (name.CompareNoCase(L"colorFrom") == 0) return ReadColor(value, &m_from);
-  if (name.CompareNoCase(L"colorTo") == 0) return ReadColor(value, &m_to);
-  if (name.CompareNoCase(L"vert") == 0) return ParseBool(value, &m_vertical);
-  if (name.CompareNoCase(L"dir") == 0) {
-    if (value.CompareNoCase(L"vert") == 0 || value.CompareNoCase(L"vertical") == 0) m_vertical = true;
-    else if (value.CompareNoCase(L"horz") == 0 || value.CompareNoCase(L"horizontal") == 0) m_vertical = false;
-    else return FALSE;
-    return TRUE;
-  }
-  return ISkinObj::SetAttribute(name, value);
+HRESULT SSkinGradation::OnAttrDir(const SStringW &value, BOOL) {
+  if (value.CompareNoCase(L"vert") == 0 || value.CompareNoCase(L"vertical") == 0) m_vertical = true;
+  else if (value.CompareNoCase(L"horz") == 0 || value.CompareNoCase(L"horizontal") == 0) m_vertical = false;
+  else return E_FAIL;
+  return S_OK;
 }
 
 void SSkinGradation::DrawByState(IRenderTarget *pRT, LPCRECT rc, int, BYTE alpha) {
@@ -146,36 +110,12 @@ void SSkinGradation::DrawByState(IRenderTarget *pRT, LPCRECT rc, int, BYTE alpha
   }
 }
 
-BOOL SSkinColorRect::SetAttribute(const SStringW &name, const SStringW &value) {
-  static const wchar_t *const kStates[4] = {L"normal", L"hover", L"pushdown", L"disable"};
-  for (int i = 0; i < 4; ++i)
-    if (name.CompareNoCase(kStates[i]) == 0) return ReadColor(value, &m_colors[i]);
-  return ISkinObj::SetAttribute(name, value);
-}
-
 void SSkinColorRect::DrawByState(IRenderTarget *pRT, LPCRECT rc, int state, BYTE alpha) {
   state = std::clamp(state, 0, 3);
   COLORREF cr = m_colors[state];
   if (cr == CR_INVALID) cr = m_colors[0];
   if (cr == CR_INVALID) return;
   pRT->FillSolidRect(rc, WithAlpha(cr, MulAlpha(m_alpha, alpha)));
-}
-
-BOOL SSkinButton::SetAttribute(const SStringW &name, const SStringW &value) {
-  static const wchar_t *const kSuffix[4] = {L"", L"Hover", L"Push", L"Disable"};
-  for (int i = 0; i < 4; ++i) {
-    if (name.CompareNoCase((SStringW(L"colorBorder") + kSuffix[i]).c_str()) == 0) return ReadColor(value, &m_border[i]);
-    if (name.CompareNoCase((SStringW(L"colorUp") + kSuffix[i]).c_str()) == 0) return ReadColor(value, &m_up[i]);
-    if (name.CompareNoCase((SStringW(L"colorDown") + kSuffix[i]).c_str()) == 0) return ReadColor(value, &m_down[i]);
-  }
-  if (name.CompareNoCase(L"cornerPercent") == 0) {
-    wchar_t *end = nullptr;
-    const float f = std::wcstof(value.c_str(), &end);
-    if (end == value.c_str() || *end != 0 || f < 0 || f > 1) return FALSE;
-    m_cornerPercent = f;
-    return TRUE;
-  }
-  return ISkinObj::SetAttribute(name, value);
 }
 
 void SSkinButton::DrawByState(IRenderTarget *pRT, LPCRECT rc, int state, BYTE alpha) {

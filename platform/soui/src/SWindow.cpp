@@ -1,6 +1,5 @@
 #include "soui/SWindow.h"
 
-#include "AttrParse.h"
 #include "Utf8Text.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
@@ -477,143 +476,99 @@ void SWindow::DrawText(IRenderTarget *pRT, const SStringW &text, CRect rc, UINT 
 
 // ---- attributes
 
-HRESULT SWindow::SetAttribute(const SStringW &name, const SStringW &rawValue, BOOL bLoading) {
-  SUiDef *def = App() ? &App()->GetUiDef() : nullptr;
-  const SStringW value = def ? def->ResolveString(rawValue) : rawValue;
-  long long n = 0;
-  bool flag = false;
-  bool relayout = false;
-  auto color = [&](COLORREF *out) {
-    return def ? def->ParseColorValue(value, out) : static_cast<BOOL>(ParseColor(value.str(), out));
-  };
-  static const wchar_t *const kStateSuffix[4] = {L"", L"Hover", L"Push", L"Disable"};
+HRESULT SWindow::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
+  return ApplyAttribute(name, App() != nullptr ? App()->GetUiDef().ResolveString(value) : value, bLoading);
+}
 
-  if (name.CompareNoCase(L"name") == 0) {
-    SetName(value);
-  } else if (name.CompareNoCase(L"id") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    m_nID = static_cast<int>(n);
-    m_bOwnID = true;
-  } else if (name.CompareNoCase(L"text") == 0) {
-    SStringW text = value;
-    if (bLoading && App() && m_pContainer) text = App()->tr(text, m_pContainer->GetTranslatorContext());
-    m_strText = text;
-    relayout = m_layout.count == 2;
-    Invalidate();
-  } else if (name.CompareNoCase(L"tip") == 0) {
-    m_strToolTip = value;
-  } else if (name.CompareNoCase(L"data") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    m_uData = static_cast<ULONG_PTR>(n);
-  } else if (name.CompareNoCase(L"show") == 0 || name.CompareNoCase(L"visible") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    if (bLoading) {
-      m_bVisible = flag;
-      if (!flag) m_dwState |= WndState_Invisible;
-    } else {
-      SetVisible(flag, TRUE);
-    }
-  } else if (name.CompareNoCase(L"display") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bDisplay = flag;
-    relayout = true;
-  } else if (name.CompareNoCase(L"enable") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    EnableWindow(flag, TRUE);
-  } else if (name.CompareNoCase(L"msgTransparent") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bMsgTransparent = flag;
-  } else if (name.CompareNoCase(L"focusable") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bFocusable = flag;
-  } else if (name.CompareNoCase(L"cursor") == 0) {
-    m_strCursor = value;
-  } else if (name.CompareNoCase(L"class") == 0) {
-    if (!def) return E_FAIL;
-    ApplyAttributes(def->GetStyle(value), true);
-  } else if (name.CompareNoCase(L"skin") == 0 || name.CompareNoCase(L"ncSkin") == 0) {
-    ISkinObj *skin = nullptr;
-    if (!value.IsEmpty()) {
-      skin = def ? def->GetSkin(value) : nullptr;
-      if (skin == nullptr) return E_FAIL;
-    }
-    (name.CompareNoCase(L"skin") == 0 ? m_pBgSkin : m_pNcSkin) = skin;
-    Invalidate();
-  } else if (name.CompareNoCase(L"colorBkgnd") == 0) {
-    COLORREF cr = 0;
-    if (!color(&cr)) return E_FAIL;
-    m_crBkgnd = cr;
-    Invalidate();
-  } else if (name.CompareNoCase(L"pos") == 0) {
-    if (!m_layout.ParsePos(value)) return E_FAIL;
-    m_bFloat = false;
-    relayout = true;
-  } else if (name.CompareNoCase(L"size") == 0) {
-    SIZE sz{0, 0};
-    if (!ParseSize2(value, &sz)) return E_FAIL;
-    SSizeSpec::Parse(SStringW(std::to_wstring(sz.cx)), &m_layout.width);
-    SSizeSpec::Parse(SStringW(std::to_wstring(sz.cy)), &m_layout.height);
-    relayout = true;
-  } else if (name.CompareNoCase(L"width") == 0 || name.CompareNoCase(L"height") == 0) {
-    if (!SSizeSpec::Parse(value, name.CompareNoCase(L"width") == 0 ? &m_layout.width : &m_layout.height)) return E_FAIL;
-    relayout = true;
-  } else if (name.CompareNoCase(L"margin") == 0 || name.CompareNoCase(L"padding") == 0) {
-    if (!ParseRect4(value, name.CompareNoCase(L"margin") == 0 ? &m_rcMargin : &m_rcPadding)) return E_FAIL;
-    relayout = true;
-  } else if (name.CompareNoCase(L"margin-x") == 0 || name.CompareNoCase(L"margin-y") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    if (name.CompareNoCase(L"margin-x") == 0) m_rcMargin.left = m_rcMargin.right = static_cast<LONG>(n);
-    else m_rcMargin.top = m_rcMargin.bottom = static_cast<LONG>(n);
-    relayout = true;
-  } else if (name.CompareNoCase(L"layout") == 0) {
-    if (!value.IsEmpty() && value != L"vbox" && value != L"hbox" && value != L"soui") return E_FAIL;
-    m_strLayoutKind = value;
-    relayout = true;
-  } else if (name.CompareNoCase(L"interval") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    m_nInterval = static_cast<int>(n);
-    relayout = true;
-  } else if (name.CompareNoCase(L"weight") == 0) {
-    wchar_t *end = nullptr;
-    const float w = std::wcstof(value.c_str(), &end);
-    if (end == value.c_str() || *end != 0 || w < 0) return E_FAIL;
-    m_fWeight = w;
-    relayout = true;
-  } else if (name.CompareNoCase(L"align") == 0 || name.CompareNoCase(L"valign") == 0) {
-    if (value == L"left" || value == L"top") m_nAlign = 0;
-    else if (value == L"center" || value == L"middle") m_nAlign = 1;
-    else if (value == L"right" || value == L"bottom") m_nAlign = 2;
-    else return E_FAIL;
-    relayout = true;
-  } else if (name.CompareNoCase(L"textMode") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    m_uTextFormat = static_cast<UINT>(n);
-    Invalidate();
-  } else if (name.CompareNoCase(L"clipClient") == 0) {
-    // Children are always cut at their parent's rectangle.
-    if (!ParseBool(value, &flag)) return E_FAIL;
+void SWindow::OnAttributeEffect(unsigned effect, BOOL bLoading) {
+  if (effect & kAttrRepaint) Invalidate();
+  if ((effect & kAttrRelayout) == kAttrRelayout && !bLoading) RequestRelayout();
+}
+
+HRESULT SWindow::OnAttrName(const SStringW &value, BOOL) {
+  SetName(value);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrID(const SStringW &value, BOOL) {
+  if (AttrReadInt(value, &m_nID) != S_OK) return E_FAIL;
+  m_bOwnID = true;
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrText(const SStringW &value, BOOL bLoading) {
+  m_strText = bLoading && App() && m_pContainer ? App()->tr(value, m_pContainer->GetTranslatorContext()) : value;
+  // An auto-sized window follows its text.
+  OnAttributeEffect(m_layout.count == 2 ? kAttrRelayout : kAttrRepaint, bLoading);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrVisible(const SStringW &value, BOOL bLoading) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  if (!bLoading) {
+    SetVisible(flag, TRUE);
   } else {
-    for (int i = 0; i < 4; ++i) {
-      if (name.CompareNoCase((SStringW(L"colorText") + kStateSuffix[i]).c_str()) == 0) {
-        COLORREF cr = 0;
-        if (!color(&cr)) return E_FAIL;
-        m_crText[i] = cr;
-        Invalidate();
-        return S_OK;
-      }
-      if (name.CompareNoCase((SStringW(L"font") + kStateSuffix[i]).c_str()) == 0) {
-        FontDesc probe;
-        if (!value.IsEmpty() && !ParseFontDesc(value.str(), &probe)) return E_FAIL;
-        m_strFont[i] = value;
-        relayout = m_layout.count == 2;
-        Invalidate();
-        if (relayout && !bLoading) RequestRelayout();
-        return S_OK;
-      }
-    }
-    return E_FAIL;
+    m_bVisible = flag;
+    if (!flag) m_dwState |= WndState_Invisible;
   }
-  if (relayout && !bLoading) RequestRelayout();
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrEnable(const SStringW &value, BOOL) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  EnableWindow(flag, TRUE);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrClass(const SStringW &value, BOOL) {
+  if (App() == nullptr) return E_FAIL;
+  ApplyAttributes(App()->GetUiDef().GetStyle(value), true);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrPos(const SStringW &value, BOOL bLoading) {
+  if (!m_layout.ParsePos(value)) return E_FAIL;
+  m_bFloat = false;
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrSize(const SStringW &value, BOOL bLoading) {
+  SIZE sz{0, 0};
+  if (AttrReadSize(value, &sz) != S_OK) return E_FAIL;
+  SSizeSpec::Parse(SStringW(std::to_wstring(sz.cx)), &m_layout.width);
+  SSizeSpec::Parse(SStringW(std::to_wstring(sz.cy)), &m_layout.height);
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrWidth(const SStringW &value, BOOL bLoading) {
+  if (!SSizeSpec::Parse(value, &m_layout.width)) return E_FAIL;
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrHeight(const SStringW &value, BOOL bLoading) {
+  if (!SSizeSpec::Parse(value, &m_layout.height)) return E_FAIL;
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrLayout(const SStringW &value, BOOL bLoading) {
+  if (!value.IsEmpty() && value != L"vbox" && value != L"hbox" && value != L"soui") return E_FAIL;
+  m_strLayoutKind = value;
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
+}
+
+HRESULT SWindow::OnAttrAlign(const SStringW &value, BOOL bLoading) {
+  if (value == L"left" || value == L"top") m_nAlign = 0;
+  else if (value == L"center" || value == L"middle") m_nAlign = 1;
+  else if (value == L"right" || value == L"bottom") m_nAlign = 2;
+  else return E_FAIL;
+  OnAttributeEffect(kAttrRelayout, bLoading);
   return S_OK;
 }
 

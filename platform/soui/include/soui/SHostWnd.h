@@ -117,7 +117,21 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SStringW GetTranslatorContext() override { return m_strTrCtx; }
   int GetScale() override { return 100; }
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"title", OnAttrTitle)
+    ATTR_SIZE(L"size", m_szLayout, kAttrNone)
+    ATTR_INT_RANGE(L"width", m_szLayout.cx, 0, INT_MAX, kAttrNone)
+    ATTR_INT_RANGE(L"height", m_szLayout.cy, 0, INT_MAX, kAttrNone)
+    ATTR_BOOL(L"resizable", m_bResizable, kAttrNone)
+    ATTR_BOOL(L"translucent", m_bTranslucent, kAttrNone)
+    // Every top-level X window is an application window on the task bar.
+    ATTR_IGNORE(L"appWnd")
+    ATTR_BOOL(L"toolWindow", m_bToolWindow, kAttrNone)
+    ATTR_INT_RANGE(L"alpha", m_byAlpha, 0, 255, kAttrNone)
+    ATTR_STRINGW(L"bigIcon", m_strBigIcon, kAttrNone)
+    ATTR_STRINGW(L"smallIcon", m_strSmallIcon, kAttrNone)
+    ATTR_STRINGW(L"trCtx", m_strTrCtx, kAttrNone)
+  SOUI_ATTRS_END()
   BOOL OnRelayEvent(EventArgs &evt) override;
 
  protected:
@@ -131,6 +145,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   virtual void DefaultClose();
   // Input is refused while a modal dialog owned by this host runs.
   void EnableInput(BOOL bEnable) { m_bInputEnabled = bEnable; }
+  HRESULT OnAttrTitle(const SStringW &value, BOOL bLoading);
 
   // The layout text when the window is built from XML instead of a
   // resource (the kit's own message box).

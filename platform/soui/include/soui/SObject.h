@@ -7,6 +7,8 @@
 // declaration, so each class needs only its own name.
 #pragma once
 
+#include "soui/SString.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -42,6 +44,16 @@ class SObjectImpl : public T {
   int GetObjectType() const override { return GetClassType(); }
   int GetID() const override { return 0; }
   LPCWSTR GetName() const override { return nullptr; }
+
+  // One attribute through the class's attribute table (soui/SAttr.h), the
+  // bottom of every table's fallback chain: no such attribute.
+  virtual HRESULT ApplyAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
+    (void)name, (void)value, (void)bLoading;
+    return E_FAIL;
+  }
+  // What a table entry's effect (AttrEffect bits) does after a successful
+  // read; objects that are not drawn ignore it.
+  virtual void OnAttributeEffect(unsigned effect, BOOL bLoading) { (void)effect, (void)bLoading; }
 };
 
 typedef SObjectImpl<IObject> SObject;

@@ -17,6 +17,7 @@
 // to each. UI thread only.
 #pragma once
 
+#include "soui/SAttr.h"
 #include "soui/SObjRef.h"
 #include "soui/SObject.h"
 #include "soui/SString.h"
@@ -37,8 +38,13 @@ class ISkinObj : public TObjRefImpl<SObject> {
   virtual int GetStates() const { return 1; }
   // The natural size of one state; 0x0 for drawn skins.
   virtual SIZE GetSkinSize() const { return SIZE{0, 0}; }
-  // FALSE for an unknown attribute or a value that does not read.
-  virtual BOOL SetAttribute(const SStringW &name, const SStringW &value);
+  // One attribute of the skin table; FALSE for an unknown attribute or a
+  // value that does not read.
+  BOOL SetAttribute(const SStringW &name, const SStringW &value) { return ApplyAttribute(name, value, TRUE) == S_OK; }
+  SOUI_ATTRS_BEGIN()
+    ATTR_STRINGW(L"name", m_name, kAttrNone)
+    ATTR_INT_RANGE(L"alpha", m_alpha, 0, 255, kAttrNone)
+  SOUI_ATTRS_END()
 
   SStringW GetSkinName() const { return m_name; }
   LPCWSTR GetName() const override { return m_name; }
@@ -55,10 +61,25 @@ class SSkinImgList : public ISkinObj {
   void DrawByState(IRenderTarget *pRT, LPCRECT rc, int state, BYTE alpha = 0xFF) override;
   int GetStates() const override { return m_states; }
   SIZE GetSkinSize() const override;
-  BOOL SetAttribute(const SStringW &name, const SStringW &value) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"src", OnAttrSrc)
+    ATTR_INT_RANGE(L"states", m_states, 1, INT_MAX, kAttrNone)
+    ATTR_BOOL(L"vertical", m_vertical, kAttrNone)
+    ATTR_BOOL(L"tile", m_tile, kAttrNone)
+    ATTR_CUSTOM(L"margin", OnAttrMargin)
+    ATTR_CUSTOM(L"margin-x", OnAttrMarginX)
+    ATTR_CUSTOM(L"margin-y", OnAttrMarginY)
+    // Colourising follows the application's theme colour, which this kit
+    // does not change.
+    ATTR_IGNORE(L"enableColorize")
+  SOUI_ATTRS_END()
   IBitmap *GetImage() const { return m_image.get(); }
 
  protected:
+  HRESULT OnAttrSrc(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMargin(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMarginX(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMarginY(const SStringW &value, BOOL bLoading);
   // The source rectangle of one state in the picture.
   RECT StateRect(int state) const;
 
@@ -103,9 +124,16 @@ class SSkinGradation : public ISkinObj {
 
  public:
   void DrawByState(IRenderTarget *pRT, LPCRECT rc, int state, BYTE alpha = 0xFF) override;
-  BOOL SetAttribute(const SStringW &name, const SStringW &value) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorFrom", m_from, kAttrNone)
+    ATTR_COLOR(L"colorTo", m_to, kAttrNone)
+    ATTR_BOOL(L"vert", m_vertical, kAttrNone)
+    ATTR_CUSTOM(L"dir", OnAttrDir)
+  SOUI_ATTRS_END()
 
  private:
+  HRESULT OnAttrDir(const SStringW &value, BOOL bLoading);
+
   COLORREF m_from = RGBA(0, 0, 0, 255), m_to = RGBA(0, 0, 0, 255);
   bool m_vertical = true;
 };
@@ -116,7 +144,12 @@ class SSkinColorRect : public ISkinObj {
  public:
   void DrawByState(IRenderTarget *pRT, LPCRECT rc, int state, BYTE alpha = 0xFF) override;
   int GetStates() const override { return 4; }
-  BOOL SetAttribute(const SStringW &name, const SStringW &value) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"normal", m_colors[0], kAttrNone)
+    ATTR_COLOR(L"hover", m_colors[1], kAttrNone)
+    ATTR_COLOR(L"pushdown", m_colors[2], kAttrNone)
+    ATTR_COLOR(L"disable", m_colors[3], kAttrNone)
+  SOUI_ATTRS_END()
 
  private:
   COLORREF m_colors[4] = {CR_INVALID, CR_INVALID, CR_INVALID, CR_INVALID};
@@ -128,7 +161,21 @@ class SSkinButton : public ISkinObj {
  public:
   void DrawByState(IRenderTarget *pRT, LPCRECT rc, int state, BYTE alpha = 0xFF) override;
   int GetStates() const override { return 4; }
-  BOOL SetAttribute(const SStringW &name, const SStringW &value) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorBorder", m_border[0], kAttrNone)
+    ATTR_COLOR(L"colorBorderHover", m_border[1], kAttrNone)
+    ATTR_COLOR(L"colorBorderPush", m_border[2], kAttrNone)
+    ATTR_COLOR(L"colorBorderDisable", m_border[3], kAttrNone)
+    ATTR_COLOR(L"colorUp", m_up[0], kAttrNone)
+    ATTR_COLOR(L"colorUpHover", m_up[1], kAttrNone)
+    ATTR_COLOR(L"colorUpPush", m_up[2], kAttrNone)
+    ATTR_COLOR(L"colorUpDisable", m_up[3], kAttrNone)
+    ATTR_COLOR(L"colorDown", m_down[0], kAttrNone)
+    ATTR_COLOR(L"colorDownHover", m_down[1], kAttrNone)
+    ATTR_COLOR(L"colorDownPush", m_down[2], kAttrNone)
+    ATTR_COLOR(L"colorDownDisable", m_down[3], kAttrNone)
+    ATTR_FLOAT_RANGE(L"cornerPercent", m_cornerPercent, 0.0f, 1.0f, kAttrNone)
+  SOUI_ATTRS_END()
 
  private:
   // Per state: border, top colour, bottom colour.

@@ -13,6 +13,7 @@
 
 #include "soui/EventArgs.h"
 #include "soui/EventMap.h"
+#include "soui/SAttr.h"
 #include "soui/SEventSet.h"
 #include "soui/SMsgMap.h"
 #include "soui/SObjRef.h"
@@ -229,10 +230,55 @@ class SWindow : public TObjRefImpl<SObject> {
   IFont *GetFont() const;
 
   // ---- attributes
-  // Sets one layout attribute; E_FAIL for an unknown name or an unreadable
-  // value. With bLoading the tree is not laid out again (the loader does it
-  // once at the end).
-  virtual HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE);
+  // Sets one layout attribute through the class's attribute table (a
+  // "@string/x" value is resolved first); E_FAIL for an unknown name or an
+  // unreadable value. With bLoading the tree is not laid out again (the
+  // loader does it once at the end).
+  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE);
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"name", OnAttrName)
+    ATTR_CUSTOM(L"id", OnAttrID)
+    ATTR_CUSTOM(L"text", OnAttrText)
+    ATTR_STRINGW(L"tip", m_strToolTip, kAttrNone)
+    ATTR_INT(L"data", m_uData, kAttrNone)
+    ATTR_CUSTOM(L"show", OnAttrVisible)
+    ATTR_CUSTOM(L"visible", OnAttrVisible)
+    ATTR_BOOL(L"display", m_bDisplay, kAttrRelayout)
+    ATTR_CUSTOM(L"enable", OnAttrEnable)
+    ATTR_BOOL(L"msgTransparent", m_bMsgTransparent, kAttrNone)
+    ATTR_BOOL(L"focusable", m_bFocusable, kAttrNone)
+    ATTR_STRINGW(L"cursor", m_strCursor, kAttrNone)
+    ATTR_CUSTOM(L"class", OnAttrClass)
+    ATTR_SKIN(L"skin", m_pBgSkin, kAttrRepaint)
+    ATTR_SKIN(L"ncSkin", m_pNcSkin, kAttrRepaint)
+    ATTR_COLOR(L"colorBkgnd", m_crBkgnd, kAttrRepaint)
+    ATTR_COLOR(L"colorText", m_crText[0], kAttrRepaint)
+    ATTR_COLOR(L"colorTextHover", m_crText[1], kAttrRepaint)
+    ATTR_COLOR(L"colorTextPush", m_crText[2], kAttrRepaint)
+    ATTR_COLOR(L"colorTextDisable", m_crText[3], kAttrRepaint)
+    ATTR_FONT(L"font", m_strFont[0], kAttrRelayout)
+    ATTR_FONT(L"fontHover", m_strFont[1], kAttrRelayout)
+    ATTR_FONT(L"fontPush", m_strFont[2], kAttrRelayout)
+    ATTR_FONT(L"fontDisable", m_strFont[3], kAttrRelayout)
+    ATTR_INT(L"textMode", m_uTextFormat, kAttrRepaint)
+    ATTR_CUSTOM(L"pos", OnAttrPos)
+    ATTR_CUSTOM(L"size", OnAttrSize)
+    ATTR_CUSTOM(L"width", OnAttrWidth)
+    ATTR_CUSTOM(L"height", OnAttrHeight)
+    ATTR_RECT(L"margin", m_rcMargin, kAttrRelayout)
+    ATTR_RECT(L"padding", m_rcPadding, kAttrRelayout)
+    ATTR_RECT_X(L"margin-x", m_rcMargin, kAttrRelayout)
+    ATTR_RECT_Y(L"margin-y", m_rcMargin, kAttrRelayout)
+    ATTR_CUSTOM(L"layout", OnAttrLayout)
+    ATTR_INT(L"interval", m_nInterval, kAttrRelayout)
+    ATTR_FLOAT_RANGE(L"weight", m_fWeight, 0.0f, 1e9f, kAttrRelayout)
+    ATTR_CUSTOM(L"align", OnAttrAlign)
+    ATTR_CUSTOM(L"valign", OnAttrAlign)
+    // Children are always cut at their parent's rectangle.
+    ATTR_IGNORE(L"clipClient")
+  SOUI_ATTRS_END()
+  // Repaints and, after loading, lays out again as `effect` says.
+  void OnAttributeEffect(unsigned effect, BOOL bLoading) override;
   // Applies the element's attributes (element defaults, then its style
   // class, then its own) and text, then builds its children.
   virtual BOOL InitFromXml(pugi::xml_node xmlNode);
@@ -302,6 +348,20 @@ class SWindow : public TObjRefImpl<SObject> {
   void LayoutLinear(const CRect &rcParent, bool vertical);
   void SetWindowRect(const CRect &rc);
   void ApplyAttributes(pugi::xml_node node, bool skipClass);
+
+  // Attribute handlers of the table above.
+  HRESULT OnAttrName(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrID(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrVisible(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrEnable(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrClass(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrPos(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrSize(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrWidth(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrHeight(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrLayout(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrAlign(const SStringW &value, BOOL bLoading);
 
   BOOL m_bMsgHandled = FALSE;
   SWindow *m_pParent = nullptr;

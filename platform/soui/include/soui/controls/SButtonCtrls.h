@@ -50,7 +50,11 @@ class SImageWnd : public SWindow {
   // Shows `pBitmap` (the window takes a reference) instead of the skin.
   void SetImage(IBitmap *pBitmap);
   ISkinObj *GetSkin() const { return m_pSkin; }
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_SKIN(L"skin", m_pSkin, kAttrRelayout)
+    ATTR_INT_RANGE(L"iconIndex", m_iIcon, 0, INT_MAX, kAttrRepaint)
+    ATTR_INT_RANGE(L"iIcon", m_iIcon, 0, INT_MAX, kAttrRepaint)
+  SOUI_ATTRS_END()
   SIZE GetDesiredSize() override;
 
  protected:
@@ -69,12 +73,17 @@ class SCheckableBase : public SWindow {
 
  public:
   SCheckableBase();
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"checked", OnAttrChecked)
+    ATTR_CUSTOM(L"check", OnAttrChecked)
+    ATTR_SKIN(L"focusSkin", m_pFocusSkin, kAttrNone)
+  SOUI_ATTRS_END()
   // Sets the state quietly (no EventCmd); raises EventSwndStateChanged when
   // it changes.
   virtual void SetCheckState(BOOL bCheck);
 
  protected:
+  HRESULT OnAttrChecked(const SStringW &value, BOOL bLoading);
   // The skin is the box's, not the background's.
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
   void OnPaint(IRenderTarget *pRT) override;
@@ -107,7 +116,9 @@ class SRadioBox : public SCheckableBase {
 
  public:
   void SetCheckState(BOOL bCheck) override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_BOOL(L"group", m_bGroupStart, kAttrNone)
+  SOUI_ATTRS_END()
   bool StartsGroup() const { return m_bGroupStart; }
 
  protected:
@@ -139,9 +150,12 @@ class SSwitch : public SWindow {
   SSwitch();
   BOOL IsOpen() const { return IsChecked(); }
   void SetOpen(BOOL bOpen);
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"open", OnAttrOpen)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrOpen(const SStringW &value, BOOL bLoading);
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;
 

@@ -73,11 +73,23 @@ class SComboBox : public SWindow {
   // Sets the edit part's text (an EN_CHANGE when its mask asks); the
   // current item stays.
   void SetWindowText(LPCWSTR text) override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"curSel", OnAttrCurSel)
+    ATTR_CUSTOM(L"dropDown", OnAttrDropDown)
+    ATTR_INT_RANGE(L"dropHeight", m_nDropHeight, 1, INT_MAX, kAttrNone)
+    ATTR_INT_RANGE(L"itemHeight", m_nItemHeight, 1, INT_MAX, kAttrNone)
+    // The drawn look has its own button and border.
+    ATTR_IGNORE(L"btnSkin")
+    ATTR_IGNORE(L"colorBorder")
+    ATTR_CUSTOM(L"text", OnAttrText)
+  SOUI_ATTRS_END()
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
 
  protected:
+  HRESULT OnAttrCurSel(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrDropDown(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;

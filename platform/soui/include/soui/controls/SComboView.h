@@ -67,9 +67,18 @@ class SComboView : public SWindow {
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_INT_RANGE(L"dropHeight", m_nDropHeight, 1, INT_MAX, kAttrNone)
+    ATTR_BOOL(L"dropDown", m_bDropDownOnly, kAttrNone)
+    ATTR_CUSTOM(L"curSel", OnAttrCurSel)
+    ATTR_CUSTOM(L"text", OnAttrText)
+  SOUI_ATTRS_END()
 
  protected:
+  // Rows come from the adapter, set by code: a layout can only say none.
+  HRESULT OnAttrCurSel(const SStringW &value, BOOL bLoading);
+  // The text is the edit's.
+  HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;

@@ -32,9 +32,16 @@ class SDateTimePicker : public SWindow {
   BOOL IsDropdown() const { return m_pCalendar != nullptr; }
   void DropDown();
   void CloseUp();
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"timeEnable", OnAttrTimeEnable)
+    // The text is the time's.
+    ATTR_IGNORE(L"text")
+    ATTR_INT_RANGE(L"dropWidth", m_nDropWidth, 1, INT_MAX, kAttrNone)
+    ATTR_SKIN(L"btnSkin", m_pBtnSkin, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrTimeEnable(const SStringW &value, BOOL bLoading);
   // For pickers that add their own buttons: step the selected field (the
   // day when none is) as the wheel does; forget digits typed so far; the
   // field under a point (kNone outside the fields).

@@ -46,7 +46,13 @@ class SHeaderCtrl : public SWindow {
   BOOL IsSortHeader() const { return m_bSortHeader; }
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_SKIN(L"itemSkin", m_pItemSkin, kAttrRepaint)
+    ATTR_BOOL(L"sortHeader", m_bSortHeader, kAttrNone)
+    // Column widths are fixed and columns keep their order.
+    ATTR_IGNORE(L"fixWidth")
+    ATTR_IGNORE(L"itemSwapEnable")
+  SOUI_ATTRS_END()
 
  protected:
   void OnPaint(IRenderTarget *pRT) override;

@@ -88,7 +88,13 @@ class SItemPanel : public SWindow, public ISwndContainer {
   void DoFrameEvent(UINT uMsg, WPARAM wParam, LPARAM lParam);
   COLORREF GetSelectedColor() const { return m_crSelected; }
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorHover", m_crHover, kAttrNone)
+    ATTR_COLOR(L"colorSelected", m_crSelected, kAttrNone)
+    // Row heights are the list's.
+    ATTR_IGNORE(L"itemHeight")
+    ATTR_IGNORE(L"defHeight")
+  SOUI_ATTRS_END()
   BOOL OnRelayEvent(EventArgs &evt) override;
 
   // ---- ISwndContainer

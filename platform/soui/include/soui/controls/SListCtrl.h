@@ -69,9 +69,12 @@ class SListCtrl : public SRowListBase {
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"headerHeight", OnAttrHeaderHeight)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrHeaderHeight(const SStringW &value, BOOL bLoading);
   CRect GetRowsRect() const override;
   void DrawRow(IRenderTarget *pRT, int iItem, const CRect &rc, BOOL bSelected) override;
   BOOL FireSelChanging(int nOld, int nNew) override;

@@ -83,9 +83,12 @@ class SListView : public SPanel, protected IItemContainer {
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"dividerSize", OnAttrDividerSize)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrDividerSize(const SStringW &value, BOOL bLoading);
   // The part of the client that shows rows.
   virtual CRect GetRowsRect() const { return GetClientRect(); }
   // A panel was filled for a row: place its parts.
@@ -151,7 +154,9 @@ class SMCListView : public SListView {
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_INT_RANGE(L"headerHeight", m_nHeaderHeight, 0, INT_MAX, kAttrRelayout)
+  SOUI_ATTRS_END()
 
  protected:
   CRect GetRowsRect() const override;

@@ -56,9 +56,19 @@ class SMenuExItem : public SWindow {
   SMenuEx *GetSubMenu() const { return m_pSubMenu; }
   BOOL IsRadio() const { return m_bRadio; }
   int GetItemHeight() const { return m_nHeight; }
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"check", OnAttrCheck)
+    ATTR_BOOL(L"radio", m_bRadio, kAttrNone)
+    ATTR_CUSTOM(L"disable", OnAttrDisable)
+    ATTR_INT_RANGE(L"height", m_nHeight, 1, INT_MAX, kAttrNone)
+    // Not drawn by this menu.
+    ATTR_IGNORE(L"icon")
+    ATTR_IGNORE(L"hotKey")
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrCheck(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrDisable(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;

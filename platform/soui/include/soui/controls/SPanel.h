@@ -78,9 +78,16 @@ class SPanel : public SWindow {
   CRect GetScrollThumbRect(BOOL bVertical) const;
 
   SWindow *SwndFromPoint(POINT pt) override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"sbWid", OnAttrSbWid)
+    ATTR_INT_RANGE(L"scrollLine", m_nScrollLine, 1, INT_MAX, kAttrNone)
+    ATTR_CUSTOM(L"margin", OnAttrMargin)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrSbWid(const SStringW &value, BOOL bLoading);
+  // The layout's margin; the bars shown add to it.
+  HRESULT OnAttrMargin(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;
@@ -128,7 +135,9 @@ class SScrollView : public SPanel {
 
   BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_SIZE(L"viewSize", m_szViewAttr, kAttrRelayout)
+  SOUI_ATTRS_END()
 
  private:
   void LayoutView(const CRect &rcClient);

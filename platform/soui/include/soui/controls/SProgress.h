@@ -18,9 +18,20 @@ class SProgress : public SWindow {
   int GetValue() const { return m_nValue; }
   void SetRange(int nMin, int nMax);
   void GetRange(int *pMin, int *pMax) const;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"min", OnAttrMin)
+    ATTR_CUSTOM(L"max", OnAttrMax)
+    ATTR_CUSTOM(L"value", OnAttrValue)
+    ATTR_BOOL(L"showPercent", m_bShowPercent, kAttrRepaint)
+    ATTR_BOOL(L"vertical", m_bVertical, kAttrRepaint)
+    ATTR_SKIN(L"posSkin", m_pPosSkin, kAttrRepaint)
+    ATTR_COLOR(L"colorPos", m_crPos, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrMin(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMax(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrValue(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   // The filled fraction, 0..1.
   double Fraction() const;

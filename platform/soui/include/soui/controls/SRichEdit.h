@@ -65,10 +65,29 @@ class SRichEdit : public SWindow {
   void Cut();
   void Paste();
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_BOOL(L"multiLines", m_bMultiLines, kAttrRepaint)
+    ATTR_BOOL(L"password", m_bPassword, kAttrRepaint)
+    ATTR_BOOL(L"number", m_bNumber, kAttrRepaint)
+    ATTR_CUSTOM(L"readOnly", OnAttrReadOnly)
+    ATTR_CUSTOM(L"notifyChange", OnAttrNotifyChange)
+    ATTR_CUSTOM(L"wantReturn", OnAttrWantReturn)
+    ATTR_CUSTOM(L"passwordChar", OnAttrPasswordChar)
+    ATTR_STRINGW(L"cueText", m_strCueText, kAttrRepaint)
+    ATTR_COLOR(L"colorCueText", m_crCue, kAttrRepaint)
+    ATTR_COLOR(L"colorSelBkgnd", m_crSelBkgnd, kAttrRepaint)
+    ATTR_CUSTOM(L"text", OnAttrText)
+  SOUI_ATTRS_END()
+  // A change of the text's look keeps the caret in view.
+  void OnAttributeEffect(unsigned effect, BOOL bLoading) override;
   BOOL ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult) override;
 
  protected:
+  HRESULT OnAttrReadOnly(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrNotifyChange(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrWantReturn(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrPasswordChar(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;

@@ -24,9 +24,16 @@ class SRowListBase : public SPanel {
   int GetTopIndex() const { return m_nItemHeight > 0 ? GetScrollPos(TRUE) / m_nItemHeight : 0; }
   void SetTopIndex(int nIndex) { SetScrollPos(TRUE, nIndex * m_nItemHeight, TRUE); }
 
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"itemHeight", OnAttrItemHeight)
+    ATTR_COLOR(L"colorItemBkgnd", m_crItemBkgnd, kAttrRepaint)
+    ATTR_COLOR(L"colorSelBkgnd", m_crSelBkgnd, kAttrRepaint)
+    ATTR_COLOR(L"colorItemSelBkgnd", m_crSelBkgnd, kAttrRepaint)
+    ATTR_COLOR(L"colorSelText", m_crSelText, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrItemHeight(const SStringW &value, BOOL bLoading);
   SRowListBase();
   // The part of the client that shows rows.
   virtual CRect GetRowsRect() const { return GetClientRect(); }

@@ -18,7 +18,14 @@ class SShellNotifyIcon : public SWindow {
   BOOL ShowIcon() { return TRUE; }
   BOOL HideIcon() { return TRUE; }
   SStringW GetTip() const { return m_strTip; }
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_STRINGW(L"tip", m_strTip, kAttrNone)
+    ATTR_STRINGW(L"ico", m_strIcon, kAttrNone)
+    ATTR_STRINGW(L"menu", m_strMenu, kAttrNone)
+    // The icon is never a window of the tree: it is neither shown nor hidden.
+    ATTR_IGNORE(L"show")
+    ATTR_IGNORE(L"visible")
+  SOUI_ATTRS_END()
 
  private:
   SStringW m_strTip, m_strIcon, m_strMenu;

@@ -20,9 +20,19 @@ class SSpinButtonCtrl : public SWindow {
   void SetValue(int nValue);
   void SetRange(int nMin, int nMax);
   SWindow *GetBuddy() const;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"min", OnAttrMin)
+    ATTR_CUSTOM(L"max", OnAttrMax)
+    ATTR_CUSTOM(L"value", OnAttrValue)
+    ATTR_INT(L"step", m_nStep, kAttrNone)
+    ATTR_BOOL(L"circle", m_bCircle, kAttrNone)
+    ATTR_STRINGW(L"buddy", m_strBuddy, kAttrNone)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrMin(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMax(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrValue(const SStringW &value, BOOL bLoading);
   // One step up or down (a click on an arrow).
   virtual void OnSpin(bool bUp);
   void OnPaint(IRenderTarget *pRT) override;

@@ -19,7 +19,14 @@ class SSplitPane : public SWindow {
   SOUI_CLASS_NAME(SSplitPane, L"pane")
 
  public:
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"idealSize", OnAttrIdealSize)
+    ATTR_INT_RANGE(L"minSize", m_nMin, 0, INT_MAX, kAttrRelayout)
+    ATTR_INT_RANGE(L"maxSize", m_nMax, -1, INT_MAX, kAttrRelayout)
+    ATTR_INT(L"priority", m_nPriority, kAttrRelayout)
+  SOUI_ATTRS_END()
+  // A pane's sizes are its split window's layout.
+  void OnAttributeEffect(unsigned effect, BOOL bLoading) override;
   // The ideal length for `total` pixels shared, or -1 when it has none.
   int GetIdealSize(int total) const;
   int GetMinSize() const { return m_nMin; }
@@ -29,6 +36,9 @@ class SSplitPane : public SWindow {
   void SetIdealSize(int size);
 
  private:
+  // "n" pixels, or "n%" (or "%n") of the split window's length.
+  HRESULT OnAttrIdealSize(const SStringW &value, BOOL bLoading);
+
   int m_nIdeal = -1;
   bool m_bIdealPercent = false;
   int m_nMin = 0;
@@ -54,7 +64,10 @@ class SSplitWnd : public SWindow {
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
   SWindow *SwndFromPoint(POINT pt) override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_INT_RANGE(L"sepSize", m_nSepSize, 0, INT_MAX, kAttrRelayout)
+    ATTR_SKIN(L"sepSkin", m_pSepSkin, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
   explicit SSplitWnd(bool bColMode = true) : m_bColMode(bColMode) {}

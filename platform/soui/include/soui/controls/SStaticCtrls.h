@@ -15,9 +15,17 @@ class SStatic : public SWindow {
 
  public:
   SStatic();
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"multiLines", OnAttrMultiLines)
+    ATTR_CUSTOM(L"align", OnAttrAlign)
+    ATTR_CUSTOM(L"valign", OnAttrVAlign)
+  SOUI_ATTRS_END()
 
  protected:
+  // The text's place inside the window; the window's place in a box too.
+  HRESULT OnAttrAlign(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrVAlign(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrMultiLines(const SStringW &value, BOOL bLoading);
   void UpdateTextFormat();
 
   bool m_bMultiLines = false;
@@ -60,7 +68,9 @@ class SGroup : public SWindow {
 
  public:
   SGroup();
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorLine", m_crLine, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
   void OnPaint(IRenderTarget *pRT) override;

@@ -24,9 +24,12 @@ class STabPage : public SWindow {
  public:
   SStringW GetTitle() const { return m_strTitle.IsEmpty() ? GetWindowText() : m_strTitle; }
   void SetTitle(LPCWSTR title) { m_strTitle = title; }
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"title", OnAttrTitle)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrTitle(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *) override {}  // the title is the header's
 
  private:
@@ -55,9 +58,15 @@ class STabCtrl : public SWindow {
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
-  HRESULT SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading = FALSE) override;
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"curSel", OnAttrCurSel)
+    ATTR_INT_RANGE(L"tabHeight", m_nTabHeight, 0, INT_MAX, kAttrRelayout)
+    ATTR_INT_RANGE(L"tabWidth", m_nTabWidth, 0, INT_MAX, kAttrRelayout)
+    ATTR_SKIN(L"tabSkin", m_pTabSkin, kAttrRepaint)
+  SOUI_ATTRS_END()
 
  protected:
+  HRESULT OnAttrCurSel(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;

@@ -1,6 +1,5 @@
 #include "DrawHelpers.h"
 
-#include "AttrParse.h"
 #include "soui/render/color.h"
 #include "soui/SApplication.h"
 #include "soui/controls/BasicEvents.h"
@@ -8,15 +7,6 @@
 namespace SOUI {
 
 SApplication *BasicApp() { return SApplication::getSingletonPtr(); }
-
-ISkinObj *SkinByName(const SStringW &name) {
-  return BasicApp() != nullptr ? BasicApp()->GetUiDef().GetSkin(name) : nullptr;
-}
-
-BOOL ReadColor(const SStringW &value, COLORREF *out) {
-  if (BasicApp() != nullptr) return BasicApp()->GetUiDef().ParseColorValue(value, out);
-  return ParseColor(value.str(), out) ? TRUE : FALSE;
-}
 
 void DrawFrame(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
   const RECT top{rc.left, rc.top, rc.right, rc.top + 1};

@@ -12,10 +12,6 @@ namespace SOUI {
 class SApplication;
 
 SApplication *BasicApp();
-// A skin of the UI definition by name; null when unknown.
-ISkinObj *SkinByName(const SStringW &name);
-// A colour value as layouts write it ("#RRGGBB", "RGB(r,g,b)", named).
-BOOL ReadColor(const SStringW &value, COLORREF *out);
 
 void DrawFrame(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 void DrawPolyline(IRenderTarget *pRT, const POINT *pts, int count, COLORREF cr, int width);

@@ -1,6 +1,5 @@
 #include "soui/controls/SButtonCtrls.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "soui/controls/BasicEvents.h"
 
@@ -67,25 +66,6 @@ void SImageWnd::SetImage(IBitmap *pBitmap) {
   Invalidate();
 }
 
-HRESULT SImageWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"skin") == 0) {
-    ISkinObj *skin = value.IsEmpty() ? nullptr : SkinByName(value);
-    if (skin == nullptr && !value.IsEmpty()) return E_FAIL;
-    m_pSkin = skin;
-    Invalidate();
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"iconIndex") == 0 || name.CompareNoCase(L"iIcon") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_iIcon = static_cast<int>(n);
-    Invalidate();
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
-}
-
 SIZE SImageWnd::GetDesiredSize() {
   SIZE sz = m_image ? m_image->Size() : m_pSkin ? m_pSkin->GetSkinSize() : SIZE{0, 0};
   sz.cx += m_rcMargin.left + m_rcMargin.right;
@@ -111,21 +91,14 @@ SCheckableBase::SCheckableBase() {
   m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 }
 
-HRESULT SCheckableBase::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"checked") == 0 || name.CompareNoCase(L"check") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    // A layout's initial state is no change anyone is told about.
-    m_bQuiet = bLoading;
-    SetCheckState(flag);
-    m_bQuiet = false;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"focusSkin") == 0) {
-    m_pFocusSkin = value.IsEmpty() ? nullptr : SkinByName(value);
-    return m_pFocusSkin != nullptr || value.IsEmpty() ? S_OK : E_FAIL;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SCheckableBase::OnAttrChecked(const SStringW &value, BOOL bLoading) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  // A layout's initial state is no change anyone is told about.
+  m_bQuiet = bLoading;
+  SetCheckState(flag);
+  m_bQuiet = false;
+  return S_OK;
 }
 
 void SCheckableBase::SetCheckState(BOOL bCheck) {
@@ -207,16 +180,6 @@ void SCheckBox::DrawBox(IRenderTarget *pRT, const CRect &rcBox) {
 }
 
 // ---- SRadioBox
-
-HRESULT SRadioBox::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"group") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bGroupStart = flag;
-    return S_OK;
-  }
-  return SCheckableBase::SetAttribute(name, value, bLoading);
-}
 
 void SRadioBox::SetCheckState(BOOL bCheck) {
   if (bCheck && m_pParent != nullptr) {
@@ -300,15 +263,12 @@ void SSwitch::SetOpen(BOOL bOpen) {
   FireEvent(evt);
 }
 
-HRESULT SSwitch::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"open") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    if (bLoading) SetCheck(flag);
-    else SetOpen(flag);
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SSwitch::OnAttrOpen(const SStringW &value, BOOL bLoading) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  if (bLoading) SetCheck(flag);
+  else SetOpen(flag);
+  return S_OK;
 }
 
 BOOL SSwitch::OnEraseBkgnd(IRenderTarget *pRT) {

@@ -1,6 +1,5 @@
 #include "soui/controls/SComboBox.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "Utf8Text.h"
 #include "soui/controls/BasicEvents.h"
@@ -262,34 +261,25 @@ void SComboBox::OnKeyDown(UINT nChar, UINT, UINT) {
   else SetMsgHandled(FALSE);
 }
 
-HRESULT SComboBox::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  bool flag = false;
-  if (name.CompareNoCase(L"curSel") == 0) {
-    if (!ParseInt(value, &n) || n < -1) return E_FAIL;
-    // Items come after the attributes: the choice waits for them.
-    if (bLoading) m_nInitSel = static_cast<int>(n);
-    else if (!SetCurSel(static_cast<int>(n))) return E_FAIL;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"dropDown") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bDropDownList = flag;
-    if (m_pEdit != nullptr) m_pEdit->SetVisible(!flag);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"dropHeight") == 0 || name.CompareNoCase(L"itemHeight") == 0) {
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    (name.CompareNoCase(L"dropHeight") == 0 ? m_nDropHeight : m_nItemHeight) = static_cast<int>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"btnSkin") == 0 || name.CompareNoCase(L"colorBorder") == 0) return S_OK;  // drawn look
-  if (name.CompareNoCase(L"text") == 0 && m_pEdit != nullptr) {
-    const HRESULT hr = SWindow::SetAttribute(name, value, bLoading);
-    m_pEdit->SetTextQuietly(m_strText);
-    return hr;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SComboBox::OnAttrCurSel(const SStringW &value, BOOL bLoading) {
+  int n = 0;
+  if (AttrReadInt(value, &n, -1, INT_MAX) != S_OK) return E_FAIL;
+  // Items come after the attributes: the choice waits for them.
+  if (bLoading) m_nInitSel = n;
+  else if (!SetCurSel(n)) return E_FAIL;
+  return S_OK;
+}
+
+HRESULT SComboBox::OnAttrDropDown(const SStringW &value, BOOL) {
+  if (AttrReadBool(value, &m_bDropDownList) != S_OK) return E_FAIL;
+  if (m_pEdit != nullptr) m_pEdit->SetVisible(!m_bDropDownList);
+  return S_OK;
+}
+
+HRESULT SComboBox::OnAttrText(const SStringW &value, BOOL bLoading) {
+  const HRESULT hr = SWindow::OnAttrText(value, bLoading);
+  if (m_pEdit != nullptr) m_pEdit->SetTextQuietly(m_strText);
+  return hr;
 }
 
 BOOL SComboBox::CreateChildren(pugi::xml_node xmlNode) {

@@ -1,6 +1,5 @@
 #include "soui/controls/SDateTimePicker.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 
 #include <algorithm>
@@ -352,28 +351,11 @@ void SDateTimePicker::OnKillFocus(SWindow *pNewFocus) {
   SWindow::OnKillFocus(pNewFocus);
 }
 
-HRESULT SDateTimePicker::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"timeEnable") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bTimeEnable = flag;
-    if (m_field >= FieldCount()) m_field = kNone;
-    UpdateText();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"text") == 0) return S_OK;  // the text is the time's
-  if (name.CompareNoCase(L"dropWidth") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nDropWidth = static_cast<int>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"btnSkin") == 0) {
-    m_pBtnSkin = value.IsEmpty() ? nullptr : SkinByName(value);
-    Invalidate();
-    return m_pBtnSkin != nullptr || value.IsEmpty() ? S_OK : E_FAIL;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SDateTimePicker::OnAttrTimeEnable(const SStringW &value, BOOL) {
+  if (AttrReadBool(value, &m_bTimeEnable) != S_OK) return E_FAIL;
+  if (m_field >= FieldCount()) m_field = kNone;
+  UpdateText();
+  return S_OK;
 }
 
 }  // namespace SOUI

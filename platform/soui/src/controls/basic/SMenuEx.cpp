@@ -1,6 +1,5 @@
 #include "soui/controls/SMenuEx.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "Utf8Text.h"
 #include "soui/SApplication.h"
@@ -119,27 +118,18 @@ SMenuExItem::SMenuExItem() {
 
 SMenuExItem::~SMenuExItem() { delete m_pSubMenu; }
 
-HRESULT SMenuExItem::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
+HRESULT SMenuExItem::OnAttrCheck(const SStringW &value, BOOL) {
   bool flag = false;
-  if (name.CompareNoCase(L"check") == 0 || name.CompareNoCase(L"radio") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    if (name.CompareNoCase(L"radio") == 0) m_bRadio = flag;
-    else SetCheck(flag);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"disable") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    EnableWindow(!flag, TRUE);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"height") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nHeight = static_cast<int>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"icon") == 0 || name.CompareNoCase(L"hotKey") == 0) return S_OK;  // not drawn here
-  return SWindow::SetAttribute(name, value, bLoading);
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  SetCheck(flag);
+  return S_OK;
+}
+
+HRESULT SMenuExItem::OnAttrDisable(const SStringW &value, BOOL) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  EnableWindow(!flag, TRUE);
+  return S_OK;
 }
 
 BOOL SMenuExItem::OnEraseBkgnd(IRenderTarget *pRT) {

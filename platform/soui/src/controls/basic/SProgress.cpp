@@ -1,6 +1,5 @@
 #include "soui/controls/SProgress.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 
 #include <algorithm>
@@ -34,35 +33,25 @@ double SProgress::Fraction() const {
   return static_cast<double>(m_nValue - m_nMin) / static_cast<double>(m_nMax - m_nMin);
 }
 
-HRESULT SProgress::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  bool flag = false;
-  if (name.CompareNoCase(L"min") == 0 || name.CompareNoCase(L"max") == 0 || name.CompareNoCase(L"value") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    if (name.CompareNoCase(L"min") == 0) SetRange(static_cast<int>(n), std::max(static_cast<int>(n), m_nMax));
-    else if (name.CompareNoCase(L"max") == 0) SetRange(std::min(m_nMin, static_cast<int>(n)), static_cast<int>(n));
-    else SetValue(static_cast<int>(n));
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"showPercent") == 0 || name.CompareNoCase(L"vertical") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    (name.CompareNoCase(L"vertical") == 0 ? m_bVertical : m_bShowPercent) = flag;
-    Invalidate();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"posSkin") == 0) {
-    m_pPosSkin = value.IsEmpty() ? nullptr : SkinByName(value);
-    Invalidate();
-    return m_pPosSkin != nullptr || value.IsEmpty() ? S_OK : E_FAIL;
-  }
-  if (name.CompareNoCase(L"colorPos") == 0) {
-    COLORREF cr = 0;
-    if (!ReadColor(value, &cr)) return E_FAIL;
-    m_crPos = cr;
-    Invalidate();
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SProgress::OnAttrMin(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  SetRange(n, std::max(n, m_nMax));
+  return S_OK;
+}
+
+HRESULT SProgress::OnAttrMax(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  SetRange(std::min(m_nMin, n), n);
+  return S_OK;
+}
+
+HRESULT SProgress::OnAttrValue(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  SetValue(n);
+  return S_OK;
 }
 
 void SProgress::OnPaint(IRenderTarget *pRT) {

@@ -1,6 +1,5 @@
 #include "soui/controls/SRichEdit.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "soui/controls/BasicEvents.h"
 
@@ -376,53 +375,43 @@ BOOL SRichEdit::ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRES
   }
 }
 
-HRESULT SRichEdit::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
+void SRichEdit::OnAttributeEffect(unsigned effect, BOOL bLoading) {
+  SWindow::OnAttributeEffect(effect, bLoading);
+  ScrollToCaret();
+}
+
+HRESULT SRichEdit::OnAttrReadOnly(const SStringW &value, BOOL) {
   bool flag = false;
-  auto boolAttr = [&](bool *out) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    *out = flag;
-    ScrollToCaret();
-    Invalidate();
-    return S_OK;
-  };
-  if (name.CompareNoCase(L"multiLines") == 0) return boolAttr(&m_bMultiLines);
-  if (name.CompareNoCase(L"password") == 0) return boolAttr(&m_bPassword);
-  if (name.CompareNoCase(L"number") == 0) return boolAttr(&m_bNumber);
-  if (name.CompareNoCase(L"readOnly") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    SetReadOnly(flag);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"notifyChange") == 0 || name.CompareNoCase(L"wantReturn") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    if (name.CompareNoCase(L"wantReturn") == 0) m_bMultiLines = m_bMultiLines || flag;
-    else SetEventMask(flag ? (m_dwEventMask | ENM_CHANGE) : (m_dwEventMask & ~ENM_CHANGE));
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"passwordChar") == 0) {
-    if (value.GetLength() != 1) return E_FAIL;
-    m_chPassword = value[0];
-    Invalidate();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"cueText") == 0) {
-    m_strCueText = value;
-    Invalidate();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"colorCueText") == 0 || name.CompareNoCase(L"colorSelBkgnd") == 0) {
-    COLORREF cr = 0;
-    if (!ReadColor(value, &cr)) return E_FAIL;
-    (name.CompareNoCase(L"colorCueText") == 0 ? m_crCue : m_crSelBkgnd) = cr;
-    Invalidate();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"text") == 0) {
-    const HRESULT hr = SWindow::SetAttribute(name, value, bLoading);
-    m_nCaret = m_nAnchor = m_strText.GetLength();
-    return hr;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  SetReadOnly(flag);
+  return S_OK;
+}
+
+HRESULT SRichEdit::OnAttrNotifyChange(const SStringW &value, BOOL) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  SetEventMask(flag ? (m_dwEventMask | ENM_CHANGE) : (m_dwEventMask & ~ENM_CHANGE));
+  return S_OK;
+}
+
+HRESULT SRichEdit::OnAttrWantReturn(const SStringW &value, BOOL) {
+  bool flag = false;
+  if (AttrReadBool(value, &flag) != S_OK) return E_FAIL;
+  m_bMultiLines = m_bMultiLines || flag;
+  return S_OK;
+}
+
+HRESULT SRichEdit::OnAttrPasswordChar(const SStringW &value, BOOL) {
+  if (value.GetLength() != 1) return E_FAIL;
+  m_chPassword = value[0];
+  Invalidate();
+  return S_OK;
+}
+
+HRESULT SRichEdit::OnAttrText(const SStringW &value, BOOL bLoading) {
+  const HRESULT hr = SWindow::OnAttrText(value, bLoading);
+  m_nCaret = m_nAnchor = m_strText.GetLength();
+  return hr;
 }
 
 }  // namespace SOUI

@@ -1,6 +1,5 @@
 #include "soui/controls/SSpinButtonCtrl.h"
 
-#include "AttrParse.h"
 #include "DrawHelpers.h"
 
 #include <algorithm>
@@ -42,29 +41,26 @@ void SSpinButtonCtrl::OnSpin(bool bUp) {
   SetValue(static_cast<int>(std::clamp<long long>(next, m_nMin, m_nMax)));
 }
 
-HRESULT SSpinButtonCtrl::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  bool flag = false;
-  if (name.CompareNoCase(L"min") == 0 || name.CompareNoCase(L"max") == 0 || name.CompareNoCase(L"value") == 0 ||
-      name.CompareNoCase(L"step") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    const int v = static_cast<int>(n);
-    if (name.CompareNoCase(L"min") == 0) SetRange(v, std::max(v, m_nMax));
-    else if (name.CompareNoCase(L"max") == 0) SetRange(std::min(m_nMin, v), v);
-    else if (name.CompareNoCase(L"step") == 0) m_nStep = v;
-    else m_nValue = std::clamp(v, m_nMin, m_nMax);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"circle") == 0) {
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bCircle = flag;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"buddy") == 0) {
-    m_strBuddy = value;
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SSpinButtonCtrl::OnAttrMin(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  SetRange(n, std::max(n, m_nMax));
+  return S_OK;
+}
+
+HRESULT SSpinButtonCtrl::OnAttrMax(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  SetRange(std::min(m_nMin, n), n);
+  return S_OK;
+}
+
+// The layout's value is no change: the buddy is not written.
+HRESULT SSpinButtonCtrl::OnAttrValue(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  m_nValue = std::clamp(n, m_nMin, m_nMax);
+  return S_OK;
 }
 
 void SSpinButtonCtrl::OnPaint(IRenderTarget *pRT) {

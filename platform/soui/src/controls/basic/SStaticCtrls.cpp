@@ -16,30 +16,27 @@ void SStatic::UpdateTextFormat() {
   m_uTextFormat = m_uAlign | (m_bMultiLines ? DT_WORDBREAK | DT_TOP : m_uVAlign | DT_SINGLELINE);
 }
 
-HRESULT SStatic::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"multiLines") == 0) {
-    m_bMultiLines = value == L"1" || value.CompareNoCase(L"true") == 0;
-    UpdateTextFormat();
-    Invalidate();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"align") == 0 || name.CompareNoCase(L"valign") == 0) {
-    // The text's place inside the window; the window's place in a box too.
-    const HRESULT hr = SWindow::SetAttribute(name, value, bLoading);
-    if (hr != S_OK) return hr;
-    if (value == L"center" || value == L"middle") {
-      (name.CompareNoCase(L"align") == 0 ? m_uAlign : m_uVAlign) =
-          name.CompareNoCase(L"align") == 0 ? DT_CENTER : DT_VCENTER;
-    } else if (name.CompareNoCase(L"align") == 0) {
-      m_uAlign = value == L"right" ? DT_RIGHT : DT_LEFT;
-    } else {
-      m_uVAlign = value == L"bottom" ? DT_BOTTOM : DT_TOP;
-    }
-    UpdateTextFormat();
-    Invalidate();
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SStatic::OnAttrMultiLines(const SStringW &value, BOOL) {
+  m_bMultiLines = value == L"1" || value.CompareNoCase(L"true") == 0;
+  UpdateTextFormat();
+  Invalidate();
+  return S_OK;
+}
+
+HRESULT SStatic::OnAttrAlign(const SStringW &value, BOOL bLoading) {
+  if (SWindow::OnAttrAlign(value, bLoading) != S_OK) return E_FAIL;
+  m_uAlign = value == L"center" || value == L"middle" ? DT_CENTER : value == L"right" ? DT_RIGHT : DT_LEFT;
+  UpdateTextFormat();
+  Invalidate();
+  return S_OK;
+}
+
+HRESULT SStatic::OnAttrVAlign(const SStringW &value, BOOL bLoading) {
+  if (SWindow::OnAttrAlign(value, bLoading) != S_OK) return E_FAIL;
+  m_uVAlign = value == L"center" || value == L"middle" ? DT_VCENTER : value == L"bottom" ? DT_BOTTOM : DT_TOP;
+  UpdateTextFormat();
+  Invalidate();
+  return S_OK;
 }
 
 // ---- SLink
@@ -83,17 +80,6 @@ void SCaption::OnLButtonDbClick(UINT, CPoint) {
 // ---- SGroup
 
 SGroup::SGroup() { AddStandardEvents(this); }
-
-HRESULT SGroup::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"colorLine") == 0) {
-    COLORREF cr = 0;
-    if (!ReadColor(value, &cr)) return E_FAIL;
-    m_crLine = cr;
-    Invalidate();
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
-}
 
 void SGroup::OnPaint(IRenderTarget *pRT) {
   SPainter painter;

@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 
@@ -145,26 +144,14 @@ void SComboView::UpdateChildrenPosition() {
   m_pEdit->Move(&rc);
 }
 
-HRESULT SComboView::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  if (name.CompareNoCase(L"dropHeight") == 0) {
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nDropHeight = static_cast<int>(n);
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"dropDown") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bDropDownOnly = flag;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"curSel") == 0) {
-    // Rows come from the adapter, set by code: a layout can only say none.
-    if (!ParseInt(value, &n)) return E_FAIL;
-    return SetCurSel(static_cast<int>(n)) ? S_OK : E_FAIL;
-  }
-  if (name.CompareNoCase(L"text") == 0 && m_pEdit != nullptr) return m_pEdit->SetAttribute(name, value, bLoading);
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT SComboView::OnAttrCurSel(const SStringW &value, BOOL) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  return SetCurSel(n) ? S_OK : E_FAIL;
+}
+
+HRESULT SComboView::OnAttrText(const SStringW &value, BOOL bLoading) {
+  return m_pEdit != nullptr ? m_pEdit->SetAttribute(L"text", value, bLoading) : SWindow::OnAttrText(value, bLoading);
 }
 
 void SComboView::OnPaint(IRenderTarget *pRT) {

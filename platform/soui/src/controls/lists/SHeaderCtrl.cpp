@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 #include "../../Utf8Text.h"
 
 namespace SOUI {
@@ -70,21 +69,6 @@ BOOL SHeaderCtrl::CreateChildren(pugi::xml_node xmlNode) {
     InsertItem(-1, text, item.attribute("width").as_int(50));
   }
   return TRUE;
-}
-
-HRESULT SHeaderCtrl::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"itemSkin") == 0) {
-    m_pItemSkin = SApplication::getSingletonPtr() ? GETSKIN(value, 100) : nullptr;
-    return m_pItemSkin != nullptr ? S_OK : E_FAIL;
-  }
-  if (name.CompareNoCase(L"sortHeader") == 0) {
-    bool flag = false;
-    if (!ParseBool(value, &flag)) return E_FAIL;
-    m_bSortHeader = flag;
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"fixWidth") == 0 || name.CompareNoCase(L"itemSwapEnable") == 0) return S_OK;  // widths are fixed
-  return SWindow::SetAttribute(name, value, bLoading);
 }
 
 void SHeaderCtrl::OnPaint(IRenderTarget *pRT) {

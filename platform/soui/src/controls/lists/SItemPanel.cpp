@@ -83,19 +83,6 @@ void SItemPanel::DoFrameEvent(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   Release();
 }
 
-HRESULT SItemPanel::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  COLORREF *target = nullptr;
-  if (name.CompareNoCase(L"colorHover") == 0) target = &m_crHover;
-  else if (name.CompareNoCase(L"colorSelected") == 0) target = &m_crSelected;
-  else if (name.CompareNoCase(L"itemHeight") == 0 || name.CompareNoCase(L"defHeight") == 0) return S_OK;  // the list's
-  if (target == nullptr) return SWindow::SetAttribute(name, value, bLoading);
-  SApplication *app = SApplication::getSingletonPtr();
-  COLORREF cr = CR_INVALID;
-  if (app ? !app->GetUiDef().ParseColorValue(value, &cr) : !ParseColor(value.str(), &cr)) return E_FAIL;
-  *target = cr;
-  return S_OK;
-}
-
 BOOL SItemPanel::OnRelayEvent(EventArgs &evt) {
   EventOfPanel wrapped(m_pFrmHost);
   wrapped.pPanel = this;

@@ -1,6 +1,5 @@
 #include "soui/controls/SListCtrl.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 
@@ -133,16 +132,11 @@ void SListCtrl::FireDbClick(int iItem) {
   FireEvent(evt);
 }
 
-HRESULT SListCtrl::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"headerHeight") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nHeaderHeight = static_cast<int>(n);
-    if (!bLoading) RequestRelayout();
-    OnRowsChanged();
-    return S_OK;
-  }
-  return SRowListBase::SetAttribute(name, value, bLoading);
+HRESULT SListCtrl::OnAttrHeaderHeight(const SStringW &value, BOOL bLoading) {
+  if (AttrReadInt(value, &m_nHeaderHeight, 0, INT_MAX) != S_OK) return E_FAIL;
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  OnRowsChanged();
+  return S_OK;
 }
 
 }  // namespace SOUI

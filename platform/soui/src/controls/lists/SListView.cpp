@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 
@@ -363,17 +362,12 @@ BOOL SListView::CreateChildren(pugi::xml_node xmlNode) {
   return TRUE;
 }
 
-HRESULT SListView::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"dividerSize") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nDividerSize = static_cast<int>(n);
-    m_locator.Attach(new SListViewItemLocatorFix(m_nItemHeight, m_nDividerSize));
-    m_locator->SetAdapter(m_adapter);
-    if (!bLoading) onDataSetChanged();
-    return S_OK;
-  }
-  return SPanel::SetAttribute(name, value, bLoading);
+HRESULT SListView::OnAttrDividerSize(const SStringW &value, BOOL bLoading) {
+  if (AttrReadInt(value, &m_nDividerSize, 0, INT_MAX) != S_OK) return E_FAIL;
+  m_locator.Attach(new SListViewItemLocatorFix(m_nItemHeight, m_nDividerSize));
+  m_locator->SetAdapter(m_adapter);
+  if (!bLoading) onDataSetChanged();
+  return S_OK;
 }
 
 // ---- SMCListView
@@ -442,17 +436,6 @@ bool SMCListView::OnHeaderClick(EventHeaderClick *evt) {
   if (m_mcAdapter->OnSort(evt->iItem, flags.data(), n))
     for (int i = 0; i < n; ++i) m_pHeader->SetItemSort(i, flags[i]);
   return false;
-}
-
-HRESULT SMCListView::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"headerHeight") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nHeaderHeight = static_cast<int>(n);
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  return SListView::SetAttribute(name, value, bLoading);
 }
 
 }  // namespace SOUI

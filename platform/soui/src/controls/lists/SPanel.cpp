@@ -1,6 +1,5 @@
 #include "soui/controls/SPanel.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 
@@ -221,28 +220,20 @@ BOOL SPanel::OnMouseWheel(UINT, short zDelta, CPoint) {
 
 void SPanel::OnSize(UINT, CSize) { UpdateScrollBars(); }
 
-HRESULT SPanel::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"sbWid") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nSbWid = static_cast<int>(n);
-    UpdateNcArea();
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"scrollLine") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nScrollLine = static_cast<int>(n);
-    return S_OK;
-  }
-  const HRESULT hr = SWindow::SetAttribute(name, value, bLoading);
-  if (hr == S_OK && (name.CompareNoCase(L"margin") == 0 || name.CompareNoCase(L"inset") == 0)) {
-    m_rcUserMargin = m_rcMargin;
-    m_bShowVert = m_bShowHorz = false;
-    UpdateNcArea();
-  }
-  return hr;
+HRESULT SPanel::OnAttrSbWid(const SStringW &value, BOOL bLoading) {
+  if (AttrReadInt(value, &m_nSbWid, 0, INT_MAX) != S_OK) return E_FAIL;
+  UpdateNcArea();
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
+}
+
+HRESULT SPanel::OnAttrMargin(const SStringW &value, BOOL bLoading) {
+  if (AttrReadRect(value, &m_rcMargin) != S_OK) return E_FAIL;
+  m_rcUserMargin = m_rcMargin;
+  m_bShowVert = m_bShowHorz = false;
+  UpdateNcArea();
+  OnAttributeEffect(kAttrRelayout, bLoading);
+  return S_OK;
 }
 
 // ---- SScrollView
@@ -329,17 +320,6 @@ void SScrollView::LayoutView(const CRect &rcClient) {
   m_siVer.nPage = static_cast<UINT>(rcClient.Height());
   m_siVer.nPos = std::clamp(m_siVer.nPos, 0, GetMaxScrollPos(TRUE));
   if (before.x != m_siHor.nPos || before.y != m_siVer.nPos) place(sz);
-}
-
-HRESULT SScrollView::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"viewSize") == 0) {
-    SIZE sz{0, 0};
-    if (!ParseSize2(value, &sz)) return E_FAIL;
-    m_szViewAttr = CSize(sz.cx, sz.cy);
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  return SPanel::SetAttribute(name, value, bLoading);
 }
 
 }  // namespace SOUI

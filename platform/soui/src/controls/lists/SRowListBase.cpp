@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 
@@ -124,25 +123,10 @@ void SRowListBase::OnKeyDown(UINT nChar, UINT, UINT) {
   SelectByUser(std::clamp(target, 0, count - 1));
 }
 
-HRESULT SRowListBase::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"itemHeight") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n <= 0) return E_FAIL;
-    m_nItemHeight = static_cast<int>(n);
-    m_nScrollLine = m_nItemHeight;
-    OnRowsChanged();
-    return S_OK;
-  }
-  COLORREF *target = nullptr;
-  if (name.CompareNoCase(L"colorItemBkgnd") == 0) target = &m_crItemBkgnd;
-  else if (name.CompareNoCase(L"colorSelBkgnd") == 0 || name.CompareNoCase(L"colorItemSelBkgnd") == 0) target = &m_crSelBkgnd;
-  else if (name.CompareNoCase(L"colorSelText") == 0) target = &m_crSelText;
-  if (target == nullptr) return SPanel::SetAttribute(name, value, bLoading);
-  SApplication *app = SApplication::getSingletonPtr();
-  COLORREF cr = CR_INVALID;
-  if (app ? !app->GetUiDef().ParseColorValue(value, &cr) : !ParseColor(value.str(), &cr)) return E_FAIL;
-  *target = cr;
-  Invalidate();
+HRESULT SRowListBase::OnAttrItemHeight(const SStringW &value, BOOL) {
+  if (AttrReadInt(value, &m_nItemHeight, 1, INT_MAX) != S_OK) return E_FAIL;
+  m_nScrollLine = m_nItemHeight;
+  OnRowsChanged();
   return S_OK;
 }
 

@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,35 +9,27 @@
 
 namespace SOUI {
 
-HRESULT SSplitPane::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  if (name.CompareNoCase(L"idealSize") == 0) {
-    SStringW text = value;
-    text.Trim();
-    bool percent = false;
-    if (text.GetLength() > 0 && text[0] == L'%') {
-      percent = true;
-      text = text.Right(text.GetLength() - 1);
-    } else if (text.GetLength() > 0 && text[text.GetLength() - 1] == L'%') {
-      percent = true;
-      text = text.Left(text.GetLength() - 1);
-    }
-    if (!ParseInt(text, &n) || n < 0 || (percent && n > 100)) return E_FAIL;
-    m_nIdeal = static_cast<int>(n);
-    m_bIdealPercent = percent;
-  } else if (name.CompareNoCase(L"minSize") == 0) {
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nMin = static_cast<int>(n);
-  } else if (name.CompareNoCase(L"maxSize") == 0) {
-    if (!ParseInt(value, &n) || n < -1) return E_FAIL;
-    m_nMax = static_cast<int>(n);
-  } else if (name.CompareNoCase(L"priority") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    m_nPriority = static_cast<int>(n);
-  } else {
-    return SWindow::SetAttribute(name, value, bLoading);
+void SSplitPane::OnAttributeEffect(unsigned effect, BOOL bLoading) {
+  SWindow::OnAttributeEffect(effect, bLoading);
+  if ((effect & kAttrRelayout) == kAttrRelayout && !bLoading && GetParent() != nullptr) GetParent()->RequestRelayout();
+}
+
+HRESULT SSplitPane::OnAttrIdealSize(const SStringW &value, BOOL bLoading) {
+  SStringW text = value;
+  text.Trim();
+  bool percent = false;
+  if (text.GetLength() > 0 && text[0] == L'%') {
+    percent = true;
+    text = text.Right(text.GetLength() - 1);
+  } else if (text.GetLength() > 0 && text[text.GetLength() - 1] == L'%') {
+    percent = true;
+    text = text.Left(text.GetLength() - 1);
   }
-  if (!bLoading && GetParent() != nullptr) GetParent()->RequestRelayout();
+  int n = 0;
+  if (AttrReadInt(text, &n, 0, percent ? 100 : INT_MAX) != S_OK) return E_FAIL;
+  m_nIdeal = n;
+  m_bIdealPercent = percent;
+  OnAttributeEffect(kAttrRelayout, bLoading);
   return S_OK;
 }
 
@@ -221,21 +212,6 @@ void SSplitWnd::OnLButtonUp(UINT nFlags, CPoint pt) {
   }
   m_nDragSep = -1;
   ReleaseCapture();
-}
-
-HRESULT SSplitWnd::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"sepSize") == 0) {
-    long long n = 0;
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    m_nSepSize = static_cast<int>(n);
-    if (!bLoading) RequestRelayout();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"sepSkin") == 0) {
-    m_pSepSkin = SApplication::getSingletonPtr() ? GETSKIN(value, 100) : nullptr;
-    return m_pSepSkin != nullptr ? S_OK : E_FAIL;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
 }
 
 }  // namespace SOUI

@@ -2,19 +2,15 @@
 
 #include "soui/SApplication.h"
 
-#include "../../AttrParse.h"
 
 #include <algorithm>
 
 namespace SOUI {
 
-HRESULT STabPage::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  if (name.CompareNoCase(L"title") == 0) {
-    m_strTitle = value;
-    if (GetParent()) GetParent()->Invalidate();
-    return S_OK;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT STabPage::OnAttrTitle(const SStringW &value, BOOL) {
+  m_strTitle = value;
+  if (GetParent()) GetParent()->Invalidate();
+  return S_OK;
 }
 
 BOOL STabCtrl::CreateChildren(pugi::xml_node xmlNode) {
@@ -135,26 +131,12 @@ void STabCtrl::OnMouseLeave() {
   SWindow::OnMouseLeave();
 }
 
-HRESULT STabCtrl::SetAttribute(const SStringW &name, const SStringW &value, BOOL bLoading) {
-  long long n = 0;
-  if (name.CompareNoCase(L"curSel") == 0) {
-    if (!ParseInt(value, &n)) return E_FAIL;
-    if (bLoading || m_pages.empty()) m_nCurSel = static_cast<int>(n);
-    else SetCurSel(static_cast<int>(n));
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"tabHeight") == 0 || name.CompareNoCase(L"tabWidth") == 0) {
-    if (!ParseInt(value, &n) || n < 0) return E_FAIL;
-    (name.CompareNoCase(L"tabHeight") == 0 ? m_nTabHeight : m_nTabWidth) = static_cast<int>(n);
-    if (!bLoading) RequestRelayout();
-    Invalidate();
-    return S_OK;
-  }
-  if (name.CompareNoCase(L"tabSkin") == 0) {
-    m_pTabSkin = SApplication::getSingletonPtr() ? GETSKIN(value, 100) : nullptr;
-    return m_pTabSkin != nullptr ? S_OK : E_FAIL;
-  }
-  return SWindow::SetAttribute(name, value, bLoading);
+HRESULT STabCtrl::OnAttrCurSel(const SStringW &value, BOOL bLoading) {
+  int n = 0;
+  if (AttrReadInt(value, &n) != S_OK) return E_FAIL;
+  if (bLoading || m_pages.empty()) m_nCurSel = n;
+  else SetCurSel(n);
+  return S_OK;
 }
 
 }  // namespace SOUI
