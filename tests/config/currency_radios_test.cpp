@@ -6,39 +6,38 @@
 
 #include <gtest/gtest.h>
 
-#include "soui/SApplication.h"
-#include "soui/SHostWnd.h"
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/UserConfig.h"
+#include "support/ui_fixture.h"
 
 namespace {
 
-class CurrencyRadiosTest : public ::testing::Test {
+class CurrencyRadiosTest : public UiFixture {
  protected:
   void SetUp() override {
-    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
-    m_app = std::make_unique<SOUI::SApplication>();
+    UiFixture::SetUp();
     SOUI::RegisterBasicControls(*m_app);
     CCurrencyRates::GetInstance()->Clear();
     CUserConfig::GetInstance()->SetDefaults();
-    m_dialog.Move(0, 0, 240, 300);
+    m_dialog->Move(0, 0, 240, 300);
   }
   void TearDown() override {
     CCurrencyRates::GetInstance()->Clear();
     CUserConfig::GetInstance()->SetDefaults();
+    m_dialog.reset();  // before the application
+    UiFixture::TearDown();
   }
 
   std::vector<SOUI::SWindow *> Children() {
     std::vector<SOUI::SWindow *> children;
-    for (SOUI::SWindow *w = m_dialog.GetWindow(SOUI::GSW_FIRSTCHILD); w; w = w->GetWindow(SOUI::GSW_NEXTSIBLING))
+    for (SOUI::SWindow *w = m_dialog->GetWindow(SOUI::GSW_FIRSTCHILD); w; w = w->GetWindow(SOUI::GSW_NEXTSIBLING))
       children.push_back(w);
     return children;
   }
 
-  std::unique_ptr<SOUI::SApplication> m_app;
-  SOUI::SWindow m_dialog;  // destroyed before the application
+  std::unique_ptr<SOUI::SWindow> m_dialog = std::make_unique<SOUI::SWindow>();
 };
 
 }  // namespace
@@ -50,8 +49,8 @@ TEST_F(CurrencyRadiosTest, OneRadioPerRateInOrderWithTheDisplayCurrencyChecked) 
   rates->Add(L"USD", 7.1);
   rates->Add(L"HKD", 0.9);
   rates->Add(L"A\"<&", 2);  // XML's own characters stay text
-  rates->CreateRadios(&m_dialog);
-  m_dialog.UpdateChildrenPosition();
+  rates->CreateRadios(m_dialog.get());
+  m_dialog->UpdateChildrenPosition();
 
   const wchar_t *names[] = {L"CNY", L"USD", L"HKD", L"A\"<&"};
   std::vector<SOUI::SWindow *> children = Children();
@@ -71,10 +70,10 @@ TEST_F(CurrencyRadiosTest, OneRadioPerRateInOrderWithTheDisplayCurrencyChecked) 
 }
 
 TEST_F(CurrencyRadiosTest, RadiosFollowTheWindowsOwnChildren) {
-  ASSERT_TRUE(m_dialog.CreateChildren(L"<text name=\"title\" pos=\"0,0,@100,@20\" text=\"currency\"/>"));
+  ASSERT_TRUE(m_dialog->CreateChildren(L"<text name=\"title\" pos=\"0,0,@100,@20\" text=\"currency\"/>"));
   CCurrencyRates::GetInstance()->Add(L"EUR", 7.8);
-  CCurrencyRates::GetInstance()->CreateRadios(&m_dialog);
-  m_dialog.UpdateChildrenPosition();
+  CCurrencyRates::GetInstance()->CreateRadios(m_dialog.get());
+  m_dialog->UpdateChildrenPosition();
 
   std::vector<SOUI::SWindow *> children = Children();
   ASSERT_EQ(children.size(), 2u);
@@ -85,7 +84,7 @@ TEST_F(CurrencyRadiosTest, RadiosFollowTheWindowsOwnChildren) {
 
 TEST_F(CurrencyRadiosTest, NoRatesNoRadios) {
   CUserConfig::GetInstance()->SetCurrency(L"USD");
-  CCurrencyRates::GetInstance()->CreateRadios(&m_dialog);
-  EXPECT_EQ(m_dialog.GetChildrenCount(), 0u);
+  CCurrencyRates::GetInstance()->CreateRadios(m_dialog.get());
+  EXPECT_EQ(m_dialog->GetChildrenCount(), 0u);
   CCurrencyRates::GetInstance()->CreateRadios(nullptr);
 }

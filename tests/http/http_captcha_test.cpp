@@ -3,6 +3,7 @@
 #include "Utils/HttpSettings.h"
 
 #include "peers/http/HttpPeer.h"
+#include "support/scratch_folder.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -25,9 +26,6 @@ class CaptchaTest : public testing::Test {
   static void TearDownTestSuite() { curl_global_cleanup(); }
 
   void SetUp() override {
-    char pattern[] = "/tmp/norvik-captcha-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_tmp = pattern;
     setenv("TMPDIR", m_tmp.c_str(), 1);
     m_folder = m_tmp + "/norvik-" + std::to_string(getuid());
     const std::wstring url = Utf8ToWide(m_peer.BaseUrl());
@@ -37,8 +35,6 @@ class CaptchaTest : public testing::Test {
   void TearDown() override {
     SetTradeUrlSource(nullptr);
     unsetenv("TMPDIR");
-    std::string command = "rm -rf '" + m_tmp + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   static std::string ReadFile(const std::string &path) {
@@ -49,7 +45,9 @@ class CaptchaTest : public testing::Test {
   }
 
   HttpPeer m_peer{PeerOptions{}};
-  std::string m_tmp;
+  ScratchFolder m_scratch{"norvik-captcha-test"};
+  // The scratch folder without its final '/'; the service's TMPDIR.
+  std::string m_tmp = m_scratch.Path().substr(0, m_scratch.Path().size() - 1);
   std::string m_folder;
 };
 

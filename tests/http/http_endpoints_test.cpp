@@ -5,6 +5,7 @@
 #include "http/LogCapture.h"
 #include "peers/http/HttpPeer.h"
 #include "peers/http/TestPki.h"
+#include "support/scratch_folder.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -418,9 +419,9 @@ TEST_F(EndpointsTest, NoRequestWithoutAUsableEntityOrForUnknownIds) {
 }
 
 TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
-  char folder[] = "/tmp/norvik-endpoints-test-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  setenv("TMPDIR", folder, 1);
+  const ScratchFolder scratch("norvik-endpoints-test");
+  const std::string folder = scratch.Path().substr(0, scratch.Path().size() - 1);
+  setenv("TMPDIR", folder.c_str(), 1);
   PeerReply picture;
   picture.body = "PNG";
   m_peers[kTrade]->SetDefaultReply(picture);
@@ -428,12 +429,11 @@ TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
   std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, tmpl.get()));
   unsetenv("TMPDIR");
   ASSERT_NE(result, nullptr);
-  const std::string path = std::string(folder) + "/norvik-" + std::to_string(getuid()) + "/zel.png";
+  const std::string path = folder + "/norvik-" + std::to_string(getuid()) + "/zel.png";
   EXPECT_EQ(std::string(result->Body), path);
   RecordedRequest r = OnlyRequest(kTrade);
   EXPECT_EQ(r.method, "GET");
   EXPECT_EQ(r.path, "/v1/verifycode/get/5 中\"x.png");
-  EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
 }
 
 TEST_F(EndpointsTest, EmptyTokenLeavesTheAuthorizationLineEmpty) {

@@ -5,7 +5,7 @@
 #include "soui/SAttr.h"
 #include "soui/SHostWnd.h"
 
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,9 @@
 #include "soui/controls/SStaticCtrls.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/kit_driver.h"
+#include "support/picture_compare.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +38,7 @@ namespace {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-class GalleryTest : public UiFixture {
+class BasicGalleryTest : public UiFixture {
  public:
   void SetUp() override {
     UiFixture::SetUp();
@@ -45,6 +47,7 @@ class GalleryTest : public UiFixture {
     ASSERT_NE(m_host->Create(nullptr), nullptr);
     m_host->ShowWindow(SW_SHOW);
     m_host->UpdateWindow();
+    drive = KitDriver(m_host.get());
   }
   void TearDown() override {
     m_host.reset();
@@ -52,110 +55,84 @@ class GalleryTest : public UiFixture {
     UiFixture::TearDown();
   }
 
-  SWindow *Find(const wchar_t *name) { return m_host->FindChildByName(name); }
-  void Post(UINT msg, WPARAM wp, LPARAM lp) {
-    m_host->PostMessage(msg, wp, lp);
-    SMessageLoop::PumpMessages();
-  }
-  void ClickAt(POINT pt) {
-    Post(WM_MOUSEMOVE, 0, At(pt.x, pt.y));
-    Post(WM_LBUTTONDOWN, MK_LBUTTON, At(pt.x, pt.y));
-    Post(WM_LBUTTONUP, 0, At(pt.x, pt.y));
-  }
-  void Click(const wchar_t *name) {
-    SWindow *w = Find(name);
-    ASSERT_NE(w, nullptr) << name;
-    ClickAt(w->GetWindowRect().CenterPoint());
-  }
-  void Key(UINT vk) {
-    m_host->PostMessage(WM_KEYDOWN, vk, 1);
-    m_host->PostMessage(WM_KEYUP, vk, 1);
-    SMessageLoop::PumpMessages();
-  }
-  // The ids of the events `sender` raised, among the ones the tests follow.
-  std::vector<int> EventsOf(const wchar_t *sender) const {
-    std::vector<int> ids;
-    for (const std::wstring &e : m_host->events) {
-      const size_t space = e.find(L' ');
-      const int id = std::stoi(e.substr(0, space));
-      if (e.substr(space + 1) != sender) continue;
-      if (id == 8100 || id == 8101 || id == 8106 || id == 8107 || id == 8108 || id == 10000 || id == 16000 ||
-          id == 19000)
-        ids.push_back(id);
-    }
-    return ids;
+  // The names of the events `sender` raised, among the ones the tests follow.
+  std::vector<std::wstring> EventsOf(const wchar_t *sender) const {
+    return drive.EventsOf(sender, {L"on_setfocus", L"on_killfocus", L"on_state_changed", L"on_mouse_lbutton_down",
+                                   L"on_mouse_lbutton_up", L"on_command", L"on_richedit_notify",
+                                   L"on_combobox_sel_change"});
   }
 
   std::unique_ptr<RecordingHost> m_host;
+  KitDriver drive{nullptr};
 };
 
-TEST_F(GalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
+TEST_F(BasicGalleryTest, ClicksDriveEachControlAndRaiseTheKitEvents) {
   struct Case {
     const wchar_t *name;
-    std::vector<int> events;
-    std::function<void(GalleryTest &)> check;
+    std::vector<std::wstring> events;
+    std::function<void(BasicGalleryTest &)> check;
   } cases[] = {
-      {L"btn_ok", {8100, 8107, 8108, 10000}, nullptr},
-      {L"lk_forget", {8107, 8108, 10000}, nullptr},
-      {L"img_quote", {8107, 8108, 10000}, nullptr},
+      {L"btn_ok", {L"on_setfocus", L"on_mouse_lbutton_down", L"on_mouse_lbutton_up", L"on_command"}, nullptr},
+      {L"lk_forget", {L"on_mouse_lbutton_down", L"on_mouse_lbutton_up", L"on_command"}, nullptr},
+      {L"img_quote", {L"on_mouse_lbutton_down", L"on_mouse_lbutton_up", L"on_command"}, nullptr},
       {L"chk_auto",
-       {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) { EXPECT_TRUE(t.Find(L"chk_auto")->IsChecked()); }},
+       {L"on_setfocus", L"on_mouse_lbutton_down", L"on_state_changed", L"on_mouse_lbutton_up", L"on_command"},
+       [](BasicGalleryTest &t) { EXPECT_TRUE(t.drive.Find(L"chk_auto")->IsChecked()); }},
       {L"rad_b",
-       {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) {
-         EXPECT_TRUE(t.Find(L"rad_b")->IsChecked());
-         EXPECT_FALSE(t.Find(L"rad_a")->IsChecked());  // same group
-         EXPECT_EQ(t.EventsOf(L"rad_a"), std::vector<int>{8106});
+       {L"on_setfocus", L"on_mouse_lbutton_down", L"on_state_changed", L"on_mouse_lbutton_up", L"on_command"},
+       [](BasicGalleryTest &t) {
+         EXPECT_TRUE(t.drive.Find(L"rad_b")->IsChecked());
+         EXPECT_FALSE(t.drive.Find(L"rad_a")->IsChecked());  // same group
+         EXPECT_EQ(t.EventsOf(L"rad_a"), std::vector<std::wstring>{L"on_state_changed"});
        }},
       {L"rad_c",
-       {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) {
-         EXPECT_TRUE(t.Find(L"rad_c")->IsChecked());
-         EXPECT_TRUE(t.Find(L"rad_a")->IsChecked());  // rad_c starts a group of its own
+       {L"on_setfocus", L"on_mouse_lbutton_down", L"on_state_changed", L"on_mouse_lbutton_up", L"on_command"},
+       [](BasicGalleryTest &t) {
+         EXPECT_TRUE(t.drive.Find(L"rad_c")->IsChecked());
+         EXPECT_TRUE(t.drive.Find(L"rad_a")->IsChecked());  // rad_c starts a group of its own
        }},
       {L"r2_b",
-       {8100, 8107, 8106, 8108, 10000},
-       [](GalleryTest &t) {
-         EXPECT_TRUE(t.Find(L"r2_b")->IsChecked());
-         EXPECT_FALSE(t.Find(L"r2_a")->IsChecked());
+       {L"on_setfocus", L"on_mouse_lbutton_down", L"on_state_changed", L"on_mouse_lbutton_up", L"on_command"},
+       [](BasicGalleryTest &t) {
+         EXPECT_TRUE(t.drive.Find(L"r2_b")->IsChecked());
+         EXPECT_FALSE(t.drive.Find(L"r2_a")->IsChecked());
        }},
       {L"sw_on",
-       {8100, 8107, 8108, 10000, 8106},
-       [](GalleryTest &t) { EXPECT_FALSE(t.Find(L"sw_on")->IsChecked()); }},
+       {L"on_setfocus", L"on_mouse_lbutton_down", L"on_mouse_lbutton_up", L"on_command", L"on_state_changed"},
+       [](BasicGalleryTest &t) { EXPECT_FALSE(t.drive.Find(L"sw_on")->IsChecked()); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::wstring(c.name));
     TearDown();  // a fresh gallery for each control
     SetUp();
-    Click(c.name);
+    drive.Click(c.name);
     EXPECT_EQ(EventsOf(c.name), c.events);
     if (c.check) c.check(*this);
   }
 }
 
-TEST_F(GalleryTest, AClickOnACheckedRadioKeepsItCheckedWithoutAStateEvent) {
-  Click(L"rad_a");
-  EXPECT_TRUE(Find(L"rad_a")->IsChecked());
-  EXPECT_EQ(EventsOf(L"rad_a"), (std::vector<int>{8100, 8107, 8108, 10000}));
+TEST_F(BasicGalleryTest, AClickOnACheckedRadioKeepsItCheckedWithoutAStateEvent) {
+  drive.Click(L"rad_a");
+  EXPECT_TRUE(drive.Find(L"rad_a")->IsChecked());
+  EXPECT_EQ(EventsOf(L"rad_a"), (std::vector<std::wstring>{L"on_setfocus", L"on_mouse_lbutton_down", L"on_mouse_lbutton_up", L"on_command"}));
 }
 
-TEST_F(GalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsAClick) {
-  auto *radB = sobj_cast<SRadioBox>(Find(L"rad_b"));
+TEST_F(BasicGalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActsAsAClick) {
+  auto *radB = sobj_cast<SRadioBox>(drive.Find(L"rad_b"));
   ASSERT_NE(radB, nullptr);
   radB->SetCheckState(TRUE);
-  EXPECT_FALSE(Find(L"rad_a")->IsChecked());
+  EXPECT_FALSE(drive.Find(L"rad_a")->IsChecked());
   EXPECT_TRUE(radB->FireCommand() == FALSE);  // nobody handled it, but it went up
-  EXPECT_EQ(EventsOf(L"rad_b"), (std::vector<int>{8106, 10000}));
+  EXPECT_EQ(EventsOf(L"rad_b"), (std::vector<std::wstring>{L"on_state_changed", L"on_command"}));
   // Setting the layout attribute does the same as SetCheckState.
-  ASSERT_EQ(Find(L"rad_a")->SetAttribute(L"checked", L"1"), S_OK);
+  ASSERT_EQ(drive.Find(L"rad_a")->SetAttribute(L"checked", L"1"), S_OK);
   EXPECT_FALSE(radB->IsChecked());
-  EXPECT_EQ(Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
+  EXPECT_EQ(drive.Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
 }
 
-TEST_F(GalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
+TEST_F(BasicGalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
   std::vector<BOOL> seen;
-  SWindow *sw = Find(L"sw_on");
+  SWindow *sw = drive.Find(L"sw_on");
   sw->GetEventSet()->subscribeEvent(EventCmd::EventID, Subscriber(
                                                             +[](EventCmd *e) {
                                                               auto *s = static_cast<SSwitch *>(
@@ -163,28 +140,28 @@ TEST_F(GalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
                                                               s->SetUserData(s->IsOpen() ? 1 : 2);
                                                               return false;
                                                             }));
-  Click(L"sw_on");
+  drive.Click(L"sw_on");
   EXPECT_EQ(sw->GetUserData(), 1u);
   EXPECT_FALSE(sobj_cast<SSwitch>(sw)->IsOpen());
-  Click(L"sw_on");
+  drive.Click(L"sw_on");
   EXPECT_EQ(sw->GetUserData(), 2u);
   EXPECT_TRUE(sobj_cast<SSwitch>(sw)->IsOpen());
 }
 
-TEST_F(GalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
-  Find(L"btn_ok")->SetFocus();
-  Key(VK_SPACE);
-  Key(VK_RETURN);
-  EXPECT_EQ(EventsOf(L"btn_ok"), (std::vector<int>{8100, 10000, 10000}));
-  Find(L"chk_auto")->SetFocus();
-  Key(VK_SPACE);
-  EXPECT_TRUE(Find(L"chk_auto")->IsChecked());
-  EXPECT_EQ(EventsOf(L"chk_auto"), (std::vector<int>{8100, 8106, 10000}));
-  EXPECT_EQ(EventsOf(L"btn_ok").back(), 8101);
+TEST_F(BasicGalleryTest, KeysClickFocusedButtonsAndToggleCheckBoxes) {
+  drive.Find(L"btn_ok")->SetFocus();
+  drive.Key(VK_SPACE);
+  drive.Key(VK_RETURN);
+  EXPECT_EQ(EventsOf(L"btn_ok"), (std::vector<std::wstring>{L"on_setfocus", L"on_command", L"on_command"}));
+  drive.Find(L"chk_auto")->SetFocus();
+  drive.Key(VK_SPACE);
+  EXPECT_TRUE(drive.Find(L"chk_auto")->IsChecked());
+  EXPECT_EQ(EventsOf(L"chk_auto"), (std::vector<std::wstring>{L"on_setfocus", L"on_state_changed", L"on_command"}));
+  EXPECT_EQ(EventsOf(L"btn_ok").back(), L"on_killfocus");
 }
 
-TEST_F(GalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
-  auto *img = sobj_cast<SImageWnd>(Find(L"img_quote"));
+TEST_F(BasicGalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
+  auto *img = sobj_cast<SImageWnd>(drive.Find(L"img_quote"));
   ASSERT_NE(img, nullptr);
   const CPoint c = img->GetWindowRect().CenterPoint();
   // states.png: green, yellow, magenta.
@@ -198,8 +175,8 @@ TEST_F(GalleryTest, ImageWindowShowsTheChosenPictureOfItsSkin) {
   EXPECT_EQ(img->GetIcon(), 2);
 }
 
-TEST_F(GalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
-  auto *prog = sobj_cast<SProgress>(Find(L"prog"));
+TEST_F(BasicGalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
+  auto *prog = sobj_cast<SProgress>(drive.Find(L"prog"));
   ASSERT_NE(prog, nullptr);
   EXPECT_EQ(prog->GetValue(), 50);
   const CRect rc = prog->GetWindowRect();
@@ -220,8 +197,8 @@ TEST_F(GalleryTest, ProgressKeepsItsValueInRangeAndShowsThePercentage) {
   EXPECT_EQ(hi, 200);
 }
 
-TEST_F(GalleryTest, AutoSizedTextFollowsItsText) {
-  SWindow *txt = Find(L"txt_auto");
+TEST_F(BasicGalleryTest, AutoSizedTextFollowsItsText) {
+  SWindow *txt = drive.Find(L"txt_auto");
   m_host->UpdateWindow();
   const int before = txt->GetWindowRect().Width();
   EXPECT_GT(before, 20);
@@ -230,17 +207,17 @@ TEST_F(GalleryTest, AutoSizedTextFollowsItsText) {
   EXPECT_GT(txt->GetWindowRect().Width(), before + 20);
 }
 
-TEST_F(GalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
-  SWindow *fmw = Find(L"fmw");
+TEST_F(BasicGalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
+  SWindow *fmw = drive.Find(L"fmw");
   const CRect start = fmw->GetWindowRect();
-  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left + 5, start.top + 5));
-  Post(WM_MOUSEMOVE, MK_LBUTTON, At(start.left - 95, start.top - 45));
-  Post(WM_LBUTTONUP, 0, At(start.left - 95, start.top - 45));
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left + 5, start.top + 5));
+  drive.Post(WM_MOUSEMOVE, MK_LBUTTON, At(start.left - 95, start.top - 45));
+  drive.Post(WM_LBUTTONUP, 0, At(start.left - 95, start.top - 45));
   EXPECT_TRUE(fmw->GetWindowRect().EqualRect(CRect(start.left - 100, start.top - 50, start.right - 100, start.bottom - 50)));
-  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left - 95, start.top - 45));
-  Post(WM_MOUSEMOVE, MK_LBUTTON, At(2000, 2000));
-  Post(WM_LBUTTONUP, 0, At(2000, 2000));
-  const CRect parent = Find(L"base")->GetClientRect();
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(start.left - 95, start.top - 45));
+  drive.Post(WM_MOUSEMOVE, MK_LBUTTON, At(2000, 2000));
+  drive.Post(WM_LBUTTONUP, 0, At(2000, 2000));
+  const CRect parent = drive.Find(L"base")->GetClientRect();
   EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
   EXPECT_EQ(fmw->GetWindowRect().bottom, parent.bottom);
   // A relayout leaves it where it was dropped.
@@ -249,18 +226,18 @@ TEST_F(GalleryTest, FreeMoveWindowIsDraggedAndStaysInsideItsParent) {
   EXPECT_EQ(fmw->GetWindowRect().right, parent.right);
 }
 
-TEST_F(GalleryTest, CaptionDragMovesTheHost) {
+TEST_F(BasicGalleryTest, CaptionDragMovesTheHost) {
   const CRect before = m_host->GetWindowRect();
-  Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 10));
-  Post(WM_MOUSEMOVE, MK_LBUTTON, At(230, 30));
-  Post(WM_LBUTTONUP, 0, At(230, 30));
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, At(200, 10));
+  drive.Post(WM_MOUSEMOVE, MK_LBUTTON, At(230, 30));
+  drive.Post(WM_LBUTTONUP, 0, At(230, 30));
   const CRect after = m_host->GetWindowRect();
   EXPECT_EQ(after.left - before.left, 30);
   EXPECT_EQ(after.top - before.top, 20);
 }
 
-TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
-  auto *tray = sobj_cast<SShellNotifyIcon>(Find(L"tray"));
+TEST_F(BasicGalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
+  auto *tray = sobj_cast<SShellNotifyIcon>(drive.Find(L"tray"));
   ASSERT_NE(tray, nullptr);
   EXPECT_FALSE(tray->IsVisible());
   EXPECT_EQ(tray->GetTip(), L"澜岳");
@@ -272,19 +249,18 @@ TEST_F(GalleryTest, TrayIconTakesNoRoomAndAnswersQuietly) {
 
 namespace {
 
-class EditTest : public GalleryTest {
+class EditTest : public BasicGalleryTest {
  public:
   SRichEdit *Edit(const wchar_t *name) { return FindChildByName2Edit(name); }
   SRichEdit *FindChildByName2Edit(const wchar_t *name) { return m_host->FindChildByName2<SRichEdit>(name); }
   // Types text as the keyboard would: WM_CHAR per character, keys for the
   // named virtual keys.
   void Type(const std::wstring &text) {
-    for (wchar_t c : text) m_host->PostMessage(WM_CHAR, c, 1);
-    SMessageLoop::PumpMessages();
+    for (wchar_t c : text) drive.Char(c);
   }
   int ChangeCount(const wchar_t *name) const {
     int n = 0;
-    for (int id : EventsOf(name)) n += id == 16000;
+    for (const std::wstring &id : EventsOf(name)) n += id == L"on_richedit_notify";
     return n;
   }
 };
@@ -295,7 +271,7 @@ TEST_F(EditTest, TypingAndKeysEditTheTextByStyle) {
     std::wstring typed;
     std::vector<UINT> keys;  // after typing
     std::wstring text;       // GetWindowText afterwards
-    int changes;             // 16000 events
+    int changes;             // on_richedit_notify events
   } cases[] = {
       {L"edt_name", L"abc", {}, L"abc", 3},
       {L"edt_name", L"abc", {VK_LEFT, VK_BACK}, L"ac", 4},
@@ -311,12 +287,12 @@ TEST_F(EditTest, TypingAndKeysEditTheTextByStyle) {
     SCOPED_TRACE(std::wstring(c.name) + L" " + c.typed);
     TearDown();
     SetUp();
-    Click(c.name);
+    drive.Click(c.name);
     Type(c.typed);
-    for (UINT k : c.keys) Key(k);
-    EXPECT_EQ(Find(c.name)->GetWindowText().str(), c.text);
+    for (UINT k : c.keys) drive.Key(k);
+    EXPECT_EQ(drive.Find(c.name)->GetWindowText().str(), c.text);
     EXPECT_EQ(ChangeCount(c.name), c.changes);
-    EXPECT_EQ(EventsOf(c.name).front(), 8100);
+    EXPECT_EQ(EventsOf(c.name).front(), L"on_setfocus");
   }
 }
 
@@ -366,14 +342,14 @@ TEST_F(EditTest, SelectionCaretAndSetSelMinusOne) {
   e->SetFocus();
   e->SetSel(static_cast<DWORD>(-1));
   m_host->PostMessage(WM_KEYDOWN, VK_SHIFT, 1);
-  Key(VK_LEFT);
-  Key(VK_LEFT);
+  drive.Key(VK_LEFT);
+  drive.Key(VK_LEFT);
   m_host->PostMessage(WM_KEYUP, VK_SHIFT, 1);
   Type(L"D!");
   EXPECT_EQ(e->GetWindowText(), L"hello worD!");
   // A click puts the caret before the character under the pointer.
   const CRect rc = e->GetWindowRect();
-  ClickAt(CPoint(rc.left + 4, rc.CenterPoint().y));
+  drive.ClickAt(CPoint(rc.left + 4, rc.CenterPoint().y));
   EXPECT_EQ(e->GetCaretPos(), 0);
 }
 
@@ -412,12 +388,12 @@ TEST_F(EditTest, FocusEventsAndCueTextAndPasswordPainting) {
     return n;
   };
   EXPECT_GT(countNonBackground(RGB(0xF0, 0xF0, 0xF0)), 20);
-  Click(L"edt_name");
+  drive.Click(L"edt_name");
   m_host->UpdateWindow();
   const int focusedEmpty = countNonBackground(RGB(0xF0, 0xF0, 0xF0));
   EXPECT_LT(focusedEmpty, 40);  // the caret only
-  Click(L"edt_pwd");
-  EXPECT_EQ(EventsOf(L"edt_name"), (std::vector<int>{8100, 8107, 8108, 10000, 8101}));
+  drive.Click(L"edt_pwd");
+  EXPECT_EQ(EventsOf(L"edt_name"), (std::vector<std::wstring>{L"on_setfocus", L"on_mouse_lbutton_down", L"on_mouse_lbutton_up", L"on_command", L"on_killfocus"}));
 }
 
 }  // namespace
@@ -585,11 +561,11 @@ class ChooserTest : public EditTest {
   void ClickListItem(int i) {
     ASSERT_NE(DropList(), nullptr);
     const CRect rc = DropList()->GetWindowRect();
-    ClickAt(CPoint(rc.left + 20, rc.top + 1 + i * 22 + 11));
+    drive.ClickAt(CPoint(rc.left + 20, rc.top + 1 + i * 22 + 11));
   }
   void ClickButtonOf(SWindow *w) {
     const CRect rc = w->GetWindowRect();
-    ClickAt(CPoint(rc.right - 5, rc.CenterPoint().y));
+    drive.ClickAt(CPoint(rc.right - 5, rc.CenterPoint().y));
   }
 };
 
@@ -599,7 +575,7 @@ TEST_F(ChooserTest, ComboItemsFromTheLayoutWithDataAndANamedEditPart) {
   EXPECT_EQ(cb->GetCount(), 5);
   EXPECT_EQ(cb->GetCurSel(), 1);
   EXPECT_EQ(cb->GetWindowText(), L"排队价");
-  SWindow *edit = Find(L"edt_price");
+  SWindow *edit = drive.Find(L"edt_price");
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit, cb->GetEditCtrl());
   EXPECT_EQ(edit->GetWindowText(), L"排队价");
@@ -629,16 +605,16 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   EXPECT_EQ(cb->GetCurSel(), 2);
   EXPECT_EQ(cb->GetUserData(), 102u);
   EXPECT_EQ(cb->GetWindowText(), L"市价");
-  EXPECT_EQ(Find(L"edt_price")->GetWindowText(), L"市价");
+  EXPECT_EQ(drive.Find(L"edt_price")->GetWindowText(), L"市价");
   EXPECT_EQ(ChangeCount(L"edt_price"), 0);  // an item shown is no typed change
   int selChanges = 0;
-  for (int id : EventsOf(L"cbv_price")) selChanges += id == 19000;
+  for (const std::wstring &id : EventsOf(L"cbv_price")) selChanges += id == L"on_combobox_sel_change";
   EXPECT_EQ(selChanges, 1);
 
   // Opened and closed by a click elsewhere: nothing chosen.
   ClickButtonOf(cb);
   ASSERT_TRUE(cb->IsDropdown());
-  ClickAt(CPoint(450, 20));
+  drive.ClickAt(CPoint(450, 20));
   EXPECT_FALSE(cb->IsDropdown());
   EXPECT_EQ(DropList(), nullptr);
   EXPECT_EQ(cb->GetCurSel(), 2);
@@ -655,18 +631,18 @@ TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {
     int sel;
     BOOL ok;
     int curSel;
-    int selEvents;  // 19000 so far
+    int selEvents;  // on_combobox_sel_change so far
   } steps[] = {{0, TRUE, 0, 1}, {0, TRUE, 0, 1}, {9, FALSE, 0, 1}, {-1, TRUE, -1, 2}, {4, TRUE, 4, 3}};
   for (const Step &s : steps) {
     EXPECT_EQ(cb->SetCurSel(s.sel), s.ok) << s.sel;
     EXPECT_EQ(cb->GetCurSel(), s.curSel) << s.sel;
     int n = 0;
-    for (int id : EventsOf(L"cbv_price")) n += id == 19000;
+    for (const std::wstring &id : EventsOf(L"cbv_price")) n += id == L"on_combobox_sel_change";
     EXPECT_EQ(n, s.selEvents) << s.sel;
   }
   EXPECT_EQ(cb->GetWindowText(), L"超价");
-  // A price typed into the edit part: 16000 from the edit part, no item.
-  Click(L"edt_price");
+  // A price typed into the edit part: on_richedit_notify from the edit part, no item.
+  drive.Click(L"edt_price");
   Type(L"1");
   EXPECT_EQ(cb->GetCurSel(), -1);
   EXPECT_EQ(cb->GetWindowText(), L"超价1");
@@ -675,7 +651,7 @@ TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {
   cb->SetCurSel(2);
   cb->SetWindowText(L"3850");
   EXPECT_EQ(cb->GetCurSel(), 2);
-  EXPECT_EQ(Find(L"edt_price")->GetWindowText(), L"3850");
+  EXPECT_EQ(drive.Find(L"edt_price")->GetWindowText(), L"3850");
   // Selecting by data, as the order windows do.
   SComboBox *type = Combo(L"cbv_type");
   for (int i = 0; i < type->GetCount(); ++i)
@@ -685,8 +661,8 @@ TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {
 }
 
 TEST_F(ChooserTest, SpinStepsItsBuddyWithinItsRange) {
-  SWindow *spin = Find(L"spin_qty");
-  SWindow *buddy = Find(L"edt_qty");
+  SWindow *spin = drive.Find(L"spin_qty");
+  SWindow *buddy = drive.Find(L"edt_qty");
   const CRect rc = spin->GetWindowRect();
   const CPoint up(rc.CenterPoint().x, rc.top + 3), down(rc.CenterPoint().x, rc.bottom - 3);
   struct Case {
@@ -697,7 +673,7 @@ TEST_F(ChooserTest, SpinStepsItsBuddyWithinItsRange) {
                {nullptr, false, L"1"}, {L"9", true, L"10"},    {L"", false, L"8"}};
   for (const Case &c : cases) {
     if (c.typed) buddy->SetWindowText(c.typed);
-    ClickAt(c.up ? up : down);
+    drive.ClickAt(c.up ? up : down);
     EXPECT_EQ(buddy->GetWindowText(), c.text);
   }
   EXPECT_EQ(sobj_cast<SSpinButtonCtrl>(spin)->GetValue(), 8);
@@ -714,15 +690,15 @@ TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
   EXPECT_EQ(time->GetWindowText(), L"2024-12-31 23:59:58");
 
   const CRect rc = day->GetWindowRect();
-  ClickAt(CPoint(rc.left + 8, rc.CenterPoint().y));  // the year
+  drive.ClickAt(CPoint(rc.left + 8, rc.CenterPoint().y));  // the year
   EXPECT_EQ(day->GetSelectedField(), SDateTimePicker::kYear);
-  Key(VK_UP);
+  drive.Key(VK_UP);
   EXPECT_EQ(day->GetWindowText(), L"2025-02-28");  // no 29th in 2025
-  Key(VK_RIGHT);
+  drive.Key(VK_RIGHT);
   Type(L"11");
   EXPECT_EQ(day->GetWindowText(), L"2025-11-28");
   EXPECT_EQ(day->GetSelectedField(), SDateTimePicker::kDay);
-  Key(VK_DOWN);
+  drive.Key(VK_DOWN);
   SYSTEMTIME st{};
   day->GetTime(st);
   EXPECT_EQ(st.wYear, 2025);
@@ -731,7 +707,7 @@ TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
   Type(L"99");  // no such day: ignored
   EXPECT_EQ(day->GetWindowText(), L"2025-11-27");
   int commands = 0;
-  for (int id : EventsOf(L"dtp_day")) commands += id == 10000;
+  for (const std::wstring &id : EventsOf(L"dtp_day")) commands += id == L"on_command";
   EXPECT_GE(commands, 3);
 }
 
@@ -743,47 +719,27 @@ TEST_F(ChooserTest, CalendarPicksADayAndChangesMonths) {
   auto *day = m_host->FindChildByName2<SDateTimePicker>(L"dtp_day");
   ASSERT_TRUE(day->SetTime(2024, 5, 17));
   const CRect btn = day->GetDropBtnRect();
-  ClickAt(btn.CenterPoint());
+  drive.ClickAt(btn.CenterPoint());
   ASSERT_TRUE(day->IsDropdown());
   SWindow *cal = m_host->GetWindow(GSW_LASTCHILD);
   ASSERT_TRUE(cal->IsClass(L"datecalendar"));
   const CRect rc = cal->GetWindowRect();
   const int w = rc.Width() / 7, h = rc.Height() / 8;
   // May 2024 starts on a Wednesday: the 10th is Friday of the first full week.
-  ClickAt(CPoint(rc.left + 5 * w + w / 2, rc.top + 3 * h + h / 2));
+  drive.ClickAt(CPoint(rc.left + 5 * w + w / 2, rc.top + 3 * h + h / 2));
   EXPECT_FALSE(day->IsDropdown());
   EXPECT_EQ(day->GetWindowText(), L"2024-05-10");
   // Next month, then its first day (a Saturday).
-  ClickAt(btn.CenterPoint());
+  drive.ClickAt(btn.CenterPoint());
   cal = m_host->GetWindow(GSW_LASTCHILD);
-  ClickAt(CPoint(rc.right - 10, rc.top + h / 2));
-  ClickAt(CPoint(rc.left + 6 * w + w / 2, rc.top + 2 * h + h / 2));
+  drive.ClickAt(CPoint(rc.right - 10, rc.top + h / 2));
+  drive.ClickAt(CPoint(rc.left + 6 * w + w / 2, rc.top + 2 * h + h / 2));
   EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
   // A click elsewhere closes it without a change.
-  ClickAt(btn.CenterPoint());
-  ClickAt(CPoint(5, 100));
+  drive.ClickAt(btn.CenterPoint());
+  drive.ClickAt(CPoint(5, 100));
   EXPECT_FALSE(day->IsDropdown());
   EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
-}
-
-// The mean colour of each 8x8 block of a picture, so glyph-level font
-// differences between machines do not count while layout, colour and
-// state changes do.
-std::vector<COLORREF> BlockMeans(IRenderTarget *rt, int width, int height) {
-  std::vector<COLORREF> means;
-  for (int by = 0; by + 8 <= height; by += 8)
-    for (int bx = 0; bx + 8 <= width; bx += 8) {
-      int sum[3] = {0, 0, 0};
-      for (int y = by; y < by + 8; ++y)
-        for (int x = bx; x < bx + 8; ++x) {
-          const COLORREF c = rt->GetPixel(x, y);
-          sum[0] += GetRValue(c);
-          sum[1] += GetGValue(c);
-          sum[2] += GetBValue(c);
-        }
-      means.push_back(RGB(sum[0] / 64, sum[1] / 64, sum[2] / 64));
-    }
-  return means;
 }
 
 TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
@@ -813,15 +769,9 @@ TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
   ASSERT_EQ(savedSize.cy, 360);
   ASSERT_EQ(refSize.cx, savedSize.cx);
   ASSERT_EQ(refSize.cy, savedSize.cy);
-  const std::vector<COLORREF> a = BlockMeans(savedRt.get(), 480, 360);
-  const std::vector<COLORREF> b = BlockMeans(refRt.get(), 480, 360);
-  int differing = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const int d = std::max({std::abs(GetRValue(a[i]) - GetRValue(b[i])), std::abs(GetGValue(a[i]) - GetGValue(b[i])),
-                            std::abs(GetBValue(a[i]) - GetBValue(b[i]))});
-    differing += d > 40;
-  }
-  EXPECT_LE(differing, static_cast<int>(a.size()) / 200) << "blocks differing from the reference";
+  const int blocks = (480 / 8) * (360 / 8);
+  const int differing = CountDifferingBlocks(savedRt.get(), refRt.get(), 480, 360);
+  EXPECT_LE(differing, blocks / 200) << "blocks differing from the reference";
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "soui/TAutoEventMapReg.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/kit_driver.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -275,22 +276,15 @@ class InputTest : public HostTest {
     m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_INPUT");
     ASSERT_NE(m_host->Create(nullptr), nullptr);
     m_host->ShowWindow(SW_SHOW);
+    drive = KitDriver(m_host.get());
   }
   void TearDown() override {
     m_host.reset();
     HostTest::TearDown();
   }
-  SProbe *Probe(const wchar_t *name) { return m_host->FindChildByName2<SProbe>(name); }
-  void Send(UINT msg, int x, int y, WPARAM keys = 0) {
-    m_host->PostMessage(msg, keys, At(x, y));
-    SMessageLoop::PumpMessages();
-  }
-  void Key(UINT vk) {
-    m_host->PostMessage(WM_KEYDOWN, vk, 1);
-    m_host->PostMessage(WM_KEYUP, vk, 1);
-    SMessageLoop::PumpMessages();
-  }
+  SProbe *Probe(const wchar_t *name) { return drive.Find<SProbe>(name); }
   std::unique_ptr<RecordingHost> m_host;
+  KitDriver drive{nullptr};
 };
 
 bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
@@ -298,29 +292,29 @@ bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
 }
 
 TEST_F(InputTest, ClicksReachTheUpperSiblingUnlessItIsTransparent) {
-  Send(WM_LBUTTONDOWN, 80, 80, MK_LBUTTON);
-  Send(WM_LBUTTONUP, 80, 80);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 80));
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(80, 80));
   EXPECT_TRUE(Has(Probe(L"upper")->log, L"down 80,80"));
   EXPECT_FALSE(Has(Probe(L"lower")->log, L"down 80,80"));
   // The click reached the host's event map as down, up and command.
-  EXPECT_TRUE(Has(m_host->events, L"8107 upper"));
-  EXPECT_TRUE(Has(m_host->events, L"10000 upper"));
+  EXPECT_TRUE(Has(m_host->events, L"on_mouse_lbutton_down upper"));
+  EXPECT_TRUE(Has(m_host->events, L"on_command upper"));
 
   ASSERT_EQ(Probe(L"upper")->SetAttribute(L"msgTransparent", L"1"), S_OK);
-  Send(WM_LBUTTONDOWN, 81, 81, MK_LBUTTON);
-  Send(WM_LBUTTONUP, 81, 81);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(81, 81));
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(81, 81));
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 81,81"));
   EXPECT_FALSE(Has(Probe(L"upper")->log, L"down 81,81"));
 
   // A transparent window on top from the start.
-  Send(WM_LBUTTONDOWN, 15, 15, MK_LBUTTON);
-  Send(WM_LBUTTONUP, 15, 15);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(15, 15));
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(15, 15));
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 15,15"));
   EXPECT_TRUE(Probe(L"glass")->log.empty());
 
   // A disabled window takes no clicks.
-  Send(WM_LBUTTONDOWN, 210, 55, MK_LBUTTON);
-  Send(WM_LBUTTONUP, 210, 55);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(210, 55));
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(210, 55));
   EXPECT_TRUE(Probe(L"off")->log.empty());
 }
 
@@ -342,38 +336,37 @@ TEST_F(InputTest, HitTestingAsksTheWindowsOwnPointTest) {
   m_host->UpdateWindow();
   auto *overlay = m_host->FindChildByName2<HalfHit>(L"overlay");
   ASSERT_NE(overlay, nullptr);
-  Send(WM_LBUTTONDOWN, 50, 50, MK_LBUTTON);  // left half: through to "lower"
-  Send(WM_LBUTTONUP, 50, 50);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));  // left half: through to "lower"
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 50,50"));
   EXPECT_FALSE(Has(overlay->log, L"down 50,50"));
-  Send(WM_LBUTTONDOWN, 150, 150, MK_LBUTTON);  // right half: the overlay on top
-  Send(WM_LBUTTONUP, 150, 150);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));  // right half: the overlay on top
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(150, 150));
   EXPECT_TRUE(Has(overlay->log, L"down 150,150"));
   EXPECT_FALSE(Has(Probe(L"upper")->log, L"down 150,150"));
 }
 
 TEST_F(InputTest, CaptureReceivesMovesOutside) {
-  Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
   EXPECT_EQ(m_host->GetCapture(), Probe(L"lower"));
-  Send(WM_MOUSEMOVE, 250, 150, MK_LBUTTON);
+  drive.Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(250, 150));
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"move 250,150"));
   EXPECT_FALSE(Has(Probe(L"last")->log, L"move 250,150"));
   // Released outside: no command.
-  Send(WM_LBUTTONUP, 250, 150);
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(250, 150));
   EXPECT_EQ(m_host->GetCapture(), nullptr);
-  EXPECT_FALSE(Has(m_host->events, L"10000 lower"));
-  Send(WM_MOUSEMOVE, 210, 105);
+  EXPECT_FALSE(Has(m_host->events, L"on_command lower"));
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(210, 105));
   EXPECT_TRUE(Has(Probe(L"last")->log, L"move 210,105"));
 }
 
 TEST_F(InputTest, HoverAndLeaveComeInPairs) {
-  Send(WM_MOUSEMOVE, 20, 20);
-  Send(WM_MOUSEMOVE, 25, 25);
-  Send(WM_MOUSEMOVE, 120, 120);  // into the upper sibling
-  Send(WM_MOUSEMOVE, 290, 190);  // over the plain container
-  Send(WM_MOUSEMOVE, 80, 80);
-  m_host->PostMessage(WM_MOUSELEAVE);  // the pointer leaves the host
-  SMessageLoop::PumpMessages();
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(25, 25));
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(120, 120));  // into the upper sibling
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(290, 190));  // over the plain container
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(80, 80));
+  drive.Post(WM_MOUSELEAVE);  // the pointer leaves the host
   auto hoverLog = [](const std::vector<std::wstring> &log) {
     std::vector<std::wstring> out;
     for (const auto &e : log)
@@ -382,50 +375,47 @@ TEST_F(InputTest, HoverAndLeaveComeInPairs) {
   };
   EXPECT_EQ(hoverLog(Probe(L"lower")->log), (std::vector<std::wstring>{L"hover", L"leave"}));
   EXPECT_EQ(hoverLog(Probe(L"upper")->log), (std::vector<std::wstring>{L"hover", L"leave", L"hover", L"leave"}));
-  EXPECT_TRUE(Has(m_host->events, L"9000 lower"));
-  EXPECT_TRUE(Has(m_host->events, L"9001 lower"));
+  EXPECT_TRUE(Has(m_host->events, L"on_mouse_hover lower"));
+  EXPECT_TRUE(Has(m_host->events, L"on_mouse_leave lower"));
 }
 
 TEST_F(InputTest, CursorFollowsTheWindowUnderThePointer) {
-  Send(WM_MOUSEMOVE, 210, 15);
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(210, 15));
   EXPECT_EQ(m_host->GetCurrentCursor(), L"hand");
-  Send(WM_MOUSEMOVE, 20, 20);
+  drive.Post(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
   EXPECT_EQ(m_host->GetCurrentCursor(), L"arrow");
 }
 
 TEST_F(InputTest, WheelAndKeysReachTheirWindows) {
-  Send(WM_MOUSEWHEEL, 20, 20);
-  m_host->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), At(20, 20));
-  SMessageLoop::PumpMessages();
+  drive.Post(WM_MOUSEWHEEL, 0, MAKELPARAM(20, 20));
+  drive.Wheel(20, 20, -WHEEL_DELTA);
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"wheel -120"));
 
   Probe(L"upper")->SetFocus();
-  m_host->PostMessage(WM_CHAR, L'价', 1);
-  SMessageLoop::PumpMessages();
+  drive.Char(L'价');
   EXPECT_TRUE(Has(Probe(L"upper")->log, L"char 价"));
   EXPECT_FALSE(Has(Probe(L"lower")->log, L"char 价"));
 }
 
 TEST_F(InputTest, TabMovesTheFocusOverEnabledFocusableWindows) {
   auto focusName = [&] { return std::wstring(m_host->GetFocus() ? m_host->GetFocus()->GetName() : L""); };
-  Key(VK_TAB);
+  drive.Key(VK_TAB);
   EXPECT_EQ(focusName(), L"lower");
-  Key(VK_TAB);
+  drive.Key(VK_TAB);
   EXPECT_EQ(focusName(), L"upper");
-  Key(VK_TAB);
+  drive.Key(VK_TAB);
   EXPECT_EQ(focusName(), L"last");  // "off" is disabled
-  Key(VK_TAB);
+  drive.Key(VK_TAB);
   EXPECT_EQ(focusName(), L"lower");
-  m_host->PostMessage(WM_KEYDOWN, VK_SHIFT, 1);
-  Key(VK_TAB);
-  m_host->PostMessage(WM_KEYUP, VK_SHIFT, 1);
-  SMessageLoop::PumpMessages();
+  drive.Post(WM_KEYDOWN, VK_SHIFT, 1);
+  drive.Key(VK_TAB);
+  drive.Post(WM_KEYUP, VK_SHIFT, 1);
   EXPECT_EQ(focusName(), L"last");
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"killfocus"));
-  EXPECT_TRUE(Has(m_host->events, L"8100 upper"));
+  EXPECT_TRUE(Has(m_host->events, L"on_setfocus upper"));
   // Clicking a focusable window focuses it; hiding it gives the focus up.
-  Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
-  Send(WM_LBUTTONUP, 20, 20);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
   EXPECT_EQ(focusName(), L"lower");
   Probe(L"lower")->SetVisible(FALSE);
   EXPECT_EQ(m_host->GetFocus(), nullptr);
@@ -433,6 +423,7 @@ TEST_F(InputTest, TabMovesTheFocusOverEnabledFocusableWindows) {
 
 TEST_F(InputTest, AModalDialogBlocksItsOwnersInput) {
   TestDialog dlg;
+  // Posted while the dialog's own loop runs.
   SHostDialog::SetModalHook([&](SHostDialog *d) {
     m_host->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
     m_host->PostMessage(WM_LBUTTONUP, 0, At(20, 20));
@@ -440,7 +431,7 @@ TEST_F(InputTest, AModalDialogBlocksItsOwnersInput) {
   });
   EXPECT_EQ(dlg.DoModal(m_host->GetHwnd()), IDCANCEL);
   EXPECT_FALSE(Has(Probe(L"lower")->log, L"down 20,20"));
-  Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
   EXPECT_TRUE(Has(Probe(L"lower")->log, L"down 20,20"));
 }
 

@@ -4,7 +4,7 @@
 #include "soui/SHostWnd.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,7 @@
 // A window that records the input messages it receives (layout element
-// "probe"), and a host that records the events reaching its event map.
+// "probe").
 #pragma once
 
-#include "soui/SHostDialog.h"
-#include "soui/SHostWnd.h"
 #include "soui/SWindow.h"
 
 #include <string>
@@ -52,15 +50,4 @@ class SProbe : public SOUI::SWindow {
 
  private:
   void Add(const std::wstring &entry) { log.push_back(entry); }
-};
-
-// Records "<event id> <sender name>" of the events reaching the event map.
-class RecordingHost : public SOUI::SHostWnd {
- public:
-  explicit RecordingHost(LPCWSTR layout) : SHostWnd(layout) {}
-  BOOL _HandleEvent(SOUI::EventArgs *e) override {
-    events.push_back(std::to_wstring(e->GetID()) + L" " + (e->nameFrom ? e->nameFrom : L""));
-    return FALSE;
-  }
-  std::vector<std::wstring> events;
 };

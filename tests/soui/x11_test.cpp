@@ -3,7 +3,8 @@
 #include "soui/SMessageLoop.h"
 
 #include "probe_window.h"
-#include "ui_fixture.h"
+#include "support/kit_driver.h"
+#include "support/ui_fixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -164,7 +165,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   ASSERT_NE(upper, nullptr);
   EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"up"); }));
   EXPECT_TRUE(Has(upper->log, L"down 80,80"));
-  EXPECT_TRUE(Has(host.events, L"10000 upper"));
+  EXPECT_TRUE(Has(host.events, L"on_command upper"));
 
   // A key pressed on the server reaches the focused window as a character.
   XEvent key{};

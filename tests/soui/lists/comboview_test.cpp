@@ -1,5 +1,5 @@
 // The combo view: its drop-down list view in a pop-up host, picking a row
-// by mouse or keys, the edit part's text, and 19000.
+// by mouse or keys, the edit part's text, and its selection event.
 #include "soui/controls/SComboView.h"
 
 #include "gallery_fixture.h"
@@ -34,32 +34,27 @@ class PriceAdapter : public SAdapterBase {
   }
 };
 
-class ComboViewTest : public GalleryTest {
+class ComboViewTest : public ListGalleryTest {
  public:
+  void RegisterTestWidgets() override { ASSERT_TRUE(m_app->RegisterFactory(TplSObjectFactory<STypingEdit>())); }
   void SetUp() override {
-    GalleryTest::SetUp();
-    ASSERT_TRUE(m_app->RegisterFactory(TplSObjectFactory<STypingEdit>()));
-    m_host->DestroyWindow();
-    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
-    ASSERT_NE(m_host->Create(nullptr), nullptr);
-    m_host->ShowWindow(SW_SHOW);
+    ListGalleryTest::SetUp();
     for (const wchar_t *name : {L"cbv_price", L"cbv_list"}) {
-      auto *combo = Find<SComboView>(name);
+      auto *combo = drive.Find<SComboView>(name);
       ASSERT_NE(combo, nullptr);
       auto *adapter = new PriceAdapter();
       combo->GetListView()->SetAdapter(adapter);
       adapter->Release();
       watch.Watch(combo, {EventComboViewSelChange::EventID});
     }
-    price = Find<SComboView>(L"cbv_price");
+    price = drive.Find<SComboView>(L"cbv_price");
     m_host->UpdateWindow();
   }
   // Clicks row `i` of an open drop-down.
   void PickRow(SComboView *combo, int i) {
     SHostWnd *drop = combo->GetDropDownHost();
     ASSERT_NE(drop, nullptr);
-    drop->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, i * 20 + 10));
-    drop->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, i * 20 + 10));
+    KitDriver(drop).ClickAt(30, i * 20 + 10);
   }
 
   SComboView *price = nullptr;
@@ -74,7 +69,7 @@ TEST_F(ComboViewTest, DropDownPickAndKeys) {
   EXPECT_EQ(price->GetCurSel(), -1);
   EXPECT_FALSE(price->IsDropdown());
 
-  Click(770, 12);  // the drop button
+  drive.ClickAt(770, 12);  // the drop button
   ASSERT_TRUE(price->IsDropdown());
   SHostWnd *drop = price->GetDropDownHost();
   EXPECT_EQ(drop->GetWindowRect().Width(), 150);
@@ -87,26 +82,26 @@ TEST_F(ComboViewTest, DropDownPickAndKeys) {
   EXPECT_EQ(price->GetCurSel(), 2);
   EXPECT_EQ(price->GetWindowText(), SStringW(L"3502"));
   EXPECT_EQ(price->GetEditWindow()->GetWindowText(), SStringW(L"3502"));
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"19000 sel=2"}));
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_comboview_sel_change sel=2"}));
 
   // Keys on the focused combo move the selection without opening it.
   price->SetFocus();
-  Key(VK_DOWN);
-  Key(VK_DOWN);
-  Key(VK_DOWN);  // stays on the last row
+  drive.Key(VK_DOWN);
+  drive.Key(VK_DOWN);
+  drive.Key(VK_DOWN);  // stays on the last row
   EXPECT_EQ(price->GetCurSel(), 4);
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"19000 sel=3", L"19000 sel=4"}));
-  Key(0x73);  // F4 opens, Escape closes
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_comboview_sel_change sel=3", L"on_comboview_sel_change sel=4"}));
+  drive.Key(0x73);  // F4 opens, Escape closes
   EXPECT_TRUE(price->IsDropdown());
-  Key(VK_ESCAPE);
+  drive.Key(VK_ESCAPE);
   EXPECT_FALSE(price->IsDropdown());
   EXPECT_EQ(price->GetCurSel(), 4);
   EXPECT_TRUE(watch.Take().empty());
 }
 
 TEST_F(ComboViewTest, TypedTextAndSelectionByCode) {
-  TakeEvents();
-  Click(650, 12);  // the edit part takes the focus; no drop-down
+  drive.TakeEvents();
+  drive.ClickAt(650, 12);  // the edit part takes the focus; no drop-down
   EXPECT_FALSE(price->IsDropdown());
   EXPECT_TRUE(price->GetEditWindow()->IsFocused());
   m_host->SendMessage(WM_CHAR, L'1');
@@ -120,16 +115,16 @@ TEST_F(ComboViewTest, TypedTextAndSelectionByCode) {
   price->SetWindowText(L"3600.5");  // a typed price is no row
   EXPECT_EQ(price->GetCurSel(), -1);
   EXPECT_TRUE(price->SetCurSel(-1));
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"19000 sel=1"}));
-  const std::vector<std::wstring> host = TakeEvents();
-  EXPECT_NE(std::find(host.begin(), host.end(), L"19000 cbv_price"), host.end());
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_comboview_sel_change sel=1"}));
+  const std::vector<std::wstring> host = drive.TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"on_comboview_sel_change cbv_price"), host.end());
 }
 
 TEST_F(ComboViewTest, ListOnlyComboOpensFromItsFace) {
-  auto *list = Find<SComboView>(L"cbv_list");
+  auto *list = drive.Find<SComboView>(L"cbv_list");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->GetEditWindow(), nullptr);
-  Click(660, 52);
+  drive.ClickAt(660, 52);
   ASSERT_TRUE(list->IsDropdown());
   // Three rows fit in 60 px: the list scrolls to the last one.
   list->GetDropDownHost()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(30, 30));
@@ -137,9 +132,9 @@ TEST_F(ComboViewTest, ListOnlyComboOpensFromItsFace) {
   PickRow(list, 2);  // row 4 now
   EXPECT_EQ(list->GetCurSel(), 4);
   EXPECT_EQ(list->GetWindowText(), SStringW(L"3504"));
-  Click(660, 52);
+  drive.ClickAt(660, 52);
   EXPECT_TRUE(list->IsDropdown());
-  Click(660, 52);
+  drive.ClickAt(660, 52);
   EXPECT_FALSE(list->IsDropdown());
 }
 

@@ -20,36 +20,36 @@ struct TabCase {
   std::vector<std::wstring> payload; // on the tab's own event set
 };
 
-TEST_F(GalleryTest, TabHeaderClicksSelectPagesAndRaiseCommand) {
-  auto *tab = Find<STabCtrl>(L"tab_main");
+TEST_F(ListGalleryTest, TabHeaderClicksSelectPagesAndRaiseCommand) {
+  auto *tab = drive.Find<STabCtrl>(L"tab_main");
   ASSERT_NE(tab, nullptr);
   EventWatch watch;
   watch.Watch(tab, {EventTabSelChanged::EventID});
   const std::vector<TabCase> cases = {
-      {"second header", 90, 12, 1, {L"11001 tab_main", L"10000 tab_main"}, {L"11001 old=0 new=1"}},
-      {"same header again", 90, 12, 1, {L"10000 tab_main"}, {}},
-      {"third header", 150, 12, 2, {L"11001 tab_main", L"10000 tab_main"}, {L"11001 old=1 new=2"}},
+      {"second header", 90, 12, 1, {L"on_tab_sel_changed tab_main", L"on_command tab_main"}, {L"on_tab_sel_changed old=0 new=1"}},
+      {"same header again", 90, 12, 1, {L"on_command tab_main"}, {}},
+      {"third header", 150, 12, 2, {L"on_tab_sel_changed tab_main", L"on_command tab_main"}, {L"on_tab_sel_changed old=1 new=2"}},
       {"strip past the headers", 250, 12, 2, {}, {}},
       {"page body", 30, 100, 2, {}, {}},
-      {"first header", 5, 5, 0, {L"11001 tab_main", L"10000 tab_main"}, {L"11001 old=2 new=0"}},
+      {"first header", 5, 5, 0, {L"on_tab_sel_changed tab_main", L"on_command tab_main"}, {L"on_tab_sel_changed old=2 new=0"}},
   };
-  TakeEvents();
+  drive.TakeEvents();
   for (const TabCase &c : cases) {
     SCOPED_TRACE(c.what);
-    Click(c.x, c.y);
+    drive.ClickAt(c.x, c.y);
     EXPECT_EQ(tab->GetCurSel(), c.selAfter);
     for (int i = 0; i < tab->GetItemCount(); ++i) EXPECT_EQ(!!tab->GetPage(i)->IsVisible(FALSE), i == c.selAfter);
     std::vector<std::wstring> events;
-    for (const std::wstring &e : TakeEvents())
-      if (e == L"11001 tab_main" || e == L"10000 tab_main") events.push_back(e);
+    for (const std::wstring &e : drive.TakeEvents())
+      if (e == L"on_tab_sel_changed tab_main" || e == L"on_command tab_main") events.push_back(e);
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(watch.Take(), c.payload);
   }
 }
 
-TEST_F(GalleryTest, TabSelectionByCodeAndTitleAndHiddenStrip) {
-  auto *tab = Find<STabCtrl>(L"tab_main");
-  auto *hidden = Find<STabCtrl>(L"tab_hidden");
+TEST_F(ListGalleryTest, TabSelectionByCodeAndTitleAndHiddenStrip) {
+  auto *tab = drive.Find<STabCtrl>(L"tab_main");
+  auto *hidden = drive.Find<STabCtrl>(L"tab_hidden");
   ASSERT_TRUE(tab && hidden);
   EXPECT_FALSE(tab->SetCurSel(3));
   EXPECT_FALSE(tab->SetCurSel(-1));
@@ -65,7 +65,7 @@ TEST_F(GalleryTest, TabSelectionByCodeAndTitleAndHiddenStrip) {
   // The header strip is painted and the shown page's content over it.
   tab->SetCurSel(0);
   m_host->UpdateWindow();
-  EXPECT_EQ(Pixel(150, 100), 0xFFu);  // red content of page one (COLORREF: 0x00BBGGRR)
+  EXPECT_EQ(drive.Pixel(150, 100), 0xFFu);  // red content of page one (COLORREF: 0x00BBGGRR)
 }
 
 struct SplitCase {
@@ -75,8 +75,8 @@ struct SplitCase {
   std::vector<int> widths;
 };
 
-TEST_F(GalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
-  auto *split = Find<SSplitWnd_Col>(L"split_col");
+TEST_F(ListGalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
+  auto *split = drive.Find<SSplitWnd_Col>(L"split_col");
   ASSERT_NE(split, nullptr);
   ASSERT_EQ(split->GetPaneCount(), 3);
   const std::vector<SplitCase> cases = {
@@ -114,16 +114,16 @@ TEST_F(GalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
   }
 }
 
-TEST_F(GalleryTest, SplitSeparatorDragKeepsMinimums) {
-  auto *rows = Find<SSplitWnd_Row>(L"split_row");
+TEST_F(ListGalleryTest, SplitSeparatorDragKeepsMinimums) {
+  auto *rows = drive.Find<SSplitWnd_Row>(L"split_row");
   ASSERT_NE(rows, nullptr);
   // 196 shared: top 50, bottom the rest; separator at y 260..264.
   EXPECT_EQ(rows->GetPane(0)->GetWindowRect(), CRect(310, 210, 410, 260));
   EXPECT_EQ(rows->GetSeparatorRect(0), CRect(310, 260, 410, 264));
-  Drag(350, 262, 350, 300);
+  drive.Drag(350, 262, 350, 300);
   EXPECT_EQ(rows->GetPane(0)->GetWindowRect().Height(), 88);
   EXPECT_EQ(rows->GetPane(1)->GetWindowRect().Height(), 108);
-  Drag(350, 300, 350, 1000);  // past the end: the bottom keeps its minimum
+  drive.Drag(350, 300, 350, 1000);  // past the end: the bottom keeps its minimum
   EXPECT_EQ(rows->GetPane(1)->GetWindowRect().Height(), 20);
   EXPECT_EQ(rows->GetPane(0)->GetWindowRect().Height(), 176);
   rows->HidePane(0);
@@ -132,8 +132,8 @@ TEST_F(GalleryTest, SplitSeparatorDragKeepsMinimums) {
   EXPECT_TRUE(rows->GetSeparatorRect(0).IsRectEmpty());
 }
 
-TEST_F(GalleryTest, ScrollViewScrollsByWheelBarAndCode) {
-  auto *view = Find<SScrollView>(L"scr_view");
+TEST_F(ListGalleryTest, ScrollViewScrollsByWheelBarAndCode) {
+  auto *view = drive.Find<SScrollView>(L"scr_view");
   ASSERT_NE(view, nullptr);
   EventWatch watch;
   watch.Watch(view, {EventScroll::EventID});
@@ -144,24 +144,24 @@ TEST_F(GalleryTest, ScrollViewScrollsByWheelBarAndCode) {
   EXPECT_EQ(view->GetScrollBarRect(TRUE), CRect(560, 0, 570, 100));
   EXPECT_EQ(view->GetMaxScrollPos(TRUE), 100);
 
-  TakeEvents();
-  Wheel(450, 50, -120);  // three lines of 20 px
+  drive.TakeEvents();
+  drive.Wheel(450, 50, -120);  // three lines of 20 px
   EXPECT_EQ(view->GetScrollPos(TRUE), 60);
   EXPECT_EQ(view->FindChildByName(L"sv_item0")->GetWindowRect().top, -60);
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"10004 vert code=1 pos=20", L"10004 vert code=1 pos=40",
-                                                     L"10004 vert code=1 pos=60"}));
-  EXPECT_EQ(TakeEvents().size(), 3u);
-  Wheel(450, 50, -240);  // clamps at the end
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_scroll vert code=1 pos=20", L"on_scroll vert code=1 pos=40",
+                                                     L"on_scroll vert code=1 pos=60"}));
+  EXPECT_EQ(drive.TakeEvents().size(), 3u);
+  drive.Wheel(450, 50, -240);  // clamps at the end
   EXPECT_EQ(view->GetScrollPos(TRUE), 100);
   watch.Take();
   // A click on the track above the thumb scrolls a page up.
-  Click(565, 2);
+  drive.ClickAt(565, 2);
   EXPECT_EQ(view->GetScrollPos(TRUE), 0);
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"10004 vert code=2 pos=0"}));
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_scroll vert code=2 pos=0"}));
   // Dragging the thumb (50 px of a 100 px track) by 25 px moves half way.
   const CRect thumb = view->GetScrollThumbRect(TRUE);
   EXPECT_EQ(thumb.Height(), 50);
-  Drag(565, thumb.top + 5, 565, thumb.top + 30);
+  drive.Drag(565, thumb.top + 5, 565, thumb.top + 30);
   EXPECT_EQ(view->GetScrollPos(TRUE), 50);
   // Code moves the origin without an event; children follow.
   view->SetViewOrigin(CPoint(0, 10));
@@ -170,7 +170,7 @@ TEST_F(GalleryTest, ScrollViewScrollsByWheelBarAndCode) {
   view->SetViewSize(CSize(100, 50));
   EXPECT_FALSE(view->HasScrollBar(TRUE));
   watch.Take();
-  Wheel(450, 20, -120);
+  drive.Wheel(450, 20, -120);
   EXPECT_TRUE(watch.Take().empty());
 }
 
@@ -184,7 +184,7 @@ struct PixelCase {
   COLORREF rgb;  // 0x00BBGGRR
 };
 
-TEST_F(GalleryTest, GalleryRendersOffScreen) {
+TEST_F(ListGalleryTest, GalleryRendersOffScreen) {
   const std::string png = ::testing::TempDir() + "soui_lists_gallery.png";
   const std::wstring wpng(png.begin(), png.end());
   ASSERT_TRUE(m_host->SaveAsPng(wpng.c_str()));
@@ -206,7 +206,7 @@ TEST_F(GalleryTest, GalleryRendersOffScreen) {
       {"list box bar track", 565, 195, 0xF0F0F0},
       {"host background", 790, 590, 0xFFFFFF},
   };
-  for (const PixelCase &c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.rgb) << c.what;
+  for (const PixelCase &c : cases) EXPECT_EQ(drive.Pixel(c.x, c.y), c.rgb) << c.what;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::wstring Num(int n) { return std::to_wstring(n); }
 }  // namespace
 
 bool EventWatch::On(EventArgs *e) {
-  std::wstring text = Num(e->GetID());
+  std::wstring text = e->GetObjectClass();
   if (auto *t = sobj_cast<EventTabSelChanged>(e)) {
     text += L" old=" + Num(static_cast<int>(t->uOldSel)) + L" new=" + Num(static_cast<int>(t->uNewSel));
   } else if (auto *s = sobj_cast<EventScroll>(e)) {
@@ -43,7 +43,7 @@ bool EventWatch::On(EventArgs *e) {
   } else if (auto *m = sobj_cast<EventCtxMenu>(e)) {
     text += L" at=" + Num(m->pt.x) + L"," + Num(m->pt.y);
   } else if (auto *p = sobj_cast<EventOfPanel>(e)) {
-    text += L" row=" + Num(static_cast<int>(p->pPanel->GetItemIndex())) + L" inner=" + Num(p->pOrgEvt->GetID()) + L" " +
+    text += L" row=" + Num(static_cast<int>(p->pPanel->GetItemIndex())) + L" inner=" + p->pOrgEvt->GetObjectClass() + L" " +
             (p->pOrgEvt->nameFrom ? p->pOrgEvt->nameFrom : L"");
   }
   log.push_back(text);

@@ -56,17 +56,12 @@ class RowsAdapter : public SMcAdapterBase {
   int m_count;
 };
 
-class ListViewTest : public GalleryTest {
+class ListViewTest : public ListGalleryTest {
  public:
+  void RegisterTestWidgets() override { m_app->RegisterFactory(TplSObjectFactory<SPaintProbe>()); }
   void SetUp() override {
-    GalleryTest::SetUp();
-    m_app->RegisterFactory(TplSObjectFactory<SPaintProbe>());
-    // The gallery was built before the probe was known: build it again.
-    m_host->DestroyWindow();
-    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
-    ASSERT_NE(m_host->Create(nullptr), nullptr);
-    m_host->ShowWindow(SW_SHOW);
-    list = Find<SMCListView>(L"mclv_rows");
+    ListGalleryTest::SetUp();
+    list = drive.Find<SMCListView>(L"mclv_rows");
     ASSERT_NE(list, nullptr);
     adapter = new RowsAdapter(10000);
     list->SetAdapter(adapter);
@@ -102,13 +97,13 @@ TEST_F(ListViewTest, OnlyVisibleRowsAreBuiltAndPainted) {
 
   // One wheel notch: three rows of 30 px. Rows 3 and 4 stay as they are;
   // 5..7 come into sight and reuse the panels of rows 0..2.
-  Wheel(200, RowY(1), -120);
+  drive.Wheel(200, RowY(1), -120);
   EXPECT_EQ(list->GetScrollPos(TRUE), 90);
   EXPECT_EQ(TakeViews(), (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(TakePainted(), (std::set<int>{3, 4, 5, 6, 7}));
   EXPECT_EQ(adapter->built, 5);
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"10004 vert code=1 pos=30", L"10004 vert code=1 pos=60",
-                                                     L"10004 vert code=1 pos=90"}));
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_scroll vert code=1 pos=30", L"on_scroll vert code=1 pos=60",
+                                                     L"on_scroll vert code=1 pos=90"}));
 
   // To the end by code: only the last rows.
   list->OnScroll(TRUE, SB_BOTTOM, 0);
@@ -142,16 +137,16 @@ TEST_F(ListViewTest, ColumnsFollowTheHeader) {
   // Row 1 selected is painted in the template's selection colour.
   list->SetSel(1);
   m_host->UpdateWindow();
-  EXPECT_EQ(Pixel(380, RowY(1)), 0xFF0000u);  // #0000FF as 0x00BBGGRR
-  EXPECT_EQ(Pixel(380, RowY(2)), 0xFFFFFFu);
+  EXPECT_EQ(drive.Pixel(380, RowY(1)), 0xFF0000u);  // #0000FF as 0x00BBGGRR
+  EXPECT_EQ(drive.Pixel(380, RowY(2)), 0xFFFFFFu);
   // The row under the pointer takes the hover colour, and loses it.
   m_host->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(380, RowY(3)));
   m_host->UpdateWindow();
-  EXPECT_EQ(Pixel(380, RowY(3)), 0xEEEEEEu);
+  EXPECT_EQ(drive.Pixel(380, RowY(3)), 0xEEEEEEu);
   m_host->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(380, RowY(4)));
   m_host->UpdateWindow();
-  EXPECT_EQ(Pixel(380, RowY(3)), 0xFFFFFFu);
-  EXPECT_EQ(Pixel(380, RowY(4)), 0xEEEEEEu);
+  EXPECT_EQ(drive.Pixel(380, RowY(3)), 0xFFFFFFu);
+  EXPECT_EQ(drive.Pixel(380, RowY(4)), 0xEEEEEEu);
 }
 
 struct InputCase {
@@ -163,44 +158,44 @@ struct InputCase {
 
 TEST_F(ListViewTest, InputDrivesSelectionAndRaisesEvents) {
   const std::vector<InputCase> cases = {
-      {"click row 2", [](ListViewTest &t) { t.Click(50, t.RowY(2)); }, 2,
-       {L"15100 old=-1 new=2", L"15101 old=-1 new=2"}},
-      {"click it again", [](ListViewTest &t) { t.Click(50, t.RowY(2)); }, 2, {}},
-      {"key down", [](ListViewTest &t) { t.Key(VK_DOWN); }, 3, {L"15100 old=2 new=3", L"15101 old=2 new=3"}},
-      {"key up at the top stays", [](ListViewTest &t) { t.Key(VK_HOME); t.watch.Take(); t.Key(VK_UP); }, 0, {}},
-      {"page down scrolls the row into sight", [](ListViewTest &t) { t.Key(VK_NEXT); }, 5,
-       {L"15100 old=0 new=5", L"15101 old=0 new=5", L"10004 vert code=4 pos=30"}},
-      {"right click selects and asks for a menu", [](ListViewTest &t) { t.RightClick(70, 440 + 15); }, 1,
-       {L"15100 old=5 new=1", L"15101 old=5 new=1", L"10001 at=70,455"}},
-      {"click the header past its items", [](ListViewTest &t) { t.Click(350, 430); }, 1, {}},
+      {"click row 2", [](ListViewTest &t) { t.drive.ClickAt(50, t.RowY(2)); }, 2,
+       {L"on_listview_select_changing old=-1 new=2", L"on_listview_select_changed old=-1 new=2"}},
+      {"click it again", [](ListViewTest &t) { t.drive.ClickAt(50, t.RowY(2)); }, 2, {}},
+      {"key down", [](ListViewTest &t) { t.drive.Key(VK_DOWN); }, 3, {L"on_listview_select_changing old=2 new=3", L"on_listview_select_changed old=2 new=3"}},
+      {"key up at the top stays", [](ListViewTest &t) { t.drive.Key(VK_HOME); t.watch.Take(); t.drive.Key(VK_UP); }, 0, {}},
+      {"page down scrolls the row into sight", [](ListViewTest &t) { t.drive.Key(VK_NEXT); }, 5,
+       {L"on_listview_select_changing old=0 new=5", L"on_listview_select_changed old=0 new=5", L"on_scroll vert code=4 pos=30"}},
+      {"right click selects and asks for a menu", [](ListViewTest &t) { t.drive.RightClickAt(70, 440 + 15); }, 1,
+       {L"on_listview_select_changing old=5 new=1", L"on_listview_select_changed old=5 new=1", L"on_context_menu at=70,455"}},
+      {"click the header past its items", [](ListViewTest &t) { t.drive.ClickAt(350, 430); }, 1, {}},
       {"code without notice", [](ListViewTest &t) { t.list->SetSel(4); }, 4, {}},
       {"code with notice", [](ListViewTest &t) { t.list->SetSel(-1, TRUE); }, -1,
-       {L"15100 old=4 new=-1", L"15101 old=4 new=-1"}},
+       {L"on_listview_select_changing old=4 new=-1", L"on_listview_select_changed old=4 new=-1"}},
   };
   for (const InputCase &c : cases) {
     SCOPED_TRACE(c.what);
     c.act(*this);
     EXPECT_EQ(list->GetSel(), c.selAfter);
-    // The named cells' own events come wrapped as 10006; they are the
+    // The named cells' own events come wrapped as on_event_of_panel; they are the
     // next test's.
     std::vector<std::wstring> events;
     for (const std::wstring &e : watch.Take())
-      if (e.rfind(L"10006", 0) != 0) events.push_back(e);
+      if (e.rfind(L"on_event_of_panel", 0) != 0) events.push_back(e);
     EXPECT_EQ(events, c.events);
   }
 }
 
 TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
-  TakeEvents();
+  drive.TakeEvents();
   // The button inside row 1's last cell.
-  Click(250, RowY(1));
+  drive.ClickAt(250, RowY(1));
   EXPECT_EQ(list->GetSel(), 1);
   const std::vector<std::wstring> events = watch.Take();
   ASSERT_FALSE(events.empty());
-  EXPECT_NE(std::find(events.begin(), events.end(), L"10006 row=1 inner=10000 btn_row"), events.end());
-  const std::vector<std::wstring> host = TakeEvents();
-  EXPECT_NE(std::find(host.begin(), host.end(), L"10006 mclv_rows"), host.end());
-  EXPECT_NE(std::find(host.begin(), host.end(), L"10007 "), host.end());  // the row's own click
+  EXPECT_NE(std::find(events.begin(), events.end(), L"on_event_of_panel row=1 inner=on_command btn_row"), events.end());
+  const std::vector<std::wstring> host = drive.TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"on_event_of_panel mclv_rows"), host.end());
+  EXPECT_NE(std::find(host.begin(), host.end(), L"on_itemparem_click "), host.end());  // the row's own click
   // Hit test: the row and its panel with the point made relative to it.
   CPoint pt(250, RowY(1));
   SItemPanel *panel = list->HitTest(pt);
@@ -213,12 +208,12 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
 }
 
 TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
-  Click(150, 430);  // "price"
-  Click(150, 430);
+  drive.ClickAt(150, 430);  // "price"
+  drive.ClickAt(150, 430);
   EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"1:1/3", L"1:2/3"}));
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
   adapter->acceptSort = FALSE;
-  Click(50, 430);  // refused: the flags stay
+  drive.ClickAt(50, 430);  // refused: the flags stay
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(0).sort, ST_NULL);
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
 }
@@ -227,7 +222,7 @@ TEST_F(ListViewTest, ThumbDragScrollsTheRows) {
   const CRect thumb = list->GetScrollThumbRect(TRUE);
   ASSERT_FALSE(thumb.IsRectEmpty());
   const int free = list->GetScrollBarRect(TRUE).Height() - thumb.Height();
-  Drag(395, thumb.top + 2, 395, thumb.top + 2 + 70);
+  drive.Drag(395, thumb.top + 2, 395, thumb.top + 2 + 70);
   EXPECT_EQ(list->GetScrollPos(TRUE), 70LL * list->GetMaxScrollPos(TRUE) / free);
   const int first = list->GetScrollPos(TRUE) / 30;
   EXPECT_NE(list->GetItemPanel(first), nullptr);

@@ -13,7 +13,7 @@ namespace {
 
 struct RowCase {
   const char *what;
-  std::function<void(GalleryTest &)> act;
+  std::function<void(ListGalleryTest &)> act;
   int selAfter;
   std::vector<std::wstring> events;
 };
@@ -21,8 +21,8 @@ struct RowCase {
 // Line i's vertical middle in the list box (lines of 20 px from y 110).
 int LineY(int i) { return 110 + i * 20 + 10; }
 
-TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
-  auto *box = Find<SListBox>(L"lstb_codes");
+TEST_F(ListGalleryTest, ListBoxSelectsByMouseAndKeys) {
+  auto *box = drive.Find<SListBox>(L"lstb_codes");
   ASSERT_NE(box, nullptr);
   EventWatch watch;
   watch.Watch(box, {EventLBSelChanging::EventID, EventLBSelChanged::EventID, EventLBDbClick::EventID,
@@ -31,16 +31,16 @@ TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
   EXPECT_EQ(box->GetItemData(2), 13);
   EXPECT_TRUE(box->HasScrollBar(TRUE));  // 120 px of lines in 90
   const std::vector<RowCase> cases = {
-      {"click line 1", [](GalleryTest &t) { t.Click(450, LineY(1)); }, 1, {L"12000 old=-1 new=1", L"12001 old=-1 new=1"}},
-      {"key down", [](GalleryTest &t) { t.Key(VK_DOWN); }, 2, {L"12000 old=1 new=2", L"12001 old=1 new=2"}},
-      {"end scrolls the last line into sight", [](GalleryTest &t) { t.Key(VK_END); }, 5,
-       {L"12000 old=2 new=5", L"10004 vert code=4 pos=30", L"12001 old=2 new=5"}},
-      {"wheel up scrolls, selection stays", [](GalleryTest &t) { t.Wheel(450, LineY(1), 120); }, 5,
-       {L"10004 vert code=0 pos=10", L"10004 vert code=0 pos=0"}},
-      {"double click line 0", [](GalleryTest &t) { t.DoubleClick(450, LineY(0)); }, 0,
-       {L"12000 old=5 new=0", L"12001 old=5 new=0", L"12002 sel=0"}},
-      {"click on the bar's track pages down", [](GalleryTest &t) { t.Click(565, 195); }, 0,
-       {L"10004 vert code=3 pos=30"}},
+      {"click line 1", [](ListGalleryTest &t) { t.drive.ClickAt(450, LineY(1)); }, 1, {L"on_listbox_sel_changing old=-1 new=1", L"on_listbox_sel_changed old=-1 new=1"}},
+      {"key down", [](ListGalleryTest &t) { t.drive.Key(VK_DOWN); }, 2, {L"on_listbox_sel_changing old=1 new=2", L"on_listbox_sel_changed old=1 new=2"}},
+      {"end scrolls the last line into sight", [](ListGalleryTest &t) { t.drive.Key(VK_END); }, 5,
+       {L"on_listbox_sel_changing old=2 new=5", L"on_scroll vert code=4 pos=30", L"on_listbox_sel_changed old=2 new=5"}},
+      {"wheel up scrolls, selection stays", [](ListGalleryTest &t) { t.drive.Wheel(450, LineY(1), 120); }, 5,
+       {L"on_scroll vert code=0 pos=10", L"on_scroll vert code=0 pos=0"}},
+      {"double click line 0", [](ListGalleryTest &t) { t.drive.DoubleClickAt(450, LineY(0)); }, 0,
+       {L"on_listbox_sel_changing old=5 new=0", L"on_listbox_sel_changed old=5 new=0", L"on_listbox_dbclick sel=0"}},
+      {"click on the bar's track pages down", [](ListGalleryTest &t) { t.drive.ClickAt(565, 195); }, 0,
+       {L"on_scroll vert code=3 pos=30"}},
   };
   for (const RowCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -50,15 +50,15 @@ TEST_F(GalleryTest, ListBoxSelectsByMouseAndKeys) {
   }
   // The host hears the selection by the list box's name.
   box->SetTopIndex(0);
-  TakeEvents();
-  Click(450, LineY(3));
-  const std::vector<std::wstring> host = TakeEvents();
-  EXPECT_NE(std::find(host.begin(), host.end(), L"12001 lstb_codes"), host.end());
+  drive.TakeEvents();
+  drive.ClickAt(450, LineY(3));
+  const std::vector<std::wstring> host = drive.TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"on_listbox_sel_changed lstb_codes"), host.end());
   EXPECT_EQ(box->GetItemData(box->GetCurSel()), 14);
 }
 
-TEST_F(GalleryTest, ListBoxContentByCode) {
-  auto *box = Find<SListBox>(L"lstb_codes");
+TEST_F(ListGalleryTest, ListBoxContentByCode) {
+  auto *box = drive.Find<SListBox>(L"lstb_codes");
   ASSERT_NE(box, nullptr);
   EventWatch watch;
   watch.Watch(box, {EventLBSelChanged::EventID});
@@ -83,11 +83,11 @@ TEST_F(GalleryTest, ListBoxContentByCode) {
   m_host->UpdateWindow();
   EXPECT_EQ(box->GetWindowRect(), CRect(43, 41, 197, 101));
   // The selected line is painted in the selection colour.
-  EXPECT_EQ(Pixel(150, 41 + 10), 0xFF9933u);  // RGB(51,153,255) as 0x00BBGGRR
+  EXPECT_EQ(drive.Pixel(150, 41 + 10), 0xFF9933u);  // RGB(51,153,255) as 0x00BBGGRR
 }
 
-TEST_F(GalleryTest, ListControlRowsCellsAndDoubleClick) {
-  auto *lc = Find<SListCtrl>(L"lc_contracts");
+TEST_F(ListGalleryTest, ListControlRowsCellsAndDoubleClick) {
+  auto *lc = drive.Find<SListCtrl>(L"lc_contracts");
   ASSERT_NE(lc, nullptr);
   EXPECT_EQ(lc->GetColumnCount(), 3);
   EXPECT_FALSE(lc->GetHeaderCtrl()->IsVisible(FALSE));  // headerHeight 0
@@ -107,17 +107,17 @@ TEST_F(GalleryTest, ListControlRowsCellsAndDoubleClick) {
 
   EventWatch watch;
   watch.Watch(lc, {EventLCSelChanging::EventID, EventLCSelChanged::EventID, EventLCDbClick::EventID});
-  TakeEvents();
-  DoubleClick(500, 210 + 2 * 20 + 10);
+  drive.TakeEvents();
+  drive.DoubleClickAt(500, 210 + 2 * 20 + 10);
   EXPECT_EQ(lc->GetSelectedItem(), 2);
   EXPECT_EQ(lc->GetItemData(lc->GetSelectedItem()), 101u);
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"13000 old=-1 new=2", L"13001 old=-1 new=2", L"13003 sel=2"}));
-  const std::vector<std::wstring> host = TakeEvents();
-  EXPECT_NE(std::find(host.begin(), host.end(), L"13003 lc_contracts"), host.end());
-  Key(VK_UP);
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_listctrl_sel_changing old=-1 new=2", L"on_listctrl_sel_changed old=-1 new=2", L"on_listctrl_dbclick sel=2"}));
+  const std::vector<std::wstring> host = drive.TakeEvents();
+  EXPECT_NE(std::find(host.begin(), host.end(), L"on_listctrl_dbclick lc_contracts"), host.end());
+  drive.Key(VK_UP);
   EXPECT_EQ(lc->GetSelectedItem(), 1);
-  DoubleClick(500, 290);  // below the rows: nothing
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"13000 old=2 new=1", L"13001 old=2 new=1"}));
+  drive.DoubleClickAt(500, 290);  // below the rows: nothing
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_listctrl_sel_changing old=2 new=1", L"on_listctrl_sel_changed old=2 new=1"}));
   lc->DeleteAllItems();
   EXPECT_EQ(lc->GetSelectedItem(), -1);
   EXPECT_EQ(lc->GetItemCount(), 0);

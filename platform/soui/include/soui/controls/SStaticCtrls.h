@@ -25,6 +25,7 @@ class SStatic : public SWindow {
   // The text's place inside the window; the window's place in a box too.
   HRESULT OnAttrAlign(const SStringW &value, BOOL bLoading);
   HRESULT OnAttrVAlign(const SStringW &value, BOOL bLoading);
+  HRESULT SetTextAlign(const SStringW &value, BOOL bLoading, bool vertical);
   HRESULT OnAttrMultiLines(const SStringW &value, BOOL bLoading);
   void UpdateTextFormat();
 

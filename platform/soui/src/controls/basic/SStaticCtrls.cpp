@@ -23,17 +23,15 @@ HRESULT SStatic::OnAttrMultiLines(const SStringW &value, BOOL) {
   return S_OK;
 }
 
-HRESULT SStatic::OnAttrAlign(const SStringW &value, BOOL bLoading) {
-  if (SWindow::OnAttrAlign(value, bLoading) != S_OK) return E_FAIL;
-  m_uAlign = value == L"center" || value == L"middle" ? DT_CENTER : value == L"right" ? DT_RIGHT : DT_LEFT;
-  UpdateTextFormat();
-  Invalidate();
-  return S_OK;
-}
+HRESULT SStatic::OnAttrAlign(const SStringW &value, BOOL bLoading) { return SetTextAlign(value, bLoading, false); }
 
-HRESULT SStatic::OnAttrVAlign(const SStringW &value, BOOL bLoading) {
+HRESULT SStatic::OnAttrVAlign(const SStringW &value, BOOL bLoading) { return SetTextAlign(value, bLoading, true); }
+
+HRESULT SStatic::SetTextAlign(const SStringW &value, BOOL bLoading, bool vertical) {
   if (SWindow::OnAttrAlign(value, bLoading) != S_OK) return E_FAIL;
-  m_uVAlign = value == L"center" || value == L"middle" ? DT_VCENTER : value == L"bottom" ? DT_BOTTOM : DT_TOP;
+  const bool centre = value == L"center" || value == L"middle";
+  if (vertical) m_uVAlign = centre ? DT_VCENTER : value == L"bottom" ? DT_BOTTOM : DT_TOP;
+  else m_uAlign = centre ? DT_CENTER : value == L"right" ? DT_RIGHT : DT_LEFT;
   UpdateTextFormat();
   Invalidate();
   return S_OK;

@@ -1,5 +1,11 @@
-// The application set up as start-up does it, over the window tests'
-// compiled-in resources (fixtures/ui), with hosts off screen.
+// The one fixture of every kit and window test: the application set up as
+// start-up does it, hosts off screen (the kit takes X11 whenever $DISPLAY is
+// set; only the X11 smoke tests want that), this process's session socket
+// in a private runtime folder, and the test's compiled-in resources (its
+// UI definition "uidef:xml_init", when it has one) loaded.
+//
+// Window tests are added with norvik_add_ui_test (tests/CMakeLists.txt),
+// which links the kit's sanitizer suppressions.
 #pragma once
 
 #include "soui/SApplication.h"
