@@ -19,7 +19,7 @@ void SetUpKeys() {
   static bool done = false;
   if (done) return;
   SetEnvelopeAppId("NorvikBenchApp-0123456789:+/ x.");
-  SetEnvelopePublicKey(testpeer::MakeRsaKeyPair().publicPem);
+  SetEnvelopePublicKey(peers::MakeRsaKeyPair().publicPem);
   done = true;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "EchoPackageHeader.h"
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "QXTradeApi.h"
 #include "QuoteFrameHeader.h"
 

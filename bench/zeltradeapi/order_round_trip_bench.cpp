@@ -14,9 +14,11 @@
 
 #include "ThostFtdcTraderApi.h"
 #include "ThostFtdcUserApiProto.pb.h"
-#include "ctp_front_peer.h"
+#include "peers/CtpFrontPeer.h"
 
 namespace {
+
+using peers::CtpFrontPeer;
 
 class CountingSpi : public CThostFtdcTraderSpi {
  public:
@@ -48,7 +50,7 @@ void BM_OrderInsertRoundTrip(benchmark::State &state) {
   CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
   api->RegisterSpi(&spi);
   api->Init();
-  std::string address = "tcp://" + front.address();
+  std::string address = front.Address();
   api->RegisterFront(address.data());
   if (!front.WaitFor([&] { return spi.m_connected.load(); })) {
     state.SkipWithError("no connection to the front");

@@ -10,9 +10,11 @@
 #include "evpp/event_loop_thread.h"
 #include "evpp/tcp_client.h"
 #include "evpp/time_scale.h"
-#include "tcp_peer.h"
+#include "peers/TcpPeer.h"
 
 namespace {
+
+using peers::TcpPeer;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -81,22 +83,22 @@ TEST_F(TCPClientTest, DefaultsAreThreeSecondReconnectAndConnectTimeOut) {
 }
 
 TEST_F(TCPClientTest, ConnectsAndExchangesBytes) {
-  StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
-  EXPECT_EQ(m_peer.accepted(), 1u);
+  StartClient(m_peer.HostPort());
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.Accepted() == 1; }));
+  EXPECT_EQ(m_peer.Accepted(), 1u);
   ASSERT_NE(m_client->conn(), nullptr);
   m_client->conn()->Send(std::string("hello"));
-  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.received(0) == "hello"; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.BytesFrom(0) == "hello"; }));
   m_peer.SendRaw(0, "world");
   ASSERT_TRUE(m_peer.WaitFor([&] { return Messages() == "world"; }));
 }
 
 TEST_F(TCPClientTest, EveryFailedAttemptIsReportedAndRetriedAfterThePause) {
   m_peer.Refuse();
-  StartClient(m_peer.address());
+  StartClient(m_peer.HostPort());
   ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(false) >= 3; }));
   m_peer.Listen();
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.Accepted() == 1; }));
 
   const auto events = Events();
   ASSERT_GE(events.size(), 4u);
@@ -109,10 +111,10 @@ TEST_F(TCPClientTest, EveryFailedAttemptIsReportedAndRetriedAfterThePause) {
 }
 
 TEST_F(TCPClientTest, ALostConnectionIsReportedAndReestablished) {
-  StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.accepted() == 1; }));
+  StartClient(m_peer.HostPort());
+  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.Accepted() == 1; }));
   m_peer.CloseConnection(0);
-  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.accepted() == 2 && CountEvents(true) == 2; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.Accepted() == 2 && CountEvents(true) == 2; }));
   const auto events = Events();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_FALSE(events[1].connected);
@@ -121,8 +123,8 @@ TEST_F(TCPClientTest, ALostConnectionIsReportedAndReestablished) {
 }
 
 TEST_F(TCPClientTest, SendAfterTheLossIsDroppedNotDeliveredToTheNextLink) {
-  StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
+  StartClient(m_peer.HostPort());
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.Accepted() == 1; }));
   evpp::TCPConnPtr first = m_client->conn();
   m_peer.Refuse();
   m_peer.CloseConnection(0);
@@ -132,13 +134,13 @@ TEST_F(TCPClientTest, SendAfterTheLossIsDroppedNotDeliveredToTheNextLink) {
   m_peer.Listen();
   ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 2; }));
   m_client->conn()->Send(std::string("fresh"));
-  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.received(1) == "fresh"; }));
-  EXPECT_EQ(m_peer.received(0), "");
+  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.BytesFrom(1) == "fresh"; }));
+  EXPECT_EQ(m_peer.BytesFrom(0), "");
 }
 
 TEST_F(TCPClientTest, ConcurrentSendsAreNeverInterleaved) {
-  StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
+  StartClient(m_peer.HostPort());
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.Accepted() == 1; }));
   evpp::TCPConnPtr conn = m_client->conn();
   constexpr int kThreads = 4, kMessages = 300;
   constexpr size_t kSize = 97;
@@ -155,8 +157,8 @@ TEST_F(TCPClientTest, ConcurrentSendsAreNeverInterleaved) {
   });
   for (auto &s : senders) s.join();
   const size_t total = kSize * kMessages * (kThreads + 1);
-  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.received(0).size() == total; }));
-  const std::string all = m_peer.received(0);
+  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.BytesFrom(0).size() == total; }));
+  const std::string all = m_peer.BytesFrom(0);
   for (size_t at = 0; at < total; at += kSize) {
     ASSERT_GE(std::min(all.find_first_not_of(all[at], at), total), at + kSize) << "message at " << at << " was cut";
   }
@@ -164,14 +166,14 @@ TEST_F(TCPClientTest, ConcurrentSendsAreNeverInterleaved) {
 }
 
 TEST_F(TCPClientTest, DisconnectStopsReconnecting) {
-  StartClient(m_peer.address());
-  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.accepted() == 1; }));
+  StartClient(m_peer.HostPort());
+  ASSERT_TRUE(m_peer.WaitFor([&] { return CountEvents(true) == 1 && m_peer.Accepted() == 1; }));
   m_client->Disconnect();
-  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.closed() == 1 && CountEvents(false) == 1; }));
+  ASSERT_TRUE(m_peer.WaitFor([&] { return m_peer.Closed() == 1 && CountEvents(false) == 1; }));
   std::promise<void> later;  // ten reconnect pauses later nothing more happened
   m_thread.loop()->RunAfter(evpp::Duration(30.0), [&] { later.set_value(); });
   later.get_future().wait();
-  EXPECT_EQ(m_peer.accepted(), 1u);
+  EXPECT_EQ(m_peer.Accepted(), 1u);
   EXPECT_EQ(m_client->conn(), nullptr);
 }
 

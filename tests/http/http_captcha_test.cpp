@@ -2,10 +2,9 @@
 #include "Utils/HttpEndpoints.h"
 #include "Utils/HttpSettings.h"
 
-#include "peers/http/HttpPeer.h"
+#include "support/http_peer_test.h"
 #include "support/scratch_folder.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,16 +15,15 @@
 
 namespace {
 
-using testpeer::HttpPeer;
-using testpeer::PeerOptions;
-using testpeer::PeerReply;
+using peers::HttpPeer;
+using peers::PeerOptions;
+using peers::PeerReply;
 
-class CaptchaTest : public testing::Test {
+class CaptchaTest : public HttpPeerTest {
  protected:
-  static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_ALL); }
-  static void TearDownTestSuite() { curl_global_cleanup(); }
-
   void SetUp() override {
+    m_tmp = m_scratch.Path();
+    m_tmp.pop_back();  // no trailing '/'
     setenv("TMPDIR", m_tmp.c_str(), 1);
     m_folder = m_tmp + "/norvik-" + std::to_string(getuid());
     const std::wstring url = Utf8ToWide(m_peer.BaseUrl());
@@ -33,7 +31,7 @@ class CaptchaTest : public testing::Test {
     SetHttpTimeLimit(30000);
   }
   void TearDown() override {
-    SetTradeUrlSource(nullptr);
+    HttpPeerTest::TearDown();
     unsetenv("TMPDIR");
   }
 
@@ -44,10 +42,9 @@ class CaptchaTest : public testing::Test {
     return text.str();
   }
 
-  HttpPeer m_peer{PeerOptions{}};
   ScratchFolder m_scratch{"norvik-captcha-test"};
-  // The scratch folder without its final '/'; the service's TMPDIR.
-  std::string m_tmp = m_scratch.Path().substr(0, m_scratch.Path().size() - 1);
+  HttpPeer m_peer{PeerOptions{}};
+  std::string m_tmp;
   std::string m_folder;
 };
 

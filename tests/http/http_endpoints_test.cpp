@@ -3,11 +3,8 @@
 #include "Utils/HttpSettings.h"
 
 #include "http/LogCapture.h"
-#include "peers/http/HttpPeer.h"
-#include "peers/http/TestPki.h"
-#include "support/scratch_folder.h"
+#include "support/http_peer_test.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,10 +16,9 @@
 
 namespace {
 
-using testpeer::HttpPeer;
-using testpeer::PeerOptions;
-using testpeer::PeerReply;
-using testpeer::RecordedRequest;
+using peers::HttpPeer;
+using peers::PeerReply;
+using peers::RecordedRequest;
 
 constexpr char kAppId[] = "NorvikTestApp-0123456789:+/ x.";
 constexpr wchar_t kToken[] = L"tok-1";
@@ -229,36 +225,13 @@ const Case kCases[] = {
     {53, MakeTemplate, kManagement, "/v1/software/get/update", false, R"({"Platform":5})"},
 };
 
-class EndpointsTest : public testing::Test {
+class EndpointsTest : public HttpPeerTest {
  protected:
-  static void SetUpTestSuite() {
-    curl_global_init(CURL_GLOBAL_ALL);
-    keys = new testpeer::RsaKeyPair(testpeer::MakeRsaKeyPair());
-  }
-  static void TearDownTestSuite() {
-    delete keys;
-    curl_global_cleanup();
-  }
-
   void SetUp() override {
-    PeerOptions options;
-    options.envelopePrivateKeyPem = keys->privatePem;
-    options.appId = kAppId;
-    for (auto &peer : m_peers) peer = std::make_unique<HttpPeer>(options);
-    SetEnvelopeAppId(kAppId);
-    SetEnvelopePublicKey(keys->publicPem);
-    const std::wstring web = Utf8ToWide(m_peers[kEnvironment]->BaseUrl());
-    const std::wstring trade = Utf8ToWide(m_peers[kTrade]->BaseUrl());
-    SetWebAddressSource([web] { return web; });
-    SetTradeUrlSource([trade] { return trade; });
-    SetMarketDataAddress(Utf8ToWide(m_peers[kMarketData]->BaseUrl()));
-    SetManagementAddress(Utf8ToWide(m_peers[kManagement]->BaseUrl() + "/v1/software/get/update"));
-    SetHttpTimeLimit(30000);
-  }
-
-  void TearDown() override {
-    SetWebAddressSource(nullptr);
-    SetTradeUrlSource(nullptr);
+    for (auto &peer : m_peers) peer = std::make_unique<HttpPeer>(EnvelopeOptions(kAppId));
+    UseServices({m_peers[kEnvironment]->BaseUrl(), m_peers[kTrade]->BaseUrl(), m_peers[kMarketData]->BaseUrl(),
+                 m_peers[kManagement]->BaseUrl()},
+                kAppId);
   }
 
   // The one request that reached any peer; fails the test unless exactly one
@@ -281,11 +254,8 @@ class EndpointsTest : public testing::Test {
     for (auto &peer : m_peers) peer->ClearRequests();
   }
 
-  static testpeer::RsaKeyPair *keys;
   std::unique_ptr<HttpPeer> m_peers[kServiceCount];
 };
-
-testpeer::RsaKeyPair *EndpointsTest::keys = nullptr;
 
 TEST_F(EndpointsTest, EveryIdPostsItsBodyToItsService) {
   for (const Case &c : kCases) {
@@ -419,9 +389,9 @@ TEST_F(EndpointsTest, NoRequestWithoutAUsableEntityOrForUnknownIds) {
 }
 
 TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
-  const ScratchFolder scratch("norvik-endpoints-test");
-  const std::string folder = scratch.Path().substr(0, scratch.Path().size() - 1);
-  setenv("TMPDIR", folder.c_str(), 1);
+  char folder[] = "/tmp/norvik-endpoints-test-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  setenv("TMPDIR", folder, 1);
   PeerReply picture;
   picture.body = "PNG";
   m_peers[kTrade]->SetDefaultReply(picture);
@@ -429,11 +399,12 @@ TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
   std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, tmpl.get()));
   unsetenv("TMPDIR");
   ASSERT_NE(result, nullptr);
-  const std::string path = folder + "/norvik-" + std::to_string(getuid()) + "/zel.png";
+  const std::string path = std::string(folder) + "/norvik-" + std::to_string(getuid()) + "/zel.png";
   EXPECT_EQ(std::string(result->Body), path);
   RecordedRequest r = OnlyRequest(kTrade);
   EXPECT_EQ(r.method, "GET");
   EXPECT_EQ(r.path, "/v1/verifycode/get/5 中\"x.png");
+  EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
 }
 
 TEST_F(EndpointsTest, EmptyTokenLeavesTheAuthorizationLineEmpty) {

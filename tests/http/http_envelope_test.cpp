@@ -2,7 +2,7 @@
 #include "Utils/HttpSettings.h"
 
 #include "peers/http/EnvelopeOpener.h"
-#include "peers/http/TestPki.h"
+#include "support/http_peer_test.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,26 +14,18 @@ namespace {
 
 constexpr char kAppId[] = "app-id:Test_0123456789+/ &=%xyz";
 
-class EnvelopeTest : public testing::Test {
+class EnvelopeTest : public HttpPeerTest {
  protected:
   static void SetUpTestSuite() {
-    keys = new testpeer::RsaKeyPair(testpeer::MakeRsaKeyPair());
     SetEnvelopeAppId(kAppId);
-    SetEnvelopePublicKey(keys->publicPem);
+    SetEnvelopePublicKey(Keys().publicPem);
   }
-  static void TearDownTestSuite() {
-    delete keys;
-    keys = nullptr;
-  }
+  static void TearDownTestSuite() {}
 
-  static testpeer::OpenedEnvelope Open(const std::string &envelope, const std::string &path) {
-    return testpeer::OpenEnvelope(envelope, path, keys->privatePem, kAppId);
+  static peers::OpenedEnvelope Open(const std::string &envelope, const std::string &path) {
+    return peers::OpenEnvelope(envelope, path, Keys().privatePem, kAppId);
   }
-
-  static testpeer::RsaKeyPair *keys;
 };
-
-testpeer::RsaKeyPair *EnvelopeTest::keys = nullptr;
 
 std::vector<std::string> MemberNames(const std::string &envelope) {
   std::vector<std::string> names;
@@ -45,7 +37,7 @@ std::vector<std::string> MemberNames(const std::string &envelope) {
 TEST_F(EnvelopeTest, EmptyBodyCarriesOnlyTheSignature) {
   const std::string envelope = WrapRequestEnvelope("", "/v1/user/all/exchange");
   EXPECT_EQ(MemberNames(envelope), (std::vector<std::string>{"NonceStr", "TimeStamp", "TimeSign", "AppId"}));
-  testpeer::OpenedEnvelope opened = Open(envelope, "/v1/user/all/exchange");
+  peers::OpenedEnvelope opened = Open(envelope, "/v1/user/all/exchange");
   EXPECT_TRUE(opened.ok) << opened.error;
   // The signature covers the path.
   EXPECT_FALSE(Open(envelope, "/v1/user/updatetime").ok);
@@ -69,7 +61,7 @@ TEST_F(EnvelopeTest, ServiceOpensEveryBodyBackExactly) {
     const std::string envelope = WrapRequestEnvelope(c.body, "/v1/order/new");
     EXPECT_EQ(MemberNames(envelope), (std::vector<std::string>{"IV", "Ciphertext", "AuthTag", "EncryptedKey",
                                                                "NonceStr", "TimeStamp", "TimeSign", "AppId"}));
-    testpeer::OpenedEnvelope opened = Open(envelope, "/v1/order/new");
+    peers::OpenedEnvelope opened = Open(envelope, "/v1/order/new");
     ASSERT_TRUE(opened.ok) << opened.error;
     EXPECT_EQ(opened.body, c.body);
     EXPECT_EQ(opened.cipherHex.size(), 2 * c.cipherBytes);
@@ -89,8 +81,8 @@ TEST_F(EnvelopeTest, HandMadePaddingPrecedesTheCiphersOwn) {
 }
 
 TEST_F(EnvelopeTest, NonceKeyAndIvAreFreshForEveryCall) {
-  testpeer::OpenedEnvelope first = Open(WrapRequestEnvelope("{\"a\":1}", "/p"), "/p");
-  testpeer::OpenedEnvelope second = Open(WrapRequestEnvelope("{\"a\":1}", "/p"), "/p");
+  peers::OpenedEnvelope first = Open(WrapRequestEnvelope("{\"a\":1}", "/p"), "/p");
+  peers::OpenedEnvelope second = Open(WrapRequestEnvelope("{\"a\":1}", "/p"), "/p");
   ASSERT_TRUE(first.ok && second.ok);
   EXPECT_NE(first.nonce, second.nonce);
   EXPECT_NE(first.ivText, second.ivText);
@@ -127,7 +119,7 @@ TEST_F(EnvelopeTest, UnusableKeyLeavesEncryptedKeyEmpty) {
   EXPECT_EQ(RsaEncryptToHex("", "k"), "");
   SetEnvelopePublicKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n");
   const std::string envelope = WrapRequestEnvelope("{\"a\":1}", "/p");
-  SetEnvelopePublicKey(keys->publicPem);
+  SetEnvelopePublicKey(Keys().publicPem);
   auto json = nlohmann::ordered_json::parse(envelope);
   EXPECT_EQ(json["EncryptedKey"], "");
   EXPECT_EQ(json.size(), 8u);
@@ -136,12 +128,12 @@ TEST_F(EnvelopeTest, UnusableKeyLeavesEncryptedKeyEmpty) {
 
 TEST_F(EnvelopeTest, ChangedKeySettingTakesEffect) {
   ASSERT_TRUE(Open(WrapRequestEnvelope("{}", "/p"), "/p").ok);
-  const testpeer::RsaKeyPair other = testpeer::MakeRsaKeyPair();
+  const peers::RsaKeyPair other = peers::MakeRsaKeyPair();
   SetEnvelopePublicKey(other.publicPem);
   const std::string envelope = WrapRequestEnvelope("{}", "/p");
-  SetEnvelopePublicKey(keys->publicPem);
+  SetEnvelopePublicKey(Keys().publicPem);
   EXPECT_FALSE(Open(envelope, "/p").ok);
-  testpeer::OpenedEnvelope opened = testpeer::OpenEnvelope(envelope, "/p", other.privatePem, kAppId);
+  peers::OpenedEnvelope opened = peers::OpenEnvelope(envelope, "/p", other.privatePem, kAppId);
   EXPECT_TRUE(opened.ok) << opened.error;
   EXPECT_TRUE(Open(WrapRequestEnvelope("{}", "/p"), "/p").ok);
 }

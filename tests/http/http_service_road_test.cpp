@@ -9,8 +9,7 @@
 #include "Utils/HttpSettings.h"
 
 #include "http/ReplyWindow.h"
-#include "peers/http/HttpPeer.h"
-#include "peers/http/TestPki.h"
+#include "support/http_peer_test.h"
 #include "support/private_runtime_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +28,13 @@ class CountedOrder final : public COrderHttpEntity {
   ~CountedOrder() override { ++g_ordersDestroyed; }
 };
 
-TEST(HttpServiceRoadTest, AnOrderTravelsToTheBackEndAndItsReplyToTheWindow) {
-  const testpeer::RsaKeyPair keys = testpeer::MakeRsaKeyPair();
-  testpeer::PeerOptions options;
-  options.envelopePrivateKeyPem = keys.privatePem;
-  options.appId = "NorvikRoadApp";
-  testpeer::HttpPeer backEnd(options);
+using HttpServiceRoadTest = HttpPeerTest;
+
+TEST_F(HttpServiceRoadTest, AnOrderTravelsToTheBackEndAndItsReplyToTheWindow) {
+  peers::HttpPeer backEnd(EnvelopeOptions("NorvikRoadApp"));
   const std::string answer = R"({"code":0,"msg":"ok","data":{"OrderId":"A-1"}})";
-  backEnd.Script("/v1/order/new", testpeer::PeerReply{200, answer, {}});
-  SetEnvelopeAppId(options.appId);
-  SetEnvelopePublicKey(keys.publicPem);
-  const std::wstring trade = Utf8ToWide(backEnd.BaseUrl());
-  SetTradeUrlSource([trade] { return trade; });
+  backEnd.Script("/v1/order/new", peers::PeerReply{200, answer, {}});
+  UseServices({"", backEnd.BaseUrl(), "", ""}, "NorvikRoadApp");
 
   ASSERT_EQ(StartHttpService(), 1);
   ReplyWindow mainWindow;
@@ -69,7 +63,7 @@ TEST(HttpServiceRoadTest, AnOrderTravelsToTheBackEndAndItsReplyToTheWindow) {
                 L" SHFE.F.cu.2101 OrderType:50 OrderSide:66 OrderPrice:45210.0000000000 OrderQty:2 PositionEffect:79");
   EXPECT_EQ(std::wstring(r.reply->Text[1]), L"0");
 
-  const std::vector<testpeer::RecordedRequest> requests = backEnd.Requests();
+  const std::vector<peers::RecordedRequest> requests = backEnd.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_EQ(requests[0].path, "/v1/order/new");

@@ -8,11 +8,9 @@
 #include "Utils/HttpSettings.h"
 
 #include "http/ReplyWindow.h"
-#include "peers/http/HttpPeer.h"
-#include "peers/http/TestPki.h"
+#include "support/http_peer_test.h"
 #include "support/private_runtime_folder.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -27,10 +25,9 @@
 
 namespace {
 
-using testpeer::HttpPeer;
-using testpeer::PeerOptions;
-using testpeer::PeerReply;
-using testpeer::RecordedRequest;
+using peers::HttpPeer;
+using peers::PeerReply;
+using peers::RecordedRequest;
 using namespace std::chrono_literals;
 
 PrivateRuntimeFolder g_runtimeFolder;
@@ -82,38 +79,19 @@ bool WaitFor(const std::function<bool()> &done) {
 
 std::string Body(const ReceivedReply &r) { return r.reply && r.reply->Body ? r.reply->Body : "<none>"; }
 
-class HttpServiceTest : public testing::Test {
+class HttpServiceTest : public HttpPeerTest {
  protected:
-  static void SetUpTestSuite() {
-    curl_global_init(CURL_GLOBAL_ALL);
-    keys = new testpeer::RsaKeyPair(testpeer::MakeRsaKeyPair());
-  }
-  static void TearDownTestSuite() {
-    delete keys;
-    curl_global_cleanup();
-  }
-
   void SetUp() override {
-    PeerOptions options;
-    options.envelopePrivateKeyPem = keys->privatePem;
-    options.appId = kAppId;
-    m_peer = std::make_unique<HttpPeer>(options);
-    SetEnvelopeAppId(kAppId);
-    SetEnvelopePublicKey(keys->publicPem);
-    const std::wstring base = Utf8ToWide(m_peer->BaseUrl());
-    SetWebAddressSource([base] { return base; });
-    SetTradeUrlSource([base] { return base; });
-    SetMarketDataAddress(base);
-    SetManagementAddress(base + L"/v1/software/get/update");
-    SetHttpTimeLimit(30000);
+    m_peer = std::make_unique<HttpPeer>(EnvelopeOptions(kAppId));
+    const std::string base = m_peer->BaseUrl();
+    UseServices({base, base, base, base}, kAppId);
     g_destroyed = 0;
     m_service = std::make_unique<CHttpService>();
   }
 
   void TearDown() override {
     m_service.reset();
-    SetWebAddressSource(nullptr);
-    SetTradeUrlSource(nullptr);
+    HttpPeerTest::TearDown();
   }
 
   std::vector<std::string> PeerPaths() const {
@@ -122,12 +100,9 @@ class HttpServiceTest : public testing::Test {
     return paths;
   }
 
-  static testpeer::RsaKeyPair *keys;
   std::unique_ptr<HttpPeer> m_peer;
   std::unique_ptr<CHttpService> m_service;
 };
-
-testpeer::RsaKeyPair *HttpServiceTest::keys = nullptr;
 
 TEST_F(HttpServiceTest, ServesRequestsOneAtATimeInPostingOrder) {
   // Earlier requests are slower: a worker that overlapped them would answer

@@ -2,13 +2,10 @@
 #include "Utils/HttpTransport.h"
 
 #include "http/LogCapture.h"
-#include "peers/http/HttpPeer.h"
-#include "peers/http/TestPki.h"
+#include "peers/TcpPeer.h"
+#include "support/http_peer_test.h"
 
-#include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,9 +14,10 @@
 
 namespace {
 
-using testpeer::HttpPeer;
-using testpeer::PeerOptions;
-using testpeer::PeerReply;
+using peers::ClosedPort;
+using peers::HttpPeer;
+using peers::PeerOptions;
+using peers::PeerReply;
 
 std::string ReadFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -28,31 +26,8 @@ std::string ReadFile(const std::string &path) {
   return text.str();
 }
 
-// A local port that refuses connections: bound, never listening.
-class RefusingPort {
- public:
-  RefusingPort() {
-    m_fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-    m_port = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(m_fd); }
-  int Port() const { return m_port; }
-
- private:
-  int m_fd = -1;
-  int m_port = 0;
-};
-
-class TransportTest : public testing::Test {
+class TransportTest : public HttpPeerTest {
  protected:
-  static void SetUpTestSuite() { curl_global_init(CURL_GLOBAL_ALL); }
-  static void TearDownTestSuite() { curl_global_cleanup(); }
   void SetUp() override {
     SetHttpTimeLimit(30000);
     SetHttpTrustFile("");
@@ -105,7 +80,7 @@ TEST_F(TransportTest, StatusOtherThan200GivesEmptyReplyAndOneLogLine) {
 }
 
 TEST_F(TransportTest, RefusedConnectionGivesEmptyReply) {
-  RefusingPort port;
+  ClosedPort port;
   LogCapture log;
   EXPECT_EQ(CurlPost("http://127.0.0.1:" + std::to_string(port.Port()) + "/v1/x", "", "{}"), "");
   EXPECT_EQ(log.CountErrors("curl_easy_perform() failed: "), 1);
@@ -130,26 +105,26 @@ class TlsTransportTest : public TransportTest {
  protected:
   static void SetUpTestSuite() {
     TransportTest::SetUpTestSuite();
-    ca = new testpeer::TestCertificateAuthority;
-    caFile = new std::string(testpeer::WriteTempFile("ca.pem", ca->CertificatePem()));
+    ca = new peers::TestCertificateAuthority;
+    caFile = new std::string(peers::WriteTempFile("ca.pem", ca->CertificatePem()));
   }
   static void TearDownTestSuite() {
     delete ca;
     delete caFile;
     TransportTest::TearDownTestSuite();
   }
-  static PeerOptions Tls(const testpeer::ServerIdentity &identity) {
+  static PeerOptions Tls(const peers::ServerIdentity &identity) {
     PeerOptions options;
     options.certificatePem = identity.certificatePem;
     options.privateKeyPem = identity.privateKeyPem;
     return options;
   }
 
-  static testpeer::TestCertificateAuthority *ca;
+  static peers::TestCertificateAuthority *ca;
   static std::string *caFile;
 };
 
-testpeer::TestCertificateAuthority *TlsTransportTest::ca = nullptr;
+peers::TestCertificateAuthority *TlsTransportTest::ca = nullptr;
 std::string *TlsTransportTest::caFile = nullptr;
 
 TEST_F(TlsTransportTest, TrustedServerAnswers) {
@@ -160,7 +135,7 @@ TEST_F(TlsTransportTest, TrustedServerAnswers) {
 }
 
 TEST_F(TlsTransportTest, UntrustedCertificateFails) {
-  testpeer::TestCertificateAuthority stranger;
+  peers::TestCertificateAuthority stranger;
   HttpPeer peer(Tls(stranger.Issue("localhost", "127.0.0.1")));
   SetHttpTrustFile(*caFile);
   LogCapture log;
@@ -175,7 +150,7 @@ TEST_F(TlsTransportTest, CertificateForAnotherHostFails) {
   EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), "");
   EXPECT_EQ(CurlPost(peer.BaseUrl("localhost") + "/v1/x", "", "{}"), "");
   EXPECT_TRUE(peer.Requests().empty());
-  const std::string file = testpeer::WriteTempFile("pic.png", "");
+  const std::string file = peers::WriteTempFile("pic.png", "");
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/a.png", file));
 }
 
@@ -184,7 +159,7 @@ TEST_F(TransportTest, DownloadWritesTheFileAnew) {
   PeerReply picture;
   picture.body = std::string("\x89PNG\r\n\x1a\n\0\x01", 10);
   peer.Script("/v1/verifycode/get/abc.png", picture);
-  const std::string file = testpeer::WriteTempFile("zel.png", std::string(100, 'z'));
+  const std::string file = peers::WriteTempFile("zel.png", std::string(100, 'z'));
   EXPECT_TRUE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/abc.png", file));
   EXPECT_EQ(ReadFile(file), picture.body);
   auto requests = peer.Requests();
@@ -200,12 +175,12 @@ TEST_F(TransportTest, DownloadReportsFailures) {
   PeerReply slow;
   slow.delay = std::chrono::seconds(20);
   peer.Script("/slow.png", slow);
-  const std::string file = testpeer::WriteTempFile("zel.png", "");
+  const std::string file = peers::WriteTempFile("zel.png", "");
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/missing.png", file));
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/x.png", file + ".d/none/zel.png"));  // cannot open the file
   SetHttpTimeLimit(300);
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/slow.png", file));
-  RefusingPort port;
+  ClosedPort port;
   EXPECT_FALSE(CurlDownload("http://127.0.0.1:" + std::to_string(port.Port()) + "/a.png", file));
 }
 

@@ -1,14 +1,6 @@
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <stdexcept>
+#include <event2/event.h>
 
 #include "EchoPackageHeader.h"
 #include "FrameBytes.h"
@@ -16,36 +8,32 @@
 
 namespace peers {
 
-FramePeer::FramePeer(Protocol protocol, int backlog) : m_protocol(protocol) {
-  m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-      listen(m_listenFd, backlog) != 0 || pipe2(m_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    throw std::runtime_error("FramePeer: cannot listen");
+const std::string kTradeHeartbeat("\x20\x06\x20\x20\x60\x12\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\x27\x00\x00"
+                                  "\x00\x00\x00\x00\x04\x00\x00\x00\xAF\x01\x42\x04ping",
+                                  36);
+
+std::string EncodeFrame(Protocol protocol, int type, int code, const std::string &body, int requestId) {
+  std::string out;
+  switch (protocol) {
+    case Protocol::kTrade:
+      QX::AppendEchoFrame(out, QX::kTradeMagic, QX::kTradeVersionWord, type, code, body.data(),
+                          static_cast<int>(body.size()), requestId);
+      break;
+    case Protocol::kMonitor:
+      QX::AppendEchoFrame(out, QX::kMonitorMagic, QX::kMonitorVersionWord, type, code, body.data(),
+                          static_cast<int>(body.size()), requestId);
+      break;
+    case Protocol::kQuote:
+      QX::AppendQuoteFrame(out, static_cast<uint32_t>(type), body.data(), static_cast<int>(body.size()),
+                           static_cast<uint32_t>(requestId));
+      break;
   }
-  socklen_t len = sizeof addr;
-  getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&addr), &len);
-  m_port = ntohs(addr.sin_port);
-  m_thread = std::thread(&FramePeer::Serve, this);
+  return out;
 }
 
-FramePeer::~FramePeer() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_stop = true;
-  }
-  char c = 0;
-  (void)!write(m_wakeFds[1], &c, 1);
-  m_thread.join();
-  if (m_clientFd >= 0) close(m_clientFd);
-  close(m_listenFd);
-  close(m_wakeFds[0]);
-  close(m_wakeFds[1]);
-}
+FramePeer::FramePeer(Protocol protocol, int backlog) : TcpPeer(backlog), m_protocol(protocol) {}
 
-std::string FramePeer::Address() const { return "tcp://127.0.0.1:" + std::to_string(m_port); }
+FramePeer::~FramePeer() { Shutdown(); }
 
 void FramePeer::SetAnswerPings(bool answer) {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -67,68 +55,37 @@ void FramePeer::SetEchoRequests(bool echo) {
   m_echoRequests = echo;
 }
 
-std::string FramePeer::Frame(int type, int code, const std::string &body, int requestId) const {
-  std::string out;
-  switch (m_protocol) {
-    case Protocol::kTrade:
-      QX::AppendEchoFrame(out, QX::kTradeMagic, QX::kTradeVersionWord, type, code, body.data(),
-                          static_cast<int>(body.size()), requestId);
-      break;
-    case Protocol::kMonitor:
-      QX::AppendEchoFrame(out, QX::kMonitorMagic, QX::kMonitorVersionWord, type, code, body.data(),
-                          static_cast<int>(body.size()), requestId);
-      break;
-    case Protocol::kQuote:
-      QX::AppendQuoteFrame(out, static_cast<uint32_t>(type), body.data(), static_cast<int>(body.size()),
-                           static_cast<uint32_t>(requestId));
-      break;
-  }
-  return out;
-}
-
 bool FramePeer::SendRaw(const std::string &bytes) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_clientFd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = send(m_clientFd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  bool sent = false;
+  RunAndWait([&] {
+    size_t current;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      current = m_current;
+    }
+    if (current == kNone || !IsOpen(current)) return;
+    SendInLoop(current, bytes);
+    sent = true;
+  });
+  return sent;
 }
 
 bool FramePeer::SendFrame(int type, int code, const std::string &body, int requestId) {
   return SendRaw(Frame(type, code, body, requestId));
 }
 
-void FramePeer::StallAccepting(bool stall) {
+void FramePeer::CloseClient() {
+  size_t current;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_stallAccepting = stall;
+    current = m_current;
   }
-  char c = 0;
-  (void)!write(m_wakeFds[1], &c, 1);
-}
-
-bool FramePeer::WaitQueuedConnection(std::chrono::milliseconds limit) {
-  pollfd fd{m_listenFd, POLLIN, 0};
-  return poll(&fd, 1, static_cast<int>(limit.count())) == 1;
-}
-
-void FramePeer::CloseClient() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_clientFd >= 0) shutdown(m_clientFd, SHUT_RDWR);
+  if (current != kNone) CloseConnection(current);
 }
 
 std::vector<RecordedFrame> FramePeer::Frames() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_frames;
-}
-
-int FramePeer::Connections() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_connections;
 }
 
 int FramePeer::CountType(int type) {
@@ -144,66 +101,23 @@ bool FramePeer::WaitFrames(const std::function<bool(const std::vector<RecordedFr
   return m_changed.wait_for(lock, limit, [&] { return pred(m_frames); });
 }
 
-bool FramePeer::WaitConnections(int count, std::chrono::milliseconds limit) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  return m_changed.wait_for(lock, limit, [&] { return m_connections >= count; });
+bool FramePeer::WaitConnections(size_t count, std::chrono::milliseconds limit) {
+  return WaitFor([&] { return Accepted() >= count; }, limit);
 }
 
-void FramePeer::Serve() {
-  for (;;) {
-    int clientFd;
-    bool stalled;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_stop) return;
-      clientFd = m_clientFd;
-      stalled = m_stallAccepting;
-    }
-    pollfd fds[3] = {{m_listenFd, static_cast<short>(stalled ? 0 : POLLIN), 0}, {m_wakeFds[0], POLLIN, 0},
-                     {clientFd, POLLIN, 0}};
-    poll(fds, clientFd >= 0 ? 3 : 2, 5);
-    if (fds[1].revents & POLLIN) {
-      char drain[16];
-      while (read(m_wakeFds[0], drain, sizeof drain) > 0) {
-      }
-    }
-    bool stallNow;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      stallNow = m_stallAccepting;  // set while this poll was already waiting
-    }
-    if ((fds[0].revents & POLLIN) && !stallNow) {
-      int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_clientFd >= 0) close(m_clientFd);
-        m_clientFd = fd;
-        m_input.clear();
-        m_duePongs.clear();
-        ++m_connections;
-        m_changed.notify_all();
-        continue;
-      }
-    }
-    if (clientFd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
-      char buffer[65536];
-      ssize_t n = recv(clientFd, buffer, sizeof buffer, 0);
-      if (n <= 0) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_clientFd == clientFd) {
-          close(m_clientFd);
-          m_clientFd = -1;
-        }
-      } else {
-        OnBytes(buffer, static_cast<size_t>(n));
-      }
-    }
-    SendDuePongs();
+void FramePeer::OnAccepted(size_t connection) {
+  size_t previous;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    previous = m_current;
+    m_current = connection;
   }
+  if (previous != kNone) CloseInLoop(previous);
+  m_input.clear();
 }
 
-void FramePeer::OnBytes(const char *data, size_t len) {
-  m_input.append(data, len);
+void FramePeer::OnBytes(size_t connection, const char *data, size_t n) {
+  m_input.append(data, n);
   for (;;) {
     RecordedFrame frame;
     const auto *raw = reinterpret_cast<const unsigned char *>(m_input.data());
@@ -228,46 +142,48 @@ void FramePeer::OnBytes(const char *data, size_t len) {
     frame.header = m_input.substr(0, headerSize);
     frame.body = m_input.substr(headerSize, frameSize - headerSize);
     m_input.erase(0, frameSize);
-    OnFrame(std::move(frame));
+    OnFrame(connection, std::move(frame));
   }
 }
 
-void FramePeer::OnFrame(RecordedFrame frame) {
-  int type = frame.type;
+void FramePeer::OnFrame(size_t connection, RecordedFrame frame) {
+  const int type = frame.type;
+  const bool ping = m_protocol == Protocol::kQuote ? type == 12 : type == 10000;
+  const bool auth = m_protocol == Protocol::kQuote && type == 10;
   std::string authReply, echo;
   bool pong = false;
+  std::chrono::milliseconds pongDelay{0};
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_frames.push_back(std::move(frame));
     m_changed.notify_all();
-    bool ping = m_protocol == Protocol::kQuote ? type == 12 : type == 10000;
-    if (ping && m_answerPings) {
-      if (m_pongDelay.count() > 0) {
-        m_duePongs.push_back(std::chrono::steady_clock::now() + m_pongDelay);
-      } else {
-        pong = true;
-      }
-    }
-    if (m_protocol == Protocol::kQuote && type == 10) authReply = m_authReply;
-    bool auth = m_protocol == Protocol::kQuote && type == 10;
+    pong = ping && m_answerPings;
+    pongDelay = m_pongDelay;
+    if (auth) authReply = m_authReply;
     if (m_echoRequests && !ping && !auth) echo = Frame(type, 0, m_frames.back().body, m_frames.back().requestId);
   }
-  if (!echo.empty()) SendRaw(echo);
-  if (pong) SendFrame(m_protocol == Protocol::kQuote ? 13 : 10001, 0, "pong", 0);
-  if (!authReply.empty()) SendFrame(11, 0, authReply, 0);
+  if (!echo.empty()) SendInLoop(connection, echo);
+  if (pong && pongDelay.count() > 0) {
+    SendPongLater(connection, pongDelay);
+  } else if (pong) {
+    SendInLoop(connection, Frame(m_protocol == Protocol::kQuote ? 13 : 10001, 0, "pong", 0));
+  }
+  if (!authReply.empty()) SendInLoop(connection, Frame(11, 0, authReply, 0));
 }
 
-void FramePeer::SendDuePongs() {
-  int due = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto now = std::chrono::steady_clock::now();
-    while (!m_duePongs.empty() && m_duePongs.front() <= now) {
-      m_duePongs.erase(m_duePongs.begin());
-      ++due;
-    }
-  }
-  for (int i = 0; i < due; ++i) SendFrame(m_protocol == Protocol::kQuote ? 13 : 10001, 0, "pong", 0);
+// A plain libevent timer, not the loop's scaled one: the delay is the test's
+// own figure whatever time scale the client runs under.
+void FramePeer::SendPongLater(size_t connection, std::chrono::milliseconds delay) {
+  m_duePongs.push_back(std::make_unique<DuePong>(DuePong{this, connection}));
+  timeval tv{static_cast<time_t>(delay.count() / 1000), static_cast<suseconds_t>(delay.count() % 1000 * 1000)};
+  event_base_once(Loop()->event_base(), -1, EV_TIMEOUT, &FramePeer::OnPongDue, m_duePongs.back().get(), &tv);
+}
+
+void FramePeer::OnPongDue(evutil_socket_t, short, void *arg) {
+  auto *due = static_cast<DuePong *>(arg);
+  FramePeer *peer = due->peer;
+  peer->SendInLoop(due->connection, peer->Frame(peer->m_protocol == Protocol::kQuote ? 13 : 10001, 0, "pong", 0));
+  std::erase_if(peer->m_duePongs, [due](const std::unique_ptr<DuePong> &p) { return p.get() == due; });
 }
 
 }  // namespace peers

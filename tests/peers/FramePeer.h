@@ -1,5 +1,5 @@
 // FramePeer: the trade push server, the monitor server and the quote server
-// as the client tests meet them, on 127.0.0.1 with an ephemeral port.
+// as the client tests meet them: a TcpPeer that speaks one framed protocol.
 //
 // One peer serves one client connection at a time (a new connection replaces
 // the old one). It answers heartbeats by itself (10000 -> 10001 on the
@@ -17,10 +17,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "peers/TcpPeer.h"
 
 namespace peers {
 
@@ -34,17 +36,16 @@ struct RecordedFrame {
   std::string body;
 };
 
-class FramePeer {
- public:
-  // `backlog` is the listen queue; 0 lets a test hold a client's connect in
-  // progress (see StallAccepting).
-  explicit FramePeer(Protocol protocol, int backlog = 16);
-  ~FramePeer();
-  FramePeer(const FramePeer &) = delete;
-  FramePeer &operator=(const FramePeer &) = delete;
+// The trade link's heartbeat, byte for byte as the clients send it.
+extern const std::string kTradeHeartbeat;
 
-  int Port() const { return m_port; }
-  std::string Address() const;  // "tcp://127.0.0.1:<port>"
+// A whole frame of `protocol` (checksum, lengths filled in).
+std::string EncodeFrame(Protocol protocol, int type, int code, const std::string &body, int requestId);
+
+class FramePeer : public TcpPeer {
+ public:
+  explicit FramePeer(Protocol protocol, int backlog = 16);
+  ~FramePeer() override;
 
   // Heartbeat replies: answered at once by default.
   void SetAnswerPings(bool answer);
@@ -55,55 +56,51 @@ class FramePeer {
   // the client (off by default).
   void SetEchoRequests(bool echo);
 
-  // A whole frame of the peer's protocol (checksum, lengths filled in).
-  std::string Frame(int type, int code, const std::string &body, int requestId) const;
+  std::string Frame(int type, int code, const std::string &body, int requestId) const {
+    return EncodeFrame(m_protocol, type, code, body, requestId);
+  }
   // Writes bytes to the current connection; false without one.
+  using TcpPeer::SendRaw;
   bool SendRaw(const std::string &bytes);
   bool SendFrame(int type, int code, const std::string &body, int requestId);
-  // While stalled, connections are not accepted; with backlog 0 and one
-  // connection waiting, the next client's connect stays in progress.
-  void StallAccepting(bool stall);
-  // Waits (bounded) until a connection waits in the listen queue.
-  bool WaitQueuedConnection(std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Closes the current connection (the client sees end of file).
   void CloseClient();
 
-  // Frames received so far, in order, and the number of connections accepted.
+  // Frames received so far, in order.
   std::vector<RecordedFrame> Frames();
-  int Connections();
   // Waits (bounded) until `pred` holds over the recorded frames.
   bool WaitFrames(const std::function<bool(const std::vector<RecordedFrame> &)> &pred,
-                  std::chrono::milliseconds limit = std::chrono::seconds(10));
-  bool WaitConnections(int count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+                  std::chrono::milliseconds limit = kDefaultWait);
+  bool WaitConnections(size_t count, std::chrono::milliseconds limit = kDefaultWait);
   // Frames of one type received so far.
   int CountType(int type);
 
  private:
-  void Serve();
-  void OnBytes(const char *data, size_t len);
-  void OnFrame(RecordedFrame frame);
-  void SendDuePongs();
+  void OnAccepted(size_t connection) override;
+  void OnBytes(size_t connection, const char *data, size_t n) override;
+  void OnFrame(size_t connection, RecordedFrame frame);
+  void SendPongLater(size_t connection, std::chrono::milliseconds delay);
+  static void OnPongDue(int fd, short what, void *arg);
 
-  Protocol m_protocol;
-  int m_listenFd = -1;
-  int m_port = 0;
-  int m_wakeFds[2] = {-1, -1};
+  struct DuePong {
+    FramePeer *peer;
+    size_t connection;
+  };
+
+  const Protocol m_protocol;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  int m_clientFd = -1;
-  int m_connections = 0;
-  bool m_stop = false;
-  bool m_stallAccepting = false;
+  size_t m_current = kNone;  // the connection served
   bool m_answerPings = true;
   bool m_echoRequests = false;
   std::chrono::milliseconds m_pongDelay{0};
   std::string m_authReply = "{\"Code\":0}";
   std::vector<RecordedFrame> m_frames;
-  std::vector<std::chrono::steady_clock::time_point> m_duePongs;
+  // Peer thread only:
   std::string m_input;  // bytes of the current connection not yet framed
-
-  std::thread m_thread;
+  std::vector<std::unique_ptr<DuePong>> m_duePongs;
 };
 
 }  // namespace peers

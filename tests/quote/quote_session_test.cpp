@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Common/QuoteTCPApi.h"
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "Utils/Encoding.h"
 #include "main_window_harness.h"
 #include "quote_test_support.h"

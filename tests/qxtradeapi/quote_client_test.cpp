@@ -1,7 +1,7 @@
 // The quote client against the quote peer.
 #include <gtest/gtest.h>
 
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "QXQuoteApi.h"
 #include "client_support.h"
 

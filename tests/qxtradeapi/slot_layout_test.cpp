@@ -7,7 +7,7 @@
 // come to the wrong operation, or crash.
 #include <gtest/gtest.h>
 
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "client_support.h"
 
 namespace QX {

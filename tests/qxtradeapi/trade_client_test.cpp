@@ -9,7 +9,7 @@
 #include <atomic>
 #include <map>
 
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "QXMonitorApi.h"
 #include "QXTradeApi.h"
 #include "client_support.h"
@@ -17,28 +17,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using peers::ClosedPort;
 using peers::FramePeer;
+using peers::kTradeHeartbeat;
 using peers::Protocol;
 using peers::RecordedFrame;
 using qxtest::RecordingSpi;
 using TradeSpi = RecordingSpi<QX::CQXTradeSpi>;
-
-const std::string kHeartbeat("\x20\x06\x20\x20\x60\x12\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\x27\x00\x00"
-                             "\x00\x00\x00\x00\x04\x00\x00\x00\xAF\x01\x42\x04ping",
-                             36);
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 class TradeClientTest : public ::testing::Test {
  protected:
@@ -70,7 +55,7 @@ TEST_F(TradeClientTest, ConnectsToADottedHostAndSendsTheExactHeartbeat) {
   EXPECT_STREQ(api->GetServerAddress(), "127.0.0.1");
   ASSERT_TRUE(peer.WaitFrames([](auto &f) { return !f.empty(); }));
   RecordedFrame first = peer.Frames().front();
-  EXPECT_EQ(first.header + first.body, kHeartbeat);
+  EXPECT_EQ(first.header + first.body, kTradeHeartbeat);
 }
 
 TEST_F(TradeClientTest, LooksUpAHostNameInTheHostsFile) {
@@ -225,7 +210,7 @@ TEST_F(TradeClientTest, ReconnectsAfterThePeerClosesAndPausesBetweenAttempts) {
 }
 
 TEST_F(TradeClientTest, ARefusedConnectIsReportedAndRetriedAfterAPause) {
-  Start("tcp://127.0.0.1:" + std::to_string(ClosedPort()));
+  Start("tcp://127.0.0.1:" + std::to_string(ClosedPort().Port()));
   ASSERT_TRUE(spi.Wait([&] { return spi.disconnected >= 3; }));
   auto at = spi.Read<std::vector<std::chrono::steady_clock::time_point>>([&] { return spi.disconnectedAt; });
   for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], qxtest::kPause * 9 / 10);
@@ -323,7 +308,7 @@ TEST(RegisterFrontTest, AnAddressWithoutTheSchemeChangesNothing) {
   QX::CQXTradeApi *api = QX::CQXTradeApi::CreateTradeApi();
   api->RegisterSpi(&spi);
   api->RegisterFront(peer.Address().c_str());
-  api->RegisterFront(("127.0.0.1:" + std::to_string(ClosedPort())).c_str());  // refused, logged
+  api->RegisterFront(("127.0.0.1:" + std::to_string(ClosedPort().Port())).c_str());  // refused, logged
   ASSERT_NE(api->Init(), 0);
   EXPECT_TRUE(spi.Wait([&] { return spi.connected == 1; }));
   api->Release();

@@ -17,7 +17,7 @@
 #include <tuple>
 #include <vector>
 
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "TradeTCPApi.h"
 #include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
@@ -235,7 +235,7 @@ TEST_F(TradeSessionTest, EveryConnectionAuthenticatesWithTheTokenHeldAtThatMomen
   EXPECT_EQ(sent.token(), "token-second");
   ASSERT_TRUE(PumpUntilCount(EventFrontConnected::EventID, 2));
   EXPECT_EQ(log.Count(google::GLOG_INFO, Ansi(L"连接交易服务器成功")), 2);
-  EXPECT_EQ(peer.Connections(), 2);
+  EXPECT_EQ(peer.Accepted(), 2u);
 }
 
 TEST_F(TradeSessionTest, AuthenticationRepliesGiveOneLoginEventAndSubscribeOnlyWhenAccepted) {

@@ -6,12 +6,14 @@
 
 #include "CtpPackage.h"
 #include "ThostFtdcUserApiProto.pb.h"
-#include "ctp_front_peer.h"
+#include "peers/CtpFrontPeer.h"
 #include "evpp/event_loop_thread.h"
 #include "evpp/tcp_client.h"
 #include "evpp/time_scale.h"
 
 namespace {
+
+using peers::CtpFrontPeer;
 
 // A client link to the test front that receives as the library does: decode
 // whole packages out of the connection's buffer and close the link on a
@@ -21,7 +23,7 @@ class FrontLinkTest : public ::testing::Test {
   void SetUp() override {
     evpp::SetTimeScale(0.01);
     m_thread.Start();
-    m_client = std::make_unique<evpp::TCPClient>(m_thread.loop(), m_front.address(), "TCPEcho");
+    m_client = std::make_unique<evpp::TCPClient>(m_thread.loop(), m_front.HostPort(), "TCPEcho");
     m_client->SetConnectionCallback([this](const evpp::TCPConnPtr &conn) {
       std::lock_guard<std::mutex> lock(m_mutex);
       (conn->IsConnected() ? m_connected : m_disconnected)++;
@@ -35,7 +37,7 @@ class FrontLinkTest : public ::testing::Test {
       if (CtpPackage::IsFramingError(*input)) conn->Close();
     });
     m_client->Connect();
-    ASSERT_TRUE(m_front.WaitFor([&] { return Connected() == 1 && m_front.accepted() == 1; }));
+    ASSERT_TRUE(m_front.WaitFor([&] { return Connected() == 1 && m_front.Accepted() == 1; }));
   }
 
   void TearDown() override {
@@ -93,7 +95,7 @@ TEST_F(FrontLinkTest, FrontRecordsRequestsWithCleanHeaders) {
   SendPackage(kCtpReqOrderInsert, -5, order.SerializeAsString());
   ASSERT_TRUE(m_front.WaitForPackages(2));
 
-  const auto packages = m_front.packages();
+  const auto packages = m_front.Packages();
   for (const auto &p : packages) {
     EXPECT_EQ(p.header.headerLength, 32u);
     EXPECT_EQ(p.header.reserved0, 0u);
@@ -129,9 +131,9 @@ TEST_F(FrontLinkTest, WrongMagicClosesTheLinkAndItIsReestablished) {
   std::string bad = CtpFrontPeer::Encode(kCtpRspUserLogin, 1, "x");
   bad[3] = 0x21;
   m_front.SendRaw(0, bad);
-  ASSERT_TRUE(m_front.WaitFor([&] { return Disconnected() == 1 && Connected() == 2 && m_front.accepted() == 2; }));
+  ASSERT_TRUE(m_front.WaitFor([&] { return Disconnected() == 1 && Connected() == 2 && m_front.Accepted() == 2; }));
   EXPECT_FALSE(m_front.IsOpen(0));
-  EXPECT_EQ(m_front.accepted(), 2u);
+  EXPECT_EQ(m_front.Accepted(), 2u);
 
   m_front.Send(1, kCtpRspUserLogin, 2, "after");
   ASSERT_TRUE(m_front.WaitFor([&] { return ReceivedCount() == 1; }));
@@ -142,8 +144,8 @@ TEST_F(FrontLinkTest, WrongMagicClosesTheLinkAndItIsReestablished) {
 
 TEST_F(FrontLinkTest, FrontClosesALinkThatSendsAWrongMagic) {
   m_client->conn()->Send(std::string(40, '\x7f'));
-  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.framing_errors() == 1 && Connected() == 2; }));
-  EXPECT_TRUE(m_front.packages().empty());
+  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.FramingErrors() == 1 && Connected() == 2; }));
+  EXPECT_TRUE(m_front.Packages().empty());
 }
 
 }  // namespace

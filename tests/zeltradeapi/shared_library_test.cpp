@@ -9,9 +9,11 @@
 #include <string>
 
 #include "ThostFtdcTraderApi.h"
-#include "tcp_peer.h"
+#include "peers/TcpPeer.h"
 
 namespace {
+
+using peers::TcpPeer;
 
 class ConnectedSpi : public CThostFtdcTraderSpi {
  public:
@@ -32,15 +34,15 @@ TEST(SharedLibraryTest, FactoryMakesAnApiThatSendsAnOrderToTheFront) {
   ASSERT_NE(api, nullptr);
   api->RegisterSpi(&spi);
   api->Init();
-  std::string address = "tcp://" + front.address();
+  std::string address = front.Address();
   api->RegisterFront(address.data());
   ASSERT_TRUE(front.WaitFor([&] { return spi.m_connected.load(); }));
 
   CThostFtdcInputOrderField order{};
   std::strcpy(order.InstrumentID, "rb2410");
   EXPECT_EQ(api->ReqOrderInsert(&order, 42), 0);
-  ASSERT_TRUE(front.WaitFor([&] { return front.received(0).size() >= 32; }));
-  const std::string bytes = front.received(0);
+  ASSERT_TRUE(front.WaitFor([&] { return front.BytesFrom(0).size() >= 32; }));
+  const std::string bytes = front.BytesFrom(0);
   EXPECT_EQ(static_cast<uint32_t>(ReadI32(bytes, 0)), 0x20160905u);
   EXPECT_EQ(ReadI32(bytes, 8), 42);
   EXPECT_EQ(ReadI32(bytes, 16), 11);

@@ -291,7 +291,7 @@ TEST_F(TraderTest, OtherCommandsAreTracedAndTheLinkStays) {
   EXPECT_EQ(m_spi.Answers().size(), 1u);
   EXPECT_EQ(m_spi.Count("OnFrontDisconnected"), 0u);
   EXPECT_TRUE(m_front.IsOpen(0));
-  EXPECT_EQ(m_front.accepted(), 1u);
+  EXPECT_EQ(m_front.Accepted(), 1u);
 }
 
 TEST_F(TraderTest, WrongMagicDropsTheLinkAndANewOneServes) {
@@ -300,7 +300,7 @@ TEST_F(TraderTest, WrongMagicDropsTheLinkAndANewOneServes) {
   bad[0] = 0x06;
   m_front.SendRaw(0, CtpFrontPeer::Encode(kCtpRspQryExchange, 1, std::string()) + bad);
   ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 2));
-  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.accepted() == 2; }));
+  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == 2; }));
   EXPECT_FALSE(m_front.IsOpen(0));
   m_front.Send(1, kCtpRspQryExchangeLast, 2, std::string());
   ASSERT_TRUE(m_spi.WaitForCount("OnRspQryExchange", 2));

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "ThostFtdcTraderApi.h"
-#include "ctp_front_peer.h"
+#include "peers/CtpFrontPeer.h"
 #include "evpp/time_scale.h"
+
+using peers::CtpFrontPeer;
 
 // One callback as the callback object saw it.
 struct SpiCall {
@@ -184,20 +186,20 @@ class TraderTest : public ::testing::Test {
     m_api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
     if (registerSpi) m_api->RegisterSpi(&m_spi);
     m_api->Init();
-    std::string address = "tcp://" + m_front.address();
+    std::string address = m_front.Address();
     m_api->RegisterFront(address.data());
   }
   // Start and wait until the library reports the connection.
   void Connect() {
     Start();
     ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 1));
-    ASSERT_TRUE(m_front.WaitFor([&] { return m_front.accepted() == 1; }));
+    ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == 1; }));
   }
 
   // The packages the front received, heartbeats left out.
   std::vector<CtpFrontPeer::Received> Requests() const {
     std::vector<CtpFrontPeer::Received> out;
-    for (auto &p : m_front.packages())
+    for (auto &p : m_front.Packages())
       if (p.header.command != kCtpHeartbeat) out.push_back(p);
     return out;
   }

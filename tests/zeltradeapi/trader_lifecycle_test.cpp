@@ -80,18 +80,18 @@ TEST_F(TraderTest, CreatingConnectsNothingAndTheSimpleOperationsAnswerAtOnce) {
   m_api->RegisterFensUserInfo(nullptr);
   m_api->SubscribePublicTopic(THOST_TERT_RESTART);
   Settle();
-  EXPECT_EQ(m_front.accepted(), 0u);
+  EXPECT_EQ(m_front.Accepted(), 0u);
   EXPECT_TRUE(m_spi.calls().empty());
 }
 
 TEST_F(TraderTest, FrontAddressesWithoutSchemeOrTooLongAreIgnored) {
   const std::string cases[] = {
-      m_front.address(),                     // no "//"
-      "tcp:/" + m_front.address(),           // still no "//"
+      m_front.HostPort(),                     // no "//"
+      "tcp:/" + m_front.HostPort(),           // still no "//"
       // 24 characters after "//", a front that would answer were it shorter.
-      "tcp://[::ffff:127.0.0.1]:" + std::to_string(m_front.port()),
+      "tcp://[::ffff:127.0.0.1]:" + std::to_string(m_front.Port()),
   };
-  ASSERT_GE(m_front.port(), 10000) << "the long address needs a five-digit port";
+  ASSERT_GE(m_front.Port(), 10000) << "the long address needs a five-digit port";
   for (const std::string &address : cases) {
     SCOPED_TRACE(address);
     CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
@@ -104,7 +104,7 @@ TEST_F(TraderTest, FrontAddressesWithoutSchemeOrTooLongAreIgnored) {
     EXPECT_EQ(api->ReqOrderInsert(&order, 1), -1);
     api->Release();
   }
-  EXPECT_EQ(m_front.accepted(), 0u);
+  EXPECT_EQ(m_front.Accepted(), 0u);
   EXPECT_TRUE(m_spi.calls().empty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(TraderTest, HeartbeatsCarryOddIdsAndRestartAfterALoss) {
   Connect();
   auto heartbeatsOn = [&](size_t connection) {
     std::vector<CtpFrontPeer::Received> out;
-    for (auto &p : m_front.packages())
+    for (auto &p : m_front.Packages())
       if (p.connection == connection && p.header.command == kCtpHeartbeat) out.push_back(p);
     return out;
   };
@@ -174,11 +174,11 @@ TEST_F(TraderTest, HeartbeatsCarryOddIdsAndRestartAfterALoss) {
 
 TEST_F(TraderTest, WithoutCallbackObjectNothingIsCalledAndNoHeartbeatIsSent) {
   Start(/*registerSpi=*/false);
-  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.accepted() == 1; }));
+  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == 1; }));
   std::this_thread::sleep_for(700ms);  // three and a half scaled heartbeat intervals
-  EXPECT_TRUE(m_front.packages().empty());
+  EXPECT_TRUE(m_front.Packages().empty());
   m_front.CloseConnection(0);
-  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.accepted() == 2; }));
+  ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == 2; }));
   EXPECT_TRUE(m_spi.calls().empty());
 }
 

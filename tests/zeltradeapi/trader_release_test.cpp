@@ -69,10 +69,10 @@ TEST_F(TraderTest, NoCallbackAfterReleaseWhileTheFrontCloses) {
     CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
     api->RegisterSpi(&m_spi);
     api->Init();
-    std::string address = "tcp://" + m_front.address();
+    std::string address = m_front.Address();
     api->RegisterFront(address.data());
     ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", static_cast<size_t>(round + 1)));
-    ASSERT_TRUE(m_front.WaitFor([&] { return m_front.accepted() == static_cast<size_t>(round + 1); }));
+    ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == static_cast<size_t>(round + 1); }));
     std::thread closer([&] { m_front.CloseConnection(static_cast<size_t>(round)); });
     api->Release();
     watch.released = true;
@@ -123,11 +123,11 @@ TEST_F(TraderTest, ReleaseWorksAtEveryStage) {
   // A front registered before Init: its attempt waits for a loop that never runs.
   CThostFtdcTraderApi *waiting = CThostFtdcTraderApi::CreateFtdcTraderApi("");
   waiting->RegisterSpi(&m_spi);
-  std::string address = "tcp://" + m_front.address();
+  std::string address = m_front.Address();
   waiting->RegisterFront(address.data());
   waiting->Release();
   Settle();
-  EXPECT_EQ(m_front.accepted(), 0u);
+  EXPECT_EQ(m_front.Accepted(), 0u);
   EXPECT_TRUE(m_spi.calls().empty());
 }
 

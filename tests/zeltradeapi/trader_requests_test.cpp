@@ -162,7 +162,7 @@ TEST_F(TraderTest, RequestsWithoutConnectionSendNothingAndAuthenticationStillSuc
   callAll();
   // While no front listens.
   m_front.Refuse();
-  std::string address = "tcp://" + m_front.address();
+  std::string address = m_front.Address();
   m_api->RegisterFront(address.data());
   ASSERT_TRUE(m_spi.WaitForCount("OnFrontDisconnected", 1));
   callAll();
@@ -209,7 +209,7 @@ TEST_F(TraderTest, ConcurrentRequestsArriveAsWholePackages) {
   }
   for (auto &thread : threads) thread.join();
   ASSERT_TRUE(m_front.WaitFor([&] { return Requests().size() == kThreads * kPerThread; }));
-  EXPECT_EQ(m_front.framing_errors(), 0u);
+  EXPECT_EQ(m_front.FramingErrors(), 0u);
   std::vector<int> nextOf(kThreads, 0);
   for (const auto &p : Requests()) {
     echoStruct::CThostFtdcInputOrderField order;

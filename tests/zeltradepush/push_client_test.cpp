@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "EchoPackageHeader.h"
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "PushTiming.h"
-#include "StallPeers.h"
+#include "peers/StallPeers.h"
 #include "ZELMonitorAPI.h"
 #include "zeltradepush/push_support.h"
 #include "support/scratch_folder.h"
@@ -24,28 +24,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using peers::ClosedPort;
 using peers::FramePeer;
+using peers::kTradeHeartbeat;
 using peers::Protocol;
 using peers::RecordedFrame;
 using pushtest::Kind;
 using pushtest::RecordingSpi;
-
-const std::string kHeartbeat("\x20\x06\x20\x20\x60\x12\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10\x27\x00\x00"
-                             "\x00\x00\x00\x00\x04\x00\x00\x00\xAF\x01\x42\x04ping",
-                             36);
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 std::string Local(int port) { return "tcp://127.0.0.1:" + std::to_string(port); }
 
@@ -183,7 +168,7 @@ TEST_F(PushClientTest, RegisterFrontParsesTheAddress) {
       {"tcp://" + UnresolvableHost(128) + ":" + port, false, false},
       {"tcp://" + UnresolvableHost(5000) + ":" + port, false, false},
   };
-  int connections = 0;
+  size_t connections = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.address.substr(0, 40));
     std::filesystem::remove(DailyFile());
@@ -203,7 +188,7 @@ TEST_F(PushClientTest, RegisterFrontParsesTheAddress) {
       EXPECT_TRUE(spi.Events().empty());
     }
   }
-  EXPECT_EQ(peer.Connections(), connections);
+  EXPECT_EQ(peer.Accepted(), connections);
 }
 
 TEST_F(PushClientTest, SecondRegisterFrontIsIgnored) {
@@ -213,7 +198,7 @@ TEST_F(PushClientTest, SecondRegisterFrontIsIgnored) {
   ASSERT_TRUE(m_spi.WaitCount(Kind::kConnected, 1));
   api->RegisterFront(second.Address().c_str());
   ASSERT_TRUE(first.WaitFrames([](auto &f) { return f.size() >= 3; }));
-  EXPECT_EQ(second.Connections(), 0);
+  EXPECT_EQ(second.Accepted(), 0u);
 }
 
 TEST_F(PushClientTest, HeartbeatGoesOutAtConnectAndEveryInterval) {
@@ -228,7 +213,7 @@ TEST_F(PushClientTest, HeartbeatGoesOutAtConnectAndEveryInterval) {
   ASSERT_TRUE(peer.WaitFrames([](auto &f) { return f.size() >= 2; }));
   auto gap = std::chrono::steady_clock::now() - first;
   EXPECT_GE(gap, 1500ms);
-  for (const RecordedFrame &f : peer.Frames()) EXPECT_EQ(f.header + f.body, kHeartbeat);
+  for (const RecordedFrame &f : peer.Frames()) EXPECT_EQ(f.header + f.body, kTradeHeartbeat);
   EXPECT_EQ(m_spi.Count(Kind::kConnected), 1);
 }
 
@@ -370,7 +355,7 @@ TEST_F(PushClientTest, UnresolvableHostGives255AndRetriesAfterAPause) {
 
 TEST_F(PushClientTest, RefusedConnectGives4097AndRetriesAfterAPause) {
   CZELMonitorAPI *api = Create();
-  api->RegisterFront(Local(ClosedPort()).c_str());
+  api->RegisterFront(Local(ClosedPort().Port()).c_str());
   ExpectPausedRetries(m_spi, 4097);
 }
 
@@ -439,7 +424,7 @@ TEST_F(PushClientTest, NoCallbackAfterReleaseAtAnyStage) {
       {"lookup", "tcp://" + UnresolvableHost() + ":7000", 0ms},
       {"lookup of a name", "tcp://localhost:" + std::to_string(peer.Port()), 0ms},
       {"connect wait", Local(stalled.Port()), 100ms},
-      {"retry pause", Local(ClosedPort()), 150ms},
+      {"retry pause", Local(ClosedPort().Port()), 150ms},
       {"connected", peer.Address(), 150ms},
   };
   for (const Case &c : cases) {

@@ -2,7 +2,7 @@
 // product's waits.
 #include <gtest/gtest.h>
 
-#include "FramePeer.h"
+#include "peers/FramePeer.h"
 #include "ZELMonitorAPI.h"
 #include "zeltradepush/push_support.h"
 

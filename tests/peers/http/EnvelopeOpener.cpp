@@ -11,7 +11,7 @@
 #include <ctime>
 #include <memory>
 
-namespace testpeer {
+namespace peers {
 namespace {
 
 struct Failure {
@@ -199,4 +199,4 @@ OpenedEnvelope OpenEnvelope(const std::string &envelope, const std::string &path
   return e;
 }
 
-}  // namespace testpeer
+}  // namespace peers

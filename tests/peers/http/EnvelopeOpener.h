@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace testpeer {
+namespace peers {
 
 struct OpenedEnvelope {
   bool ok = false;
@@ -33,4 +33,4 @@ struct OpenedEnvelope {
 OpenedEnvelope OpenEnvelope(const std::string &envelope, const std::string &path, const std::string &privateKeyPem,
                             const std::string &appId);
 
-}  // namespace testpeer
+}  // namespace peers

@@ -18,7 +18,7 @@
 #include <strings.h>
 #include <thread>
 
-namespace testpeer {
+namespace peers {
 
 std::string RecordedRequest::Header(const std::string &name, bool *found) const {
   for (const auto &[key, value] : headers) {
@@ -48,8 +48,8 @@ struct HttpPeer::Impl {
   std::thread loop;
 
   mutable std::mutex mutex;  // guards the members below
-  std::map<std::string, PeerReply> scripts;
-  PeerReply defaultReply;
+  std::map<std::string, Responder> responders;
+  Responder defaultResponder = [](const RecordedRequest &) { return PeerReply(); };
   std::vector<RecordedRequest> requests;
 
   std::list<Delayed> delayed;  // loop thread only
@@ -103,11 +103,15 @@ struct HttpPeer::Impl {
       r.envelope = OpenEnvelope(r.body, r.path, self->options.envelopePrivateKeyPem, self->options.appId);
     }
 
-    PeerReply reply;
+    Responder responder;
     {
       std::lock_guard<std::mutex> lock(self->mutex);
-      auto it = self->scripts.find(r.path);
-      reply = it != self->scripts.end() ? it->second : self->defaultReply;
+      auto it = self->responders.find(r.path);
+      responder = it != self->responders.end() ? it->second : self->defaultResponder;
+    }
+    const PeerReply reply = responder(r);
+    if (self->options.recordRequests) {
+      std::lock_guard<std::mutex> lock(self->mutex);
       self->requests.push_back(std::move(r));
     }
     if (reply.delay.count() == 0) {
@@ -154,8 +158,13 @@ HttpPeer::HttpPeer(PeerOptions options) : m_impl(std::make_unique<Impl>()) {
   }
   evhttp_set_allowed_methods(impl.http, EVHTTP_REQ_GET | EVHTTP_REQ_POST);
   evhttp_set_gencb(impl.http, Impl::Handle, &impl);
-  evhttp_bound_socket *socket = evhttp_bind_socket_with_handle(impl.http, "127.0.0.1", 0);
-  if (socket == nullptr) throw std::runtime_error("bind");
+  evhttp_bound_socket *socket = evhttp_bind_socket_with_handle(impl.http, "127.0.0.1", static_cast<uint16_t>(impl.options.port));
+  if (socket == nullptr) {
+    evhttp_free(impl.http);
+    event_base_free(impl.base);
+    if (impl.ssl != nullptr) SSL_CTX_free(impl.ssl);
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(impl.options.port));
+  }
   sockaddr_storage address{};
   socklen_t length = sizeof(address);
   getsockname(evhttp_bound_socket_get_fd(socket), reinterpret_cast<sockaddr *>(&address), &length);
@@ -185,13 +194,21 @@ std::string HttpPeer::BaseUrl(const std::string &host) const {
 }
 
 void HttpPeer::Script(const std::string &path, PeerReply reply) {
-  std::lock_guard<std::mutex> lock(m_impl->mutex);
-  m_impl->scripts[path] = std::move(reply);
+  Respond(path, [reply](const RecordedRequest &) { return reply; });
 }
 
 void HttpPeer::SetDefaultReply(PeerReply reply) {
+  SetDefaultResponder([reply](const RecordedRequest &) { return reply; });
+}
+
+void HttpPeer::Respond(const std::string &path, Responder responder) {
   std::lock_guard<std::mutex> lock(m_impl->mutex);
-  m_impl->defaultReply = std::move(reply);
+  m_impl->responders[path] = std::move(responder);
+}
+
+void HttpPeer::SetDefaultResponder(Responder responder) {
+  std::lock_guard<std::mutex> lock(m_impl->mutex);
+  m_impl->defaultResponder = std::move(responder);
 }
 
 std::vector<RecordedRequest> HttpPeer::Requests() const {
@@ -204,4 +221,4 @@ void HttpPeer::ClearRequests() {
   m_impl->requests.clear();
 }
 
-}  // namespace testpeer
+}  // namespace peers

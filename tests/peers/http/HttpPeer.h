@@ -1,8 +1,9 @@
-// One HTTP or HTTPS server on 127.0.0.1 (ephemeral port) standing in for the
-// environment service, the trading back-end, the market-data service and the
-// management service at once. It records every request (method, path,
-// headers, body, and the opened envelope when the body is one) and answers
-// what the test scripted for the path: status, body, delay.
+// One HTTP or HTTPS server on 127.0.0.1 (ephemeral port unless one is given)
+// standing in for the environment service, the trading back-end, the
+// market-data service and the management service at once. It records every
+// request (method, path, headers, body, and the opened envelope when the body
+// is one) and answers what the test scripted for the path: status, body,
+// delay, or a reply that a responder computes from the request.
 //
 // The server runs its own libevent loop thread; every public call may come
 // from any thread.
@@ -11,13 +12,14 @@
 #include "peers/http/EnvelopeOpener.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace testpeer {
+namespace peers {
 
 struct PeerReply {
   int status = 200;
@@ -45,10 +47,18 @@ struct PeerOptions {
   // What envelopes are opened and checked with.
   std::string envelopePrivateKeyPem;
   std::string appId;
+  // The port to listen on; 0 takes an ephemeral one.
+  int port = 0;
+  // Whether requests are kept for Requests(); a long-running server keeps none.
+  bool recordRequests = true;
 };
+
+// Computes the reply to one request; runs on the peer's thread.
+using Responder = std::function<PeerReply(const RecordedRequest &request)>;
 
 class HttpPeer {
  public:
+  // Throws std::runtime_error when the port cannot be bound.
   explicit HttpPeer(PeerOptions options);
   ~HttpPeer();
   HttpPeer(const HttpPeer &) = delete;
@@ -62,6 +72,9 @@ class HttpPeer {
   // The reply for requests to the decoded `path`; others get the default.
   void Script(const std::string &path, PeerReply reply);
   void SetDefaultReply(PeerReply reply);
+  // The same, computed for each request.
+  void Respond(const std::string &path, Responder responder);
+  void SetDefaultResponder(Responder responder);
 
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();
@@ -71,4 +84,4 @@ class HttpPeer {
   std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace testpeer
+}  // namespace peers

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace testpeer {
+namespace peers {
 namespace {
 
 void Check(bool ok, const char *what) {
@@ -125,4 +125,4 @@ std::string WriteTempFile(const std::string &name, const std::string &text) {
   return path;
 }
 
-}  // namespace testpeer
+}  // namespace peers

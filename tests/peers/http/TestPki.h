@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace testpeer {
+namespace peers {
 
 struct RsaKeyPair {
   std::string publicPem;   // SubjectPublicKeyInfo
@@ -40,4 +40,4 @@ class TestCertificateAuthority {
 // Writes `text` to a new file in a fresh temporary folder; returns its path.
 std::string WriteTempFile(const std::string &name, const std::string &text);
 
-}  // namespace testpeer
+}  // namespace peers

@@ -9,7 +9,9 @@
 
 #include "CtpPackage.h"
 #include "evpp/buffer.h"
-#include "tcp_peer.h"
+#include "peers/TcpPeer.h"
+
+namespace peers {
 
 // A trading front for tests: a TcpPeer that cuts what each connection sends
 // into packages and records them, and sends packages built by the test.
@@ -32,17 +34,17 @@ class CtpFrontPeer : public TcpPeer {
   // Set before the first connection.
   void SetPackageHandler(PackageHandler handler) { m_handler = std::move(handler); }
 
-  std::vector<Received> packages() const;
-  size_t framing_errors() const;
+  std::vector<Received> Packages() const;
+  size_t FramingErrors() const;
   bool WaitForPackages(size_t count, std::chrono::milliseconds timeout = kDefaultWait) const;
 
   // The wire bytes of one package (header written by the codec).
-  static std::string Encode(int32_t command, int32_t request_id, const std::string &body, int32_t error_code = 0);
-  static std::string Encode(int32_t command, int32_t request_id, const google::protobuf::Message &message);
+  static std::string Encode(int32_t command, int32_t requestId, const std::string &body, int32_t errorCode = 0);
+  static std::string Encode(int32_t command, int32_t requestId, const google::protobuf::Message &message);
 
   // Sends one package on a connection.
-  void Send(size_t connection, int32_t command, int32_t request_id, const std::string &body, int32_t error_code = 0);
-  void Send(size_t connection, int32_t command, int32_t request_id, const google::protobuf::Message &message);
+  void Send(size_t connection, int32_t command, int32_t requestId, const std::string &body, int32_t errorCode = 0);
+  void Send(size_t connection, int32_t command, int32_t requestId, const google::protobuf::Message &message);
   // Inside a package handler: sends on the connection the package came from.
   void SendFromHandler(const Received &to, const std::string &bytes) { SendInLoop(to.connection, bytes); }
 
@@ -57,3 +59,5 @@ class CtpFrontPeer : public TcpPeer {
   std::vector<Received> m_packages;
   size_t m_framingErrors = 0;
 };
+
+}  // namespace peers

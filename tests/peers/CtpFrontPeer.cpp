@@ -1,44 +1,46 @@
-#include "ctp_front_peer.h"
+#include "peers/CtpFrontPeer.h"
+
+namespace peers {
 
 CtpFrontPeer::~CtpFrontPeer() { Shutdown(); }
 
-std::vector<CtpFrontPeer::Received> CtpFrontPeer::packages() const {
+std::vector<CtpFrontPeer::Received> CtpFrontPeer::Packages() const {
   std::lock_guard<std::mutex> lock(m_recordMutex);
   return m_packages;
 }
 
-size_t CtpFrontPeer::framing_errors() const {
+size_t CtpFrontPeer::FramingErrors() const {
   std::lock_guard<std::mutex> lock(m_recordMutex);
   return m_framingErrors;
 }
 
 bool CtpFrontPeer::WaitForPackages(size_t count, std::chrono::milliseconds timeout) const {
-  return WaitFor([&] { return packages().size() >= count; }, timeout);
+  return WaitFor([&] { return Packages().size() >= count; }, timeout);
 }
 
-std::string CtpFrontPeer::Encode(int32_t command, int32_t request_id, const std::string &body, int32_t error_code) {
+std::string CtpFrontPeer::Encode(int32_t command, int32_t requestId, const std::string &body, int32_t errorCode) {
   CtpPackage package;
   package.header().command = command;
-  package.header().requestId = request_id;
-  package.header().errorCode = error_code;
+  package.header().requestId = requestId;
+  package.header().errorCode = errorCode;
   package.body().Append(body);
   evpp::Buffer out(kCtpBufferInitialSize, kCtpBufferReservedSize);
   if (!package.Encode(&out)) return std::string();
   return out.ToString();
 }
 
-std::string CtpFrontPeer::Encode(int32_t command, int32_t request_id, const google::protobuf::Message &message) {
-  return Encode(command, request_id, message.SerializeAsString());
+std::string CtpFrontPeer::Encode(int32_t command, int32_t requestId, const google::protobuf::Message &message) {
+  return Encode(command, requestId, message.SerializeAsString());
 }
 
-void CtpFrontPeer::Send(size_t connection, int32_t command, int32_t request_id, const std::string &body,
-                        int32_t error_code) {
-  SendRaw(connection, Encode(command, request_id, body, error_code));
+void CtpFrontPeer::Send(size_t connection, int32_t command, int32_t requestId, const std::string &body,
+                        int32_t errorCode) {
+  SendRaw(connection, Encode(command, requestId, body, errorCode));
 }
 
-void CtpFrontPeer::Send(size_t connection, int32_t command, int32_t request_id,
+void CtpFrontPeer::Send(size_t connection, int32_t command, int32_t requestId,
                         const google::protobuf::Message &message) {
-  SendRaw(connection, Encode(command, request_id, message));
+  SendRaw(connection, Encode(command, requestId, message));
 }
 
 void CtpFrontPeer::OnBytes(size_t connection, const char *data, size_t n) {
@@ -62,3 +64,5 @@ void CtpFrontPeer::OnBytes(size_t connection, const char *data, size_t n) {
     CloseInLoop(connection);
   }
 }
+
+}  // namespace peers

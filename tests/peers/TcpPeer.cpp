@@ -1,4 +1,4 @@
-#include "tcp_peer.h"
+#include "peers/TcpPeer.h"
 
 #include <arpa/inet.h>
 #include <event2/buffer.h>
@@ -6,11 +6,32 @@
 #include <event2/event.h>
 #include <event2/listener.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 
-TcpPeer::TcpPeer() {
+namespace peers {
+
+ClosedPort::ClosedPort() {
+  m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(m_fd, reinterpret_cast<sockaddr *>(&addr), &len);
+  m_port = ntohs(addr.sin_port);
+}
+
+ClosedPort::~ClosedPort() { close(m_fd); }
+
+TcpPeer::TcpPeer(int backlog) : m_backlog(backlog) {
   m_thread.Start();
   RunAndWait([this] { OpenListener(); });
 }
@@ -30,7 +51,9 @@ void TcpPeer::Shutdown() {
   m_thread.Stop();
 }
 
-std::string TcpPeer::address() const { return "127.0.0.1:" + std::to_string(m_port); }
+std::string TcpPeer::HostPort() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+std::string TcpPeer::Address() const { return "tcp://" + HostPort(); }
 
 void TcpPeer::RunAndWait(std::function<void()> f) {
   std::promise<void> done;
@@ -42,18 +65,28 @@ void TcpPeer::RunAndWait(std::function<void()> f) {
 }
 
 void TcpPeer::OpenListener() {
+  // The socket is made here rather than by libevent, which does not listen
+  // at all when given a backlog of 0.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int on = 1;
   sockaddr_in sin{};
   sin.sin_family = AF_INET;
   sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   sin.sin_port = htons(m_port);
-  m_listener = evconnlistener_new_bind(m_thread.loop()->event_base(), &TcpPeer::OnAccept, this,
-                                       LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE, 16,
-                                       reinterpret_cast<sockaddr *>(&sin), sizeof(sin));
+  if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+      bind(fd, reinterpret_cast<sockaddr *>(&sin), sizeof sin) != 0 || listen(fd, m_backlog) != 0) {
+    std::fprintf(stderr, "TcpPeer: cannot listen on 127.0.0.1:%d: %s\n", m_port, std::strerror(errno));
+    std::abort();
+  }
+  m_listener = evconnlistener_new(m_thread.loop()->event_base(), &TcpPeer::OnAccept, this, LEV_OPT_CLOSE_ON_FREE,
+                                  0, fd);
   if (m_listener == nullptr) std::abort();
+  if (m_stalled) evconnlistener_disable(m_listener);
+  m_listenFd = fd;
   if (m_port == 0) {
     sockaddr_in bound{};
     socklen_t len = sizeof(bound);
-    getsockname(evconnlistener_get_fd(m_listener), reinterpret_cast<sockaddr *>(&bound), &len);
+    getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &len);
     m_port = ntohs(bound.sin_port);
   }
 }
@@ -62,6 +95,7 @@ void TcpPeer::Refuse() {
   RunAndWait([this] {
     if (m_listener != nullptr) evconnlistener_free(m_listener);
     m_listener = nullptr;
+    m_listenFd = -1;
   });
 }
 
@@ -71,12 +105,29 @@ void TcpPeer::Listen() {
   });
 }
 
-size_t TcpPeer::accepted() const {
+void TcpPeer::StallAccepting(bool stall) {
+  RunAndWait([this, stall] {
+    m_stalled = stall;
+    if (m_listener == nullptr) return;
+    if (stall) {
+      evconnlistener_disable(m_listener);
+    } else {
+      evconnlistener_enable(m_listener);
+    }
+  });
+}
+
+bool TcpPeer::WaitQueuedConnection(std::chrono::milliseconds limit) const {
+  pollfd fd{m_listenFd, POLLIN, 0};
+  return m_listenFd >= 0 && poll(&fd, 1, static_cast<int>(limit.count())) == 1;
+}
+
+size_t TcpPeer::Accepted() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_received.size();
 }
 
-size_t TcpPeer::closed() const {
+size_t TcpPeer::Closed() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_closed;
 }
@@ -86,7 +137,7 @@ bool TcpPeer::IsOpen(size_t connection) const {
   return connection < m_open.size() && m_open[connection];
 }
 
-std::string TcpPeer::received(size_t connection) const {
+std::string TcpPeer::BytesFrom(size_t connection) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return connection < m_received.size() ? m_received[connection] : std::string();
 }
@@ -118,6 +169,21 @@ void TcpPeer::CloseInLoop(size_t connection) {
   m_changed.notify_all();
 }
 
+void TcpPeer::StopReading(size_t connection) {
+  if (connection < m_connections.size() && m_connections[connection]->bev != nullptr) {
+    bufferevent_disable(m_connections[connection]->bev, EV_READ);
+  }
+}
+
+void TcpPeer::ShrinkReceiveBuffers(int bytes) {
+  RunAndWait([&] { setsockopt(m_listenFd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes); });
+}
+
+void TcpPeer::NotifyChanged() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_changed.notify_all();
+}
+
 bool TcpPeer::WaitFor(const std::function<bool()> &pred, std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!pred()) {
@@ -127,6 +193,8 @@ bool TcpPeer::WaitFor(const std::function<bool()> &pred, std::chrono::millisecon
   }
   return true;
 }
+
+void TcpPeer::OnAccepted(size_t) {}
 
 void TcpPeer::OnBytes(size_t, const char *, size_t) {}
 
@@ -139,10 +207,13 @@ void TcpPeer::OnAccept(struct evconnlistener *, int fd, struct sockaddr *, int, 
   bufferevent_setcb(c->bev, &TcpPeer::OnRead, nullptr, &TcpPeer::OnEvent, c.get());
   bufferevent_enable(c->bev, EV_READ | EV_WRITE);
   peer->m_connections.push_back(std::move(c));
-  std::lock_guard<std::mutex> lock(peer->m_mutex);
-  peer->m_received.emplace_back();
-  peer->m_open.push_back(true);
-  peer->m_changed.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(peer->m_mutex);
+    peer->m_received.emplace_back();
+    peer->m_open.push_back(true);
+    peer->m_changed.notify_all();
+  }
+  peer->OnAccepted(peer->m_connections.size() - 1);
 }
 
 void TcpPeer::OnRead(struct bufferevent *bev, void *arg) {
@@ -162,3 +233,5 @@ void TcpPeer::OnEvent(struct bufferevent *, short what, void *arg) {
   auto *c = static_cast<Connection *>(arg);
   if (what & (BEV_EVENT_EOF | BEV_EVENT_ERROR)) c->peer->CloseInLoop(c->index);
 }
+
+}  // namespace peers

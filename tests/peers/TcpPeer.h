@@ -1,0 +1,131 @@
+// TcpPeer: the base of every TCP peer the tests talk to. A server on
+// 127.0.0.1 with an ephemeral port, run on its own libevent thread, that
+// records what each connection sends, writes any bytes, closes connections
+// and can refuse or hold back new ones. Connections are numbered 0, 1, 2 ...
+// in the order they were accepted. Protocol peers derive from it and cut the
+// recorded bytes into their frames in OnBytes.
+//
+// Every public method may be called from the test thread; the ones that act
+// on the network wait until the peer's thread has done it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "evpp/event_loop_thread.h"
+
+struct bufferevent;
+struct evconnlistener;
+struct sockaddr;
+
+namespace peers {
+
+// A port on 127.0.0.1 where nothing listens: bound, never listening, so no
+// one else takes it while the object lives. Connects to it are refused.
+class ClosedPort {
+ public:
+  ClosedPort();
+  ~ClosedPort();
+  ClosedPort(const ClosedPort &) = delete;
+  ClosedPort &operator=(const ClosedPort &) = delete;
+  uint16_t Port() const { return m_port; }
+
+ private:
+  int m_fd = -1;
+  uint16_t m_port = 0;
+};
+
+class TcpPeer {
+ public:
+  static constexpr std::chrono::milliseconds kDefaultWait{10000};
+
+  // `backlog` is the listen queue; 0 lets a test hold a client's connect in
+  // progress (see StallAccepting).
+  explicit TcpPeer(int backlog = 16);
+  virtual ~TcpPeer();
+  TcpPeer(const TcpPeer &) = delete;
+  TcpPeer &operator=(const TcpPeer &) = delete;
+
+  uint16_t Port() const { return m_port; }
+  std::string HostPort() const;  // "127.0.0.1:<port>"
+  std::string Address() const;   // "tcp://127.0.0.1:<port>", as the client libraries take a front
+
+  // Stops listening: connection attempts are refused until Listen.
+  void Refuse();
+  // Listens again on the same port.
+  void Listen();
+  // While stalled, connections are left in the listen queue; with backlog 0
+  // and one connection waiting, the next client's connect stays in progress.
+  void StallAccepting(bool stall);
+  // Waits (bounded) until a connection waits in the listen queue.
+  bool WaitQueuedConnection(std::chrono::milliseconds limit = kDefaultWait) const;
+
+  size_t Accepted() const;
+  size_t Closed() const;  // connections that ended, from either side
+  bool IsOpen(size_t connection) const;
+  std::string BytesFrom(size_t connection) const;  // every byte it sent so far
+
+  // Writes bytes on a connection / closes it (no effect when it is closed).
+  void SendRaw(size_t connection, const std::string &bytes);
+  void CloseConnection(size_t connection);
+
+  // Waits until pred holds or the time is up; returns whether it held. The
+  // peer's records change under their lock and wake the wait.
+  bool WaitFor(const std::function<bool()> &pred, std::chrono::milliseconds timeout = kDefaultWait) const;
+
+ protected:
+  // Peer thread: a connection was accepted (after it was recorded).
+  virtual void OnAccepted(size_t connection);
+  // Peer thread: bytes arrived on a connection (after they were recorded).
+  virtual void OnBytes(size_t connection, const char *data, size_t n);
+  // Peer thread versions of the network actions, for use inside the hooks.
+  void SendInLoop(size_t connection, const std::string &bytes);
+  void CloseInLoop(size_t connection);
+  // Peer thread: the connection's bytes are no longer read, so its sender
+  // backs up once the socket buffers are full.
+  void StopReading(size_t connection);
+  // Connections accepted from now on get a receive buffer of `bytes`.
+  void ShrinkReceiveBuffers(int bytes);
+  // Runs `f` on the peer's thread and waits for it.
+  void RunAndWait(std::function<void()> f);
+  evpp::EventLoop *Loop() { return m_thread.loop(); }
+  // Wakes WaitFor; derived peers call it after changing their own records.
+  void NotifyChanged() const;
+  // Stops the peer's thread; derived destructors call it before their own
+  // members go, so the hooks never run on a half-destroyed peer.
+  void Shutdown();
+
+ private:
+  struct Connection {
+    struct bufferevent *bev = nullptr;
+    TcpPeer *peer = nullptr;
+    size_t index = 0;
+  };
+  static void OnAccept(struct evconnlistener *listener, int fd, struct sockaddr *addr, int len, void *arg);
+  static void OnRead(struct bufferevent *bev, void *arg);
+  static void OnEvent(struct bufferevent *bev, short what, void *arg);
+  void OpenListener();
+
+  const int m_backlog;
+  evpp::EventLoopThread m_thread;
+  uint16_t m_port = 0;
+  std::atomic<int> m_listenFd{-1};              // while listening
+  struct evconnlistener *m_listener = nullptr;  // peer thread only
+  bool m_stalled = false;                       // peer thread only
+  std::vector<std::unique_ptr<Connection>> m_connections;  // peer thread only
+
+  mutable std::mutex m_mutex;  // guards the records below
+  mutable std::condition_variable m_changed;
+  std::vector<std::string> m_received;
+  std::vector<bool> m_open;
+  size_t m_closed = 0;
+};
+
+}  // namespace peers

@@ -1,0 +1,144 @@
+// norvik-simbroker as a program: options, where it listens, the keys it
+// keeps between runs, and a clean stop on SIGTERM and SIGINT.
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestDispatch.h"
+#include "Utils/HttpRequestId.h"
+
+#include "peers/TcpPeer.h"
+#include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The program run as a child with its output on a pipe.
+class BrokerProcess {
+ public:
+  explicit BrokerProcess(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char *> argv{const_cast<char *>(SIMBROKER_PROGRAM)};
+      for (std::string &a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(SIMBROKER_PROGRAM, argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    m_out = fdopen(out[0], "r");
+  }
+  ~BrokerProcess() {
+    if (m_pid > 0 && !m_reaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out != nullptr) fclose(m_out);
+  }
+
+  // The next line of its output without the newline; false at its end.
+  bool ReadLine(std::string *line) {
+    char buffer[1024];
+    if (m_out == nullptr || fgets(buffer, sizeof buffer, m_out) == nullptr) return false;
+    *line = buffer;
+    if (!line->empty() && line->back() == '\n') line->pop_back();
+    return true;
+  }
+  // The URL printed after `what` ("environment service: http://...").
+  std::string UrlOf(const std::string &what) {
+    for (std::string line; ReadLine(&line);) {
+      if (line.rfind(what + ": ", 0) == 0) return line.substr(what.size() + 2);
+    }
+    return "";
+  }
+  // Sends `signal` and returns the exit status (-1 unless it exited).
+  int Stop(int signal) {
+    kill(m_pid, signal);
+    return Wait();
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_reaped = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  bool m_reaped = false;
+  FILE *m_out = nullptr;
+};
+
+class SimBrokerProgramTest : public HttpPeerTest {
+ protected:
+  std::vector<std::string> Args() const {
+    return {"--environment-port", "0", "--trade-port", "0", "--market-port", "0", "--state-folder", m_state.Path() + "s"};
+  }
+  ScratchFolder m_state{"norvik-simbroker-program"};
+};
+
+TEST_F(SimBrokerProgramTest, ServesUntilTermAndKeepsItsKeysForTheNextRun) {
+  std::string firstKeys;
+  for (int signal : {SIGTERM, SIGINT}) {
+    BrokerProcess broker(Args());
+    const std::string environment = broker.UrlOf("environment service");
+    const std::string marketData = broker.UrlOf("market-data service");
+    ASSERT_FALSE(environment.empty());
+    ASSERT_FALSE(marketData.empty());
+    const std::string keysText = ReadFile(m_state.Path() + "s/norvik.json");
+    const json keys = json::parse(keysText, nullptr, false);
+    ASSERT_TRUE(keys.is_object()) << keysText;
+    if (firstKeys.empty()) firstKeys = keysText;
+    EXPECT_EQ(keysText, firstKeys) << "the second run reads the keys of the first";
+
+    UseServices({environment, "", marketData, ""}, keys["AppId"], keys["EnvelopePublicKey"]);
+    std::unique_ptr<HttpResult> reply(CallRequest(AllExchange, nullptr));
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(json::parse(reply->Body, nullptr, false).value("code", -1), 0) << reply->Body;
+    EXPECT_EQ(broker.Stop(signal), 0);
+  }
+}
+
+TEST_F(SimBrokerProgramTest, RefusesBadOptions) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seed"}, {"--seed", "x"}, {"--market-port", "70000"}, {"--time-scale", "0"}, {"--frobnicate", "1"}};
+  for (const auto &args : bad) {
+    BrokerProcess broker(args);
+    EXPECT_EQ(broker.Wait(), 2) << args[0];
+  }
+  // A port that is taken ends the program with a message, not a crash.
+  peers::ClosedPort taken;
+  BrokerProcess busy({"--environment-port", "0", "--trade-port", "0", "--market-port", std::to_string(taken.Port()),
+                      "--state-folder", m_state.Path() + "s"});
+  EXPECT_EQ(busy.Wait(), 1);
+
+  BrokerProcess help({"--help"});
+  std::string line;
+  ASSERT_TRUE(help.ReadLine(&line));
+  EXPECT_NE(line.find("usage"), std::string::npos);
+  EXPECT_EQ(help.Wait(), 0);
+}
+
+}  // namespace

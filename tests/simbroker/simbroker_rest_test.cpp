@@ -1,0 +1,328 @@
+// The broker's environment and market-data services in process, on
+// ephemeral ports, through Norvik's own REST request builders.
+#include "Broker.h"
+#include "MarketDataService.h"
+#include "Replies.h"
+
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestDispatch.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/HttpTransport.h"
+
+#include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <set>
+
+namespace {
+
+using nlohmann::json;
+
+const wchar_t kCaptcha[] = L"8888";  // the broker's captcha answer
+
+class SimBrokerRestTest : public HttpPeerTest {
+ protected:
+  static void SetUpTestSuite() {
+    HttpPeerTest::SetUpTestSuite();
+    s_state = new ScratchFolder("norvik-simbroker-test");
+    simbroker::BrokerOptions options;
+    options.environmentPort = options.tradePort = options.marketDataPort = 0;
+    options.seed = 11;
+    options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
+    simbroker::BrokerKeys keys;
+    std::string error;
+    ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
+    s_broker = new simbroker::Broker(options, keys);
+  }
+  static void TearDownTestSuite() {
+    delete s_broker;
+    delete s_state;
+    HttpPeerTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    UseServices({s_broker->EnvironmentUrl(), s_broker->TradeUrl(), s_broker->MarketDataUrl(), ""},
+                s_broker->Keys().appId, s_broker->Keys().publicPem);
+  }
+
+  // Logs in through a fresh captcha; the token, or empty with the reply's
+  // code in `*code`.
+  static std::wstring Login(const std::wstring &account, const std::wstring &password, const std::wstring &captcha,
+                            int *code) {
+    const json id = Call(VerifyCodeNew);
+    const std::string captchaId = id.value("data", "");
+    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()), captcha,
+                                        L"00-11-22-33-44-55", L"127.0.0.1"});
+    *code = reply.value("code", -1);
+    if (*code != 0) return L"";
+    const std::string token = reply["data"]["Token"];
+    return std::wstring(token.begin(), token.end());
+  }
+
+  static json Order(const std::wstring &token, const wchar_t *commodity, const wchar_t *exchange,
+                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O') {
+    COrderHttpEntity order;
+    order.SetExchangeNo(exchange);
+    order.SetCommodityType('F');
+    order.SetCommodityNo(commodity);
+    order.SetContractNo(contract);
+    order.SetOrderType(type);
+    order.SetOrderSide(side);
+    order.SetOrderPrice(price);
+    order.SetOrderQty(qty);
+    order.SetPositionEffect(effect);
+    order.SetToken(token.c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(OrderNew, &order));
+    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // A query that takes only the token.
+  static json Query(int id, const std::wstring &token, const std::vector<std::wstring> &params = {}) {
+    CTemplateHttpEntity entity;
+    if (!params.empty()) entity.SetParam1(params[0].c_str());
+    entity.SetToken(token.c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // The contract number of the commodity's main contract.
+  static std::wstring MainContract(const char *key) {
+    const std::string no = s_broker->GetMarket().Find(key)->no;
+    return std::wstring(no.begin(), no.end());
+  }
+
+  // The reply to one request through the request builders, parsed.
+  static json Call(int id, const std::vector<std::wstring> &params = {}) {
+    CTemplateHttpEntity entity;
+    void (CTemplateHttpEntity::*setters[])(const wchar_t *) = {
+        &CTemplateHttpEntity::SetParam1, &CTemplateHttpEntity::SetParam2, &CTemplateHttpEntity::SetParam3,
+        &CTemplateHttpEntity::SetParam4, &CTemplateHttpEntity::SetParam5};
+    for (size_t i = 0; i < params.size() && i < 5; ++i) (entity.*setters[i])(params[i].c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+    if (result == nullptr || result->Body == nullptr) return json();
+    return json::parse(result->Body, nullptr, false);
+  }
+
+  static ScratchFolder *s_state;
+  static simbroker::Broker *s_broker;
+};
+
+ScratchFolder *SimBrokerRestTest::s_state = nullptr;
+simbroker::Broker *SimBrokerRestTest::s_broker = nullptr;
+
+TEST_F(SimBrokerRestTest, EnvironmentPointsAtTheLocalServers) {
+  const json info = Call(BrokerInfoV1, {L"8888", L"1", L"65"});
+  ASSERT_EQ(info.value("code", -1), 0) << info;
+  const json &data = info["data"];
+  EXPECT_EQ(data["TradeUrl"], "http://127.0.0.1");
+  for (const char *key : {"BrokerId", "TradeUrl", "TradePort", "QuoteUrl", "QuotePort", "RiskUrl"}) {
+    EXPECT_TRUE(data[key].is_string()) << key;
+  }
+  const json quotes = Call(QuoteAddr, {L"65"});
+  ASSERT_EQ(quotes.value("code", -1), 0) << quotes;
+  ASSERT_EQ(quotes["data"].size(), 1u);
+  EXPECT_EQ(quotes["data"][0]["QuoteHost"], "127.0.0.1");
+  EXPECT_TRUE(quotes["data"][0]["QuotePort"].is_number_integer());
+}
+
+TEST_F(SimBrokerRestTest, TheMarketLoadsAsTheStartUpScreenReadsIt) {
+  const json updated = Call(UpdateTime);
+  ASSERT_EQ(updated.value("code", -1), 0) << updated;
+  EXPECT_EQ(updated["data"], simbroker::kCatalogueTime);
+
+  const json exchanges = Call(AllExchange);
+  ASSERT_EQ(exchanges.value("code", -1), 0) << exchanges;
+  ASSERT_GE(exchanges["data"].size(), 3u);
+  size_t contracts = 0;
+  for (const json &exchange : exchanges["data"]) {
+    for (const char *key : {"Id", "UpdataStatus", "OrderNum"}) EXPECT_TRUE(exchange[key].is_number_integer()) << key;
+    const std::string no = exchange["ExchangeNo"];
+    EXPECT_FALSE(exchange["ExchangeName"].get<std::string>().empty());
+    const json list = Call(ExchangeContract, {std::wstring(no.begin(), no.end())});
+    ASSERT_EQ(list.value("code", -1), 0) << list;
+    ASSERT_FALSE(list["data"].empty()) << no;
+    for (const json &commodity : list["data"]) {
+      EXPECT_EQ(commodity["ExchangeNo"], no);
+      EXPECT_EQ(commodity["CommodityType"], 'F');
+      EXPECT_TRUE(commodity["CommodityTickSize"].is_number());
+      const json sessions = json::parse(commodity["TradeTime"].get<std::string>());
+      ASSERT_TRUE(sessions.is_array());
+      EXPECT_TRUE(sessions[0]["Start"].is_string());
+      std::set<int> ids;
+      for (const json &contract : commodity["Contracts"]) {
+        ids.insert(contract["Id"].get<int>());
+        EXPECT_TRUE(contract["PreClose"].is_number_integer());
+        EXPECT_EQ(contract["ContractCode"], commodity["CommodityNo"].get<std::string>() + contract["ContractNo"].get<std::string>());
+        ++contracts;
+      }
+      EXPECT_EQ(ids.count(commodity["MfContract"].get<int>()), 1u) << "the main contract is one of its contracts";
+    }
+  }
+  EXPECT_GE(contracts, 10u);
+}
+
+TEST_F(SimBrokerRestTest, KLinesOfEveryPeriodComeNewestFirst) {
+  struct Case {
+    int id;
+    std::vector<std::wstring> params;
+  };
+  const Case cases[] = {
+      {KlineData, {L"SHFE,F,cu,0000", L"0", L"0", L"500"}},      {KlineData, {L"SHFE,F,cu,0000", L"1", L"0", L"500"}},
+      {KlineData, {L"DCE,F,m,0000", L"5", L"0", L"500"}},        {KlineData, {L"CZCE,F,SR,0000", L"6", L"0", L"500"}},
+      {KlineData, {L"CFFEX,F,IF,0000", L"7", L"0", L"500"}},     {KlineCustom, {L"SHFE,F,au,0000", L"2", L"0", L"500", L"2"}},
+      {KlineCustom, {L"SHFE,F,rb,0000", L"3", L"0", L"100", L"3"}}, {KlineCustom, {L"SHFE,F,rb,0000", L"1", L"0", L"20", L"5"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.params[0].begin(), c.params[0].end()) + " " + std::to_string(c.id));
+    const json reply = Call(c.id, c.params);
+    ASSERT_EQ(reply.value("code", -1), 0) << reply;
+    const json &rows = reply["data"];
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), 500u);
+    std::string previous = "9999";
+    for (const json &row : rows) {
+      int y, mo, d, h, mi, s;
+      ASSERT_EQ(sscanf(row["date"].get<std::string>().c_str(), "%d-%d-%d", &y, &mo, &d), 3);
+      ASSERT_EQ(sscanf(row["time"].get<std::string>().c_str(), "%d:%d:%d", &h, &mi, &s), 3);
+      const std::string when = row["date"].get<std::string>() + " " + row["time"].get<std::string>();
+      EXPECT_LT(when, previous);
+      previous = when;
+      for (const char *key : {"open", "high", "low", "close", "volume", "amount"}) {
+        ASSERT_TRUE(row[key].is_string()) << key;
+      }
+      EXPECT_LE(std::stod(row["low"].get<std::string>()), std::stod(row["high"].get<std::string>()));
+    }
+  }
+  const json minutes = Call(KlineTime, {L"SHFE,F,cu,0000", L"0"});
+  ASSERT_EQ(minutes.value("code", -1), 0) << minutes;
+  EXPECT_TRUE(minutes["data"].is_array());
+}
+
+TEST_F(SimBrokerRestTest, BadRequestsGetErrorReplies) {
+  EXPECT_EQ(Call(KlineData, {L"SHFE,F,cu,9999", L"0", L"0", L"500"}).value("code", -1), simbroker::kUnknownContract);
+  EXPECT_EQ(Call(KlineTime, {L"nonsense", L"0"}).value("code", -1), simbroker::kUnknownContract);
+  EXPECT_EQ(Call(KlineData, {L"SHFE,F,cu,0000", L"99", L"0", L"500"}).value("code", -1), simbroker::kBadRequest);
+  EXPECT_EQ(Call(ExchangeContract, {L"NOPE"}).value("code", -1), simbroker::kUnknownContract);
+  // An envelope sealed for another application, or a body sealed with
+  // another key, does not verify.
+  SetEnvelopeAppId("someone-else");
+  EXPECT_EQ(Call(AllExchange).value("code", -1), simbroker::kBadEnvelope);
+  UseServices({s_broker->EnvironmentUrl(), "", s_broker->MarketDataUrl(), ""}, s_broker->Keys().appId);
+  EXPECT_EQ(Call(KlineTime, {L"SHFE,F,cu,0000", L"0"}).value("code", -1), simbroker::kBadEnvelope);
+  // Bodies that are no envelope at all, and paths it does not serve.
+  EXPECT_EQ(json::parse(CurlPost(s_broker->MarketDataUrl() + "/v1/user/all/exchange", "", "{]"), nullptr, false)
+                .value("code", -1),
+            simbroker::kBadEnvelope);
+  EXPECT_EQ(json::parse(CurlPost(s_broker->EnvironmentUrl() + "/v1/software/qry/quoteaddr", "", "[1"), nullptr,
+                        false)
+                .value("code", -1),
+            simbroker::kBadRequest);
+  EXPECT_EQ(CurlPost(s_broker->MarketDataUrl() + "/v1/no/such/path", "", "{}"), "");
+}
+
+TEST_F(SimBrokerRestTest, LoginNeedsTheCaptchaAndTheAccountsPassword) {
+  int code = 0;
+  EXPECT_EQ(Login(L"sim001", L"wrong", kCaptcha, &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongPassword);
+  EXPECT_EQ(Login(L"nobody", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongPassword);
+  EXPECT_EQ(Login(L"sim001", L"123456", L"0000", &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongCaptcha);
+  EXPECT_NE(Login(L"sim001", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(code, 0);
+  // A captcha id serves one login only.
+  const json reply = Call(UserLogin, {L"sim001", L"123456", L"c1", kCaptcha, L"", L""});
+  EXPECT_EQ(reply.value("code", -1), simbroker::kWrongCaptcha);
+}
+
+TEST_F(SimBrokerRestTest, AMarketableLimitOrderFillsInPartsAndTheQueriesAgree) {
+  int code = 0;
+  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("SHFE,F,cu,0000");
+  // Far above the market: it crosses at once, two lots a minute.
+  const json placed = Order(token, L"cu", L"SHFE", contract.c_str(), 'B', '2', 150000, 5);
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::string orderId = placed["data"]["OrderId"];
+  json orders;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    orders = Query(TodayOrder, token);
+    ASSERT_EQ(orders.value("code", -1), 0) << orders;
+    ASSERT_EQ(orders["data"].size(), 1u);
+  } while (orders["data"][0]["OrderState"] != simbroker::kFilled && std::chrono::steady_clock::now() < deadline);
+  const json &order = orders["data"][0];
+  EXPECT_EQ(order["OrderId"], orderId);
+  EXPECT_EQ(order["MatchQty"], 5);
+  EXPECT_EQ(order["OrderState"], simbroker::kFilled);
+
+  const json fills = Query(TodayFill, token);
+  ASSERT_EQ(fills.value("code", -1), 0);
+  int filled = 0;
+  for (const json &f : fills["data"]) {
+    EXPECT_EQ(f["OrderId"], orderId);
+    EXPECT_LE(f["MatchQty"].get<int>(), 2) << "filled in parts";
+    filled += f["MatchQty"].get<int>();
+  }
+  EXPECT_EQ(filled, 5);
+  EXPECT_EQ(fills["data"].size(), 3u);
+
+  const json positions = Query(UserPosition, token);
+  ASSERT_EQ(positions["data"].size(), 1u);
+  EXPECT_EQ(positions["data"][0]["PositionQty"], 5);
+  EXPECT_EQ(positions["data"][0]["MatchSide"], 'B');
+  EXPECT_EQ(positions["data"][0]["PositionPrice"], 150000.0);
+
+  const json funds = Query(FundQuery, token);
+  ASSERT_EQ(funds.value("code", -1), 0);
+  EXPECT_EQ(funds["data"]["Fee"], 10.0);
+  EXPECT_DOUBLE_EQ(funds["data"]["OccupyDeposit"].get<double>(), 150000.0 * 5 * 5 * 0.1);
+  EXPECT_DOUBLE_EQ(funds["data"]["Available"].get<double>(),
+                   funds["data"]["Equity"].get<double>() - funds["data"]["OccupyDeposit"].get<double>());
+  EXPECT_TRUE(Query(TodayCancel, token)["data"].empty());
+}
+
+TEST_F(SimBrokerRestTest, ARestingOrderIsCancellableOnce) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("DCE,F,m,0000");
+  const json placed = Order(token, L"m", L"DCE", contract.c_str(), 'B', '2', 1, 1);  // far below the market
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::string id = placed["data"]["OrderId"];
+  const json cancellable = Query(TodayCancel, token);
+  ASSERT_EQ(cancellable["data"].size(), 1u);
+  EXPECT_EQ(cancellable["data"][0]["OrderId"], id);
+  EXPECT_GT(Query(FundQuery, token)["data"]["FrozenDeposit"].get<double>(), 0);
+
+  const std::wstring wideId(id.begin(), id.end());
+  EXPECT_EQ(Query(OrderCancel, token, {wideId}).value("code", -1), 0);
+  EXPECT_TRUE(Query(TodayCancel, token)["data"].empty());
+  EXPECT_EQ(Query(OrderCancel, token, {wideId}).value("code", -1), simbroker::kUnknownOrder);
+  EXPECT_EQ(Query(FundQuery, token)["data"]["FrozenDeposit"], 0.0);
+}
+
+TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("CFFEX,F,IF,0000");
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'B', '1', 0, 1000).value("code", -1),
+            simbroker::kInsufficientFunds);
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", L"9912", 'B', '2', 3900, 1).value("code", -1), simbroker::kUnknownContract);
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'X', '2', 3900, 1).value("code", -1), simbroker::kBadOrder);
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'B', '2', 3900.1, 1).value("code", -1),
+            simbroker::kBadOrder);  // off the tick grid
+  EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'S', '2', 3900, 1, 'C').value("code", -1),
+            simbroker::kBadOrder);  // nothing to close
+  EXPECT_EQ(Order(L"stale-token", L"IF", L"CFFEX", contract.c_str(), 'B', '2', 3900, 1).value("code", -1),
+            simbroker::kNotLoggedIn);
+  EXPECT_EQ(Query(TodayOrder, L"").value("code", -1), simbroker::kNotLoggedIn);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "Broker.h"
+
+#include "EnvironmentService.h"
+#include "MarketDataService.h"
+#include "Replies.h"
+
+namespace simbroker {
+namespace {
+
+std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys) {
+  peers::PeerOptions options;
+  options.port = port;
+  options.recordRequests = false;
+  options.envelopePrivateKeyPem = keys.privatePem;
+  options.appId = keys.appId;
+  auto server = std::make_unique<peers::HttpPeer>(options);
+  server->SetDefaultResponder([](const peers::RecordedRequest &) {
+    peers::PeerReply reply = JsonReply(kUnknownPath, "未知请求");
+    reply.status = 404;
+    return reply;
+  });
+  return server;
+}
+
+}  // namespace
+
+Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
+    : m_keys(std::move(keys)),
+      m_clock(options.timeScale),
+      m_market(options.seed, m_clock.Now()),
+      m_backEnd(m_market, m_clock) {
+  m_marketData = MakeServer(options.marketDataPort, m_keys);
+  ServeMarketData(*m_marketData, m_market, m_clock);
+  m_trade = MakeServer(options.tradePort, m_keys);
+  m_backEnd.Serve(*m_trade);
+  m_environment = MakeServer(options.environmentPort, m_keys);
+  BrokerAddresses addresses;
+  addresses.brokerId = options.brokerId;
+  addresses.tradePort = m_trade->Port();
+  ServeEnvironment(*m_environment, addresses);
+}
+
+// The servers go first: their threads use the market and the clock.
+Broker::~Broker() {
+  m_environment.reset();
+  m_trade.reset();
+  m_marketData.reset();
+}
+
+std::vector<std::string> Broker::Listening() const {
+  std::string accounts = "test accounts (captcha " + std::string(kCaptchaAnswer) + "):";
+  for (const TestAccount &a : kTestAccounts) accounts += " " + a.account + "/" + a.password;
+  return {"environment service: " + m_environment->BaseUrl(), "trading back-end: " + m_trade->BaseUrl(),
+          "market-data service: " + m_marketData->BaseUrl(), accounts};
+}
+
+}  // namespace simbroker

@@ -1,0 +1,46 @@
+// The simulated broker: every server Norvik talks to, on 127.0.0.1, around
+// one simulated market. Construction starts the servers (each on its own
+// thread); destruction stops them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BrokerKeys.h"
+#include "BrokerOptions.h"
+#include "Market.h"
+#include "SimClock.h"
+#include "TradingBackEnd.h"
+#include "peers/http/HttpPeer.h"
+
+namespace simbroker {
+
+class Broker {
+ public:
+  // Throws std::runtime_error when a port cannot be bound.
+  Broker(const BrokerOptions &options, BrokerKeys keys);
+  ~Broker();
+  Broker(const Broker &) = delete;
+  Broker &operator=(const Broker &) = delete;
+
+  const Market &GetMarket() const { return m_market; }
+  const BrokerKeys &Keys() const { return m_keys; }
+  // Base URLs ("http://127.0.0.1:<port>") of the REST services.
+  std::string EnvironmentUrl() const { return m_environment->BaseUrl(); }
+  std::string MarketDataUrl() const { return m_marketData->BaseUrl(); }
+  std::string TradeUrl() const { return m_trade->BaseUrl(); }
+  // One line per server: what it is and where it listens.
+  std::vector<std::string> Listening() const;
+
+ private:
+  const BrokerKeys m_keys;
+  const SimClock m_clock;
+  const Market m_market;
+  TradingBackEnd m_backEnd;
+  std::unique_ptr<peers::HttpPeer> m_trade;
+  std::unique_ptr<peers::HttpPeer> m_environment;
+  std::unique_ptr<peers::HttpPeer> m_marketData;
+};
+
+}  // namespace simbroker

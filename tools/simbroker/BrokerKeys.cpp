@@ -1,0 +1,82 @@
+#include "BrokerKeys.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <openssl/rand.h>
+
+#include "peers/http/TestPki.h"
+
+namespace simbroker {
+namespace {
+
+bool ReadFile(const std::string &path, std::string *text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  *text = all.str();
+  return true;
+}
+
+// Writes a new file readable by its owner only.
+bool WritePrivateFile(const std::string &path, const std::string &text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+std::string RandomHex(size_t bytes) {
+  std::string raw(bytes, '\0');
+  RAND_bytes(reinterpret_cast<unsigned char *>(raw.data()), static_cast<int>(raw.size()));
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : raw) {
+    text += kDigits[c >> 4];
+    text += kDigits[c & 15];
+  }
+  return text;
+}
+
+bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *error) {
+  const std::string privatePath = folder + "/envelope-private.pem";
+  const std::string clientPath = folder + "/norvik.json";
+  std::string privatePem, clientText;
+  if (ReadFile(privatePath, &privatePem) && ReadFile(clientPath, &clientText)) {
+    const nlohmann::json client = nlohmann::json::parse(clientText, nullptr, false);
+    if (!client.is_object() || !client.value("AppId", nlohmann::json()).is_string() ||
+        !client.value("QuoteToken", nlohmann::json()).is_string() ||
+        !client.value("EnvelopePublicKey", nlohmann::json()).is_string()) {
+      *error = clientPath + " is damaged; remove the folder to make new keys";
+      return false;
+    }
+    *keys = {client["AppId"], client["QuoteToken"], client["EnvelopePublicKey"], privatePem};
+    return true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || chmod(folder.c_str(), 0700) != 0) {
+    *error = "cannot make the state folder " + folder;
+    return false;
+  }
+  const peers::RsaKeyPair pair = peers::MakeRsaKeyPair();
+  *keys = {"simbroker-" + RandomHex(8), RandomHex(16), pair.publicPem, pair.privatePem};
+  const nlohmann::json client = {
+      {"AppId", keys->appId}, {"QuoteToken", keys->quoteToken}, {"EnvelopePublicKey", keys->publicPem}};
+  if (!WritePrivateFile(privatePath, keys->privatePem) || !WritePrivateFile(clientPath, client.dump(2) + "\n")) {
+    *error = "cannot write the keys into " + folder;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace simbroker

@@ -1,0 +1,84 @@
+#include "BrokerOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace simbroker {
+
+const char kUsage[] =
+    "usage: norvik-simbroker [options]\n"
+    "  --environment-port N  environment service (default 18100)\n"
+    "  --trade-port N        trading back-end (default 18101)\n"
+    "  --market-port N       market-data service (default 60001)\n"
+    "  --seed N              seed of the simulated market (default 1)\n"
+    "  --time-scale X        run the market clock X times faster (default 1)\n"
+    "  --state-folder PATH   where the keys are kept (default $XDG_STATE_HOME/norvik-simbroker)\n"
+    "  --broker-id TEXT      the broker id it reports (default 8888)\n"
+    "  --help                this text\n"
+    "A port of 0 takes a free port; every server prints where it listens.\n";
+
+namespace {
+
+bool ParsePort(const char *text, int *port) {
+  char *end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+  *port = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char *const *argv, BrokerOptions *options, bool *help, std::string *error) {
+  *help = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name == "--help") {
+      *help = true;
+      return true;
+    }
+    if (i + 1 >= argc) {
+      *error = name.rfind("--", 0) == 0 ? "option " + name + " needs a value" : "unknown option " + name;
+      return false;
+    }
+    const char *value = argv[++i];
+    bool ok = true;
+    if (name == "--environment-port") {
+      ok = ParsePort(value, &options->environmentPort);
+    } else if (name == "--trade-port") {
+      ok = ParsePort(value, &options->tradePort);
+    } else if (name == "--market-port") {
+      ok = ParsePort(value, &options->marketDataPort);
+    } else if (name == "--seed") {
+      char *end = nullptr;
+      options->seed = std::strtoull(value, &end, 10);
+      ok = end != value && *end == '\0';
+    } else if (name == "--time-scale") {
+      char *end = nullptr;
+      options->timeScale = std::strtod(value, &end);
+      ok = end != value && *end == '\0' && options->timeScale > 0 && options->timeScale <= 100000;
+    } else if (name == "--state-folder") {
+      options->stateFolder = value;
+      ok = !options->stateFolder.empty();
+    } else if (name == "--broker-id") {
+      options->brokerId = value;
+    } else {
+      *error = "unknown option " + name;
+      return false;
+    }
+    if (!ok) {
+      *error = "bad value for " + name + ": " + value;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DefaultStateFolder() {
+  const char *state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && *state != '\0') return std::string(state) + "/norvik-simbroker";
+  const char *home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : ".") + "/.local/state/norvik-simbroker";
+}
+
+}  // namespace simbroker

@@ -1,0 +1,337 @@
+#include "TradingBackEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BrokerKeys.h"
+#include "Replies.h"
+
+namespace simbroker {
+namespace {
+
+using nlohmann::json;
+using peers::PeerReply;
+using peers::RecordedRequest;
+
+constexpr int kLotsPerMinute = 2;     // what the book fills of one order per simulated minute
+constexpr double kMarginRate = 0.1;   // of the contract value
+constexpr double kFeePerLot = 2.0;
+constexpr double kInitialFunds = 1000000.0;
+constexpr int kMaxCatchUpMinutes = 240;
+
+// A 1x1 PNG: the captcha picture (the answer is kCaptchaAnswer).
+const unsigned char kPicture[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+    0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xFF, 0xFF, 0x3F, 0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7,
+    0x35, 0x81, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+std::string TimeText(time_t t) {
+  tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
+const char kCaptchaAnswer[] = "8888";
+
+TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock) : m_market(market), m_clock(clock) {
+  for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
+}
+
+void TradingBackEnd::Serve(peers::HttpPeer &server) {
+  // Every path takes the envelope; all but the captcha and the login also
+  // the token of a login.
+  auto open = [this](auto handler) {
+    return [this, handler](const RecordedRequest &request) {
+      json body;
+      PeerReply error;
+      if (!RequestBody(request, true, &body, &error)) return error;
+      std::lock_guard<std::mutex> lock(m_mutex);
+      return handler(request, body);
+    };
+  };
+  auto loggedIn = [this, open](auto handler) {
+    return open([this, handler](const RecordedRequest &request, const json &body) {
+      const std::string account = AccountOf(request);
+      if (account.empty()) return JsonReply(kNotLoggedIn, "未登录或登录已失效");
+      Advance(m_clock.Now());
+      return handler(account, body);
+    });
+  };
+  server.Respond("/v1/verifycode/new", open([this](const RecordedRequest &, const json &) {
+                   const std::string id = "c" + std::to_string(++m_serial);
+                   m_captchas[id] = true;
+                   return Success(id);
+                 }));
+  server.Respond("/v1/user/login",
+                 open([this](const RecordedRequest &, const json &body) { return Login(body); }));
+  server.Respond("/v1/order/new", loggedIn([this](const std::string &account, const json &body) {
+                   return NewOrder(account, body);
+                 }));
+  server.Respond("/v1/order/cancel", loggedIn([this](const std::string &account, const json &body) {
+                   return Cancel(account, body);
+                 }));
+  auto orderList = [this](bool cancellableOnly) {
+    return [this, cancellableOnly](const std::string &account, const json &) {
+      json data = json::array();
+      for (const Order &o : m_orders) {
+        const bool live = o.state == kQueued || o.state == kPartFilled;
+        if (o.account == account && (live || !cancellableOnly)) data.push_back(OrderRow(o));
+      }
+      return Success(data);
+    };
+  };
+  server.Respond("/v1/order/today/order", loggedIn(orderList(false)));
+  server.Respond("/v1/order/today/cancel", loggedIn(orderList(true)));
+  server.Respond("/v1/order/today/fill", loggedIn([this](const std::string &account, const json &) {
+                   json data = json::array();
+                   for (const Fill &f : m_fills) {
+                     if (f.account != account) continue;
+                     data.push_back(json{{"MatchTime", TimeText(f.time)},
+                                         {"ContractNo", f.contract->no},
+                                         {"CommodityNo", m_market.CommodityOf(*f.contract).no},
+                                         {"MatchSide", f.side},
+                                         {"PositionEffect", f.effect},
+                                         {"MatchPrice", f.price},
+                                         {"MatchQty", f.qty},
+                                         {"ContractName", f.contract->name},
+                                         {"MatchNo", f.no},
+                                         {"OrderId", f.orderId},
+                                         {"FeeValue", f.fee}});
+                   }
+                   return Success(data);
+                 }));
+  server.Respond("/v1/order/user/position", loggedIn([this](const std::string &account, const json &) {
+                   json data = json::array();
+                   const time_t now = m_clock.Now();
+                   for (const Position &p : m_accounts[account].positions) {
+                     const Contract &c = *p.contract;
+                     const Commodity &m = m_market.CommodityOf(c);
+                     const double price = m_market.PriceAt(c, now);
+                     const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
+                     data.push_back(json{{"ExchangeNo", m.exchangeNo},
+                                         {"CommodityType", static_cast<int>(m.type)},
+                                         {"CommodityNo", m.no},
+                                         {"ContractNo", c.no},
+                                         {"MatchSide", p.side},
+                                         {"CommodityTickSize", m.tickSize},
+                                         {"ContractSize", m.contractSize},
+                                         {"ContractName", c.name},
+                                         {"ContractCode", c.code},
+                                         {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
+                                         {"PositionPrice", p.price},
+                                         {"PositionQty", p.qty},
+                                         {"AvailableQty", p.qty},
+                                         {"PositionEffect", static_cast<int>('O')},
+                                         {"PreClose", m_market.PreClose(c, now)},
+                                         {"MarkFloat", profit},
+                                         {"CalculatePrice", price},
+                                         {"TradeCurrency", "CNY"},
+                                         {"MarginValue", Margin(c, p.price, p.qty)},
+                                         {"FeeValue", kFeePerLot * p.qty},
+                                         {"PositionProfit", profit},
+                                         {"TradeTime", TimeText(p.opened)},
+                                         {"CreateTime", TimeText(p.opened)}});
+                   }
+                   return Success(data);
+                 }));
+  server.Respond("/v1/fee/fund/query", loggedIn([this](const std::string &account, const json &) {
+                   return Success(Funds(account, m_clock.Now()));
+                 }));
+  // The picture of any issued captcha, by GET without envelope.
+  server.SetDefaultResponder([this](const RecordedRequest &request) {
+    const std::string prefix = "/v1/verifycode/get/";
+    if (request.method == "GET" && request.path.rfind(prefix, 0) == 0 && request.path.size() > prefix.size() + 4 &&
+        request.path.compare(request.path.size() - 4, 4, ".png") == 0) {
+      const std::string id = request.path.substr(prefix.size(), request.path.size() - prefix.size() - 4);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_captchas.count(id) != 0) {
+        PeerReply picture;
+        picture.body.assign(reinterpret_cast<const char *>(kPicture), sizeof kPicture);
+        return picture;
+      }
+    }
+    PeerReply reply = JsonReply(kUnknownPath, "未知请求");
+    reply.status = 404;
+    return reply;
+  });
+}
+
+PeerReply TradingBackEnd::Login(const json &body) {
+  const std::string captchaId = TextMember(body, "CaptchaId");
+  if (m_captchas.erase(captchaId) == 0 || TextMember(body, "Captcha") != kCaptchaAnswer) {
+    return JsonReply(kWrongCaptcha, "验证码错误");
+  }
+  const std::string account = TextMember(body, "Account");
+  auto it = m_accounts.find(account);
+  if (it == m_accounts.end() || it->second.password != TextMember(body, "Password")) {
+    return JsonReply(kWrongPassword, "账号或密码错误");
+  }
+  const std::string token = RandomHex(16);
+  m_tokens[token] = account;
+  const int id = static_cast<int>(std::distance(m_accounts.begin(), it)) + 1;
+  return Success(json{{"Id", id},
+                      {"Account", account},
+                      {"Nick", "模拟账户" + std::to_string(id)},
+                      {"Remark", ""},
+                      {"Token", token},
+                      {"Rates", json::array({json{{"Currency", "CNY"}, {"Rate", 1.0}}})}});
+}
+
+PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body) {
+  const std::string key = TextMember(body, "ExchangeNo") + "," + std::string(1, static_cast<char>(IntMember(body, "CommodityType"))) +
+                          "," + TextMember(body, "CommodityNo") + "," + TextMember(body, "ContractNo");
+  const Contract *contract = m_market.Find(key);
+  if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
+  Order order;
+  order.account = account;
+  order.contract = contract;
+  order.side = IntMember(body, "OrderSide");
+  order.type = IntMember(body, "OrderType");
+  order.effect = IntMember(body, "PositionEffect");
+  order.qty = IntMember(body, "OrderQty");
+  const time_t now = m_clock.Now();
+  const double market = m_market.PriceAt(*contract, now);
+  order.price = order.type == '1' ? market : NumberMember(body, "OrderPrice");
+  const double tick = m_market.CommodityOf(*contract).tickSize;
+  if ((order.side != 'B' && order.side != 'S') || (order.type != '1' && order.type != '2') ||
+      (order.effect != 'O' && order.effect != 'C') || order.qty <= 0 || order.qty > 1000 || order.price <= 0 ||
+      std::fabs(order.price / tick - std::round(order.price / tick)) > 1e-6) {
+    return JsonReply(kBadOrder, "委托参数错误");
+  }
+  if (order.effect == 'O' && Margin(*contract, order.price, order.qty) > Funds(account, now)["Available"].get<double>()) {
+    return JsonReply(kInsufficientFunds, "可用资金不足");
+  }
+  if (order.effect == 'C') {
+    const int held = [&] {
+      for (const Position &p : m_accounts[account].positions) {
+        if (p.contract == contract && p.side != order.side) return p.qty;
+      }
+      return 0;
+    }();
+    if (held < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
+  }
+  order.id = "S" + std::to_string(++m_serial);
+  order.created = order.lastMatch = now;
+  m_orders.push_back(order);
+  Match(m_orders.back(), now, market);
+  return Success(json{{"OrderId", order.id}});
+}
+
+PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
+  const std::string id = TextMember(body, "OrderId");
+  for (Order &o : m_orders) {
+    if (o.id == id && o.account == account && (o.state == kQueued || o.state == kPartFilled)) {
+      o.state = kCancelled;
+      return Success(json{{"OrderId", id}});
+    }
+  }
+  return JsonReply(kUnknownOrder, "委托不存在或不可撤");
+}
+
+void TradingBackEnd::Advance(time_t now) {
+  for (Order &o : m_orders) {
+    if (o.state != kQueued && o.state != kPartFilled) continue;
+    const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
+    for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
+      Match(o, t, m_market.PriceAt(*o.contract, t));
+    }
+  }
+}
+
+void TradingBackEnd::Match(Order &order, time_t when, double price) {
+  order.lastMatch = when;
+  const bool crosses = order.type == '1' || (order.side == 'B' ? price <= order.price : price >= order.price);
+  if (!crosses) return;
+  const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
+  const double fillPrice = order.type == '1' ? price : order.price;
+  order.matched += qty;
+  order.state = order.matched == order.qty ? kFilled : kPartFilled;
+  Account &account = m_accounts[order.account];
+  m_fills.push_back({"M" + std::to_string(++m_serial), order.id, order.account, order.contract, order.side,
+                     order.effect, fillPrice, qty, kFeePerLot * qty, when});
+  account.fee += kFeePerLot * qty;
+  const int size = m_market.CommodityOf(*order.contract).contractSize;
+  if (order.effect == 'O') {
+    auto it = std::find_if(account.positions.begin(), account.positions.end(),
+                           [&](const Position &p) { return p.contract == order.contract && p.side == order.side; });
+    if (it == account.positions.end()) {
+      account.positions.push_back({order.contract, order.side, 0, 0, when});
+      it = account.positions.end() - 1;
+    }
+    it->price = (it->price * it->qty + fillPrice * qty) / (it->qty + qty);
+    it->qty += qty;
+    return;
+  }
+  // A close reduces the position on the other side.
+  for (auto it = account.positions.begin(); it != account.positions.end(); ++it) {
+    if (it->contract != order.contract || it->side == order.side) continue;
+    account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
+    it->qty -= qty;
+    if (it->qty <= 0) account.positions.erase(it);
+    return;
+  }
+}
+
+double TradingBackEnd::Margin(const Contract &c, double price, int qty) const {
+  return price * m_market.CommodityOf(c).contractSize * qty * kMarginRate;
+}
+
+json TradingBackEnd::Funds(const std::string &name, time_t now) const {
+  const Account &account = m_accounts.at(name);
+  double occupied = 0, floating = 0, frozen = 0;
+  for (const Position &p : account.positions) {
+    occupied += Margin(*p.contract, p.price, p.qty);
+    floating += (m_market.PriceAt(*p.contract, now) - p.price) * m_market.CommodityOf(*p.contract).contractSize * p.qty *
+                (p.side == 'B' ? 1 : -1);
+  }
+  for (const Order &o : m_orders) {
+    if (o.account == name && o.effect == 'O' && (o.state == kQueued || o.state == kPartFilled)) {
+      frozen += Margin(*o.contract, o.price, o.qty - o.matched);
+    }
+  }
+  const double equity = kInitialFunds + account.closeProfit + floating - account.fee;
+  return {{"TermInitial", kInitialFunds}, {"CloseProfit", account.closeProfit}, {"OccupyDeposit", occupied},
+          {"FrozenDeposit", frozen},      {"Fee", account.fee},                  {"CashInValue", 0.0},
+          {"CashOutValue", 0.0},          {"FloatProfit", floating},             {"Available", equity - occupied - frozen},
+          {"Equity", equity},             {"MarkCloseProfit", account.closeProfit}, {"MarkFloat", floating}};
+}
+
+json TradingBackEnd::OrderRow(const Order &o) const {
+  const Commodity &m = m_market.CommodityOf(*o.contract);
+  return {{"OrderId", o.id},
+          {"ExchangeNo", m.exchangeNo},
+          {"CommodityType", static_cast<int>(m.type)},
+          {"CommodityNo", m.no},
+          {"ContractNo", o.contract->no},
+          {"ContractName", o.contract->name},
+          {"OrderType", o.type},
+          {"TimeInForce", static_cast<int>('0')},
+          {"ExpireTime", ""},
+          {"OrderSide", o.side},
+          {"PositionEffect", o.effect},
+          {"OrderPrice", o.price},
+          {"StopPrice", 0.0},
+          {"OrderQty", o.qty},
+          {"MatchQty", o.matched},
+          {"OrderState", o.state},
+          {"ErrorCode", 0},
+          {"OrderOpType", 0},
+          {"ErrorText", ""},
+          {"CreateTime", TimeText(o.created)},
+          {"TradeCurrency", "CNY"},
+          {"CommodityTickSize", m.tickSize}};
+}
+
+std::string TradingBackEnd::AccountOf(const RecordedRequest &request) const {
+  std::string token = request.Header("Authorization");
+  auto it = m_tokens.find(token);
+  return it != m_tokens.end() ? it->second : std::string();
+}
+
+}  // namespace simbroker

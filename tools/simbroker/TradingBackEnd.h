@@ -1,0 +1,107 @@
+// The trading back-end behind the request envelope: captcha, login of the
+// test accounts, orders matched against the simulated price (limit and
+// market, with partial fills), cancel, today's orders, cancellable orders,
+// fills, positions and funds.
+//
+// Requests arrive on the server's thread; the book is guarded by one mutex
+// so that the other servers may read it.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Market.h"
+#include "SimClock.h"
+#include "peers/http/HttpPeer.h"
+
+namespace simbroker {
+
+struct TestAccount {
+  std::string account;
+  std::string password;
+};
+
+// The accounts anyone may log in with; printed at start.
+extern const std::vector<TestAccount> kTestAccounts;
+// The answer to every captcha picture.
+extern const char kCaptchaAnswer[];
+
+// Order states in the replies.
+enum OrderState { kQueued = 1, kPartFilled = 2, kFilled = 3, kCancelled = 4 };
+
+class TradingBackEnd {
+ public:
+  TradingBackEnd(const Market &market, const SimClock &clock);
+  // Installs the paths on `server`; the back-end must outlive it.
+  void Serve(peers::HttpPeer &server);
+
+ private:
+  struct Order {
+    std::string id;
+    std::string account;
+    const Contract *contract;
+    int side;    // 'B' or 'S'
+    int type;    // '1' market, '2' limit
+    int effect;  // 'O' open, 'C' close
+    double price;
+    int qty;
+    int matched = 0;
+    int state = kQueued;
+    time_t created;
+    time_t lastMatch;
+  };
+  struct Fill {
+    std::string no;
+    std::string orderId;
+    std::string account;
+    const Contract *contract;
+    int side;
+    int effect;
+    double price;
+    int qty;
+    double fee;
+    time_t time;
+  };
+  struct Position {
+    const Contract *contract;
+    int side;
+    int qty = 0;
+    double price = 0;  // average opening price
+    time_t opened = 0;
+  };
+  struct Account {
+    std::string password;
+    double closeProfit = 0;
+    double fee = 0;
+    std::vector<Position> positions;
+  };
+
+  peers::PeerReply Login(const nlohmann::json &body);
+  peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply Cancel(const std::string &account, const nlohmann::json &body);
+  nlohmann::json OrderRow(const Order &order) const;
+  nlohmann::json Funds(const std::string &account, time_t now) const;
+  // Matches the resting orders against the price path up to `now`.
+  void Advance(time_t now);
+  void Match(Order &order, time_t when, double price);
+  double Margin(const Contract &c, double price, int qty) const;
+  // The account of the request's "Authorization" token; empty when none.
+  std::string AccountOf(const peers::RecordedRequest &request) const;
+
+  const Market &m_market;
+  const SimClock &m_clock;
+
+  std::mutex m_mutex;  // guards everything below
+  std::map<std::string, Account> m_accounts;
+  std::map<std::string, std::string> m_tokens;  // token -> account
+  std::map<std::string, bool> m_captchas;       // issued ids
+  std::vector<Order> m_orders;
+  std::vector<Fill> m_fills;
+  int m_serial = 0;
+};
+
+}  // namespace simbroker
