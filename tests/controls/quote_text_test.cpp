@@ -82,6 +82,8 @@ TEST_F(QuoteTextTest, ANewCellShowsTheLastPriceWithSixDecimalsAgainstSettlement)
   Push(Quote(3490));
   EXPECT_EQ(Text(cell), L"3490.000000");
   EXPECT_EQ(cell->GetTextColor(), Colour(L"RGBA(0, 220, 0, 255)"));
+  Push(Quote(3500));
+  EXPECT_EQ(cell->GetTextColor(), RGBA(255, 255, 255, 255));  // "RGBA(255, 255, 255)" is opaque
 }
 
 TEST_F(QuoteTextTest, AttributesAsLayoutsAndOwnersWriteThem) {
