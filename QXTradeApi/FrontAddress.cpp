@@ -1,5 +1,7 @@
 #include "FrontAddress.h"
 
+#include <arpa/inet.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +21,11 @@ bool ParseFrontAddress(const char *address, std::string &host, int &port) {
     port = std::atoi(colon + 1);
   }
   return true;
+}
+
+bool IsDottedIPv4(const std::string &host) {
+  in_addr address;
+  return inet_pton(AF_INET, host.c_str(), &address) == 1;
 }
 
 }  // namespace QX

@@ -10,4 +10,9 @@ namespace QX {
 // the port (0 when it is not a number).
 bool ParseFrontAddress(const char *address, std::string &host, int &port);
 
+// True when `host` is exactly four decimal numbers from 0 to 255 joined by
+// dots (no blanks, signs, leading zeros or trailing text), which the clients
+// connect to without a name lookup.
+bool IsDottedIPv4(const std::string &host);
+
 }  // namespace QX

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FrontAddress.h"
 #include "QXLog.h"
 #include "QXSettings.h"
 
@@ -33,11 +34,6 @@ void OnDnsLog(int isWarning, const char *message) {
   if (isWarning) QXLOG_ERROR("WARN:{}", message);
 }
 
-bool IsDottedIPv4(const std::string &host) {
-  int a, b, c, d;
-  return std::sscanf(host.c_str(), "%d.%d.%d.%d", &a, &b, &c, &d) == 4;
-}
-
 const char *DisconnectText(short flags) {
   if (flags & BEV_EVENT_READING) return "-->连接失败:读取操作时发生某事件，具体是哪种事件请看其他标志";
   if (flags & BEV_EVENT_WRITING) return "-->连接失败:写入操作时发生某事件，具体是哪种事件请看其他标志";
@@ -55,7 +51,6 @@ QXTCPApiTmp::~QXTCPApiTmp() { Release(); }
 
 int QXTCPApiTmp::Init() {
   m_running = true;
-  m_releasedOnWorker = false;
   if (IsRunning()) {
     // A body that has already left its cycles (after a Release) is collected
     // and replaced; one that is still cycling simply goes on.
@@ -72,7 +67,8 @@ void QXTCPApiTmp::Release() {
     m_changed.notify_all();  // cut a pause short
   }
   if (m_worker.load() == std::this_thread::get_id()) {
-    m_releasedOnWorker = true;  // nobody will ask this body to stop: it ends after this callback
+    // The body ends after this callback; the worker-thread base collects its
+    // thread at the next Init, Release or destruction.
     StopLoop();
     return;
   }
@@ -132,12 +128,8 @@ unsigned QXTCPApiTmp::Run() {
   }
   QXLOG_INFO("TCP线程结束");
   m_worker = std::thread::id();
-  // Release on another thread follows the loop's stop with a stop request and
-  // joins this thread; a body that ended before that request would be left
-  // unjoined, so it waits for the request (bounded).
-  for (int i = 0; i < 5000 && !m_releasedOnWorker && !IsStopRequested(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // Release on another thread joins this thread whether or not it ended
+  // before the stop request: the base collects a finished body in Stop.
   return 0;
 }
 
@@ -173,7 +165,7 @@ void QXTCPApiTmp::RunCycle() {
   evdns_base_resolv_conf_parse(m_dns, DNS_OPTIONS_ALL, "/etc/resolv.conf");
   for (const std::string &server : settings.publicResolvers) evdns_base_nameserver_ip_add(m_dns, server.c_str());
 
-  if (IsDottedIPv4(host)) {
+  if (QX::IsDottedIPv4(host)) {
     Connect(host.c_str());
   } else {
     evutil_addrinfo hints{};

@@ -97,7 +97,6 @@ class QXTCPApiTmp : public CThreadObject {
   char m_addressText[256] = {};
 
   std::atomic<bool> m_running{true};
-  std::atomic<bool> m_releasedOnWorker{false};
   std::atomic<bool> m_exiting{false};  // the body has left its cycles
   std::atomic<std::thread::id> m_worker{};
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-// Text conversions of the answers the front sends in UTF-8. The library
-// keeps its own copy so that it depends on no other deliverable.
+// Text conversions of the answers the front sends in UTF-8, over the
+// platform layer's code-page conversions.
 namespace zel {
 
 // The UTF-8 text in the system code page, converted through wide text; an

@@ -1,9 +1,13 @@
 # Adds each listed folder that has a CMakeLists.txt, so that components can
-# land one at a time without touching the top-level list.
+# land one at a time without touching the top-level list; a folder that is
+# not there yet is named in the configure output as skipped.
 function(norvik_add_components)
   foreach(dir IN LISTS ARGN)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
+    else()
+      file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(STATUS "${where}: not built yet; skipped")
     endif()
   endforeach()
 endfunction()

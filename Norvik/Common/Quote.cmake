@@ -5,8 +5,9 @@ add_library(norvik_quote_proto STATIC quote.proto)
 protobuf_generate(TARGET norvik_quote_proto LANGUAGE cpp
   IMPORT_DIRS ${CMAKE_CURRENT_SOURCE_DIR}
   PROTOC_OUT_DIR ${CMAKE_CURRENT_BINARY_DIR})
-# Generated code: included as "quote.pb.h".
-target_include_directories(norvik_quote_proto PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+# The generated code lies in the build tree's Common folder and is included
+# as "Common/quote.pb.h", like every other header of the folder.
+target_include_directories(norvik_quote_proto PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/..)
 target_link_libraries(norvik_quote_proto PUBLIC protobuf::libprotobuf)
 
 # The push decoder (gzip and protobuf), on its own for the fuzz target.

@@ -14,8 +14,8 @@
 
 #include <cstddef>
 
+#include "Common/quote.pb.h"
 #include "Utils/MarketInfo.h"
-#include "quote.pb.h"
 
 constexpr int kQuotePushCapacity = 2048;   // types 16 and 22
 constexpr int kKlinePushCapacity = 512;    // type 17

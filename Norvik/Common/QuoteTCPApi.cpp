@@ -3,12 +3,13 @@
 #include <glog/logging.h>
 #include <soui/SNotifyCenter.h>
 #include <soui/STrace.h>
+#include <win32/codepage_string.h>
 #include <windows.h>
 
 #include <nlohmann/json.hpp>
 
+#include "Common/AppEvents.h"
 #include "Common/QuotePush.h"
-#include "Utils/AppEvents.h"
 #include "Utils/Encoding.h"
 
 namespace {
@@ -35,15 +36,6 @@ std::string LogText(const wchar_t *prefix, const char *utf8, int len) {
 void FireAsync(SOUI::EventArgs *e) {
   SOUI::SNotifyCenter::getSingleton().FireEventAsync(e);
   e->Release();
-}
-
-std::string ThreadAnsi(const SOUI::SStringW &text) {
-  int size = WideCharToMultiByte(CP_THREAD_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string narrow(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_THREAD_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(size - 1));
-  return narrow;
 }
 
 }  // namespace
@@ -80,7 +72,7 @@ void CQuoteTCPApi::CreateApi() {
 }
 
 void CQuoteTCPApi::Connect(const SOUI::SStringW &address) {
-  m_api->RegisterFront(ThreadAnsi(address).c_str());
+  m_api->RegisterFront(WideToMultiByte(CP_THREAD_ACP, address.c_str()).c_str());
   m_api->Init();
   SOUI::STraceW(L"api version:%s", AnsiToWide(QX::CQXQuoteApi::GetApiVersion()).c_str());
 }

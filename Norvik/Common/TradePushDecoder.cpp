@@ -1,12 +1,12 @@
-#include "TradePushDecoder.h"
+#include "Common/TradePushDecoder.h"
 
 #include <glog/logging.h>
 
 #include <string>
 
+#include "Common/proto.pb.h"
 #include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
-#include "proto.pb.h"
 
 namespace {
 

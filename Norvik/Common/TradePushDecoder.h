@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "Utils/AppEvents.h"
+#include "Common/AppEvents.h"
 
 namespace QX_TRADE_SDK {
 class CZELRspOnAccountFund;

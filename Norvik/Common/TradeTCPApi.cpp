@@ -1,4 +1,4 @@
-#include "TradeTCPApi.h"
+#include "Common/TradeTCPApi.h"
 
 #include <glog/logging.h>
 #include <soui/SNotifyCenter.h>
@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "Common/proto.pb.h"
 #include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
-#include "proto.pb.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 
 #include <atomic>
 
+#include "Common/TradePushDecoder.h"
 #include "QXTradeApi.h"
-#include "TradePushDecoder.h"
 
 class CTradeTCPApi : public SOUI::SSingleton<CTradeTCPApi>, public QX::CQXTradeSpi {
  public:

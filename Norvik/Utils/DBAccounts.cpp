@@ -10,8 +10,8 @@
 // StoredCipherText.h), so every password reads back.
 #include <string>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 #include "Utils/Encoding.h"
 #include "Utils/StoredCipherText.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 
 namespace {
 

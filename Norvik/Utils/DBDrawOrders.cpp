@@ -1,8 +1,8 @@
 // DRAW_ORDER: the draw orders of each trading account (by the user's id).
 #include <glog/logging.h>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 
 namespace {
 

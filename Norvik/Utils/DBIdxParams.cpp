@@ -2,8 +2,8 @@
 // and the parameter's name (one row per pair).
 #include <glog/logging.h>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 
 void DBSelectIdxParam(CIdxParamRecord &record) {
   DBStatement query(L"select PARAMVALUE, PARAMMIN, PARAMMAX from IDXPARAM where IDXNAME = ? and PARAMNAME = ?;");

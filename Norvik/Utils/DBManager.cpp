@@ -1,8 +1,8 @@
 // Opening data.db, its schema, and the transaction brackets.
 #include <glog/logging.h>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 #include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "DBRecords.h"
-#include "DrawOrderRecord.h"
+#include "Utils/DBRecords.h"
+#include "Utils/DrawOrderRecord.h"
 
 // ---- Opening and transactions ----------------------------------------------
 

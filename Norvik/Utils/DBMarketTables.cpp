@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 
 namespace {
 

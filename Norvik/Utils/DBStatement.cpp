@@ -1,4 +1,4 @@
-#include "DBStatement.h"
+#include "Utils/DBStatement.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // written but never read back into a record.
 #include <glog/logging.h>
 
-#include "DBManager.h"
-#include "DBStatement.h"
+#include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 
 namespace {
 

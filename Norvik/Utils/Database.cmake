@@ -14,5 +14,5 @@ add_library(norvik_db STATIC
   DBAccounts.cpp
   DrawOrderRecord.cpp
 )
-target_include_directories(norvik_db PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(norvik_db PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(norvik_db PUBLIC norvik_utils SQLite::SQLite3 glog::glog)

@@ -1,4 +1,4 @@
-#include "DrawOrderRecord.h"
+#include "Utils/DrawOrderRecord.h"
 
 CDrawOrderRecord &CDrawOrderRecord::operator=(const CDrawOrderRecord &other) {
   if (this == &other) return *this;

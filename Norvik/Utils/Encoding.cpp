@@ -1,6 +1,6 @@
 #include "Utils/Encoding.h"
 
-#include <windows.h>
+#include <win32/codepage_string.h>
 
 #include <openssl/bn.h>
 #include <openssl/evp.h>
@@ -10,25 +10,6 @@
 #include <memory>
 
 namespace {
-
-std::wstring ToWide(UINT codePage, const std::string &text) {
-  // -1: the input ends at its first zero byte, which the count includes.
-  int count = MultiByteToWideChar(codePage, 0, text.c_str(), -1, nullptr, 0);
-  if (count <= 1) return {};
-  std::wstring wide(static_cast<size_t>(count), L'\0');
-  if (MultiByteToWideChar(codePage, 0, text.c_str(), -1, wide.data(), count) != count) return {};
-  wide.resize(static_cast<size_t>(count) - 1);
-  return wide;
-}
-
-std::string FromWide(UINT codePage, const std::wstring &text) {
-  int count = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (count <= 1) return {};
-  std::string narrow(static_cast<size_t>(count), '\0');
-  if (WideCharToMultiByte(codePage, 0, text.c_str(), -1, narrow.data(), count, nullptr, nullptr) != count) return {};
-  narrow.resize(static_cast<size_t>(count) - 1);
-  return narrow;
-}
 
 struct BignumFree {
   void operator()(BIGNUM *bn) const { BN_free(bn); }
@@ -77,13 +58,14 @@ bool IsAsciiAlnum(unsigned char c) {
 
 }  // namespace
 
-std::string WideToAnsi(const std::wstring &wide) { return FromWide(CP_ACP, wide); }
+// Through c_str(): the program's conversions end at the first zero.
+std::string WideToAnsi(const std::wstring &wide) { return WideToMultiByte(CP_ACP, wide.c_str()); }
 
-std::wstring AnsiToWide(const std::string &ansi) { return ToWide(CP_ACP, ansi); }
+std::wstring AnsiToWide(const std::string &ansi) { return MultiByteToWide(CP_ACP, ansi.c_str()); }
 
-std::string WideToUtf8(const std::wstring &wide) { return FromWide(CP_UTF8, wide); }
+std::string WideToUtf8(const std::wstring &wide) { return WideToMultiByte(CP_UTF8, wide.c_str()); }
 
-std::wstring Utf8ToWide(const std::string &utf8) { return ToWide(CP_UTF8, utf8); }
+std::wstring Utf8ToWide(const std::string &utf8) { return MultiByteToWide(CP_UTF8, utf8.c_str()); }
 
 std::string AnsiToUtf8(const std::string &ansi) { return WideToUtf8(AnsiToWide(ansi)); }
 

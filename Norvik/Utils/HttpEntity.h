@@ -72,23 +72,17 @@ class CTemplateHttpEntity : public CHttpHttpEntity {
   wchar_t m_param[6][kParamCapacity] = {};
 };
 
-// A text field of the typed entities: setter taking a zero-terminated text
-// (null empties it), getter returning the field's characters.
-#define NORVIK_ENTITY_TEXT(Name)                                                  \
- public:                                                                          \
+// The accessors of the typed entities' fields; each class declares the field
+// itself, m_<Name>, in its private section. A text field's setter takes a
+// zero-terminated text (null empties it) and its getter returns the field's
+// characters.
+#define NORVIK_ENTITY_TEXT(Name)                                                      \
   void Set##Name(const wchar_t *value) { m_##Name = value != nullptr ? value : L""; } \
-  const wchar_t *Get##Name() const { return m_##Name.c_str(); }                  \
-                                                                                  \
- private:                                                                         \
-  std::wstring m_##Name;
+  const wchar_t *Get##Name() const { return m_##Name.c_str(); }
 
-#define NORVIK_ENTITY_VALUE(Type, Name, Default)              \
- public:                                                      \
-  void Set##Name(Type value) { m_##Name = value; }            \
-  Type Get##Name() const { return m_##Name; }                 \
-                                                              \
- private:                                                     \
-  Type m_##Name = Default;
+#define NORVIK_ENTITY_VALUE(Type, Name)            \
+  void Set##Name(Type value) { m_##Name = value; } \
+  Type Get##Name() const { return m_##Name; }
 
 // Orders, reversals and locks. Character-code fields hold a character's code
 // ('B' is 66). DrawOrderId is never sent; the service returns it with the
@@ -99,18 +93,33 @@ class COrderHttpEntity : public CHttpHttpEntity {
   ~COrderHttpEntity() override;
 
   NORVIK_ENTITY_TEXT(ExchangeNo)
-  NORVIK_ENTITY_VALUE(int, CommodityType, 0)
+  NORVIK_ENTITY_VALUE(int, CommodityType)
   NORVIK_ENTITY_TEXT(CommodityNo)
   NORVIK_ENTITY_TEXT(ContractNo)
-  NORVIK_ENTITY_VALUE(int, OrderType, 0)      // '1' market, '2' limit
-  NORVIK_ENTITY_VALUE(int, TimeInForce, '0')
+  NORVIK_ENTITY_VALUE(int, OrderType)      // '1' market, '2' limit
+  NORVIK_ENTITY_VALUE(int, TimeInForce)
   NORVIK_ENTITY_TEXT(ExpireTime)
-  NORVIK_ENTITY_VALUE(int, OrderSide, 0)      // 'B' buy, 'S' sell
-  NORVIK_ENTITY_VALUE(double, OrderPrice, 0)
-  NORVIK_ENTITY_VALUE(double, StopPrice, 0)
-  NORVIK_ENTITY_VALUE(int, OrderQty, 0)
-  NORVIK_ENTITY_VALUE(int, PositionEffect, 0)  // 'O' open, 'C' close
-  NORVIK_ENTITY_VALUE(int, DrawOrderId, 0)
+  NORVIK_ENTITY_VALUE(int, OrderSide)      // 'B' buy, 'S' sell
+  NORVIK_ENTITY_VALUE(double, OrderPrice)
+  NORVIK_ENTITY_VALUE(double, StopPrice)
+  NORVIK_ENTITY_VALUE(int, OrderQty)
+  NORVIK_ENTITY_VALUE(int, PositionEffect)  // 'O' open, 'C' close
+  NORVIK_ENTITY_VALUE(int, DrawOrderId)
+
+ private:
+  std::wstring m_ExchangeNo;
+  int m_CommodityType = 0;
+  std::wstring m_CommodityNo;
+  std::wstring m_ContractNo;
+  int m_OrderType = 0;
+  int m_TimeInForce = '0';
+  std::wstring m_ExpireTime;
+  int m_OrderSide = 0;
+  double m_OrderPrice = 0;
+  double m_StopPrice = 0;
+  int m_OrderQty = 0;
+  int m_PositionEffect = 0;
+  int m_DrawOrderId = 0;
 };
 
 // Server-side conditional orders. The server id's getter is GetConditionId,
@@ -125,27 +134,36 @@ class CTJDHttpEntity : public CHttpHttpEntity {
   int GetConditionId() const { return m_Id; }
   void SetExchangeNo(std::wstring value) { m_ExchangeNo = std::move(value); }
   std::wstring GetExchangeNo() const { return m_ExchangeNo; }
-  NORVIK_ENTITY_VALUE(int, CommodityType, 0)
- public:
+  NORVIK_ENTITY_VALUE(int, CommodityType)
   void SetCommodityNo(std::wstring value) { m_CommodityNo = std::move(value); }
   std::wstring GetCommodityNo() const { return m_CommodityNo; }
   void SetContractNo(std::wstring value) { m_ContractNo = std::move(value); }
   std::wstring GetContractNo() const { return m_ContractNo; }
-  NORVIK_ENTITY_VALUE(int, OrderType, 0)
-  NORVIK_ENTITY_VALUE(int, TimeInForce, 0)
-  NORVIK_ENTITY_VALUE(int, OrderSide, 0)
-  NORVIK_ENTITY_VALUE(double, OrderPrice, 0)
-  NORVIK_ENTITY_VALUE(int, OrderQty, 0)
-  NORVIK_ENTITY_VALUE(int, PositionEffect, 0)
-  NORVIK_ENTITY_VALUE(int, PriceType, 0)
-  NORVIK_ENTITY_VALUE(int, ConditionType, 0)
-  NORVIK_ENTITY_VALUE(double, ConditionPrice, 0)
+  NORVIK_ENTITY_VALUE(int, OrderType)
+  NORVIK_ENTITY_VALUE(int, TimeInForce)
+  NORVIK_ENTITY_VALUE(int, OrderSide)
+  NORVIK_ENTITY_VALUE(double, OrderPrice)
+  NORVIK_ENTITY_VALUE(int, OrderQty)
+  NORVIK_ENTITY_VALUE(int, PositionEffect)
+  NORVIK_ENTITY_VALUE(int, PriceType)
+  NORVIK_ENTITY_VALUE(int, ConditionType)
+  NORVIK_ENTITY_VALUE(double, ConditionPrice)
 
  private:
   int m_Id = 0;
   std::wstring m_ExchangeNo;
   std::wstring m_CommodityNo;
   std::wstring m_ContractNo;
+  int m_CommodityType = 0;
+  int m_OrderType = 0;
+  int m_TimeInForce = 0;
+  int m_OrderSide = 0;
+  double m_OrderPrice = 0;
+  int m_OrderQty = 0;
+  int m_PositionEffect = 0;
+  int m_PriceType = 0;
+  int m_ConditionType = 0;
+  double m_ConditionPrice = 0;
 };
 
 // The stop-profit/stop-loss query.
@@ -155,10 +173,17 @@ class CPLHttpEntity : public CHttpHttpEntity {
   ~CPLHttpEntity() override;
 
   NORVIK_ENTITY_TEXT(ExchangeNo)
-  NORVIK_ENTITY_VALUE(int, CommodityType, 0)
+  NORVIK_ENTITY_VALUE(int, CommodityType)
   NORVIK_ENTITY_TEXT(CommodityNo)
   NORVIK_ENTITY_TEXT(ContractNo)
-  NORVIK_ENTITY_VALUE(int, MatchSide, 0)
+  NORVIK_ENTITY_VALUE(int, MatchSide)
+
+ private:
+  std::wstring m_ExchangeNo;
+  int m_CommodityType = 0;
+  std::wstring m_CommodityNo;
+  std::wstring m_ContractNo;
+  int m_MatchSide = 0;
 };
 
 // A new stop-profit/stop-loss rule. State is kept for the rule dialog but not
@@ -169,16 +194,29 @@ class CSPLHttpEntity : public CHttpHttpEntity {
   ~CSPLHttpEntity() override;
 
   NORVIK_ENTITY_TEXT(ExchangeNo)
-  NORVIK_ENTITY_VALUE(int, CommodityType, 0)
+  NORVIK_ENTITY_VALUE(int, CommodityType)
   NORVIK_ENTITY_TEXT(CommodityNo)
   NORVIK_ENTITY_TEXT(ContractNo)
-  NORVIK_ENTITY_VALUE(int, MatchSide, 0)
-  NORVIK_ENTITY_VALUE(int, OrderQty, 0)
-  NORVIK_ENTITY_VALUE(int, CloseType, 0)
-  NORVIK_ENTITY_VALUE(double, StopWin, 0)
-  NORVIK_ENTITY_VALUE(double, StopLoss, 0)
-  NORVIK_ENTITY_VALUE(double, FloatLoss, 0)
-  NORVIK_ENTITY_VALUE(int, State, 0)
+  NORVIK_ENTITY_VALUE(int, MatchSide)
+  NORVIK_ENTITY_VALUE(int, OrderQty)
+  NORVIK_ENTITY_VALUE(int, CloseType)
+  NORVIK_ENTITY_VALUE(double, StopWin)
+  NORVIK_ENTITY_VALUE(double, StopLoss)
+  NORVIK_ENTITY_VALUE(double, FloatLoss)
+  NORVIK_ENTITY_VALUE(int, State)
+
+ private:
+  std::wstring m_ExchangeNo;
+  int m_CommodityType = 0;
+  std::wstring m_CommodityNo;
+  std::wstring m_ContractNo;
+  int m_MatchSide = 0;
+  int m_OrderQty = 0;
+  int m_CloseType = 0;
+  double m_StopWin = 0;
+  double m_StopLoss = 0;
+  double m_FloatLoss = 0;
+  int m_State = 0;
 };
 
 // A change to an existing rule, identified by its server record id.
@@ -187,18 +225,32 @@ class CUPLHttpEntity : public CHttpHttpEntity {
   CUPLHttpEntity();
   ~CUPLHttpEntity() override;
 
-  NORVIK_ENTITY_VALUE(int64_t, RecordId, 0)
+  NORVIK_ENTITY_VALUE(int64_t, RecordId)
   NORVIK_ENTITY_TEXT(ExchangeNo)
-  NORVIK_ENTITY_VALUE(int, CommodityType, 0)
+  NORVIK_ENTITY_VALUE(int, CommodityType)
   NORVIK_ENTITY_TEXT(CommodityNo)
   NORVIK_ENTITY_TEXT(ContractNo)
-  NORVIK_ENTITY_VALUE(int, MatchSide, 0)
-  NORVIK_ENTITY_VALUE(int, OrderQty, 0)
-  NORVIK_ENTITY_VALUE(int, CloseType, 0)
-  NORVIK_ENTITY_VALUE(double, StopWin, 0)
-  NORVIK_ENTITY_VALUE(double, StopLoss, 0)
-  NORVIK_ENTITY_VALUE(double, FloatLoss, 0)
-  NORVIK_ENTITY_VALUE(int, State, 0)
+  NORVIK_ENTITY_VALUE(int, MatchSide)
+  NORVIK_ENTITY_VALUE(int, OrderQty)
+  NORVIK_ENTITY_VALUE(int, CloseType)
+  NORVIK_ENTITY_VALUE(double, StopWin)
+  NORVIK_ENTITY_VALUE(double, StopLoss)
+  NORVIK_ENTITY_VALUE(double, FloatLoss)
+  NORVIK_ENTITY_VALUE(int, State)
+
+ private:
+  int64_t m_RecordId = 0;
+  std::wstring m_ExchangeNo;
+  int m_CommodityType = 0;
+  std::wstring m_CommodityNo;
+  std::wstring m_ContractNo;
+  int m_MatchSide = 0;
+  int m_OrderQty = 0;
+  int m_CloseType = 0;
+  double m_StopWin = 0;
+  double m_StopLoss = 0;
+  double m_FloatLoss = 0;
+  int m_State = 0;
 };
 
 // Switching a rule on or off, and deleting it (Enable is not sent then).
@@ -207,13 +259,22 @@ class COPLHttpEntity : public CHttpHttpEntity {
   COPLHttpEntity();
   ~COPLHttpEntity() override;
 
-  NORVIK_ENTITY_VALUE(int64_t, RecordId, 0)
+  NORVIK_ENTITY_VALUE(int64_t, RecordId)
   NORVIK_ENTITY_TEXT(ExchangeNo)
-  NORVIK_ENTITY_VALUE(int, CommodityType, 0)
+  NORVIK_ENTITY_VALUE(int, CommodityType)
   NORVIK_ENTITY_TEXT(CommodityNo)
   NORVIK_ENTITY_TEXT(ContractNo)
-  NORVIK_ENTITY_VALUE(int, MatchSide, 0)
-  NORVIK_ENTITY_VALUE(bool, Enable, true)
+  NORVIK_ENTITY_VALUE(int, MatchSide)
+  NORVIK_ENTITY_VALUE(bool, Enable)
+
+ private:
+  int64_t m_RecordId = 0;
+  std::wstring m_ExchangeNo;
+  int m_CommodityType = 0;
+  std::wstring m_CommodityNo;
+  std::wstring m_ContractNo;
+  int m_MatchSide = 0;
+  bool m_Enable = true;
 };
 
 #undef NORVIK_ENTITY_TEXT

@@ -1,4 +1,4 @@
-#include "ThreadObject.h"
+#include "Utils/ThreadObject.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,9 +1,9 @@
-#include "IdxConfig.h"
+#include "chart/IdxConfig.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 
 namespace {
 

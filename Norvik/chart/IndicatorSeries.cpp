@@ -1,10 +1,10 @@
-#include "IndicatorSeries.h"
+#include "chart/IndicatorSeries.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "PriceReader.h"
+#include "chart/PriceReader.h"
 
 namespace {
 

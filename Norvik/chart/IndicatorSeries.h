@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Indicators.h"
+#include "chart/Indicators.h"
 
 inline constexpr uint32_t kResumInterval = 64;
 

@@ -1,9 +1,9 @@
-#include "Indicators.h"
+#include "chart/Indicators.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "PriceReader.h"
+#include "chart/PriceReader.h"
 
 namespace {
 

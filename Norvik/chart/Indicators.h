@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "KlineBar.h"
+#include "chart/KlineBar.h"
 
 using KlineBars = std::vector<CKlineBar>;
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "atltime.h"
+#include "chart/atltime.h"
 
 struct CKlineBar {
   CKlineBar() : time(2000, 1, 1, 0, 0, 0) {}

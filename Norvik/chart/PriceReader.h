@@ -3,7 +3,7 @@
 // the source for every bar.
 #pragma once
 
-#include "Indicators.h"
+#include "chart/Indicators.h"
 
 template <class F>
 decltype(auto) WithPrice(PriceSource source, F &&f) {

@@ -1,9 +1,10 @@
-#include "TradingTime.h"
+#include "chart/TradingTime.h"
 
 #include <climits>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
+#include <win32/codepage_string.h>
 #include <windows.h>
 
 namespace {
@@ -12,16 +13,6 @@ namespace {
 constexpr int kReferenceYear = 2018;
 // A date before every template: the "previous end" before the first session.
 constexpr int kBeforeTemplatesYear = 2015;
-
-std::string ToUtf8(const std::wstring &text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  if (needed <= 0) return {};
-  std::string out(static_cast<size_t>(needed), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), needed, nullptr, nullptr);
-  return out;
-}
 
 // Reads one decimal integer the way "%d" does (leading blanks, optional sign);
 // a number that cannot be read is 0, one out of range saturates.
@@ -70,7 +61,7 @@ CTime CTradingTime::NullTime() { return CTime(2000, 1, 1, 0, 0, 0); }
 
 void CTradingTime::LoadTemplates(const std::wstring &tradeTimeText) {
   m_templates.clear();
-  const nlohmann::json doc = nlohmann::json::parse(ToUtf8(tradeTimeText), nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(WideToMultiByte(CP_UTF8, tradeTimeText), nullptr, false);
   if (!doc.is_array()) return;
   for (const auto &element : doc) {
     if (!element.is_object()) continue;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "atltime.h"
+#include "chart/atltime.h"
 
 struct TradingSession {
   CTime start;

@@ -1,4 +1,4 @@
-#include "atltime.h"
+#include "chart/atltime.h"
 
 CTime::CTime(int year, int month, int day, int hour, int minute, int second, int dst) {
   std::tm fields{};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "Utils/ProgramPath.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "IndicatorSeries.h"
-#include "Indicators.h"
+#include "chart/IndicatorSeries.h"
+#include "chart/Indicators.h"
 
 namespace {
 

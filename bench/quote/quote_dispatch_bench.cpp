@@ -12,7 +12,7 @@
 
 #include "Common/QuotePush.h"
 #include "Common/QuoteTCPApi.h"
-#include "Utils/QuoteNotify.h"
+#include "Common/QuoteNotify.h"
 #include "main_window_harness.h"
 #include "quote_test_support.h"
 #include "support/private_runtime_folder.h"

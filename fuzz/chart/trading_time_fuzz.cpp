@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <win32/codepage_string.h>
 #include <windows.h>
 
-#include "TradingTime.h"
+#include "chart/TradingTime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool zoneSet = [] {
@@ -28,10 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   data += 6;
   size -= 6;
 
-  std::wstring text(size, L'\0');
-  const int n = MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char *>(data), static_cast<int>(size),
-                                    text.data(), static_cast<int>(size));
-  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  const std::wstring text = MultiByteToWide(CP_UTF8, std::string_view(reinterpret_cast<const char *>(data), size));
 
   CTradingTime sessions;
   sessions.LoadTemplates(text);

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TradePushDecoder.h"
+#include "Common/TradePushDecoder.h"
 
 namespace {
 // The types the decoder handles, and one it ignores.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "DBManager.h"
-#include "IdxConfig.h"
+#include "Utils/DBManager.h"
+#include "chart/IdxConfig.h"
 #include "support/scratch_database.h"
 
 namespace {

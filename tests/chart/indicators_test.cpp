@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "IndicatorSeries.h"
-#include "Indicators.h"
+#include "chart/IndicatorSeries.h"
+#include "chart/Indicators.h"
 
 namespace {
 

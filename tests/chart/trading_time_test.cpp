@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TradingTime.h"
+#include "chart/TradingTime.h"
 
 // Failures show local calendar times.
 void PrintTo(const CTime &t, std::ostream *os) {

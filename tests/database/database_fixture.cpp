@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "Utils/ProgramPath.h"
 
 ErrorLogCapture::ErrorLogCapture() { google::AddLogSink(this); }

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "Utils/ProgramPath.h"
 #include "database_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "Utils/Encoding.h"
 #include "Utils/StoredDataKey.h"
 #include "database_fixture.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "database_fixture.h"
 
 namespace {

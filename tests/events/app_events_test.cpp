@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "Utils/AppEvents.h"
+#include "Common/AppEvents.h"
 #include "support/private_runtime_folder.h"
 
 namespace {

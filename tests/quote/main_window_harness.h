@@ -7,9 +7,9 @@
 #include <soui/EventMap.h>
 #include <soui/TAutoEventMapReg.h>
 
-#include "Utils/AppEvents.h"
+#include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 
 class MainWindowHarness : public SOUI::TAutoEventMapReg<MainWindowHarness> {
  public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "support/scratch_database.h"
 
 inline CExchangeRecord ExchangeRow(int64_t id, const std::wstring &no, int orderNum, const std::wstring &name = L"") {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/QuoteTCPApi.h"
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 #include "market_fixture.h"
 #include "recording_view.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 
 // One gzip member holding `bytes`.
 inline std::string Gzip(const std::string &bytes) {

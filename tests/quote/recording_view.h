@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "Utils/QuoteNotify.h"
+#include "Common/QuoteNotify.h"
 
 struct QuoteCall {
   double last;      // QLastPrice of the new quote

@@ -228,4 +228,19 @@ TEST(FrontAddressTest, ReadsHostAndPort) {
   }
 }
 
+// Only a well-formed dotted address skips the name lookup.
+TEST(FrontAddressTest, DottedIPv4IsExactlyFourNumbersUpTo255) {
+  struct Case {
+    const char *host;
+    bool dotted;
+  } cases[] = {
+      {"1.2.3.4", true},        {"0.0.0.0", true},      {"255.255.255.255", true},
+      {"1.2.3.4x", false},      {"1.2.3.4 ", false},    {" 1.2.3.4", false},
+      {"1.2.3", false},         {"1.2.3.4.5", false},   {"256.1.1.1", false},
+      {"1.2.3.-4", false},      {"1.2.3.+4", false},    {"1..2.3", false},
+      {"01.2.3.4", false},      {"", false},            {"quote.example", false},
+  };
+  for (const Case &c : cases) EXPECT_EQ(QX::IsDottedIPv4(c.host), c.dotted) << '"' << c.host << '"';
+}
+
 }  // namespace

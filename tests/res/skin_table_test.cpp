@@ -123,6 +123,21 @@ TEST_F(SkinTableTest, EveryPictureFeedsExactlyOneSkin) {
   for (const auto &[src, n] : uses) EXPECT_EQ(n, 1) << src;
 }
 
+// Every attribute of every skin entry is one its kind reads.
+TEST_F(SkinTableTest, EverySkinAttributeIsUnderstood) {
+  for (const wchar_t *table : {L"values:skin", L"XML:SYS_XML_SKIN"}) {
+    pugi::xml_document doc = Table(table);
+    for (pugi::xml_node entry : doc.document_element().children()) {
+      ISkinObj *skin = CreateSkinByName(Ascii(entry.name()));
+      ASSERT_NE(skin, nullptr) << entry.name();
+      for (pugi::xml_attribute attr : entry.attributes())
+        EXPECT_TRUE(skin->SetAttribute(Ascii(attr.name()), Ascii(attr.value())))
+            << entry.attribute("name").value() << " " << attr.name() << "=" << attr.value();
+      skin->Release();
+    }
+  }
+}
+
 bool ReadFile(const std::filesystem::path &file, std::vector<char> *bytes) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;

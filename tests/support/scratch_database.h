@@ -2,7 +2,7 @@
 // Tests that use it link the database library.
 #pragma once
 
-#include "DBManager.h"
+#include "Utils/DBManager.h"
 #include "Utils/ProgramPath.h"
 #include "support/scratch_folder.h"
 

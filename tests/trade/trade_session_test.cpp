@@ -17,11 +17,11 @@
 #include <tuple>
 #include <vector>
 
+#include "Common/TradeTCPApi.h"
+#include "Common/proto.pb.h"
 #include "peers/FramePeer.h"
-#include "TradeTCPApi.h"
 #include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
-#include "proto.pb.h"
 #include "qxtradeapi/client_support.h"
 #include "support/private_runtime_folder.h"
 

@@ -1,3 +1,4 @@
+#include <win32/codepage_string.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,30 @@ TEST(CodePageTest, BadArgumentsFail) {
   BOOL used;
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"a", 1, buf, 2, nullptr, &used), 0);  // as on Windows
   EXPECT_EQ(MultiByteToWideChar(12345678, 0, "a", 1, wbuf, 2), 0);  // unknown code page
+}
+
+// The string helpers give what the counted calls give, over the whole input.
+TEST(CodePageTest, StringHelpersConvertTheWholeText) {
+  struct Case {
+    UINT codePage;
+    std::string narrow;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {CP_ACP, "\xD6\xD0\xCE\xC4", L"中文"},
+      {CP_UTF8, "\xE4\xB8\xAD\xE6\x96\x87", L"中文"},
+      {CP_UTF8, std::string("a\0b", 3), std::wstring(L"a\0b", 3)},  // zeros are text too
+      {936, "", L""},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(MultiByteToWide(c.codePage, c.narrow), c.wide) << c.codePage;
+    EXPECT_EQ(WideToMultiByte(c.codePage, c.wide), c.narrow) << c.codePage;
+  }
+  EXPECT_EQ(MultiByteToWide(CP_UTF8, "a\xFF" "b"), L"a\xFFFD" L"b");
+  EXPECT_EQ(WideToMultiByte(CP_ACP, L"a\x0E01"), "a?");
+  EXPECT_EQ(WideToMultiByte(CP_UTF8, std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+  EXPECT_EQ(MultiByteToWide(12345678, "a"), L"");  // unknown code page
+  EXPECT_EQ(WideToMultiByte(12345678, L"a"), "");
 }
 
 TEST(CodePageTest, SystemCodePageIsASetting) {

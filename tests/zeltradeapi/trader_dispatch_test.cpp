@@ -1,5 +1,6 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+#include <win32/codepage_string.h>
 
 #include <memory>
 
@@ -112,13 +113,7 @@ std::unique_ptr<Message> FillMessage(const StructInfo &s, std::string *structure
   return message;
 }
 
-std::string Gbk(const std::wstring &wide) {
-  std::string out(wide.size() * 4, '\0');
-  const int n = WideCharToMultiByte(936, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
-                                    static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  return out;
-}
+std::string Gbk(const std::wstring &wide) { return WideToMultiByte(936, wide); }
 
 TEST_F(TraderTest, EveryAnswerReachesItsCallbackWithItsStructureAndLastFlag) {
   Connect();

@@ -451,7 +451,17 @@ void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   SWindow *hover = m_pCapture != nullptr ? (m_pCapture->IsContainPoint(pt, FALSE) ? m_pCapture : nullptr) : hit;
   UpdateHover(hover, pt);
   SWindow *target = m_pCapture != nullptr ? m_pCapture : hit;
-  if (target != nullptr && (m_pCapture != nullptr || !target->IsDisabled(TRUE))) target->SSendMessage(uMsg, wParam, lParam);
+  if (target != nullptr && (m_pCapture != nullptr || !target->IsDisabled(TRUE))) {
+    target->AddRef();  // a handler may destroy it
+    target->SSendMessage(uMsg, wParam, lParam);
+    if (uMsg == WM_MOUSEMOVE) {
+      EventSwndMouseMove evt(target);
+      evt.pt = pt;
+      evt.uFlags = static_cast<UINT>(wParam);
+      target->GetEventSet()->FireEvent(evt);
+    }
+    target->Release();
+  }
   UpdateCursor(m_pHover);
 }
 

@@ -1,5 +1,6 @@
 #include "soui/STrace.h"
 
+#include <win32/codepage_string.h>
 #include <windows.h>
 
 #include <cstdarg>
@@ -16,11 +17,8 @@ std::mutex g_sinkMutex;
 TraceSink g_sink;
 
 void WriteToStandardError(const wchar_t *line) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, line, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return;
-  std::string text(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, line, -1, text.data(), size, nullptr, nullptr);
-  text.back() = '\n';
+  std::string text = WideToMultiByte(CP_UTF8, line);
+  text += '\n';
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 

@@ -19,9 +19,17 @@ int StateIndex(DWORD state) {
   return 0;
 }
 
+template <class... Events>
+void DeclareEvents(SEventSet *set) {
+  (set->addEvent(Events::EventID, Events::GetClassName()), ...);
+}
+
 }  // namespace
 
-SWindow::SWindow() = default;
+SWindow::SWindow() {
+  DeclareEvents<EventSetFocus, EventKillFocus, EventSwndStateChanged, EventLButtonDown, EventLButtonUp,
+                EventSwndMouseMove, EventSwndMouseHover, EventSwndMouseLeave, EventCmd, EventCtxMenu>(&m_evtSet);
+}
 
 SWindow::~SWindow() {
   for (SWindow *child : m_children) {

@@ -1,4 +1,5 @@
 #include "win32/codepage.h"
+#include "win32/codepage_string.h"
 
 #include <iconv.h>
 
@@ -82,6 +83,11 @@ bool Decode(UINT codePage, const char *src, size_t len, bool strict, std::wstrin
   return true;
 }
 
+// What a character the code page cannot show becomes when the caller names
+// nothing: '?', or U+FFFD in UTF-8, where only non-characters (lone
+// surrogates and the like) cannot be shown.
+std::string DefaultReplacement(UINT codePage) { return codePage == CP_UTF8 ? "\xEF\xBF\xBD" : "?"; }
+
 // Encodes `len` wide characters; characters the code page cannot show become
 // `defaultChar` and set `usedDefault`.
 bool Encode(UINT codePage, const wchar_t *src, size_t len, const std::string &defaultChar,
@@ -145,12 +151,26 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR src, int cchWide
   size_t len = cchWideChar == -1 ? std::wcslen(src) + 1 : static_cast<size_t>(cchWideChar);
   std::string narrow;
   bool usedDefault = false;
-  std::string replacement = defaultChar != nullptr && *defaultChar != '\0' ? std::string(1, *defaultChar) : "?";
-  if (cp == CP_UTF8) replacement = "\xEF\xBF\xBD";  // lone surrogates and the like
+  const std::string replacement =
+      cp != CP_UTF8 && defaultChar != nullptr && *defaultChar != '\0' ? std::string(1, *defaultChar) : DefaultReplacement(cp);
   if (!Encode(cp, src, len, replacement, narrow, usedDefault)) return 0;
   if (usedDefaultChar != nullptr) *usedDefaultChar = usedDefault ? TRUE : FALSE;
   if (cbMultiByte == 0) return static_cast<int>(narrow.size());
   if (narrow.size() > static_cast<size_t>(cbMultiByte)) return 0;
   std::memcpy(dst, narrow.data(), narrow.size());
   return static_cast<int>(narrow.size());
+}
+
+std::wstring MultiByteToWide(UINT codePage, std::string_view text) {
+  std::wstring wide;
+  if (!Decode(ResolveCodePage(codePage), text.data(), text.size(), false, wide)) return {};
+  return wide;
+}
+
+std::string WideToMultiByte(UINT codePage, std::wstring_view text) {
+  const UINT cp = ResolveCodePage(codePage);
+  std::string narrow;
+  bool usedDefault = false;
+  if (!Encode(cp, text.data(), text.size(), DefaultReplacement(cp), narrow, usedDefault)) return {};
+  return narrow;
 }

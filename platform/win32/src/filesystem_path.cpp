@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "win32/codepage.h"
+#include "win32/codepage_string.h"
 #include "win32/error.h"
 
 namespace win32 {
@@ -43,14 +43,7 @@ bool ToFileSystemPath(LPCWSTR path, std::string &out) {
   return true;
 }
 
-std::wstring FromFileSystemText(const std::string &text) {
-  if (text.empty()) return std::wstring();
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), n);
-  return out;
-}
+std::wstring FromFileSystemText(const std::string &text) { return MultiByteToWide(CP_UTF8, text); }
 
 void SetLastErrorFromErrno(int error, const std::string &path) {
   switch (error) {

@@ -7,7 +7,7 @@
 #include "win32/mutex.h"
 
 #include "runtime_folder.h"
-#include "win32/codepage.h"
+#include "win32/codepage_string.h"
 #include "win32/handle.h"
 #include "win32/error.h"
 
@@ -33,10 +33,7 @@ class NamedMutex : public win32::KernelObject {
 // The name's UTF-8 bytes, each outside [A-Za-z0-9._-] as %XX, so that any
 // name is one plain file name.
 std::string FileNameOf(LPCWSTR name) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8.data(), n, nullptr, nullptr);
-  if (!utf8.empty()) utf8.pop_back();  // the terminating zero
+  const std::string utf8 = WideToMultiByte(CP_UTF8, name);
   static const char kHex[] = "0123456789ABCDEF";
   std::string out = "mutex-";
   for (unsigned char c : utf8) {

@@ -4,7 +4,7 @@
 // giving the message number from 0xC000). Access to the table is serialised
 // with an exclusive lock on it.
 #include "runtime_folder.h"
-#include "win32/codepage.h"
+#include "win32/codepage_string.h"
 #include "win32/error.h"
 #include "win32/window.h"
 
@@ -23,13 +23,6 @@ std::wstring Folded(LPCWSTR name) {
   std::wstring folded(name);
   for (wchar_t &c : folded) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
   return folded;
-}
-
-std::string ToUtf8(const std::wstring &text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
 }
 
 // The number of `key` in the shared table, appending it when new; 0 when the
@@ -84,7 +77,7 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
   std::lock_guard<std::mutex> lock(mutex);
   auto it = known->find(folded);
   if (it != known->end()) return it->second;
-  UINT message = LookUpOrAdd(ToUtf8(folded));
+  UINT message = LookUpOrAdd(WideToMultiByte(CP_UTF8, folded));
   if (message == 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;

@@ -114,6 +114,70 @@ TEST_F(ListGalleryTest, SplitPanesFollowMinimumIdealAndPriority) {
   }
 }
 
+// Every window declares the standard events, so an owner's subscription to
+// any of them on a plain window or a container takes.
+TEST_F(ListGalleryTest, StandardEventsCanBeSubscribedOnEveryWindow) {
+  const DWORD ids[] = {EventSetFocus::EventID,    EventKillFocus::EventID,      EventSwndStateChanged::EventID,
+                       EventLButtonDown::EventID, EventLButtonUp::EventID,      EventSwndMouseMove::EventID,
+                       EventSwndMouseHover::EventID, EventSwndMouseLeave::EventID, EventCmd::EventID,
+                       EventCtxMenu::EventID};
+  for (const wchar_t *name : {L"inner_one", L"tab_main", L"scr_view", L"split_col", L"cbv_price"}) {
+    SWindow *w = drive.Find(name);
+    ASSERT_NE(w, nullptr);
+    for (DWORD id : ids) {
+      SCOPED_TRACE(std::wstring(name) + L" " + std::to_wstring(id));
+      EXPECT_TRUE(w->GetEventSet()->subscribeEvent(id, Subscriber(+[](EventArgs *) { return false; })));
+    }
+  }
+}
+
+// A move reaches the window's own subscribers with the point, and stays off
+// the host's event map.
+TEST_F(ListGalleryTest, MouseMoveReachesTheWindowsSubscribers) {
+  SWindow *item = drive.Find(L"sv_item0");
+  ASSERT_NE(item, nullptr);
+  static std::vector<POINT> moves;
+  moves.clear();
+  ASSERT_TRUE(item->GetEventSet()->subscribeEvent(EventSwndMouseMove::EventID, Subscriber(+[](EventSwndMouseMove *e) {
+                                                    moves.push_back(e->pt);
+                                                    return true;
+                                                  })));
+  const CPoint c = item->GetWindowRect().CenterPoint();
+  drive.TakeEvents();
+  drive.MoveTo(c.x, c.y);
+  drive.MoveTo(c.x + 1, c.y);
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[1].x, c.x + 1);
+  EXPECT_EQ(moves[1].y, c.y);
+  for (const std::wstring &e : drive.TakeEvents()) EXPECT_EQ(e.find(L"on_mouse_move"), std::wstring::npos) << e;
+}
+
+// A pane destroyed at run time is no pane any more: showing, hiding and
+// laying out touch only the panes still there (under AddressSanitizer a
+// kept pointer to the destroyed one is a use after free).
+TEST_F(ListGalleryTest, APaneDestroyedAtRunTimeIsNotTouched) {
+  auto *split = drive.Find<SSplitWnd_Col>(L"split_col");
+  ASSERT_NE(split, nullptr);
+  ASSERT_TRUE(split->DestroyChild(drive.Find(L"pane_b")));
+  EXPECT_EQ(split->GetPaneCount(), 2);
+  EXPECT_EQ(split->GetPane(1), drive.Find(L"pane_c"));
+  EXPECT_FALSE(split->ShowPane(2));
+  EXPECT_TRUE(split->HidePane(1));
+  EXPECT_TRUE(split->ShowPane(1));
+  CRect rc(0, 210, 300, 310);
+  split->Move(&rc);
+  m_host->UpdateWindow();
+  // 295 shared: c its ideal 70, a the rest.
+  EXPECT_EQ(split->GetPane(0)->GetWindowRect().Width(), 225);
+  EXPECT_EQ(split->GetPane(1)->GetWindowRect().Width(), 70);
+
+  // A pane added at run time takes part at once.
+  ASSERT_TRUE(split->CreateChildren(L"<pane name=\"pane_d\" idealSize=\"40\"/>"));
+  EXPECT_EQ(split->GetPaneCount(), 3);
+  m_host->UpdateWindow();
+  EXPECT_EQ(split->GetPane(2)->GetWindowRect().Width(), 40);
+}
+
 TEST_F(ListGalleryTest, SplitSeparatorDragKeepsMinimums) {
   auto *rows = drive.Find<SSplitWnd_Row>(L"split_row");
   ASSERT_NE(rows, nullptr);

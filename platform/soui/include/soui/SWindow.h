@@ -107,6 +107,26 @@ class EventSwndMouseHover : public TplEventArgs<EventSwndMouseHover> {
   enum { EventID = 9000 };
   explicit EventSwndMouseHover(IObject *pSender) : TplEventArgs<EventSwndMouseHover>(pSender) {}
 };
+// The pointer moved over the window (or, captured, anywhere). Raised on
+// the window's own event set only: a move of a pixel would flood the
+// host's event map.
+class EventSwndMouseMove : public TplEventArgs<EventSwndMouseMove> {
+  SOUI_CLASS_NAME(EventSwndMouseMove, L"on_mouse_move")
+ public:
+  enum { EventID = 9002 };
+  explicit EventSwndMouseMove(IObject *pSender) : TplEventArgs<EventSwndMouseMove>(pSender) {}
+  POINT pt{0, 0};
+  UINT uFlags = 0;  // MK_* keys and buttons held
+};
+// A check box, radio box or switch changed its check state.
+class EventSwndStateChanged : public TplEventArgs<EventSwndStateChanged> {
+  SOUI_CLASS_NAME(EventSwndStateChanged, L"on_state_changed")
+ public:
+  enum { EventID = 8106 };
+  explicit EventSwndStateChanged(IObject *pSender) : TplEventArgs<EventSwndStateChanged>(pSender) {}
+  DWORD dwOldState = 0;
+  DWORD dwNewState = 0;
+};
 class EventSwndMouseLeave : public TplEventArgs<EventSwndMouseLeave> {
   SOUI_CLASS_NAME(EventSwndMouseLeave, L"on_mouse_leave")
  public:
@@ -138,6 +158,9 @@ class SWindow : public TObjRefImpl<SObject> {
   SOUI_CLASS_NAME_EX(SWindow, L"window", Window)
 
  public:
+  // Declares the standard window events (focus, press, release, move,
+  // hover, leave, state, command, context menu) so owners may subscribe to
+  // them on any window.
   SWindow();
   // Deletes the children. A window inside a tree is destroyed through its
   // parent (DestroyChild), never deleted directly.

@@ -1,21 +1,13 @@
-// Events raised by the kit's basic controls, with the kit's event ids.
+// Events raised by the kit's basic controls, with the kit's event ids (the
+// window events they share are in soui/SWindow.h).
 #pragma once
 
 #include "soui/EventArgs.h"
+#include "soui/SWindow.h"
 
 #include <windows.h>
 
 namespace SOUI {
-
-// A check box, radio box or switch changed its check state.
-class EventSwndStateChanged : public TplEventArgs<EventSwndStateChanged> {
-  SOUI_CLASS_NAME(EventSwndStateChanged, L"on_state_changed")
- public:
-  enum { EventID = 8106 };
-  explicit EventSwndStateChanged(IObject *pSender) : TplEventArgs<EventSwndStateChanged>(pSender) {}
-  DWORD dwOldState = 0;
-  DWORD dwNewState = 0;
-};
 
 // An edit's notification; iNotify is EN_CHANGE (0x300) when its text changed.
 class EventRENotify : public TplEventArgs<EventRENotify> {

@@ -43,7 +43,6 @@ class SImageWnd : public SWindow {
   SOUI_CLASS_NAME(SImageWnd, L"img")
 
  public:
-  SImageWnd();
   // Shows picture `iIcon` of the skin; FALSE when the skin has no such one.
   BOOL SetIcon(int iIcon);
   int GetIcon() const { return m_iIcon; }

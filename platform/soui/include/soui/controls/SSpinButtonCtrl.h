@@ -14,7 +14,6 @@ class SSpinButtonCtrl : public SWindow {
   SOUI_CLASS_NAME(SSpinButtonCtrl, L"spinButton")
 
  public:
-  SSpinButtonCtrl();
   int GetValue() const { return m_nValue; }
   // Kept within the range; the buddy shows it.
   void SetValue(int nValue);

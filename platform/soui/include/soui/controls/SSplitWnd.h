@@ -50,7 +50,9 @@ class SSplitWnd : public SWindow {
   SOUI_CLASS_NAME(SSplitWnd, L"splitwnd")
 
  public:
-  int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+  // Panes are the pane children as they are now: a pane added or removed at
+  // run time counts, or stops counting, at once.
+  int GetPaneCount() const { return static_cast<int>(Panes().size()); }
   SSplitPane *GetPane(int iPane) const;
   BOOL ShowPane(int iPane);
   BOOL HidePane(int iPane);
@@ -61,7 +63,6 @@ class SSplitWnd : public SWindow {
   // by the sizing rules above.
   static std::vector<int> ComputeSizes(const std::vector<SSplitPane *> &panes, int total);
 
-  BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
   SWindow *SwndFromPoint(POINT pt) override;
   SOUI_ATTRS_BEGIN()
@@ -79,8 +80,8 @@ class SSplitWnd : public SWindow {
   bool m_bColMode;  // true: panes side by side
 
  private:
+  std::vector<SSplitPane *> Panes() const;
   std::vector<SSplitPane *> VisiblePanes() const;
-  std::vector<SSplitPane *> m_panes;
   std::vector<CRect> m_seps;
   int m_nSepSize = 4;
   ISkinObj *m_pSepSkin = nullptr;

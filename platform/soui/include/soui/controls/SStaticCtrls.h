@@ -49,7 +49,6 @@ class SCaption : public SWindow {
   SOUI_CLASS_NAME(SCaption, L"caption")
 
  public:
-  SCaption();
 
  protected:
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
@@ -68,7 +67,6 @@ class SGroup : public SWindow {
   SOUI_CLASS_NAME(SGroup, L"group")
 
  public:
-  SGroup();
   SOUI_ATTRS_BEGIN()
     ATTR_COLOR(L"colorLine", m_crLine, kAttrRepaint)
   SOUI_ATTRS_END()

@@ -46,19 +46,6 @@ void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
   if (old) pRT->SelectObject(old.get());
 }
 
-void AddStandardEvents(SWindow *pWnd) {
-  SEventSet *set = pWnd->GetEventSet();
-  set->addEvent(EventSetFocus::EventID, EventSetFocus::GetClassName());
-  set->addEvent(EventKillFocus::EventID, EventKillFocus::GetClassName());
-  set->addEvent(EventSwndStateChanged::EventID, EventSwndStateChanged::GetClassName());
-  set->addEvent(EventLButtonDown::EventID, EventLButtonDown::GetClassName());
-  set->addEvent(EventLButtonUp::EventID, EventLButtonUp::GetClassName());
-  set->addEvent(EventSwndMouseHover::EventID, EventSwndMouseHover::GetClassName());
-  set->addEvent(EventSwndMouseLeave::EventID, EventSwndMouseLeave::GetClassName());
-  set->addEvent(EventCmd::EventID, EventCmd::GetClassName());
-  set->addEvent(EventCtxMenu::EventID, EventCtxMenu::GetClassName());
-}
-
 SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text) {
   SIZE sz{0, 0};
   if (BasicApp() == nullptr) return sz;

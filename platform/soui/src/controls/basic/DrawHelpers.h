@@ -18,11 +18,6 @@ void DrawPolyline(IRenderTarget *pRT, const POINT *pts, int count, COLORREF cr, 
 void FillEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 
-// Declares the events every basic control raises (focus, press, release,
-// hover, leave, command, context menu, state change) on its event set, so
-// owners may subscribe to them.
-void AddStandardEvents(SWindow *pWnd);
-
 // Measures text in the window's font outside painting.
 SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text);
 

@@ -18,7 +18,6 @@ int SkinStateOf(DWORD state) {
 // ---- SButton
 
 SButton::SButton() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
   m_uTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   m_pDefaultSkin = CreateSkinByName(L"button");
@@ -52,8 +51,6 @@ SImageButton::SImageButton() {
 
 // ---- SImageWnd
 
-SImageWnd::SImageWnd() { AddStandardEvents(this); }
-
 BOOL SImageWnd::SetIcon(int iIcon) {
   if (m_pSkin == nullptr || iIcon < 0 || iIcon >= m_pSkin->GetStates()) return FALSE;
   m_iIcon = iIcon;
@@ -86,7 +83,6 @@ void SImageWnd::OnPaint(IRenderTarget *pRT) {
 // ---- SCheckableBase
 
 SCheckableBase::SCheckableBase() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
   m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 }
@@ -249,7 +245,6 @@ void SRadioBox2::OnPaint(IRenderTarget *pRT) {
 // ---- SSwitch
 
 SSwitch::SSwitch() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
 }
 

@@ -82,7 +82,6 @@ void SComboEdit::OnTextChanged() {
 // ---- SComboBox
 
 SComboBox::SComboBox() {
-  AddStandardEvents(this);
   m_evtSet.addEvent(EventCBSelChange::EventID, EventCBSelChange::GetClassName());
   m_bFocusable = TRUE;
   m_crBkgnd = RGBA(0xFF, 0xFF, 0xFF, 0xFF);

@@ -119,7 +119,6 @@ class SDateCalendar : public SWindow {
 };
 
 SDateTimePicker::SDateTimePicker() {
-  AddStandardEvents(this);
   m_bFocusable = TRUE;
   m_crBkgnd = RGBA(0xFF, 0xFF, 0xFF, 0xFF);
   m_rcPadding = RECT{4, 2, 4, 2};

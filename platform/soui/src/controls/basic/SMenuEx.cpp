@@ -112,7 +112,6 @@ SMenuExItem *FindItem(const std::vector<SMenuExItem *> &items, int id) {
 // ---- SMenuExItem
 
 SMenuExItem::SMenuExItem() {
-  AddStandardEvents(this);
   m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 }
 

@@ -7,7 +7,6 @@
 namespace SOUI {
 
 SProgress::SProgress() {
-  AddStandardEvents(this);
   m_crBkgnd = RGBA(0xE6, 0xE6, 0xE6, 0xFF);
   m_uTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 }

@@ -21,7 +21,6 @@ void SetClipboardText(const SStringW &text) { Clipboard() = text; }
 SStringW GetClipboardText() { return Clipboard(); }
 
 SRichEdit::SRichEdit() {
-  AddStandardEvents(this);
   m_evtSet.addEvent(EventRENotify::EventID, EventRENotify::GetClassName());
   m_bFocusable = TRUE;
   m_strCursor = L"ibeam";

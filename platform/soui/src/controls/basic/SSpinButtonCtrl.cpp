@@ -7,8 +7,6 @@
 
 namespace SOUI {
 
-SSpinButtonCtrl::SSpinButtonCtrl() { AddStandardEvents(this); }
-
 void SSpinButtonCtrl::SetValue(int nValue) {
   m_nValue = std::clamp(nValue, m_nMin, m_nMax);
   if (SWindow *buddy = GetBuddy()) buddy->SetWindowText(SStringW(std::to_wstring(m_nValue)));

@@ -8,7 +8,6 @@ namespace SOUI {
 // ---- SStatic
 
 SStatic::SStatic() {
-  AddStandardEvents(this);
   UpdateTextFormat();
 }
 
@@ -47,8 +46,6 @@ SLink::SLink() {
 
 // ---- SCaption
 
-SCaption::SCaption() { AddStandardEvents(this); }
-
 void SCaption::OnLButtonDown(UINT nFlags, CPoint pt) {
   SWindow::OnLButtonDown(nFlags, pt);
   m_bDragging = true;
@@ -76,8 +73,6 @@ void SCaption::OnLButtonDbClick(UINT, CPoint) {
 }
 
 // ---- SGroup
-
-SGroup::SGroup() { AddStandardEvents(this); }
 
 void SGroup::OnPaint(IRenderTarget *pRT) {
   SPainter painter;

@@ -100,16 +100,18 @@ std::vector<int> SSplitWnd::ComputeSizes(const std::vector<SSplitPane *> &panes,
   return sizes;
 }
 
-BOOL SSplitWnd::CreateChildren(pugi::xml_node xmlNode) {
-  const BOOL ok = SWindow::CreateChildren(xmlNode);
-  m_panes.clear();
+// Read from the tree each time: a list kept aside would outlive a pane
+// destroyed at run time.
+std::vector<SSplitPane *> SSplitWnd::Panes() const {
+  std::vector<SSplitPane *> panes;
   for (SWindow *c = GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING))
-    if (SSplitPane *pane = sobj_cast<SSplitPane>(c)) m_panes.push_back(pane);
-  return ok;
+    if (SSplitPane *pane = sobj_cast<SSplitPane>(c)) panes.push_back(pane);
+  return panes;
 }
 
 SSplitPane *SSplitWnd::GetPane(int iPane) const {
-  return iPane >= 0 && iPane < GetPaneCount() ? m_panes[iPane] : nullptr;
+  const std::vector<SSplitPane *> panes = Panes();
+  return iPane >= 0 && iPane < static_cast<int>(panes.size()) ? panes[iPane] : nullptr;
 }
 
 BOOL SSplitWnd::ShowPane(int iPane) {
@@ -135,7 +137,7 @@ BOOL SSplitWnd::IsPaneVisible(int iPane) const {
 
 std::vector<SSplitPane *> SSplitWnd::VisiblePanes() const {
   std::vector<SSplitPane *> visible;
-  for (SSplitPane *pane : m_panes)
+  for (SSplitPane *pane : Panes())
     if (pane->IsVisible(FALSE)) visible.push_back(pane);
   return visible;
 }

@@ -1,9 +1,9 @@
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 
 #include <algorithm>
 
-#include "DBManager.h"
-#include "Utils/QuoteNotify.h"
+#include "Common/QuoteNotify.h"
+#include "Utils/DBManager.h"
 
 CExchangeMap MarketTree;
 

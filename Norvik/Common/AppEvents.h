@@ -21,9 +21,9 @@
 
 #include <cstdint>
 
+#include "Common/quote.pb.h"
 #include "Utils/MarketInfo.h"
 #include "Utils/PushRecords.h"
-#include "quote.pb.h"
 
 // Declares one event class: its name, its id, the constructor from the
 // sender (null for events fired from another thread) and its payload.

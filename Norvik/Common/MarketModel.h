@@ -23,8 +23,8 @@
 #include <map>
 #include <vector>
 
+#include "Common/quote.pb.h"
 #include "Utils/MarketInfo.h"
-#include "quote.pb.h"
 
 class CQuoteNotify;
 

@@ -1,7 +1,7 @@
-#include "Utils/QuoteNotify.h"
+#include "Common/QuoteNotify.h"
 
 #include "Common/QuoteTCPApi.h"
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 
 // In every operation the contract's list changes before the session is asked,
 // and the session is asked with the contract that was (un)registered.

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
+#include "Common/quote.pb.h"
 #include "Utils/MarketInfo.h"
-#include "quote.pb.h"
 
 class CContract;
 
