@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "quote.pb.h"
+#include "Common/quote.pb.h"
 
 namespace quote_colour {
 inline constexpr const wchar_t *kRise = L"RGBA(255, 60, 60, 255)";

@@ -11,7 +11,7 @@
 
 #include "controls/QuoteCellText.h"
 #include "soui/controls/SStaticCtrls.h"
-#include "Utils/QuoteNotify.h"
+#include "Common/QuoteNotify.h"
 
 class CQuoteText : public SOUI::SStatic, public CQuoteNotify {
   SOUI_CLASS_NAME(CQuoteText, L"qtext")

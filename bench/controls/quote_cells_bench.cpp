@@ -9,7 +9,7 @@
 
 #include "Common/QuoteTCPApi.h"
 #include "Norvik/WidgetClasses.h"
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 #include "controls/QuoteText.h"
 #include "soui/SApplication.h"
 #include "soui/SHostWnd.h"

@@ -8,7 +8,7 @@
 #include "quote_cells_fixture.h"
 #include "soui/render/color.h"
 #include "Utils/Encoding.h"
-#include "Utils/MarketModel.h"
+#include "Common/MarketModel.h"
 
 #include <gtest/gtest.h>
 
