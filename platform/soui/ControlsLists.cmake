@@ -14,4 +14,5 @@ add_library(soui_controls_lists STATIC
   src/controls/lists/STabCtrl.cpp
 )
 target_include_directories(soui_controls_lists PUBLIC include)
-target_link_libraries(soui_controls_lists PUBLIC soui)
+# The combo view derives from the basic controls' combo base.
+target_link_libraries(soui_controls_lists PUBLIC soui_controls_basic)

@@ -9,6 +9,9 @@
 #include "soui/controls/SDateTimePicker.h"
 #include "soui/controls/SSpinButtonCtrl.h"
 #include "soui/controls/SFreeMoveWindow.h"
+#include "soui/controls/SHotKeyCtrl.h"
+#include "soui/controls/SIconWnd.h"
+#include "soui/controls/SLine.h"
 #include "soui/SHostDialog.h"
 #include "soui/controls/SMenuEx.h"
 #include "soui/controls/SProgress.h"
@@ -40,10 +43,12 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
 class BasicGalleryTest : public UiFixture {
  public:
+  // The layout the host is built from.
+  virtual LPCWSTR Layout() const { return L"LAYOUT:XML_GALLERY"; }
   void SetUp() override {
     UiFixture::SetUp();
     RegisterBasicControls(*m_app);
-    m_host = std::make_unique<RecordingHost>(L"LAYOUT:XML_GALLERY");
+    m_host = std::make_unique<RecordingHost>(Layout());
     ASSERT_NE(m_host->Create(nullptr), nullptr);
     m_host->ShowWindow(SW_SHOW);
     m_host->UpdateWindow();
@@ -410,9 +415,13 @@ class CommandHost : public SHostWnd {
       commands.push_back(LOWORD(wParam));
       return TRUE;
     }
+    if (uMsg == WM_MOUSEMOVE || uMsg == WM_LBUTTONDOWN)
+      mouse.push_back((uMsg == WM_MOUSEMOVE ? L"move " : L"down ") + std::to_wstring(GET_X_LPARAM(lParam)) + L"," +
+                      std::to_wstring(GET_Y_LPARAM(lParam)));
     return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
   }
   std::vector<int> commands;
+  std::vector<std::wstring> mouse;  // "move x,y" and "down x,y" as the host got them
 };
 
 class MenuTest : public UiFixture {
@@ -545,6 +554,147 @@ TEST_F(MenuTest, ThePopUpIsChosenFromByClicksAndDismissedByEscape) {
   EXPECT_EQ(menu.GetMenuItem(1)->GetParent(), nullptr);
 }
 
+TEST_F(MenuTest, TheRootsLookShapesThePopUp) {
+  struct Case {
+    std::function<BOOL(SMenuEx &)> load;
+    int width, height;   // of the pop-up
+    COLORREF border;     // its corner pixel
+  } cases[] = {
+      // Clamped to maxWidth; a red 2-pixel frame round two 26-pixel items.
+      {[](SMenuEx &m) { return m.LoadMenu(L"menu_look"); }, 150, 2 + 26 + 26 + 2, 0x0000FF},
+      // The classic root's itemHeight is every item's; the default frame.
+      {[](SMenuEx &m) { return static_cast<SMenu &>(m).LoadMenu(L"menu_classic"); }, 120, 1 + 24 + 7 + 24 + 1, 0xB1B1B1},
+  };
+  for (const Case &c : cases) {
+    SMenu menu;
+    ASSERT_TRUE(c.load(menu));
+    CRect rc;
+    COLORREF corner = 0, inside = 0;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      d->UpdateWindow();
+      rc = d->GetWindowRect();
+      corner = d->GetRenderTarget()->GetPixel(0, 0) & 0xFFFFFF;
+      inside = d->GetRenderTarget()->GetPixel(rc.Width() / 2, rc.Height() - 3) & 0xFFFFFF;
+      d->EndDialog(0);
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0u);
+    EXPECT_EQ(rc.Width(), c.width);
+    EXPECT_EQ(rc.Height(), c.height);
+    EXPECT_EQ(corner, c.border);
+    EXPECT_NE(inside, c.border);
+  }
+  SMenuEx look;
+  ASSERT_TRUE(look.LoadMenu(L"menu_look"));
+  EXPECT_EQ(look.GetMenuItem(1)->GetHotKeyText(), L"F");
+  EXPECT_EQ(look.GetLook().m_nMaxWidth, 150);
+  EXPECT_EQ(look.GetLook().m_ptIcon.x, 5);
+  EXPECT_EQ(look.GetLook().m_ptIcon.y, 9);
+}
+
+TEST_F(MenuTest, PressesOutsideDismissAndLosingTheActivationEndsWithMinusOne) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  owner.ShowWindow(SW_SHOW);
+  const HWND hOwner = owner.GetHwnd();
+  // Clicks the centre of the item with `text` in pop-up `d`.
+  auto click = [](SHostDialog *d, const wchar_t *text) {
+    d->UpdateWindow();
+    for (SWindow *w = d->FindChildByName(L"menu_frame")->GetWindow(GSW_FIRSTCHILD); w; w = w->GetWindow(GSW_NEXTSIBLING))
+      if (w->GetWindowText() == text) {
+        const CPoint c = w->GetWindowRect().CenterPoint();
+        d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        d->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        return;
+      }
+    ADD_FAILURE() << "no item";
+  };
+  struct Case {
+    const wchar_t *label;
+    // Acts on pop-up number `n` (0: the menu, 1: its sub-menu) once shown.
+    std::function<void(SHostDialog *d, int n, HWND top)> script;
+    UINT expected;
+    int popups;
+  } cases[] = {
+      {L"press on the owner", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20)); }, 0, 1},
+      {L"right press on the owner", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 20)); }, 0, 1},
+      {L"press on the owner from a sub-menu",
+       [&](SHostDialog *d, int n, HWND) {
+         if (n == 0) click(d, L"更多");
+         else PostMessageW(hOwner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+       },
+       0, 2},
+      {L"press on the parent closes the sub-menu only",
+       [&](SHostDialog *d, int n, HWND top) {
+         if (n == 0) return click(d, L"更多");
+         PostMessageW(top, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+         click(static_cast<SHostDialog *>(SHostWnd::FromHwnd(top)), L"买入");
+       },
+       1, 2},
+      {L"owner deactivated", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_ACTIVATE, WA_INACTIVE, 0); }, static_cast<UINT>(-1), 1},
+      {L"sub-menu deactivated",
+       [&](SHostDialog *d, int n, HWND) {
+         if (n == 0) click(d, L"更多");
+         else d->PostMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+       },
+       static_cast<UINT>(-1), 2},
+      {L"application deactivated", [&](SHostDialog *, int, HWND) { PostMessageW(hOwner, WM_ACTIVATEAPP, FALSE, 0); }, static_cast<UINT>(-1), 1},
+      {L"activation moving into the menu",
+       [&](SHostDialog *d, int, HWND) {
+         PostMessageW(hOwner, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(d->GetHwnd()));
+         click(d, L"卖出");
+       },
+       2, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.label));
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+    int popups = 0;
+    HWND top = nullptr;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      if (popups == 0) top = d->GetHwnd();
+      c.script(d, popups++, top);
+    });
+    owner.mouse.clear();
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 150, 170, hOwner), c.expected);
+    EXPECT_EQ(popups, c.popups);
+    EXPECT_FALSE(IsWindow(top));
+    // The dismissing press went nowhere; the owner then hears where the
+    // pointer is (it last pressed the owner at 10,20, or is where the menu
+    // was opened, 50,70 in the owner).
+    SMessageLoop::PumpMessages();
+    ASSERT_FALSE(owner.mouse.empty());
+    EXPECT_EQ(owner.mouse.back().substr(0, 5), L"move ");
+    for (const std::wstring &m : owner.mouse) EXPECT_EQ(m.substr(0, 5), L"move ");
+  }
+  // A menu that failed to load has no window to show.
+  SMenuEx missing;
+  EXPECT_FALSE(missing.LoadMenu(L"menu_missing"));
+  EXPECT_EQ(missing.TrackPopupMenu(TPM_RETURNCMD, 0, 0, hOwner), static_cast<UINT>(-1));
+}
+
+TEST_F(MenuTest, TheOwnerHearsThePointerWhereItWasLastSeen) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    // Over the menu, 5,6 from its corner at 150,170: 55,76 in the owner.
+    d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+    d->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 150, 170, owner.GetHwnd()), 0u);
+  SMessageLoop::PumpMessages();
+  EXPECT_EQ(owner.mouse, std::vector<std::wstring>{L"move 55,76"});
+
+  // Scripted menus post it too: the pointer is where the menu opened.
+  owner.mouse.clear();
+  SMenuEx::SetTrackHook([](SMenuEx *) { return 1; });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 130, 140, owner.GetHwnd()), 1u);
+  SMessageLoop::PumpMessages();
+  EXPECT_EQ(owner.mouse, std::vector<std::wstring>{L"move 30,40"});
+}
+
 }  // namespace
 
 namespace {
@@ -552,16 +702,15 @@ namespace {
 class ChooserTest : public EditTest {
  public:
   SComboBox *Combo(const wchar_t *name) { return m_host->FindChildByName2<SComboBox>(name); }
-  // The shown list: the host's topmost child.
-  SWindow *DropList() {
-    SWindow *list = m_host->GetWindow(GSW_LASTCHILD);
-    return list != nullptr && list->IsClass(L"combodroplist") ? list : nullptr;
-  }
-  // A click on item `i` of the shown list (items 22 pixels high).
-  void ClickListItem(int i) {
-    ASSERT_NE(DropList(), nullptr);
-    const CRect rc = DropList()->GetWindowRect();
-    drive.ClickAt(CPoint(rc.left + 20, rc.top + 1 + i * 22 + 11));
+  // A click on item `i` of the combo's open drop-down (items 22 pixels high).
+  void ClickListItem(SComboBox *cb, int i) {
+    ASSERT_TRUE(cb->IsDropdown());
+    SHostWnd *drop = cb->GetDropDownWnd();
+    const LPARAM at = At(20, 1 + i * 22 + 11);
+    drop->PostMessage(WM_MOUSEMOVE, 0, at);
+    drop->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    drop->PostMessage(WM_LBUTTONUP, 0, at);
+    SMessageLoop::PumpMessages();
   }
   void ClickButtonOf(SWindow *w) {
     const CRect rc = w->GetWindowRect();
@@ -597,10 +746,14 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
                                     }));
   ClickButtonOf(cb);
   ASSERT_TRUE(cb->IsDropdown());
-  m_host->UpdateWindow();
-  // No room below the combo in this window: the list opens above it.
-  EXPECT_EQ(DropList()->GetWindowRect().bottom, cb->GetWindowRect().top);
-  ClickListItem(2);
+  // The list is a window of its own right under the combo, the combo's
+  // width, reaching past the bottom of the gallery window.
+  const CRect rcDrop = cb->GetDropDownWnd()->GetWindowRect();
+  const CRect rcHost = m_host->GetWindowRect();
+  EXPECT_EQ(rcDrop.TopLeft(), CPoint(rcHost.left + cb->GetWindowRect().left, rcHost.top + cb->GetWindowRect().bottom));
+  EXPECT_EQ(rcDrop.Width(), cb->GetWindowRect().Width());
+  EXPECT_GT(rcDrop.bottom, rcHost.bottom);
+  ClickListItem(cb, 2);
   EXPECT_FALSE(cb->IsDropdown());
   EXPECT_EQ(cb->GetCurSel(), 2);
   EXPECT_EQ(cb->GetUserData(), 102u);
@@ -616,13 +769,52 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   ASSERT_TRUE(cb->IsDropdown());
   drive.ClickAt(CPoint(450, 20));
   EXPECT_FALSE(cb->IsDropdown());
-  EXPECT_EQ(DropList(), nullptr);
+  EXPECT_FALSE(cb->GetDropDownWnd()->IsWindowVisible());
   EXPECT_EQ(cb->GetCurSel(), 2);
-  // The list is no taller than dropHeight.
+  // A second click on the combo closes it; the list is no taller than
+  // dropHeight.
   ClickButtonOf(cb);
-  ASSERT_NE(DropList(), nullptr);
-  EXPECT_EQ(DropList()->GetWindowRect().Height(), 80);
-  cb->CloseUp();
+  ASSERT_TRUE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetDropDownWnd()->GetWindowRect().Height(), 80);
+  ClickButtonOf(cb);
+  EXPECT_FALSE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetCurSel(), 2);
+}
+
+TEST_F(ChooserTest, TheDropDownOpensBeyondASmallDialog) {
+  SHostDialog dialog(L"LAYOUT:XML_SMALL_DIALOG");
+  SComboBox *cb = nullptr;
+  CRect rcDialog, rcDrop;
+  COLORREF rowPixel = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    cb = d->FindChildByName2<SComboBox>(L"cb_small");
+    ASSERT_NE(cb, nullptr);
+    rcDialog = d->GetWindowRect();
+    const CRect rc = cb->GetWindowRect();
+    d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(rc.right - 5, rc.CenterPoint().y));
+    d->PostMessage(WM_LBUTTONUP, 0, At(rc.right - 5, rc.CenterPoint().y));
+    SMessageLoop::PumpMessages();
+    ASSERT_TRUE(cb->IsDropdown());
+    SHostWnd *drop = cb->GetDropDownWnd();
+    rcDrop = drop->GetWindowRect();
+    // The whole list is painted in the pop-up: the sixth row's text shows.
+    drop->UpdateWindow();
+    for (int x = 4; x < 40 && rowPixel == 0; ++x)
+      for (int y = 1 + 5 * 22; y < 1 + 6 * 22; ++y)
+        if ((drop->GetRenderTarget()->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) rowPixel = 1;
+    ClickListItem(cb, 5);
+    EXPECT_EQ(cb->GetCurSel(), 5);
+    EXPECT_FALSE(cb->IsDropdown());
+    d->EndDialog(IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(m_host->GetHwnd()), IDOK);
+  SHostDialog::SetModalHook(nullptr);
+  EXPECT_EQ(rcDialog.Size(), CSize(300, 85));
+  EXPECT_EQ(rcDrop.top, rcDialog.top + 74);
+  EXPECT_EQ(rcDrop.Height(), 6 * 22 + 2);
+  EXPECT_GT(rcDrop.bottom, rcDialog.bottom + 100);
+  EXPECT_EQ(rowPixel, 1u);
+  ASSERT_NE(cb, nullptr);
 }
 
 TEST_F(ChooserTest, SetCurSelActsAsAChoiceAndTypingClearsIt) {
@@ -772,6 +964,111 @@ TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {
   const int blocks = (480 / 8) * (360 / 8);
   const int differing = CountDifferingBlocks(savedRt.get(), refRt.get(), 480, 360);
   EXPECT_LE(differing, blocks / 200) << "blocks differing from the reference";
+}
+
+}  // namespace
+
+namespace {
+
+class LinesKeysIconsTest : public BasicGalleryTest {
+ protected:
+  LPCWSTR Layout() const override { return L"LAYOUT:XML_LINES_KEYS_ICONS"; }
+  COLORREF Pixel(int x, int y) { return m_host->GetRenderTarget()->GetPixel(x, y) & 0x00FFFFFF; }
+  void KeyMessage(UINT msg, UINT vk) { m_host->SendMessage(msg, vk, 1); }
+};
+
+TEST_F(LinesKeysIconsTest, LinesAreDrawnAcrossOrDownTheMiddleInTheirPen) {
+  auto *hori = m_host->FindChildByName2<SLine>(L"hr_hori");
+  auto *vert = m_host->FindChildByName2<SLine>(L"hr_vert");
+  ASSERT_NE(hori, nullptr);
+  ASSERT_NE(vert, nullptr);
+  EXPECT_FALSE(hori->IsVertical());
+  EXPECT_EQ(hori->GetLineSize(), 2);
+  EXPECT_TRUE(vert->IsVertical());
+  EXPECT_EQ(vert->GetLineStyle(), PS_DASH);
+  // Two pixels thick through the middle (y 14 and 15), red, end to end.
+  for (int x : {1, 100, 198}) {
+    EXPECT_EQ(Pixel(x, 14), 0x0000FFu) << x;
+    EXPECT_EQ(Pixel(x, 15), 0x0000FFu) << x;
+    EXPECT_EQ(Pixel(x, 12), 0xFFFFFFu) << x;
+  }
+  // Dashed: blue and gaps down x = 255.
+  int blue = 0, white = 0;
+  for (int y = 0; y < 200; ++y) {
+    blue += Pixel(255, y) == 0xFF0000u;
+    white += Pixel(255, y) == 0xFFFFFFu;
+  }
+  EXPECT_GT(blue, 30);
+  EXPECT_GT(white, 30);
+  // Moved and hidden by code, as the crosshair does.
+  hori->Move(0, 100, 200, 2);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(100, 14), 0xFFFFFFu);
+  EXPECT_TRUE(Pixel(100, 100) == 0x0000FFu || Pixel(100, 101) == 0x0000FFu);
+  hori->SetVisible(FALSE, TRUE);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(100, 100), 0xFFFFFFu);
+  EXPECT_EQ(hori->SetAttribute(L"mode", L"diagonal"), E_FAIL);
+}
+
+TEST_F(LinesKeysIconsTest, HotKeysComeFromTheLayoutAndTheKeyboard) {
+  auto *buy = m_host->FindChildByName2<SHotKeyCtrl>(L"hk_buy");
+  auto *sell = m_host->FindChildByName2<SHotKeyCtrl>(L"hk_sell");
+  ASSERT_NE(buy, nullptr);
+  WORD vk = 0, mod = 0;
+  buy->GetHotKey(vk, mod);
+  EXPECT_EQ(vk, 49);
+  EXPECT_EQ(mod, 0);
+  sell->GetHotKey(vk, mod);
+  EXPECT_EQ(vk, 0x33);
+  EXPECT_EQ(mod, HOTKEYF_CONTROL);
+  EXPECT_EQ(sell->GetWindowText(), L"Ctrl + 3");
+
+  struct Case {
+    std::vector<std::pair<UINT, UINT>> keys;  // (message, key)
+    WORD vk, mod;
+    const wchar_t *text;
+  } cases[] = {
+      {{{WM_KEYDOWN, 0x6E}}, 0x6E, 0, L"Num ."},
+      {{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_F5}}, VK_F5, HOTKEYF_CONTROL | HOTKEYF_SHIFT,
+       L"Ctrl + Shift + F5"},
+      {{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'A'}}, 'A', HOTKEYF_ALT, L"Alt + A"},
+      {{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYUP, VK_CONTROL}, {WM_KEYDOWN, VK_RETURN}}, VK_RETURN, 0, L"Enter"},
+      {{{WM_KEYDOWN, VK_BACK}}, 0, 0, L""},
+  };
+  for (const Case &c : cases) {
+    buy->SetFocus();
+    for (auto [msg, key] : c.keys) KeyMessage(msg, key);
+    buy->GetHotKey(vk, mod);
+    EXPECT_EQ(vk, c.vk) << c.text;
+    EXPECT_EQ(mod, c.mod) << c.text;
+    EXPECT_EQ(buy->GetWindowText(), c.text);
+    buy->KillFocus();  // the modifiers held are forgotten
+  }
+  buy->SetHotKey(0x31, 0);
+  buy->GetHotKey(vk, mod);
+  EXPECT_EQ(vk, 0x31);
+}
+
+TEST_F(LinesKeysIconsTest, TheSystemIconsAreSharedHandlesTheIconControlShows) {
+  EXPECT_EQ(LoadIconW(nullptr, IDI_ERROR), LoadIconW(nullptr, IDI_HAND));
+  const LPCWSTR ids[] = {IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION};
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_NE(LoadIconW(nullptr, ids[i]), nullptr) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(LoadIconW(nullptr, ids[i]), LoadIconW(nullptr, ids[j]));
+  }
+  EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(1)), nullptr);
+  EXPECT_EQ(LoadIconW(reinterpret_cast<HINSTANCE>(1), IDI_ERROR), nullptr);
+
+  auto *icon = m_host->FindChildByName2<SIconWnd>(L"msgicon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(Pixel(26, 114), 0xFFFFFFu);  // no icon yet
+  EXPECT_EQ(icon->SetIcon(LoadIconW(nullptr, IDI_WARNING)), nullptr);
+  m_host->UpdateWindow();
+  // The warning's disc is drawn inside the 32x32 box.
+  const COLORREF c = Pixel(14, 126);
+  EXPECT_NE(c, 0xFFFFFFu);
+  EXPECT_EQ(icon->GetIcon(), LoadIconW(nullptr, IDI_WARNING));
 }
 
 }  // namespace

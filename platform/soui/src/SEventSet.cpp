@@ -56,6 +56,7 @@ bool SEventSet::unsubscribeEvent(DWORD dwEventID, const ISlotFunctor &subscriber
 }
 
 void SEventSet::FireEvent(EventArgs &args) {
+  if (m_bMuted) return;
   auto it = m_events.find(static_cast<DWORD>(args.GetID()));
   if (it == m_events.end()) return;
   std::shared_ptr<Event> event = it->second;  // stays alive if removed meanwhile

@@ -1,8 +1,41 @@
 #include "soui/SMessageLoop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace SOUI {
+namespace {
+
+// The UI thread's filters, oldest first.
+std::vector<IMessageFilter *> &Filters() {
+  static std::vector<IMessageFilter *> filters;
+  return filters;
+}
+
+// Gives the message to the filters (over a copy: a filter may remove itself),
+// then to its window unless one kept it.
+void FilterAndDispatch(MSG *msg) {
+  const std::vector<IMessageFilter *> filters = Filters();
+  for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
+    const auto &live = Filters();
+    if (std::find(live.begin(), live.end(), *it) == live.end()) continue;
+    if ((*it)->PreTranslateMessage(msg)) return;
+  }
+  DispatchMessageW(msg);
+}
+
+}  // namespace
+
+void SMessageLoop::AddMessageFilter(IMessageFilter *pFilter) {
+  auto &filters = Filters();
+  if (std::find(filters.begin(), filters.end(), pFilter) == filters.end()) filters.push_back(pFilter);
+}
+
+void SMessageLoop::RemoveMessageFilter(IMessageFilter *pFilter) {
+  auto &filters = Filters();
+  filters.erase(std::remove(filters.begin(), filters.end(), pFilter), filters.end());
+}
 
 int SMessageLoop::Run(HWND hMainWnd) {
   MSG msg;
@@ -10,7 +43,7 @@ int SMessageLoop::Run(HWND hMainWnd) {
     if (hMainWnd != nullptr && !IsWindow(hMainWnd)) return 0;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-      DispatchMessageW(&msg);
+      FilterAndDispatch(&msg);
     } else {
       // Also wakes for a sent message, which may destroy the main window.
       win32::WaitForMessage(0xFFFFFFFFu);
@@ -26,7 +59,7 @@ int SMessageLoop::PumpMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    DispatchMessageW(&msg);
+    FilterAndDispatch(&msg);
     ++count;
   }
   return count;
@@ -44,7 +77,7 @@ bool SMessageLoop::PumpUntil(const std::function<bool()> &done, DWORD timeoutMs)
         PostQuitMessage(static_cast<int>(msg.wParam));
         return false;
       }
-      DispatchMessageW(&msg);
+      FilterAndDispatch(&msg);
       continue;
     }
     if (forever) {

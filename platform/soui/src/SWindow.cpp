@@ -275,11 +275,9 @@ SIZE SWindow::GetDesiredSize() {
   if (!m_strText.IsEmpty() && App() != nullptr) {
     RefPtr<IRenderTarget> rt;
     if (App()->GetRenderFactory()->CreateRenderTarget(1, 1, rt.Receive())) {
-      SPainter painter;
-      BeforePaint(rt.get(), painter);
+      BeforePaintEx(rt.get());
       RECT rc{0, 0, 0x7fff, 0x7fff};
       rt->DrawText(m_strText, m_strText.GetLength(), &rc, (m_uTextFormat & ~DT_WORDBREAK) | DT_CALCRECT);
-      AfterPaint(rt.get(), painter);
       sz.cx = rc.right - rc.left;
       sz.cy = rc.bottom - rc.top;
     }
@@ -454,6 +452,25 @@ void SWindow::BeforePaint(IRenderTarget *pRT, SPainter &painter) {
 void SWindow::AfterPaint(IRenderTarget *pRT, SPainter &painter) {
   if (painter.oldFont) pRT->SelectObject(painter.oldFont.get());
   pRT->SetTextColor(painter.oldTextColor);
+}
+
+void SWindow::BeforePaintEx(IRenderTarget *pRT) {
+  if (IFont *font = GetFont()) pRT->SelectObject(font);
+  pRT->SetTextColor(GetTextColor());
+}
+
+SIZE SWindow::MeasureText(const SStringW &text) {
+  SIZE sz{0, 0};
+  RefPtr<IRenderTarget> rt;
+  if (App() == nullptr || !App()->GetRenderFactory()->CreateRenderTarget(1, 1, rt.Receive())) return sz;
+  BeforePaintEx(rt.get());
+  if (text.IsEmpty()) {
+    rt->MeasureText(L"A", 1, &sz);
+    sz.cx = 0;
+  } else {
+    rt->MeasureText(text.c_str(), text.GetLength(), &sz);
+  }
+  return sz;
 }
 
 BOOL SWindow::OnEraseBkgnd(IRenderTarget *pRT) {
@@ -658,6 +675,7 @@ void SWindow::ReleaseCapture() {
 // ---- events
 
 BOOL SWindow::FireEvent(EventArgs &evt) {
+  if (m_evtSet.isMuted()) return FALSE;
   m_evtSet.FireEvent(evt);
   if (evt.handled != 0) return TRUE;
   SWindow *owner = GetOwner();

@@ -82,7 +82,7 @@ TEST_F(ComboViewTest, DropDownPickAndKeys) {
   EXPECT_EQ(price->GetCurSel(), 2);
   EXPECT_EQ(price->GetWindowText(), SStringW(L"3502"));
   EXPECT_EQ(price->GetEditWindow()->GetWindowText(), SStringW(L"3502"));
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_comboview_sel_change sel=2"}));
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_combobox_sel_change sel=2"}));
 
   // Keys on the focused combo move the selection without opening it.
   price->SetFocus();
@@ -90,7 +90,7 @@ TEST_F(ComboViewTest, DropDownPickAndKeys) {
   drive.Key(VK_DOWN);
   drive.Key(VK_DOWN);  // stays on the last row
   EXPECT_EQ(price->GetCurSel(), 4);
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_comboview_sel_change sel=3", L"on_comboview_sel_change sel=4"}));
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_combobox_sel_change sel=3", L"on_combobox_sel_change sel=4"}));
   drive.Key(0x73);  // F4 opens, Escape closes
   EXPECT_TRUE(price->IsDropdown());
   drive.Key(VK_ESCAPE);
@@ -115,9 +115,9 @@ TEST_F(ComboViewTest, TypedTextAndSelectionByCode) {
   price->SetWindowText(L"3600.5");  // a typed price is no row
   EXPECT_EQ(price->GetCurSel(), -1);
   EXPECT_TRUE(price->SetCurSel(-1));
-  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_comboview_sel_change sel=1"}));
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_combobox_sel_change sel=1"}));
   const std::vector<std::wstring> host = drive.TakeEvents();
-  EXPECT_NE(std::find(host.begin(), host.end(), L"on_comboview_sel_change cbv_price"), host.end());
+  EXPECT_NE(std::find(host.begin(), host.end(), L"on_combobox_sel_change cbv_price"), host.end());
 }
 
 TEST_F(ComboViewTest, ListOnlyComboOpensFromItsFace) {
@@ -136,6 +136,30 @@ TEST_F(ComboViewTest, ListOnlyComboOpensFromItsFace) {
   EXPECT_TRUE(list->IsDropdown());
   drive.ClickAt(660, 52);
   EXPECT_FALSE(list->IsDropdown());
+}
+
+// Handlers written for the combo box's selection event get the combo
+// view's too: a subscriber typed for it, and a handler that casts a plain
+// event to it as event maps do.
+TEST_F(ComboViewTest, HandlersTypedForTheComboBoxEventGetTheSelection) {
+  struct Handlers {
+    std::vector<int> typed, cast;
+    bool OnSel(EventCBSelChange *e) {
+      typed.push_back(e->nCurSel);
+      return false;
+    }
+    bool OnAny(EventArgs *e) {
+      if (EventCBSelChange *sel = sobj_cast<EventCBSelChange>(e)) cast.push_back(sel->nCurSel);
+      return false;
+    }
+  } h;
+  ASSERT_TRUE(price->GetEventSet()->subscribeEvent(EventCBSelChange::EventID, &Handlers::OnSel, &h));
+  ASSERT_TRUE(price->GetEventSet()->subscribeEvent(EventCBSelChange::EventID, &Handlers::OnAny, &h));
+  EXPECT_TRUE(price->SetCurSel(3));
+  drive.ClickAt(770, 12);
+  PickRow(price, 1);
+  EXPECT_EQ(h.typed, (std::vector<int>{3, 1}));
+  EXPECT_EQ(h.cast, (std::vector<int>{3, 1}));
 }
 
 }  // namespace

@@ -207,6 +207,25 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
 }
 
+TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {
+  drive.TakeEvents();
+  // Right of the cells: the row's panel itself is under the pointer.
+  drive.ClickAt(330, RowY(2));
+  EXPECT_EQ(list->GetSel(), 2);
+  const std::vector<std::wstring> host = drive.TakeEvents();
+  auto has = [&](const wchar_t *e) { return std::find(host.begin(), host.end(), e) != host.end(); };
+  EXPECT_TRUE(has(L"on_itemparem_click "));   // the row's click
+  EXPECT_TRUE(has(L"on_command "));           // its command on release
+  EXPECT_FALSE(has(L"on_mouse_lbutton_up "));  // no release event of its own
+  // Muting is the event set's: a muted window raises nothing, even upwards.
+  SItemPanel *panel = list->GetItemPanel(2);
+  ASSERT_NE(panel, nullptr);
+  panel->GetEventSet()->setMutedState(true);
+  EXPECT_FALSE(panel->FireCommand());
+  panel->GetEventSet()->setMutedState(false);
+  EXPECT_TRUE(drive.TakeEvents().empty());
+}
+
 TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
   drive.ClickAt(150, 430);  // "price"
   drive.ClickAt(150, 430);
@@ -227,6 +246,59 @@ TEST_F(ListViewTest, ThumbDragScrollsTheRows) {
   const int first = list->GetScrollPos(TRUE) / 30;
   EXPECT_NE(list->GetItemPanel(first), nullptr);
   EXPECT_EQ(list->GetItemPanel(0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Items laid side by side, each `w` wide with `d` between: the kind of
+// locator a chart's bar list brings.
+class SideBySideLocator : public TObjRefImpl<IListViewItemLocator> {
+ public:
+  SideBySideLocator(int w, int d) : m_w(w), m_d(d) {}
+  void SetAdapter(ILvAdapter *pAdapter) override { m_adapter = pAdapter; }
+  void OnDataSetChanged() override {}
+  BOOL IsFixHeight() const override { return TRUE; }
+  int GetItemHeight(int) const override { return m_w; }
+  void SetItemHeight(int, int) override {}
+  int GetTotalHeight() override { return Count() > 0 ? Count() * m_w - m_d : 0; }
+  int Item2Position(int iItem) override { return iItem * (m_w + m_d); }
+  int Position2Item(int position) override { return position / (m_w + m_d); }
+  int GetScrollLineSize() const override { return m_w + m_d; }
+  int GetDividerSize() const override { return m_d; }
+  void SetScale(int) override {}
+  BOOL IsFixWidth() const override { return TRUE; }
+  int GetItemWidth(int) const override { return m_w; }
+  void SetItemWidth(int, int) override {}
+  int GetTotalWidth() override { return Count() > 0 ? Count() * (m_w + m_d) - m_d : 0; }
+
+ private:
+  int Count() const { return m_adapter ? m_adapter->getCount() : 0; }
+  ILvAdapter *m_adapter = nullptr;
+  int m_w, m_d;
+};
+
+TEST(ItemLocatorTest, WidthsThroughTheLocatorInterface) {
+  RowsAdapter *adapter = new RowsAdapter(10);
+  SAutoRefPtr<IListViewItemLocator> across;
+  across.Attach(new SideBySideLocator(6, 1));
+  across->SetAdapter(adapter);
+  EXPECT_TRUE(across->IsFixWidth());
+  EXPECT_EQ(across->GetItemWidth(3), 6);
+  EXPECT_EQ(across->GetTotalWidth(), 69);
+
+  // The kit's rows of one height are one item wide: the width it is given.
+  SAutoRefPtr<IListViewItemLocator> rows;
+  rows.Attach(new SListViewItemLocatorFix(20, 1));
+  rows->SetAdapter(adapter);
+  EXPECT_TRUE(rows->IsFixWidth());
+  EXPECT_EQ(rows->GetTotalWidth(), 0);
+  rows->SetItemWidth(0, 300);
+  EXPECT_EQ(rows->GetItemWidth(7), 300);
+  EXPECT_EQ(rows->GetTotalWidth(), 300);
+  EXPECT_EQ(rows->GetTotalHeight(), 10 * 21 - 1);
+  adapter->Release();
 }
 
 }  // namespace

@@ -121,8 +121,12 @@ class SEventSet {
 
   // Gives the event to the subscribers of its id, in subscription order,
   // adding each one that handled it to args.handled. Nothing for an id that
-  // was not added.
+  // was not added, or while the set is muted.
   void FireEvent(EventArgs &args);
+  // A muted set fires nothing, and a window whose set is muted raises no
+  // events at all (they do not go up to its owner either).
+  void setMutedState(bool muted) { m_bMuted = muted; }
+  bool isMuted() const { return m_bMuted; }
 
  private:
   struct Event {
@@ -130,6 +134,7 @@ class SEventSet {
     SlotList slots;
   };
   std::map<DWORD, std::shared_ptr<Event>> m_events;
+  bool m_bMuted = false;
 };
 
 }  // namespace SOUI

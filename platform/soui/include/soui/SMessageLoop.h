@@ -2,6 +2,12 @@
 // (posted messages, messages sent from other threads and processes, timers,
 // the notify centre's asynchronous events) and may run nested inside a
 // handler: a modal dialog's loop keeps everything flowing. UI thread only.
+//
+// Message filters see each message a loop takes from the queue before it is
+// dispatched, newest filter first; a filter that returns TRUE keeps the
+// message from going further. Pop-ups use them to close on a press outside
+// themselves. Messages sent with SendMessageW go straight to their window
+// and pass no filter.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +15,13 @@
 #include <functional>
 
 namespace SOUI {
+
+struct IMessageFilter {
+  virtual BOOL PreTranslateMessage(MSG *pMsg) = 0;
+
+ protected:
+  ~IMessageFilter() = default;
+};
 
 class SMessageLoop {
  public:
@@ -22,6 +35,11 @@ class SMessageLoop {
   // 0xFFFFFFFF: no limit). A WM_QUIT met on the way is put back for the
   // outer loop and ends the wait with false.
   static bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs);
+
+  // The filter must stay alive until it is removed; adding it twice is a
+  // no-op. A filter may add or remove filters from PreTranslateMessage.
+  static void AddMessageFilter(IMessageFilter *pFilter);
+  static void RemoveMessageFilter(IMessageFilter *pFilter);
 };
 
 }  // namespace SOUI

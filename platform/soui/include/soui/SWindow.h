@@ -248,6 +248,12 @@ class SWindow : public TObjRefImpl<SObject> {
   // Selects the window's font and text colour for its state.
   void BeforePaint(IRenderTarget *pRT, SPainter &painter);
   void AfterPaint(IRenderTarget *pRT, SPainter &painter);
+  // Selects the window's font and text colour into a render target made
+  // outside painting (to measure text), keeping nothing to restore.
+  void BeforePaintEx(IRenderTarget *pRT);
+  // The size of `text` in the window's font, callable at any time on the
+  // UI thread; an empty text gives the height of a line and width 0.
+  SIZE MeasureText(const SStringW &text);
   ISkinObj *GetBkgndSkin() const { return m_pBgSkin; }
   COLORREF GetTextColor() const;
   IFont *GetFont() const;

@@ -15,6 +15,7 @@
 #define WM_PAINT 0x000F
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
+#define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020
 #define WM_GETMINMAXINFO 0x0024
 #define WM_NCCALCSIZE 0x0083
@@ -46,6 +47,11 @@
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+
+// WM_ACTIVATE states (the low word of wParam; lParam is the other window).
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
 
 // WM_SYSCOMMAND codes.
 #define SC_MINIMIZE 0xF020
@@ -112,6 +118,20 @@
 #define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
+
+// Icons: handles to pictures, and the shared system icons LoadIconW gives
+// without a module (the kit draws them).
+typedef HMODULE HINSTANCE;
+typedef struct HICON__ *HICON;
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define IDI_APPLICATION MAKEINTRESOURCEW(32512)
+#define IDI_ERROR MAKEINTRESOURCEW(32513)
+#define IDI_HAND IDI_ERROR
+#define IDI_QUESTION MAKEINTRESOURCEW(32514)
+#define IDI_WARNING MAKEINTRESOURCEW(32515)
+#define IDI_EXCLAMATION IDI_WARNING
+#define IDI_INFORMATION MAKEINTRESOURCEW(32516)
+#define IDI_ASTERISK IDI_INFORMATION
 
 #define MAKELONG(a, b) \
   (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(a))) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))

@@ -113,9 +113,17 @@ struct IListViewItemLocator : public IObjRef {
   virtual int GetScrollLineSize() const = 0;
   virtual int GetDividerSize() const = 0;
   virtual void SetScale(int scale) = 0;
+  // The widths, for lists laid out across (a row of items side by side):
+  // whether every item is as wide, item `iItem`'s width, and the content's
+  // whole width.
+  virtual BOOL IsFixWidth() const = 0;
+  virtual int GetItemWidth(int iItem) const = 0;
+  virtual void SetItemWidth(int iItem, int nWidth) = 0;
+  virtual int GetTotalWidth() = 0;
 };
 
-// Rows of one height, separated by dividers.
+// Rows of one height, separated by dividers. Each row is one item wide:
+// the width set by SetItemWidth (0 until then) is the content's width.
 class SListViewItemLocatorFix : public TObjRefImpl<IListViewItemLocator> {
  public:
   SListViewItemLocatorFix(int nItemHei, int nDividerSize = 0) : m_nItemHeight(nItemHei), m_nDividerSize(nDividerSize) {}
@@ -133,12 +141,17 @@ class SListViewItemLocatorFix : public TObjRefImpl<IListViewItemLocator> {
   int GetScrollLineSize() const override { return Pitch(); }
   int GetDividerSize() const override { return m_nDividerSize; }
   void SetScale(int) override {}
+  BOOL IsFixWidth() const override { return TRUE; }
+  int GetItemWidth(int) const override { return m_nItemWidth; }
+  void SetItemWidth(int, int nWidth) override { m_nItemWidth = nWidth; }
+  int GetTotalWidth() override { return m_nItemWidth; }
 
  private:
   int Pitch() const { return m_nItemHeight + m_nDividerSize; }
   ILvAdapter *m_adapter = nullptr;  // not held: the view holds it
   int m_nItemHeight;
   int m_nDividerSize;
+  int m_nItemWidth = 0;
 };
 
 }  // namespace SOUI

@@ -1,21 +1,22 @@
 // "combobox": an edit part (or, with dropDown="1", a plain face showing the
 // current item) and a drop-down list of items, each with text and data.
 //
-// Layout: "curSel", "dropDown", "dropHeight" (pixels of the list at most),
-// "itemHeight"; child <items><item text=".." data=".."/></items>; child
-// <editstyle .../> gives the edit part its attributes, its own name
-// included (name="edt_price"), so it can be found and its 16000 events told
-// apart from the combo's.
+// Layout: the combo base's attributes (SComboBase.h) and "itemHeight";
+// child <items><item text=".." data=".."/></items>; child <editstyle .../>
+// gives the edit part its attributes, its own name included
+// (name="edt_price"), so it can be found and its 16000 events told apart
+// from the combo's; child <liststyle .../> gives the list its attributes
+// (colorBkgnd, colorText, font).
 //
 // The combo's text is the edit part's text. Choosing an item (a click in the
 // list, or SetCurSel) puts its text in the edit part without an EN_CHANGE
 // and raises EventCBSelChange (19000) with the new index; typing in the edit
-// part leaves no item current (-1) without raising 19000. The drop-down list
-// is drawn by the combo box itself over its host window.
+// part leaves no item current (-1) without raising 19000. The list opens in
+// the combo base's drop-down window.
 // UI thread only; the window tree owns the control.
 #pragma once
 
-#include "soui/SWindow.h"
+#include "soui/controls/SComboBase.h"
 #include "soui/controls/SRichEdit.h"
 
 #include <vector>
@@ -39,7 +40,7 @@ class SComboEdit : public SRichEdit {
   SComboBox *m_pCombo;
 };
 
-class SComboBox : public SWindow {
+class SComboBox : public SComboBase {
   SOUI_CLASS_NAME(SComboBox, L"combobox")
 
  public:
@@ -50,47 +51,46 @@ class SComboBox : public SWindow {
   int InsertItem(int iPos, LPCWSTR pszText, int iIcon = 0, LPARAM lParam = 0);
   BOOL DeleteString(int iItem);
   void ResetContent();
-  int GetCount() const { return static_cast<int>(m_items.size()); }
-  int GetCurSel() const { return m_iCurSel; }
+  int GetCount() const override { return static_cast<int>(m_items.size()); }
+  int GetCurSel() const override { return m_iCurSel; }
   // Makes `iSel` current (-1: none) as a user's choice does: the edit part
   // shows its text and EventCBSelChange is raised when the item changed.
   // FALSE for an index out of range.
-  BOOL SetCurSel(int iSel);
-  SStringW GetLBText(int iItem) const;
+  BOOL SetCurSel(int iSel) override;
+  SStringW GetLBText(int iItem) const override;
   int GetLBText(int iItem, SStringW &text) const;
   LPARAM GetItemData(int iItem) const;
   BOOL SetItemData(int iItem, LPARAM lParam);
   // The first item after `iFindAfter` whose text equals `pszText`; -1 when
   // none.
   int FindString(LPCWSTR pszText, int iFindAfter = -1) const;
+  // The list shown in the drop-down (owned by the combo).
+  SWindow *GetListBox() const;
 
-  void DropDown();
-  void CloseUp();
-  BOOL IsDropdown() const { return m_pDropList != nullptr; }
   // The edit part; null with dropDown="1".
-  SRichEdit *GetEditCtrl() const { return m_bDropDownList ? nullptr : m_pEdit; }
+  SRichEdit *GetEditCtrl() const { return m_bDropdown ? nullptr : m_pEdit; }
 
   // Sets the edit part's text (an EN_CHANGE when its mask asks); the
   // current item stays.
   void SetWindowText(LPCWSTR text) override;
   SOUI_ATTRS_BEGIN()
-    ATTR_CUSTOM(L"curSel", OnAttrCurSel)
-    ATTR_CUSTOM(L"dropDown", OnAttrDropDown)
-    ATTR_INT_RANGE(L"dropHeight", m_nDropHeight, 1, INT_MAX, kAttrNone)
     ATTR_INT_RANGE(L"itemHeight", m_nItemHeight, 1, INT_MAX, kAttrNone)
-    // The drawn look has its own button and border.
-    ATTR_IGNORE(L"btnSkin")
-    ATTR_IGNORE(L"colorBorder")
+    ATTR_CUSTOM(L"dropDown", OnAttrDropDown)
     ATTR_CUSTOM(L"text", OnAttrText)
   SOUI_ATTRS_END()
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
 
+  void OnCreateDropDown(SDropDownWnd *pDropDown) override;
+  void OnDestroyDropDown(SDropDownWnd *pDropDown) override;
+
  protected:
-  HRESULT OnAttrCurSel(const SStringW &value, BOOL bLoading);
+  BOOL CreateListBox(pugi::xml_node xmlNode) override;
+  int GetListBoxHeight() override;
+  // The edit part shows or hides with it.
   HRESULT OnAttrDropDown(const SStringW &value, BOOL bLoading);
+  // The text is the edit part's.
   HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
-  void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
@@ -103,19 +103,15 @@ class SComboBox : public SWindow {
     LPARAM data = 0;
   };
   void OnEditChanged();
-  // The list chose an item (a click): select it and close the list.
+  // The list chose an item (a click): close the list and select it.
   void OnListChoose(int iItem);
-  CRect ButtonRect() const;
 
   std::vector<Item> m_items;
   int m_iCurSel = -1;
   SComboEdit *m_pEdit = nullptr;  // a child
-  SComboDropList *m_pDropList = nullptr;  // a child of the root while shown
-  bool m_bDropDownList = false;
+  SComboDropList *m_pDropList;    // one reference; in the drop-down while it is open
   bool m_bSettingText = false;
-  int m_nDropHeight = 200;
   int m_nItemHeight = 22;
-  int m_nInitSel = -1;
 };
 
 }  // namespace SOUI

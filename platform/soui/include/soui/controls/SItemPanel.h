@@ -8,7 +8,10 @@
 // Events of windows inside a panel that nobody handled reach the list as
 // EventOfPanel (10006) carrying the panel and the original event; the panel
 // itself raises EventItemPanelClick (10007), EventItemPanelDbclick (10008)
-// and EventItemPanelRclick (10009). UI thread only.
+// and EventItemPanelRclick (10009), and on a left release over it its
+// command (EventCmd), its other events muted during the release. The list
+// sets a panel's hover (1) and check (4) states with ModifyItemState,
+// which raises no events. UI thread only.
 #pragma once
 
 #include "soui/SWindow.h"
@@ -87,6 +90,8 @@ class SItemPanel : public SWindow, public ISwndContainer {
   // window of the panel under it (or the one holding the capture).
   void DoFrameEvent(UINT uMsg, WPARAM wParam, LPARAM lParam);
   COLORREF GetSelectedColor() const { return m_crSelected; }
+  // Changes the panel's state (repainting it) with its events muted.
+  void ModifyItemState(DWORD dwStateAdd, DWORD dwStateRemove);
 
   SOUI_ATTRS_BEGIN()
     ATTR_COLOR(L"colorHover", m_crHover, kAttrNone)
@@ -112,6 +117,7 @@ class SItemPanel : public SWindow, public ISwndContainer {
 
  protected:
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
+  void OnLButtonUp(UINT nFlags, CPoint pt) override;
 
  private:
   SWindow *m_pFrmHost;

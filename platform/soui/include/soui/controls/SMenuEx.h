@@ -8,11 +8,18 @@
 // "text") between loading and showing.
 //
 // TrackPopupMenu shows the menu at a screen point, owned by `hOwner`, and
-// runs until an item is chosen or the menu is dismissed (Escape, or a click
-// on no item). With TPM_RETURNCMD it returns the chosen id, 0 when dismissed;
-// without it, the choice is sent to the owner as WM_COMMAND (the id in the
-// low word of wParam) and it returns TRUE. Disabled items, separators and
-// sub-menu parents cannot be chosen.
+// runs until an item is chosen or the menu is dismissed: Escape (in a
+// sub-menu it closes that sub-menu only), a click on no item, or a press
+// outside every pop-up of the menu (a press on a parent pop-up closes the
+// sub-menus above it); the dismissing press goes no further. The run ends
+// with -1 when the owner or a pop-up loses the activation to another window,
+// or the application is deactivated (WM_ACTIVATE, WM_ACTIVATEAPP), and at
+// once when no menu is loaded. With TPM_RETURNCMD it returns the chosen id,
+// 0 when dismissed, -1 as said; without it, a choice is sent to the owner as
+// WM_COMMAND (the id in the low word of wParam) and it returns TRUE.
+// Disabled items, separators and sub-menu parents cannot be chosen. Once
+// closed, the menu posts WM_MOUSEMOVE to a kit owner with the pointer's
+// last place in its client coordinates.
 //
 // For tests, SetTrackHook answers instead of a person: the hook sees the
 // menu (items and their attributes as they would be shown) and returns the
@@ -45,6 +52,53 @@ namespace SOUI {
 
 class SMenuEx;
 
+// The look of a menu's pop-ups, from its root element ("menuRoot", or the
+// classic "menu"): item background skin by state (itemSkin), the sub-menu
+// arrow (arrowSkin), item icons (iconSkin, drawn at iconPos "x,y", or "x"
+// centred down the item), the width between minWidth and maxWidth (0: no
+// limit), the frame (margin, colorBorder), the font of items without their
+// own, and for the classic form one itemHeight, iconMargin and textMargin.
+class SMenuExRoot : public SObject {
+  SOUI_CLASS_NAME(SMenuExRoot, L"menuRoot")
+
+ public:
+  SOUI_ATTRS_BEGIN()
+    ATTR_SKIN(L"itemSkin", m_pItemSkin, kAttrNone)
+    ATTR_SKIN(L"arrowSkin", m_pArrowSkin, kAttrNone)
+    ATTR_SKIN(L"iconSkin", m_pIconSkin, kAttrNone)
+    ATTR_INT_RANGE(L"minWidth", m_nMinWidth, 40, INT_MAX, kAttrNone)
+    ATTR_INT_RANGE(L"maxWidth", m_nMaxWidth, 0, INT_MAX, kAttrNone)
+    ATTR_CUSTOM(L"iconPos", OnAttrIconPos)
+    ATTR_RECT(L"margin", m_rcMargin, kAttrNone)
+    ATTR_COLOR(L"colorBorder", m_crBorder, kAttrNone)
+    ATTR_FONT(L"font", m_strFont, kAttrNone)
+    ATTR_INT_RANGE(L"itemHeight", m_nItemHeight, 0, INT_MAX, kAttrNone)
+    ATTR_INT_RANGE(L"iconMargin", m_nIconMargin, 0, INT_MAX, kAttrNone)
+    ATTR_INT_RANGE(L"textMargin", m_nTextMargin, 0, INT_MAX, kAttrNone)
+    // Accepted, not drawn by this menu.
+    ATTR_IGNORE(L"checkSkin")
+    ATTR_IGNORE(L"sepSkin")
+    ATTR_IGNORE(L"iconBarWidth")
+    ATTR_IGNORE(L"textOffset")
+    ATTR_IGNORE(L"subMenuOffset")
+    ATTR_IGNORE(L"contextHelpId")
+  SOUI_ATTRS_END()
+  HRESULT OnAttrIconPos(const SStringW &value, BOOL bLoading);
+
+  ISkinObj *m_pItemSkin = nullptr;  // the skins are held by the skin pool
+  ISkinObj *m_pArrowSkin = nullptr;
+  ISkinObj *m_pIconSkin = nullptr;
+  int m_nMinWidth = 120;
+  int m_nMaxWidth = 0;
+  POINT m_ptIcon{4, -1};  // y -1: centred
+  RECT m_rcMargin{1, 1, 1, 1};
+  COLORREF m_crBorder = RGBA(0xB1, 0xB1, 0xB1, 0xFF);
+  SStringW m_strFont;
+  int m_nItemHeight = 0;  // 0: each item's own
+  int m_nIconMargin = 0;
+  int m_nTextMargin = 0;
+};
+
 class SMenuExItem : public SWindow {
   SOUI_CLASS_NAME(SMenuExItem, L"menuItem")
 
@@ -56,19 +110,29 @@ class SMenuExItem : public SWindow {
   SMenuEx *GetSubMenu() const { return m_pSubMenu; }
   BOOL IsRadio() const { return m_bRadio; }
   int GetItemHeight() const { return m_nHeight; }
+  // The item's icon (an index into the root's iconSkin, -1: none), the
+  // hot-key character shown at its right, its own width (0: the menu's).
+  int GetIconIndex() const { return m_iIcon; }
+  SStringW GetHotKeyText() const { return m_strHotKey; }
+  int GetItemWidth() const { return m_nWidth; }
+  // The menu look it is drawn with while shown (the menu sets it).
+  const SMenuExRoot *GetLook() const { return m_pLook; }
+  void SetLook(const SMenuExRoot *look);
   SOUI_ATTRS_BEGIN()
     ATTR_CUSTOM(L"check", OnAttrCheck)
     ATTR_BOOL(L"radio", m_bRadio, kAttrNone)
     ATTR_CUSTOM(L"disable", OnAttrDisable)
     ATTR_INT_RANGE(L"height", m_nHeight, 1, INT_MAX, kAttrNone)
-    // Not drawn by this menu.
-    ATTR_IGNORE(L"icon")
-    ATTR_IGNORE(L"hotKey")
+    ATTR_INT_RANGE(L"width", m_nWidth, 0, INT_MAX, kAttrNone)
+    ATTR_INT_RANGE(L"icon", m_iIcon, -1, INT_MAX, kAttrRepaint)
+    ATTR_CUSTOM(L"hotKey", OnAttrHotKey)
   SOUI_ATTRS_END()
 
  protected:
   HRESULT OnAttrCheck(const SStringW &value, BOOL bLoading);
   HRESULT OnAttrDisable(const SStringW &value, BOOL bLoading);
+  // Only the first character counts.
+  HRESULT OnAttrHotKey(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;
@@ -78,7 +142,11 @@ class SMenuExItem : public SWindow {
   bool m_bSeparator = false;
   bool m_bRadio = false;
   int m_nHeight = 26;
+  int m_nWidth = 0;
+  int m_iIcon = -1;
+  SStringW m_strHotKey;
   SMenuEx *m_pSubMenu = nullptr;
+  const SMenuExRoot *m_pLook = nullptr;  // the menu's; set while shown
 };
 
 class SMenuEx {
@@ -109,17 +177,21 @@ class SMenuEx {
 
   static void SetTrackHook(std::function<int(SMenuEx *)> hook);
 
-  // Root attributes the pop-up uses.
-  int GetMinWidth() const { return m_nMinWidth; }
+  // The look the root element gave (a sub-menu shares its top menu's).
+  const SMenuExRoot &GetLook() const { return *m_pLook; }
 
  protected:
+  // Reads the root's attributes into this menu's look.
+  void LoadLook(pugi::xml_node xmlRoot);
   BOOL LoadItems(pugi::xml_node xmlParent, const char *itemTag);
   std::vector<SMenuExItem *> m_items;  // owned references
-  int m_nMinWidth = 120;
+  SMenuExRoot m_look;
+  const SMenuExRoot *m_pLook = &m_look;
   bool m_bLoaded = false;
 };
 
-// The classic menu: the same menu loaded from "SMENU:name".
+// The classic menu: the same menu loaded from "SMENU:name" (root "menu"
+// with the same look attributes).
 class SMenu : public SMenuEx {
  public:
   // "TYPE:name" (type SMENU when only a name is given).

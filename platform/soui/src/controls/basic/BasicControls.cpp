@@ -4,6 +4,9 @@
 #include "soui/controls/SComboBox.h"
 #include "soui/controls/SDateTimePicker.h"
 #include "soui/controls/SFreeMoveWindow.h"
+#include "soui/controls/SHotKeyCtrl.h"
+#include "soui/controls/SIconWnd.h"
+#include "soui/controls/SLine.h"
 #include "soui/controls/SProgress.h"
 #include "soui/controls/SRichEdit.h"
 #include "soui/controls/SShellNotifyIcon.h"
@@ -32,6 +35,9 @@ void RegisterBasicControls(SObjectFactoryMgr &mgr) {
   mgr.RegisterFactory(TplSObjectFactory<SComboBox>(), TRUE);
   mgr.RegisterFactory(TplSObjectFactory<SSpinButtonCtrl>(), TRUE);
   mgr.RegisterFactory(TplSObjectFactory<SDateTimePicker>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SLine>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SHotKeyCtrl>(), TRUE);
+  mgr.RegisterFactory(TplSObjectFactory<SIconWnd>(), TRUE);
 }
 
 }  // namespace SOUI

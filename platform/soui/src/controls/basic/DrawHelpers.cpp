@@ -46,21 +46,4 @@ void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr) {
   if (old) pRT->SelectObject(old.get());
 }
 
-SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text) {
-  SIZE sz{0, 0};
-  if (BasicApp() == nullptr) return sz;
-  RefPtr<IRenderTarget> rt;
-  if (!BasicApp()->GetRenderFactory()->CreateRenderTarget(1, 1, rt.Receive())) return sz;
-  SPainter painter;
-  pWnd->BeforePaint(rt.get(), painter);
-  if (text.IsEmpty()) {
-    rt->MeasureText(L"A", 1, &sz);
-    sz.cx = 0;
-  } else {
-    rt->MeasureText(text.c_str(), text.GetLength(), &sz);
-  }
-  pWnd->AfterPaint(rt.get(), painter);
-  return sz;
-}
-
 }  // namespace SOUI

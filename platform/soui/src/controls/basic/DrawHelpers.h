@@ -18,7 +18,4 @@ void DrawPolyline(IRenderTarget *pRT, const POINT *pts, int count, COLORREF cr, 
 void FillEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 void DrawEllipseColor(IRenderTarget *pRT, const RECT &rc, COLORREF cr);
 
-// Measures text in the window's font outside painting.
-SIZE MeasureWindowText(SWindow *pWnd, const SStringW &text);
-
 }  // namespace SOUI

@@ -1,5 +1,6 @@
 #include "soui/controls/SComboBox.h"
 
+#include "AttrParse.h"
 #include "DrawHelpers.h"
 #include "Utf8Text.h"
 #include "soui/controls/BasicEvents.h"
@@ -8,8 +9,7 @@
 
 namespace SOUI {
 
-// The shown list: a window over the host, holding the capture so that a
-// click anywhere else closes it.
+// The list in the drop-down: the items, the one under the pointer marked.
 class SComboDropList : public SWindow {
   SOUI_CLASS_NAME(SComboDropList, L"combodroplist")
 
@@ -18,19 +18,23 @@ class SComboDropList : public SWindow {
     m_crBkgnd = RGBA(0xFF, 0xFF, 0xFF, 0xFF);
     m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
   }
-  void Forget() { m_pCombo = nullptr; }
   int ItemFromPoint(CPoint pt) const {
     if (m_pCombo == nullptr || !m_rcWindow.PtInRect(pt)) return -1;
     const int i = m_nTop + (pt.y - m_rcWindow.top - 1) / m_pCombo->m_nItemHeight;
     return i < m_pCombo->GetCount() ? i : -1;
   }
+  // Opening: nothing hovered, the current item in sight.
+  void Reset() {
+    m_iHover = -1;
+    const int visible = std::max(1, (m_rcWindow.Height() - 2) / m_pCombo->m_nItemHeight);
+    m_nTop = std::clamp(m_pCombo->GetCurSel() - visible + 1, 0, std::max(0, m_pCombo->GetCount() - visible));
+  }
 
  protected:
   void OnPaint(IRenderTarget *pRT) override {
     DrawFrame(pRT, m_rcWindow, RGBA(0x80, 0x80, 0x80, 0xFF));
-    if (m_pCombo == nullptr) return;
     SPainter painter;
-    m_pCombo->BeforePaint(pRT, painter);
+    BeforePaint(pRT, painter);
     const int h = m_pCombo->m_nItemHeight;
     for (int i = m_nTop; i < m_pCombo->GetCount(); ++i) {
       CRect rc(m_rcWindow.left + 1, m_rcWindow.top + 1 + (i - m_nTop) * h, m_rcWindow.right - 1,
@@ -42,14 +46,12 @@ class SComboDropList : public SWindow {
       const SStringW &text = m_pCombo->m_items[static_cast<size_t>(i)].text;
       pRT->DrawText(text.c_str(), text.GetLength(), &rc, m_uTextFormat);
     }
-    m_pCombo->AfterPaint(pRT, painter);
+    AfterPaint(pRT, painter);
   }
-  void OnLButtonDown(UINT, CPoint pt) override {
-    if (!m_rcWindow.PtInRect(pt) && m_pCombo != nullptr) m_pCombo->CloseUp();
-  }
+  void OnLButtonDown(UINT, CPoint) override {}
   void OnLButtonUp(UINT, CPoint pt) override {
     const int i = ItemFromPoint(pt);
-    if (i >= 0 && m_pCombo != nullptr) m_pCombo->OnListChoose(i);
+    if (i >= 0) m_pCombo->OnListChoose(i);
   }
   void OnMouseMove(UINT, CPoint pt) override {
     const int i = ItemFromPoint(pt);
@@ -59,7 +61,6 @@ class SComboDropList : public SWindow {
     }
   }
   BOOL OnMouseWheel(UINT, short zDelta, CPoint) override {
-    if (m_pCombo == nullptr) return FALSE;
     const int visible = std::max(1, (m_rcWindow.Height() - 2) / m_pCombo->m_nItemHeight);
     m_nTop = std::clamp(m_nTop + (zDelta < 0 ? 1 : -1), 0, std::max(0, m_pCombo->GetCount() - visible));
     Invalidate();
@@ -81,31 +82,25 @@ void SComboEdit::OnTextChanged() {
 
 // ---- SComboBox
 
-SComboBox::SComboBox() {
-  m_evtSet.addEvent(EventCBSelChange::EventID, EventCBSelChange::GetClassName());
-  m_bFocusable = TRUE;
-  m_crBkgnd = RGBA(0xFF, 0xFF, 0xFF, 0xFF);
-  m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+SComboBox::SComboBox() : m_pDropList(new SComboDropList(this)) {
+  m_crBorder = RGBA(0x80, 0x80, 0x80, 0xFF);
   m_pEdit = new SComboEdit(this);
   InsertChild(m_pEdit);
 }
 
 SComboBox::~SComboBox() {
-  // The list belongs to the root, which frees it; it must not call back,
-  // nor keep the mouse.
-  if (m_pDropList != nullptr) {
-    m_pDropList->Forget();
-    m_pDropList->ReleaseCapture();
-    m_pDropList->SetVisible(FALSE);
-  }
+  CloseUp();
+  m_pDropList->Release();
 }
+
+SWindow *SComboBox::GetListBox() const { return m_pDropList; }
 
 int SComboBox::InsertItem(int iPos, LPCWSTR pszText, int iIcon, LPARAM lParam) {
   Item item{pszText ? pszText : L"", iIcon, lParam};
   if (iPos < 0 || iPos > GetCount()) iPos = GetCount();
   m_items.insert(m_items.begin() + iPos, item);
   if (m_iCurSel >= iPos) ++m_iCurSel;
-  if (m_pDropList) m_pDropList->Invalidate();
+  m_pDropList->Invalidate();
   return iPos;
 }
 
@@ -114,7 +109,7 @@ BOOL SComboBox::DeleteString(int iItem) {
   m_items.erase(m_items.begin() + iItem);
   if (m_iCurSel == iItem) m_iCurSel = -1;
   else if (m_iCurSel > iItem) --m_iCurSel;
-  if (m_pDropList) m_pDropList->Invalidate();
+  m_pDropList->Invalidate();
   return TRUE;
 }
 
@@ -131,15 +126,11 @@ BOOL SComboBox::SetCurSel(int iSel) {
   m_iCurSel = iSel;
   const SStringW text = iSel >= 0 ? m_items[static_cast<size_t>(iSel)].text : SStringW();
   if (iSel >= 0 || changed) {
-    if (m_pEdit != nullptr && !m_bDropDownList) m_pEdit->SetTextQuietly(text);
+    if (!m_bDropdown) m_pEdit->SetTextQuietly(text);
     m_strText = text;
   }
   Invalidate();
-  if (changed) {
-    EventCBSelChange evt(this);
-    evt.nCurSel = iSel;
-    FireEvent(evt);
-  }
+  if (changed) OnSelChanged();
   return TRUE;
 }
 
@@ -171,7 +162,7 @@ int SComboBox::FindString(LPCWSTR pszText, int iFindAfter) const {
 
 void SComboBox::SetWindowText(LPCWSTR text) {
   m_bSettingText = true;
-  if (m_pEdit != nullptr && !m_bDropDownList) m_pEdit->SetWindowText(text);
+  if (!m_bDropdown) m_pEdit->SetWindowText(text);
   m_bSettingText = false;
   m_strText = text;
   Invalidate();
@@ -184,73 +175,33 @@ void SComboBox::OnEditChanged() {
 }
 
 void SComboBox::OnListChoose(int iItem) {
-  CloseUp();
+  CloseUp(IDOK);
   SetCurSel(iItem);
 }
 
-void SComboBox::DropDown() {
-  if (m_pDropList != nullptr || m_pContainer == nullptr || GetCount() == 0) return;
-  SWindow *root = GetRoot();
-  const int height = std::min(m_nDropHeight, GetCount() * m_nItemHeight + 2);
-  CRect rc(m_rcWindow.left, m_rcWindow.bottom, m_rcWindow.right, m_rcWindow.bottom + height);
-  // Above the combo when there is no room below.
-  if (rc.bottom > root->GetWindowRect().bottom && m_rcWindow.top - height >= root->GetWindowRect().top)
-    rc.OffsetRect(0, -(height + m_rcWindow.Height()));
-  m_pDropList = new SComboDropList(this);
-  root->InsertChild(m_pDropList);
-  m_pDropList->Move(&rc);
-  m_pDropList->SetCapture();
-  m_pDropList->Invalidate();
+int SComboBox::GetListBoxHeight() { return std::min(m_nDropHeight, GetCount() * m_nItemHeight + 2); }
+
+void SComboBox::OnCreateDropDown(SDropDownWnd *pDropDown) {
+  SComboBase::OnCreateDropDown(pDropDown);
+  pDropDown->InsertContent(m_pDropList);
+  m_pDropList->Reset();
 }
 
-void SComboBox::CloseUp() {
-  if (m_pDropList == nullptr) return;
-  SComboDropList *list = m_pDropList;
-  m_pDropList = nullptr;
-  list->Forget();
-  list->ReleaseCapture();
-  if (SWindow *parent = list->GetParent()) parent->DestroyChild(list);
-}
-
-CRect SComboBox::ButtonRect() const {
-  const CRect rc = GetClientRect();
-  return CRect(rc.right - rc.Height(), rc.top, rc.right, rc.bottom);
+void SComboBox::OnDestroyDropDown(SDropDownWnd *pDropDown) {
+  pDropDown->RemoveChild(m_pDropList);
+  SComboBase::OnDestroyDropDown(pDropDown);
 }
 
 void SComboBox::UpdateChildrenPosition() {
-  if (m_pEdit != nullptr) {
-    CRect rc = GetClientRect();
-    rc.DeflateRect(1, 1);
-    rc.right = ButtonRect().left;
-    m_pEdit->Move(&rc);
-  }
+  CRect rc = GetFaceRect();
+  rc.DeflateRect(1, 1);
+  m_pEdit->Move(&rc);
   SWindow::UpdateChildrenPosition();
 }
 
-void SComboBox::OnPaint(IRenderTarget *pRT) {
-  const CRect rc = GetClientRect();
-  DrawFrame(pRT, rc, (m_dwState & WndState_Hover) ? RGBA(0x1E, 0x6F, 0xD9, 0xFF) : RGBA(0x80, 0x80, 0x80, 0xFF));
-  const CRect btn = ButtonRect();
-  const CPoint c = btn.CenterPoint();
-  const POINT arrow[3] = {{c.x - 4, c.y - 2}, {c.x, c.y + 2}, {c.x + 4, c.y - 2}};
-  DrawPolyline(pRT, arrow, 3, RGBA(0x40, 0x40, 0x40, 0xFF), 1);
-  if (m_bDropDownList && !m_strText.IsEmpty()) {
-    SPainter painter;
-    BeforePaint(pRT, painter);
-    CRect rcText = rc;
-    rcText.left += 4;
-    rcText.right = btn.left;
-    DrawText(pRT, m_strText, rcText, m_uTextFormat);
-    AfterPaint(pRT, painter);
-  }
-}
-
 void SComboBox::OnLButtonDown(UINT nFlags, CPoint pt) {
-  SWindow::OnLButtonDown(nFlags, pt);
-  ReleaseCapture();
-  ModifyState(0, WndState_PushDown);
   if (IsDropdown()) CloseUp();
-  else DropDown();
+  else SComboBase::OnLButtonDown(nFlags, pt);
 }
 
 void SComboBox::OnKeyDown(UINT nChar, UINT, UINT) {
@@ -260,48 +211,39 @@ void SComboBox::OnKeyDown(UINT nChar, UINT, UINT) {
   else SetMsgHandled(FALSE);
 }
 
-HRESULT SComboBox::OnAttrCurSel(const SStringW &value, BOOL bLoading) {
-  int n = 0;
-  if (AttrReadInt(value, &n, -1, INT_MAX) != S_OK) return E_FAIL;
-  // Items come after the attributes: the choice waits for them.
-  if (bLoading) m_nInitSel = n;
-  else if (!SetCurSel(n)) return E_FAIL;
-  return S_OK;
-}
-
 HRESULT SComboBox::OnAttrDropDown(const SStringW &value, BOOL) {
-  if (AttrReadBool(value, &m_bDropDownList) != S_OK) return E_FAIL;
-  if (m_pEdit != nullptr) m_pEdit->SetVisible(!m_bDropDownList);
+  if (AttrReadBool(value, &m_bDropdown) != S_OK) return E_FAIL;
+  m_pEdit->SetVisible(!m_bDropdown);
+  Invalidate();
   return S_OK;
 }
 
 HRESULT SComboBox::OnAttrText(const SStringW &value, BOOL bLoading) {
   const HRESULT hr = SWindow::OnAttrText(value, bLoading);
-  if (m_pEdit != nullptr) m_pEdit->SetTextQuietly(m_strText);
+  m_pEdit->SetTextQuietly(m_strText);
   return hr;
 }
 
+BOOL SComboBox::CreateListBox(pugi::xml_node xmlNode) {
+  if (pugi::xml_node style = FindChildNoCase(xmlNode, "liststyle")) m_pDropList->InitFromXml(style);
+  for (pugi::xml_node item = xmlNode.child("items").child("item"); item; item = item.next_sibling("item")) {
+    const char *text = item.attribute("text") ? item.attribute("text").value() : item.child_value();
+    InsertItem(-1, Utf8ToWide(text), item.attribute("icon").as_int(), static_cast<LPARAM>(item.attribute("data").as_llong()));
+  }
+  return TRUE;
+}
+
 BOOL SComboBox::CreateChildren(pugi::xml_node xmlNode) {
-  for (pugi::xml_node c = xmlNode.first_child(); c; c = c.next_sibling()) {
-    const std::string tag = c.name();
-    if (tag == "items") {
-      for (pugi::xml_node item = c.child("item"); item; item = item.next_sibling("item")) {
-        const char *text = item.attribute("text") ? item.attribute("text").value() : item.child_value();
-        InsertItem(-1, Utf8ToWide(text), item.attribute("icon").as_int(),
-                   static_cast<LPARAM>(item.attribute("data").as_llong()));
-      }
-    } else if (tag == "editstyle" && m_pEdit != nullptr) {
-      for (pugi::xml_attribute a : c.attributes())
-        m_pEdit->SetAttribute(Utf8ToWide(a.name()), Utf8ToWide(a.value()), TRUE);
-    }
-  }
-  if (m_nInitSel >= 0 && m_nInitSel < GetCount()) {
+  SComboBase::CreateChildren(xmlNode);
+  if (pugi::xml_node style = xmlNode.child("editstyle"))
+    for (pugi::xml_attribute a : style.attributes())
+      m_pEdit->SetAttribute(Utf8ToWide(a.name()), Utf8ToWide(a.value()), TRUE);
+  if (m_iInitSel >= 0 && m_iInitSel < GetCount()) {
     // The layout's choice is no one's event.
-    m_iCurSel = m_nInitSel;
-    m_strText = m_items[static_cast<size_t>(m_nInitSel)].text;
-    if (m_pEdit != nullptr) m_pEdit->SetTextQuietly(m_strText);
+    m_iCurSel = m_iInitSel;
+    m_strText = m_items[static_cast<size_t>(m_iInitSel)].text;
+    m_pEdit->SetTextQuietly(m_strText);
   }
-  RequestRelayout();
   return TRUE;
 }
 

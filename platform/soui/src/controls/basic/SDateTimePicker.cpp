@@ -191,7 +191,7 @@ int SDateTimePicker::FieldFromPoint(CPoint pt) {
     int start = 0, len = 0;
     FieldSpan(f, &start, &len);
     // The field runs to the start of the next one (separators included).
-    const int end = MeasureWindowText(this, m_strText.Mid(0, start + len + 1)).cx;
+    const int end = MeasureText(m_strText.Mid(0, start + len + 1)).cx;
     field = f;
     if (x < end) break;
   }

@@ -4,8 +4,10 @@
 #include "Utf8Text.h"
 #include "soui/SApplication.h"
 #include "soui/SHostDialog.h"
+#include "soui/SMessageLoop.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace SOUI {
 namespace {
@@ -18,41 +20,90 @@ std::function<int(SMenuEx *)> &TrackHook() {
 constexpr int kSeparatorHeight = 7;
 constexpr int kTextLeft = 26;  // room for the check mark
 
-// The menu shown: a tool window holding the menu's item windows.
-class SMenuExPopup : public SHostDialog {
+// Where an item's text starts: after the check mark and the classic
+// menu's icon and text margins.
+int TextLeft(const SMenuExRoot &look) { return kTextLeft + look.m_nIconMargin + look.m_nTextMargin; }
+
+int ItemHeight(const SMenuExItem *item) {
+  if (item->IsSeparator()) return kSeparatorHeight;
+  const int common = item->GetLook() != nullptr ? item->GetLook()->m_nItemHeight : 0;
+  return common > 0 ? common : item->GetItemHeight();
+}
+
+class SMenuExPopup;
+
+// One TrackPopupMenu call: the pop-ups open now (the top-level menu's
+// first, each sub-menu's after its parent's), where the pointer was last
+// seen, and how the whole run ended when something outside ended it.
+struct MenuRun {
+  HWND owner = nullptr;
+  std::vector<SMenuExPopup *> popups;
+  POINT cursor{0, 0};  // screen pixels
+  bool ended = false;  // every pop-up closes with `result`
+  int result = 0;
+
+  bool IsMenuWindow(HWND hwnd) const;
+};
+
+// The menu shown: a tool window holding the menu's item windows. While it
+// runs it watches the input of every window: a press outside all the run's
+// pop-ups dismisses the whole menu, and the owner or a pop-up losing the
+// activation to another window ends it with -1.
+class SMenuExPopup : public SHostDialog, public IMessageFilter {
  public:
-  explicit SMenuExPopup(SMenuEx *menu) : m_menu(menu) {}
+  SMenuExPopup(SMenuEx *menu, MenuRun *run) : m_menu(menu), m_run(run) {}
   ~SMenuExPopup() override = default;
 
   // Creates the window at the screen point with the items stacked.
   BOOL Show(HWND hOwner, int x, int y) {
-    int width = m_menu->GetMinWidth();
-    int height = 2;
+    const SMenuExRoot &look = m_menu->GetLook();
+    const RECT &m = look.m_rcMargin;
+    int width = look.m_nMinWidth;
+    int height = m.top + m.bottom;
     for (int i = 0; i < m_menu->GetItemCount(); ++i) {
       SMenuExItem *item = m_menu->GetItemAt(i);
       if (!item->IsVisible()) continue;
-      height += item->IsSeparator() ? kSeparatorHeight : item->GetItemHeight();
-      if (!item->IsSeparator())
-        width = std::max(width, static_cast<int>(MeasureWindowText(item, item->GetWindowText()).cx) + kTextLeft + 30);
+      item->SetLook(&look);
+      height += ItemHeight(item);
+      if (item->IsSeparator()) continue;
+      const int hotKey = item->GetHotKeyText().IsEmpty() ? 0 : item->MeasureText(item->GetHotKeyText()).cx + 8;
+      const int wanted = item->GetItemWidth() > 0
+                             ? item->GetItemWidth()
+                             : static_cast<int>(item->MeasureText(item->GetWindowText()).cx) + TextLeft(look) + hotKey + 30;
+      width = std::max(width, wanted + static_cast<int>(m.left + m.right));
     }
-    height += 2;
+    if (look.m_nMaxWidth > 0) width = std::min(width, look.m_nMaxWidth);
+    // The root's background is the border; the frame lies inside it.
+    wchar_t frame[160];
+    std::swprintf(frame, 160, L"<window name=\"menu_frame\" pos=\"%ld,%ld,-%ld,-%ld\" colorBkgnd=\"#FFFFFF\"/>", m.left,
+                  m.top, m.right, m.bottom);
     m_strLayoutXml = SStringW(L"<SOUI title=\"menu\" toolWindow=\"1\" size=\"") + SStringW(std::to_wstring(width)) +
-                     L"," + SStringW(std::to_wstring(height)) +
-                     L"\"><window name=\"menu_frame\" pos=\"0,0,-0,-0\" colorBkgnd=\"#FFFFFF\"/></SOUI>";
+                     L"," + SStringW(std::to_wstring(height)) + L"\">" + frame + L"</SOUI>";
     if (Create(hOwner, x, y, width, height) == nullptr) return FALSE;
-    SWindow *frame = FindChildByName(L"menu_frame");
-    int top = 2;
+    m_crBkgnd = look.m_crBorder;
+    SWindow *frameWnd = FindChildByName(L"menu_frame");
+    int top = m.top;
     for (int i = 0; i < m_menu->GetItemCount(); ++i) {
       SMenuExItem *item = m_menu->GetItemAt(i);
       if (!item->IsVisible()) continue;
-      const int h = item->IsSeparator() ? kSeparatorHeight : item->GetItemHeight();
+      const int h = ItemHeight(item);
       item->AddRef();  // the menu keeps its items after the pop-up goes
-      frame->InsertChild(item);
-      item->Move(2, top, width - 4, h);
+      frameWnd->InsertChild(item);
+      item->Move(m.left, top, width - m.left - m.right, h);
       top += h;
       m_shown.push_back(item);
     }
     return TRUE;
+  }
+
+  // Runs the pop-up; its code, or the run's result when the run ended.
+  INT_PTR Run(HWND hOwner) {
+    m_run->popups.push_back(this);
+    SMessageLoop::AddMessageFilter(this);
+    INT_PTR code = DoModal(hOwner);
+    SMessageLoop::RemoveMessageFilter(this);
+    m_run->popups.pop_back();
+    return m_run->ended ? m_run->result : code;
   }
 
   // Gives the items back to the menu before the window goes.
@@ -64,18 +115,50 @@ class SMenuExPopup : public SHostDialog {
     m_shown.clear();
   }
 
+  BOOL PreTranslateMessage(MSG *pMsg) override {
+    const UINT msg = pMsg->message;
+    if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONUP) {
+      if (SHostWnd *host = FromHwnd(pMsg->hwnd)) {
+        const CRect rc = host->GetWindowRect();
+        m_run->cursor = POINT{rc.left + GET_X_LPARAM(pMsg->lParam), rc.top + GET_Y_LPARAM(pMsg->lParam)};
+      }
+      const bool press = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN ||
+                         msg == WM_MBUTTONDOWN;
+      // Only the innermost pop-up judges a press.
+      if (!press || pMsg->hwnd == GetHwnd() || m_run->popups.back() != this) return FALSE;
+      // The press that closes a pop-up does nothing else: on a parent pop-up
+      // it closes this sub-menu only, anywhere else the whole menu.
+      if (m_run->IsMenuWindow(pMsg->hwnd)) EndDialog(0);
+      else EndRun(0);
+      return TRUE;
+    }
+    const bool deactivated =
+        (msg == WM_ACTIVATE && LOWORD(pMsg->wParam) == WA_INACTIVE &&
+         (pMsg->hwnd == m_run->owner || m_run->IsMenuWindow(pMsg->hwnd)) &&
+         reinterpret_cast<HWND>(pMsg->lParam) != m_run->owner &&
+         !m_run->IsMenuWindow(reinterpret_cast<HWND>(pMsg->lParam))) ||
+        (msg == WM_ACTIVATEAPP && pMsg->wParam == FALSE);
+    if (deactivated) EndRun(-1);
+    return FALSE;
+  }
+
   BOOL _HandleEvent(EventArgs *pEvt) override {
     if (pEvt->GetID() != EVT_CMD) return FALSE;
     SMenuExItem *item = sobj_cast<SMenuExItem>(pEvt->sender);
     if (item == nullptr) {
-      EndDialog(0);  // a click on no item dismisses
+      EndRun(0);  // a click on no item dismisses
       return TRUE;
     }
     if (SMenuEx *sub = item->GetSubMenu()) {
       const CRect rcItem = item->GetWindowRect();
       const CRect rcHost = GetWindowRect();
-      const UINT id = sub->TrackPopupMenu(TPM_RETURNCMD, rcHost.right, rcHost.top + rcItem.top, GetHwnd());
-      if (id != 0) EndDialog(static_cast<INT_PTR>(id));
+      SMenuExPopup popup(sub, m_run);
+      // A sub-menu closed alone (0) leaves this one open.
+      INT_PTR id = 0;
+      if (popup.Show(GetHwnd(), rcHost.right, rcHost.top + rcItem.top)) id = popup.Run(GetHwnd());
+      popup.ReleaseItems();
+      if (m_run->ended) EndDialog(m_run->result);
+      else if (id > 0) EndDialog(id);
       return TRUE;
     }
     if (m_menu->IsChoosable(item->GetID())) EndDialog(item->GetID());
@@ -89,14 +172,28 @@ class SMenuExPopup : public SHostDialog {
 
  protected:
   void OnKeyDown(UINT nChar, UINT, UINT) {
-    if (nChar == VK_ESCAPE) EndDialog(0);
+    if (nChar == VK_ESCAPE) EndDialog(0);  // a sub-menu's parent stays open
     else SetMsgHandled(FALSE);
   }
 
  private:
+  // Closes every pop-up of the run with `result`.
+  void EndRun(int result) {
+    m_run->ended = true;
+    m_run->result = result;
+    for (SMenuExPopup *popup : m_run->popups) popup->EndDialog(result);
+  }
+
   SMenuEx *m_menu;
+  MenuRun *m_run;
   std::vector<SMenuExItem *> m_shown;
 };
+
+bool MenuRun::IsMenuWindow(HWND hwnd) const {
+  for (SMenuExPopup *popup : popups)
+    if (popup->GetHwnd() == hwnd) return true;
+  return false;
+}
 
 SMenuExItem *FindItem(const std::vector<SMenuExItem *> &items, int id) {
   for (SMenuExItem *item : items) {
@@ -131,9 +228,35 @@ HRESULT SMenuExItem::OnAttrDisable(const SStringW &value, BOOL) {
   return S_OK;
 }
 
+HRESULT SMenuExItem::OnAttrHotKey(const SStringW &value, BOOL) {
+  m_strHotKey = value.Left(1);
+  return S_OK;
+}
+
+void SMenuExItem::SetLook(const SMenuExRoot *look) {
+  m_pLook = look;
+  if (look != nullptr && m_strFont[0].IsEmpty()) m_strFont[0] = look->m_strFont;
+}
+
+HRESULT SMenuExRoot::OnAttrIconPos(const SStringW &value, BOOL) {
+  SIZE xy{0, 0};
+  if (value.Find(L',') >= 0) {
+    if (AttrReadSize(value, &xy) != S_OK) return E_FAIL;
+    m_ptIcon = POINT{xy.cx, xy.cy};
+    return S_OK;
+  }
+  if (AttrReadInt(value, &m_ptIcon.x) != S_OK) return E_FAIL;
+  m_ptIcon.y = -1;
+  return S_OK;
+}
+
 BOOL SMenuExItem::OnEraseBkgnd(IRenderTarget *pRT) {
   const CRect rc = GetClientRect();
-  if ((m_dwState & WndState_Hover) && !IsDisabled() && !m_bSeparator)
+  if (m_bSeparator) return TRUE;
+  const bool hover = (m_dwState & WndState_Hover) && !IsDisabled();
+  if (m_pLook != nullptr && m_pLook->m_pItemSkin != nullptr)
+    m_pLook->m_pItemSkin->DrawByState(pRT, &rc, IsDisabled() ? 3 : (m_dwState & WndState_PushDown) ? 2 : hover ? 1 : 0);
+  else if (hover)
     pRT->FillSolidRect(&rc, RGBA(0xCC, 0xE4, 0xF7, 0xFF));
   return TRUE;
 }
@@ -158,13 +281,32 @@ void SMenuExItem::OnPaint(IRenderTarget *pRT) {
       DrawPolyline(pRT, tick, 3, pRT->GetTextColor(), 2);
     }
   }
+  ISkinObj *iconSkin = m_pLook != nullptr ? m_pLook->m_pIconSkin : nullptr;
+  if (m_iIcon >= 0 && iconSkin != nullptr) {
+    const SIZE sz = iconSkin->GetSkinSize();
+    const int left = rc.left + m_pLook->m_ptIcon.x;
+    const int top = m_pLook->m_ptIcon.y < 0 ? rc.top + (rc.Height() - sz.cy) / 2 : rc.top + m_pLook->m_ptIcon.y;
+    const RECT rcIcon{left, top, left + sz.cx, top + sz.cy};
+    iconSkin->DrawByState(pRT, &rcIcon, m_iIcon);
+  }
   CRect rcText = rc;
-  rcText.left += kTextLeft;
+  rcText.left += m_pLook != nullptr ? TextLeft(*m_pLook) : kTextLeft;
   DrawText(pRT, m_strText, rcText, m_uTextFormat);
+  if (!m_strHotKey.IsEmpty()) {
+    CRect rcKey = rc;
+    rcKey.right -= 20;
+    DrawText(pRT, m_strHotKey, rcKey, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  }
   if (m_pSubMenu != nullptr) {
     const int cy = rc.CenterPoint().y;
-    const POINT arrow[3] = {{rc.right - 12, cy - 4}, {rc.right - 8, cy}, {rc.right - 12, cy + 4}};
-    DrawPolyline(pRT, arrow, 3, pRT->GetTextColor(), 1);
+    if (m_pLook != nullptr && m_pLook->m_pArrowSkin != nullptr) {
+      const SIZE sz = m_pLook->m_pArrowSkin->GetSkinSize();
+      const RECT rcArrow{rc.right - 6 - sz.cx, cy - sz.cy / 2, rc.right - 6, cy - sz.cy / 2 + sz.cy};
+      m_pLook->m_pArrowSkin->DrawByState(pRT, &rcArrow, (m_dwState & WndState_Hover) ? 1 : 0);
+    } else {
+      const POINT arrow[3] = {{rc.right - 12, cy - 4}, {rc.right - 8, cy}, {rc.right - 12, cy + 4}};
+      DrawPolyline(pRT, arrow, 3, pRT->GetTextColor(), 1);
+    }
   }
   AfterPaint(pRT, painter);
 }
@@ -198,9 +340,14 @@ BOOL SMenuEx::LoadMenu(LPCWSTR resId) {
 
 BOOL SMenuEx::LoadMenu(pugi::xml_node xmlRoot) {
   if (m_bLoaded || !xmlRoot || std::string(xmlRoot.name()) != "menuRoot") return FALSE;
-  if (pugi::xml_attribute a = xmlRoot.attribute("minWidth")) m_nMinWidth = std::max(40, a.as_int());
+  LoadLook(xmlRoot);
   m_bLoaded = LoadItems(xmlRoot, "menuItem");
   return m_bLoaded ? TRUE : FALSE;
+}
+
+void SMenuEx::LoadLook(pugi::xml_node xmlRoot) {
+  for (pugi::xml_attribute a : xmlRoot.attributes())
+    m_look.ApplyAttribute(Utf8ToWide(a.name()), Utf8ToWide(a.value()), TRUE);
 }
 
 BOOL SMenuEx::LoadItems(pugi::xml_node xmlParent, const char *itemTag) {
@@ -215,7 +362,7 @@ BOOL SMenuEx::LoadItems(pugi::xml_node xmlParent, const char *itemTag) {
       if (!c.attribute("text")) item->SetAttribute(L"text", Utf8ToWide(c.child_value()), TRUE);
       if (c.child(itemTag)) {
         item->m_pSubMenu = new SMenuEx();
-        item->m_pSubMenu->m_nMinWidth = m_nMinWidth;
+        item->m_pSubMenu->m_pLook = m_pLook;
         item->m_pSubMenu->LoadItems(c, itemTag);
         item->m_pSubMenu->m_bLoaded = true;
       }
@@ -270,18 +417,27 @@ BOOL SMenuEx::IsChoosable(int id) const {
 }
 
 UINT SMenuEx::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int) {
+  if (!m_bLoaded) return (uFlags & TPM_RETURNCMD) ? static_cast<UINT>(-1) : FALSE;
+  MenuRun run;
+  run.owner = hOwner;
+  run.cursor = POINT{x, y};
   int chosen = 0;
   if (TrackHook()) {
     chosen = TrackHook()(this);
-    if (!IsChoosable(chosen)) chosen = 0;
   } else {
-    SMenuExPopup popup(this);
-    if (popup.Show(hOwner, x, y)) chosen = static_cast<int>(popup.DoModal(hOwner));
+    SMenuExPopup popup(this, &run);
+    chosen = popup.Show(hOwner, x, y) ? static_cast<int>(popup.Run(hOwner)) : -1;
     popup.ReleaseItems();
-    if (!IsChoosable(chosen)) chosen = 0;
+  }
+  if (chosen != -1 && !IsChoosable(chosen)) chosen = 0;
+  // The owner learns where the pointer is now, so it can update what it
+  // shows as hovered.
+  if (SHostWnd *owner = SHostWnd::FromHwnd(hOwner)) {
+    const CRect rc = owner->GetWindowRect();
+    ::PostMessageW(hOwner, WM_MOUSEMOVE, 0, MAKELPARAM(run.cursor.x - rc.left, run.cursor.y - rc.top));
   }
   if (uFlags & TPM_RETURNCMD) return static_cast<UINT>(chosen);
-  if (chosen != 0 && hOwner != nullptr) SendMessageW(hOwner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  if (chosen > 0 && hOwner != nullptr) SendMessageW(hOwner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;
 }
 
@@ -296,6 +452,7 @@ BOOL SMenu::LoadMenu(LPCWSTR resId) {
   if (!app->LoadXmlDocment(doc, path)) return FALSE;
   pugi::xml_node root = doc.document_element();
   if (std::string(root.name()) != "menu") return FALSE;
+  LoadLook(root);
   m_bLoaded = LoadItems(root, "item");
   return m_bLoaded ? TRUE : FALSE;
 }

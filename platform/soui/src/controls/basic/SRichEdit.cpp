@@ -159,14 +159,14 @@ int SRichEdit::LineOf(long pos, const std::vector<long> &starts) const {
 }
 
 int SRichEdit::LineHeight() {
-  const SIZE sz = MeasureWindowText(this, L"");
+  const SIZE sz = MeasureText(L"");
   return sz.cy > 0 ? sz.cy : 16;
 }
 
 int SRichEdit::XOf(long pos, const std::vector<long> &starts) {
   const long start = starts[static_cast<size_t>(LineOf(pos, starts))];
   if (pos <= start) return 0;
-  return MeasureWindowText(this, ShownText().Mid(start, pos - start)).cx;
+  return MeasureText(ShownText().Mid(start, pos - start)).cx;
 }
 
 CRect SRichEdit::TextRect() const { return GetLayoutRect(); }
@@ -186,7 +186,7 @@ long SRichEdit::PosFromPoint(CPoint pt) {
   long best = start;
   int prev = 0;
   for (long p = start + 1; p <= end; ++p) {
-    const int w = MeasureWindowText(this, shown.Mid(start, p - start)).cx;
+    const int w = MeasureText(shown.Mid(start, p - start)).cx;
     if (x >= (prev + w) / 2) best = p;
     else break;
     prev = w;
@@ -247,8 +247,8 @@ void SRichEdit::OnPaint(IRenderTarget *pRT) {
     const int x0 = rc.left - m_nScrollX;
     const long a = std::max(selA, start), b = std::min(selB, end);
     if (a < b && IsFocused()) {
-      const int xa = x0 + MeasureWindowText(this, shown.Mid(start, a - start)).cx;
-      const int xb = x0 + MeasureWindowText(this, shown.Mid(start, b - start)).cx;
+      const int xa = x0 + MeasureText(shown.Mid(start, a - start)).cx;
+      const int xb = x0 + MeasureText(shown.Mid(start, b - start)).cx;
       const RECT sel{xa, y, xb, y + lineHeight};
       pRT->FillSolidRect(&sel, m_crSelBkgnd);
     }

@@ -2,7 +2,6 @@
 
 #include "soui/SApplication.h"
 
-
 #include <algorithm>
 
 namespace SOUI {
@@ -10,27 +9,16 @@ namespace {
 
 constexpr UINT kVkF4 = 0x73;
 
-// A bare pop-up host: the combo puts its list view in it.
-class SComboDropHost : public SHostWnd {
- public:
-  SComboDropHost() { m_strLayoutXml = L"<SOUI title=\"\" toolWindow=\"1\" colorBkgnd=\"#FFFFFF\"/>"; }
-};
-
 }  // namespace
 
 SComboView::SComboView() : m_pListView(new SListView()) {
-  m_bFocusable = TRUE;
-  GetEventSet()->addEvent(EventComboViewSelChange::EventID, EventComboViewSelChange::GetClassName());
+  m_crBkgnd = CR_INVALID;
   m_pListView->SetOwner(this);
   m_pListView->GetEventSet()->subscribeEvent(EventLVSelChanged::EventID, &SComboView::OnListSelChanged, this);
 }
 
 SComboView::~SComboView() {
-  if (m_pDropHost) {
-    m_pDropHost->RemoveChild(m_pListView);
-    m_pDropHost->DestroyWindow();
-    m_pDropHost.reset();
-  }
+  CloseUp();
   m_pListView->Release();
 }
 
@@ -55,9 +43,7 @@ BOOL SComboView::SetCurSel(int iSel) {
   if (iSel == GetCurSel()) return TRUE;
   m_pListView->SetSel(iSel, FALSE);
   if (iSel >= 0) ShowText(GetLBText(iSel));
-  EventComboViewSelChange evt(this);
-  evt.nCurSel = iSel;
-  FireEvent(evt);
+  OnSelChanged();
   return TRUE;
 }
 
@@ -75,72 +61,46 @@ void SComboView::ShowText(const SStringW &text) {
   Invalidate();
 }
 
-CRect SComboView::GetDropBtnRect() const {
-  const CRect rc = GetClientRect();
-  return CRect(std::max(rc.left, rc.right - rc.Height()), rc.top, rc.right, rc.bottom);
-}
-
-BOOL SComboView::IsDropdown() const { return m_pDropHost && m_pDropHost->IsWindowVisible(); }
-
-BOOL SComboView::DropDown() {
-  if (IsDropdown()) return TRUE;
-  SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd());
-  if (host == nullptr) return FALSE;
-  const CRect rcHost = host->GetWindowRect();
-  const CRect rc = GetWindowRect();
-  const int x = rcHost.left + rc.left, y = rcHost.top + rc.bottom;
-  if (!m_pDropHost) {
-    m_pDropHost = std::make_unique<SComboDropHost>();
-    if (m_pDropHost->Create(GetHostHwnd(), x, y, rc.Width(), m_nDropHeight) == nullptr) {
-      m_pDropHost.reset();
-      return FALSE;
-    }
-    m_pDropHost->InsertChild(m_pListView);
-  } else {
-    m_pDropHost->MoveWindow(x, y, rc.Width(), m_nDropHeight, FALSE);
-  }
-  const CRect rcList(0, 0, rc.Width(), m_nDropHeight);
-  m_pListView->Move(&rcList);
+void SComboView::OnCreateDropDown(SDropDownWnd *pDropDown) {
+  SComboBase::OnCreateDropDown(pDropDown);
+  pDropDown->InsertContent(m_pListView);
   m_pListView->EnsureVisible(GetCurSel());
-  m_pDropHost->ShowWindow(SW_SHOWNOACTIVATE);
-  m_pDropHost->UpdateWindow();
-  Invalidate();
-  return TRUE;
 }
 
-void SComboView::CloseUp() {
-  if (!IsDropdown()) return;
-  m_pDropHost->ShowWindow(SW_HIDE);
-  Invalidate();
+void SComboView::OnDestroyDropDown(SDropDownWnd *pDropDown) {
+  pDropDown->RemoveChild(m_pListView);
+  SComboBase::OnDestroyDropDown(pDropDown);
 }
 
 bool SComboView::OnListSelChanged(EventLVSelChanged *evt) {
   // Only a row picked in the drop-down arrives here (code selects quietly).
   if (evt->iNewSel >= 0) ShowText(GetLBText(evt->iNewSel));
-  EventComboViewSelChange changed(this);
-  changed.nCurSel = evt->iNewSel;
-  FireEvent(changed);
-  CloseUp();
+  OnSelChanged();
+  CloseUp(IDOK);
   return true;
 }
 
+BOOL SComboView::CreateListBox(pugi::xml_node xmlNode) {
+  if (pugi::xml_node list = FindChildNoCase(xmlNode, "liststyle")) m_pListView->InitFromXml(list);
+  return TRUE;
+}
+
 BOOL SComboView::CreateChildren(pugi::xml_node xmlNode) {
+  SComboBase::CreateChildren(xmlNode);
   SApplication *app = SApplication::getSingletonPtr();
-  if (!m_bDropDownOnly && app != nullptr && app->HasFactory(L"edit")) {
+  if (!m_bDropdown && app != nullptr && app->HasFactory(L"edit")) {
     m_pEdit = app->CreateWindowByName(L"edit");
     InsertChild(m_pEdit);
     if (pugi::xml_node style = xmlNode.child("editstyle")) m_pEdit->InitFromXml(style);
     // The combo's own "text" is where the edit part starts.
     if (m_pEdit->GetWindowText().IsEmpty()) m_pEdit->SetWindowText(SWindow::GetWindowText());
   }
-  if (pugi::xml_node list = xmlNode.child("liststyle")) m_pListView->InitFromXml(list);
   return TRUE;
 }
 
 void SComboView::UpdateChildrenPosition() {
   if (m_pEdit == nullptr) return;
-  CRect rc = GetClientRect();
-  rc.right = GetDropBtnRect().left;
+  const CRect rc = GetFaceRect();
   m_pEdit->Move(&rc);
 }
 
@@ -156,23 +116,12 @@ HRESULT SComboView::OnAttrText(const SStringW &value, BOOL bLoading) {
 
 void SComboView::OnPaint(IRenderTarget *pRT) {
   if (m_pEdit == nullptr) SWindow::OnPaint(pRT);
-  // The drop button: a small down arrow.
-  const CRect btn = GetDropBtnRect();
-  const POINT c = btn.CenterPoint();
-  RefPtr<IPen> pen;
-  pRT->CreatePen(PS_SOLID, GetTextColor(), 1, pen.Receive());
-  RefPtr<IRenderObj> old;
-  pRT->SelectObject(pen.get(), old.Receive());
-  const POINT arrow[3] = {{c.x - 4, c.y - 2}, {c.x, c.y + 2}, {c.x + 4, c.y - 2}};
-  pRT->DrawLines(arrow, 3);
-  if (old) pRT->SelectObject(old.get());
+  SComboBase::OnPaint(pRT);
 }
 
-void SComboView::OnLButtonDown(UINT, CPoint pt) {
-  SetFocus();
-  if (m_pEdit != nullptr && !GetDropBtnRect().PtInRect(pt)) return;
+void SComboView::OnLButtonDown(UINT nFlags, CPoint pt) {
   if (IsDropdown()) CloseUp();
-  else DropDown();
+  else SComboBase::OnLButtonDown(nFlags, pt);
 }
 
 void SComboView::OnLButtonUp(UINT, CPoint) {}

@@ -83,6 +83,20 @@ void SItemPanel::DoFrameEvent(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   Release();
 }
 
+void SItemPanel::ModifyItemState(DWORD dwStateAdd, DWORD dwStateRemove) {
+  GetEventSet()->setMutedState(true);
+  ModifyState(dwStateAdd, dwStateRemove, TRUE);
+  GetEventSet()->setMutedState(false);
+}
+
+void SItemPanel::OnLButtonUp(UINT nFlags, CPoint pt) {
+  const bool click = (GetState() & WndState_PushDown) && m_rcWindow.PtInRect(pt);
+  GetEventSet()->setMutedState(true);
+  SWindow::OnLButtonUp(nFlags, pt);
+  GetEventSet()->setMutedState(false);
+  if (click) FireCommand();
+}
+
 BOOL SItemPanel::OnRelayEvent(EventArgs &evt) {
   EventOfPanel wrapped(m_pFrmHost);
   wrapped.pPanel = this;

@@ -131,7 +131,7 @@ void SListView::UpdateVisibleItems(bool bRefill) {
         panel = new SItemPanel(this, this);
       }
       panel->SetItemIndex(i);
-      panel->ModifyState(i == m_iSelItem ? WndState_Check : 0, i == m_iSelItem ? 0 : WndState_Check);
+      panel->ModifyItemState(i == m_iSelItem ? WndState_Check : 0, i == m_iSelItem ? 0 : WndState_Check);
       m_visible.push_back(VisibleItem{i, panel});
       m_adapter->getView(i, panel, m_xmlTemplate.first_child());
       panel->SetPanelSize(CSize(rows.Width(), m_locator->GetItemHeight(i)));
@@ -199,8 +199,8 @@ void SListView::SetSel(int iItem, BOOL bNotify) {
     if (changing.bCancel) return;
   }
   m_iSelItem = iItem;
-  if (SItemPanel *panel = GetItemPanel(old)) panel->ModifyState(0, WndState_Check, TRUE);
-  if (SItemPanel *panel = GetItemPanel(iItem)) panel->ModifyState(WndState_Check, 0, TRUE);
+  if (SItemPanel *panel = GetItemPanel(old)) panel->ModifyItemState(0, WndState_Check);
+  if (SItemPanel *panel = GetItemPanel(iItem)) panel->ModifyItemState(WndState_Check, 0);
   if (bNotify) {
     EventLVSelChanged changed(this);
     changed.iOldSel = old;
@@ -254,11 +254,11 @@ void SListView::RouteToPanel(UINT uMsg, WPARAM wParam, CPoint pt) {
 void SListView::SetHoverPanel(SItemPanel *pPanel) {
   if (pPanel == m_pHoverPanel) return;
   if (m_pHoverPanel != nullptr) {
-    m_pHoverPanel->ModifyState(0, WndState_Hover, TRUE);
+    m_pHoverPanel->ModifyItemState(0, WndState_Hover);
     m_pHoverPanel->DoFrameEvent(WM_MOUSELEAVE, 0, 0);
   }
   m_pHoverPanel = pPanel;
-  if (m_pHoverPanel != nullptr) m_pHoverPanel->ModifyState(WndState_Hover, 0, TRUE);
+  if (m_pHoverPanel != nullptr) m_pHoverPanel->ModifyItemState(WndState_Hover, 0);
 }
 
 void SListView::OnLButtonDown(UINT nFlags, CPoint pt) {
