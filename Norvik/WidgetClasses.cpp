@@ -1,5 +1,7 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "controls/FloatProfitText.h"
+#include "controls/QuoteText.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
@@ -21,4 +23,6 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SRadioBox2>(application);
   Register<SOUI::SFreeMoveWindow>(application);
   Register<SOUI::SSwitch>(application);
+  Register<CQuoteText>(application);
+  Register<CFloatProfitText>(application);
 }
