@@ -40,11 +40,15 @@ void DBSetHandle(sqlite3 *handle) {
   g_connection = handle;
 }
 
-std::string DBErrorText() { return g_connection ? sqlite3_errmsg(g_connection) : "no database connection"; }
+std::string DBErrorText() {
+  sqlite3 *db = DBHandle();
+  return db ? sqlite3_errmsg(db) : "no database connection";
+}
 
 int DBExec(const wchar_t *sql) {
-  if (!g_connection) return SQLITE_MISUSE;
-  return sqlite3_exec(g_connection, WideToUtf8(sql).c_str(), nullptr, nullptr, nullptr);
+  sqlite3 *db = DBHandle();
+  if (!db) return SQLITE_MISUSE;
+  return sqlite3_exec(db, WideToUtf8(sql).c_str(), nullptr, nullptr, nullptr);
 }
 
 void DBFinalizeStatements() {
@@ -53,7 +57,8 @@ void DBFinalizeStatements() {
 }
 
 DBStatement::DBStatement(const wchar_t *sql) : m_sql(sql) {
-  if (!g_connection) return;
+  sqlite3 *db = DBHandle();
+  if (!db) return;
   const auto idle = g_idleStatements.find(m_sql);
   if (idle != g_idleStatements.end()) {
     m_stmt = idle->second;
@@ -61,7 +66,7 @@ DBStatement::DBStatement(const wchar_t *sql) : m_sql(sql) {
     return;
   }
   const std::string utf8 = WideToUtf8(m_sql);
-  if (sqlite3_prepare_v2(g_connection, utf8.c_str(), static_cast<int>(utf8.size()) + 1, &m_stmt, nullptr) !=
+  if (sqlite3_prepare_v2(db, utf8.c_str(), static_cast<int>(utf8.size()) + 1, &m_stmt, nullptr) !=
       SQLITE_OK) {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
