@@ -165,12 +165,17 @@ TEST_F(NorvikResourcesTest, EveryMenuLoadsWithItsIds) {
   }
 }
 
-// Each item's attributes, and each element inside an item with its
-// attributes, are ones the kit reads.
-TEST_F(NorvikResourcesTest, MenuItemsUseOnlyElementsAndAttributesTheKitKnows) {
+// The root's look attributes, each item's attributes, and each element
+// inside an item with its attributes, are ones the kit reads.
+TEST_F(NorvikResourcesTest, MenusUseOnlyElementsAndAttributesTheKitKnows) {
   for (const MenuCase &c : kMenus) {
     pugi::xml_document doc;
     ASSERT_TRUE(m_app->LoadXmlDocment(doc, c.path));
+    SMenuExRoot root;
+    for (pugi::xml_attribute attr : doc.document_element().attributes())
+      EXPECT_EQ(root.ApplyAttribute(Wide(attr.name()), Wide(attr.value()), TRUE), S_OK)
+          << SStringW(c.path).c_str() << ": <" << doc.document_element().name() << " " << attr.name() << "=\""
+          << attr.value() << "\">";
     const char *itemTag = c.classic ? "item" : "menuItem";
     std::vector<pugi::xml_node> pending = {doc.document_element()};
     while (!pending.empty()) {
