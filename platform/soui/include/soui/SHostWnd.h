@@ -80,7 +80,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   BOOL CenterWindow(HWND hWndCenter = nullptr);
   BOOL GetWindowRect(LPRECT rc) const;
   CRect GetWindowRect() const;
-  void SetWindowText(LPCWSTR title);
+  void SetWindowText(LPCWSTR title) override;
   SStringW GetTitle() const { return m_strTitle; }
 
   // ---- messages and timers
