@@ -50,7 +50,7 @@ class SComboView : public SComboBase {
   // The face's text: the edit part's when there is one. (These hide the
   // window's own; call them through a SComboView.)
   SStringW GetWindowText() const;
-  void SetWindowText(LPCWSTR pszText);
+  void SetWindowText(LPCWSTR pszText) override;
   SWindow *GetEditWindow() const { return m_pEdit; }
   // The pop-up holding the list (null before the first drop-down).
   SHostWnd *GetDropDownHost() const { return GetDropDownWnd(); }

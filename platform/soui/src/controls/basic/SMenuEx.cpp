@@ -171,7 +171,7 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
   END_MSG_MAP()
 
  protected:
-  void OnKeyDown(UINT nChar, UINT, UINT) {
+  void OnKeyDown(UINT nChar, UINT, UINT) override {
     if (nChar == VK_ESCAPE) EndDialog(0);  // a sub-menu's parent stays open
     else SetMsgHandled(FALSE);
   }
