@@ -10,9 +10,13 @@
 #include <thread>
 
 // In a child process whose main thread is the UI thread, runs `call` on a
-// worker thread and expects the process to end at the check.
+// worker thread and expects the process to end at the check. The child is a
+// fresh run of the test program rather than a fork: the caller may already
+// have threads, and ThreadSanitizer refuses to start threads after forking a
+// threaded process.
 inline void ExpectStopsOffUiThread(const std::function<void()> &call) {
   if (!UI_THREAD_CHECKS) GTEST_SKIP() << "the thread-rule checks are compiled out of this build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {
         win32::ClaimUiThread();
