@@ -34,8 +34,9 @@ int CKlMcAdapter::getCount() { return static_cast<int>(m_bars.size()); }
 
 void CKlMcAdapter::getView(int position, SOUI::SWindow *pItem, pugi::xml_node xmlTemplate) {
   if (pItem->GetChildrenCount() == 0) pItem->InitFromXml(xmlTemplate);
-  CKlineBar bar;
-  if (!GetBar(position, bar)) return;
+  if (position < 0 || position >= static_cast<int>(m_bars.size())) return;
+  // By reference: a bar made here would cost a calendar conversion per item.
+  const CKlineBar &bar = m_bars[static_cast<size_t>(position)];
   if (auto *candle = pItem->FindChildByName2<SOUI::SKlineCtl>(L"klctl"))
     candle->SetBar(bar.open, bar.close, bar.high, bar.low);
 }

@@ -234,13 +234,13 @@ CRect SKlView::GetItemRect(int index) const {
   return CRect(left, c.top, left + ItemPixels(), c.bottom);
 }
 
+// Every item asks on each change it repaints: found by its bar, not by a
+// walk over the items.
 BOOL SKlView::OnItemGetRect(const SItemPanel *pItem, CRect &rcItem) const {
-  for (size_t k = 0; k < m_visible.size(); ++k) {
-    if (m_visible[k].panel != pItem) continue;
-    rcItem = GetItemRect(m_firstVisible + static_cast<int>(k));
-    return TRUE;
-  }
-  return FALSE;
+  const int index = static_cast<int>(pItem->GetItemIndex());
+  if (GetItemByIndex(index) != pItem) return FALSE;
+  rcItem = GetItemRect(index);
+  return TRUE;
 }
 
 SItemPanel *SKlView::HitTest(CPoint &pt) const {
