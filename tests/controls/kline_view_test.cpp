@@ -309,6 +309,43 @@ TEST_F(KlineViewTest, AMouseMoveIsReportedOnceWithItsPoint) {
   EXPECT_EQ(recorder.moves, (std::vector<CPoint>{CPoint(200, 100), CPoint(210, 120)}));
 }
 
+struct ButtonRecorder {
+  std::vector<std::wstring> log;
+  bool OnDown(SOUI::EventLButtonDown *e) {
+    log.push_back(L"down " + std::to_wstring(e->pt.x));
+    return false;
+  }
+  bool OnUp(SOUI::EventLButtonUp *e) {
+    log.push_back(L"up " + std::to_wstring(e->pt.x));
+    return false;
+  }
+};
+
+TEST_F(KlineViewTest, PressesReachTheViewThenTheBarUnderThem) {
+  BuildWindow();
+  Load(MakeBars(1000));
+  ButtonRecorder recorder;
+  m_view->GetEventSet()->subscribeEvent(SOUI::EventLButtonDown::EventID, &ButtonRecorder::OnDown, &recorder);
+  m_view->GetEventSet()->subscribeEvent(SOUI::EventLButtonUp::EventID, &ButtonRecorder::OnUp, &recorder);
+  KitDriver driver(m_host.get());
+  auto hovered = [&](int index) { return (m_view->GetItemByIndex(index)->GetState() & SOUI::WndState_Hover) != 0; };
+  const CPoint a = CentreOf(995), b = CentreOf(990);
+  driver.MoveTo(a.x, a.y);
+  EXPECT_FALSE(hovered(995));  // moves are not passed to the bars
+  driver.ClickAt(a);
+  EXPECT_TRUE(hovered(995));
+  driver.ClickAt(b);
+  EXPECT_FALSE(hovered(995));
+  EXPECT_TRUE(hovered(990));
+  // The candle took the mouse on the press; the release still ends the
+  // view's own press, so the K-line window's drag ends too.
+  EXPECT_EQ(recorder.log, (std::vector<std::wstring>{L"down " + std::to_wstring(a.x), L"up " + std::to_wstring(a.x),
+                                                      L"down " + std::to_wstring(b.x), L"up " + std::to_wstring(b.x)}));
+  EXPECT_EQ(m_host->GetCapture(), nullptr);
+  m_view->SSendMessage(WM_MOUSELEAVE);
+  EXPECT_FALSE(hovered(990));
+}
+
 struct ScrollRecorder {
   std::vector<int> positions;
   bool On(SOUI::EventScroll *e) {
