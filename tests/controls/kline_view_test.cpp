@@ -38,6 +38,25 @@ TEST_F(KlineViewTest, BarsStandInARowRightOfTheLabelStrip) {
   EXPECT_GE(m_view->GetItemRect(999).right, c.right - 2);
 }
 
+TEST_F(KlineViewTest, TheBarWidthIsItemWidthElseTheTemplatesDefWidth) {
+  const struct {
+    const wchar_t *view;
+    const wchar_t *tpl;
+    int pitch;
+  } cases[] = {
+      {L"", L"", 6},                                   // "defWidth" defaults to 6dp
+      {L"", L"defWidth=\"4dp\"", 4},
+      {L"ItemWidth=\"8\"", L"defWidth=\"4dp\"", 8},  // names match in any case
+      {L"itemwidth=\"8\" DIVIDERSIZE=\"2\"", L"", 10},
+  };
+  for (const auto &c : cases) {
+    BuildWindow(c.view, c.tpl);
+    EXPECT_EQ(Pitch(), c.pitch) << c.view << " " << c.tpl;
+    m_adapter->Release();
+    m_adapter = nullptr;
+  }
+}
+
 TEST_F(KlineViewTest, TheScrollRangeCoversTheBarsOrOnlyTheView) {
   BuildWindow();
   const int view = Client().Width() - 75;
