@@ -82,6 +82,7 @@ void SKlView::SetItemLocator(SKlViewItemLocator *locator) {
 
 void SKlView::DropAllItems() {
   m_pHover = nullptr;
+  m_pSelectedFocus = nullptr;
   m_pCapture = nullptr;
   for (VisibleItem &item : m_visible) item.panel->Release();
   m_visible.clear();
@@ -428,6 +429,7 @@ void SKlView::SetSel(int index, BOOL bNotify) {
   }
   if (index != old) {
     m_selected = index;
+    m_pSelectedFocus = nullptr;
     if (SItemPanel *panel = GetItemByIndex(old)) {
       panel->ModifyItemState(0, WndState_Check);
       panel->SetFocus(nullptr);
@@ -476,7 +478,7 @@ void SKlView::RoutePress(UINT uMsg, UINT nFlags, CPoint pt) {
     return;
   }
   if (uMsg == WM_LBUTTONDOWN) SPanel::OnLButtonDown(nFlags, pt);
-  else SPanel::OnRButtonDown(nFlags, pt);
+  else if (uMsg == WM_RBUTTONDOWN) SPanel::OnRButtonDown(nFlags, pt);
   UpdateHover(pt);
   if (m_pHover != nullptr) m_pHover->DoFrameEvent(uMsg, nFlags, MAKELPARAM(pt.x, pt.y));
 }
@@ -495,13 +497,22 @@ void SKlView::RouteRelease(UINT uMsg, UINT nFlags, CPoint pt) {
     if (m_pHover != nullptr) m_pHover->DoFrameEvent(uMsg, nFlags, MAKELPARAM(pt.x, pt.y));
   }
   if (uMsg == WM_LBUTTONUP) SPanel::OnLButtonUp(nFlags, pt);
-  else SPanel::OnRButtonUp(nFlags, pt);
+  else if (uMsg == WM_RBUTTONUP) SPanel::OnRButtonUp(nFlags, pt);
 }
 
 void SKlView::OnLButtonDown(UINT nFlags, CPoint pt) { RoutePress(WM_LBUTTONDOWN, nFlags, pt); }
 void SKlView::OnRButtonDown(UINT nFlags, CPoint pt) { RoutePress(WM_RBUTTONDOWN, nFlags, pt); }
 void SKlView::OnLButtonUp(UINT nFlags, CPoint pt) { RouteRelease(WM_LBUTTONUP, nFlags, pt); }
 void SKlView::OnRButtonUp(UINT nFlags, CPoint pt) { RouteRelease(WM_RBUTTONUP, nFlags, pt); }
+
+BOOL SKlView::ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult) {
+  if (uMsg != WM_MBUTTONDOWN && uMsg != WM_MBUTTONUP) return SPanel::ProcessSwndMessage(uMsg, wParam, lParam, lResult);
+  if (!m_adapter) return FALSE;
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  if (uMsg == WM_MBUTTONDOWN) RoutePress(uMsg, static_cast<UINT>(wParam), pt);
+  else RouteRelease(uMsg, static_cast<UINT>(wParam), pt);
+  return TRUE;
+}
 
 void SKlView::OnLButtonDbClick(UINT, CPoint pt) {
   EventLButtonDBClick evt(this);
@@ -589,6 +600,23 @@ void SKlView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void SKlView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   const LPARAM lParam = static_cast<LPARAM>(nRepCnt) | (static_cast<LPARAM>(nFlags) << 16);
   if (!m_adapter || !ForwardToSelected(WM_CHAR, nChar, lParam)) SetMsgHandled(FALSE);
+}
+
+void SKlView::OnKillFocus(SWindow *pNewFocus) {
+  SPanel::OnKillFocus(pNewFocus);
+  if (SItemPanel *panel = GetItemByIndex(m_selected)) {
+    m_pSelectedFocus = panel->GetFocus();
+    panel->SetFocus(nullptr);
+  }
+}
+
+void SKlView::OnSetFocus(SWindow *pOldFocus) {
+  SPanel::OnSetFocus(pOldFocus);
+  SItemPanel *panel = GetItemByIndex(m_selected);
+  // Only while the window still lives in the selected item.
+  if (panel != nullptr && m_pSelectedFocus != nullptr && m_pSelectedFocus->GetContainer() == panel)
+    panel->SetFocus(m_pSelectedFocus);
+  m_pSelectedFocus = nullptr;
 }
 
 // ---- layout

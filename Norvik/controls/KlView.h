@@ -199,6 +199,13 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  // Focus leaving the view takes it from the selected item's window, and
+  // coming back gives it back.
+  void OnSetFocus(SWindow *pOldFocus) override;
+  void OnKillFocus(SWindow *pNewFocus) override;
+  // The middle button, which the window base leaves alone, goes the way of
+  // the other buttons.
+  BOOL ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult) override;
 
   // ---- IItemContainer
   void OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) override;
@@ -248,6 +255,7 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   SItemPanel *m_pCapture = nullptr;
   int m_selected = -1;
   SItemPanel *m_pHover = nullptr;
+  SWindow *m_pSelectedFocus = nullptr;  // the selected item's focused window while the view is unfocused
   bool m_dataSetInvalidated = false;
   std::vector<std::vector<SItemPanel *>> m_bins;  // per view type, one reference each
   pugi::xml_document m_xmlTemplate;

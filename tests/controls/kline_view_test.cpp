@@ -361,8 +361,13 @@ TEST_F(KlineViewTest, PressesReachTheViewThenTheBarUnderThem) {
   EXPECT_EQ(recorder.log, (std::vector<std::wstring>{L"down " + std::to_wstring(a.x), L"up " + std::to_wstring(a.x),
                                                       L"down " + std::to_wstring(b.x), L"up " + std::to_wstring(b.x)}));
   EXPECT_EQ(m_host->GetCapture(), nullptr);
-  m_view->SSendMessage(WM_MOUSELEAVE);
+  const CPoint c = CentreOf(985);
+  driver.Post(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(c.x, c.y));  // the middle button too
+  driver.Post(WM_MBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  EXPECT_TRUE(hovered(985));
   EXPECT_FALSE(hovered(990));
+  m_view->SSendMessage(WM_MOUSELEAVE);
+  EXPECT_FALSE(hovered(985));
 }
 
 struct ScrollRecorder {
@@ -570,6 +575,27 @@ TEST_F(KlineViewTest, WithWantTabKeysGoToTheSelectedItemFirst) {
     m_adapter->Release();
     m_adapter = nullptr;
   }
+}
+
+TEST_F(KlineViewTest, LosingFocusTakesItFromTheSelectedItemUntilItComesBack) {
+  m_app->RegisterFactory(SOUI::TplSObjectFactory<KeyProbe>());
+  BuildWindow(L"", L"", L"<keyprobe name=\"probe\" pos=\"0,0,-0,-0\"/>");
+  Load(MakeBars(1000));
+  m_view->SetSel(995, FALSE);
+  auto *probe = m_view->GetItemByIndex(995)->FindChildByName2<KeyProbe>(L"probe");
+  ASSERT_NE(probe, nullptr);
+  probe->SetFocus();
+  ASSERT_TRUE(probe->IsFocused());
+  m_view->KillFocus();
+  EXPECT_FALSE(m_view->IsFocused());
+  EXPECT_FALSE(probe->IsFocused());
+  m_view->SetFocus();
+  EXPECT_TRUE(probe->IsFocused());
+  // A new selection forgets the window kept for the old one.
+  m_view->KillFocus();
+  m_view->SetSel(996, FALSE);
+  m_view->SetFocus();
+  EXPECT_FALSE(probe->IsFocused());
 }
 
 }  // namespace
