@@ -57,6 +57,27 @@ TEST_F(KlineViewTest, TheBarWidthIsItemWidthElseTheTemplatesDefWidth) {
   }
 }
 
+TEST_F(KlineViewTest, BarsPaintInThePlotAreaOnlyAndDividersStayEmpty) {
+  BuildWindow(L"dividerSize=\"2\"", L"", L"<window pos=\"0,0,-0,-0\" colorBkgnd=\"#00FF00\"/>");
+  Load(MakeBars(1000));
+  m_view->ScrollToBar(500);
+  m_view->ScrollBy(-3);  // bar 500 starts a pixel under the strip
+  Paint();
+  KitDriver driver(m_host.get());
+  const int y = Client().top + 20;
+  const CRect first = m_view->GetItemRect(m_view->GetFirstVisibleIndex());
+  ASSERT_LT(first.left, Client().left + 75);
+  ASSERT_GT(first.right, Client().left + 76);
+  EXPECT_EQ(driver.Pixel(first.left, y), 0x000000u);  // cut at the strip
+  EXPECT_EQ(driver.Pixel(Client().left + 76, y), 0x00FF00u);
+  EXPECT_EQ(driver.Pixel(Client().left + 75, y), 0x0000FFu);  // the strip's red edge
+  const CRect bar = m_view->GetItemRect(510);
+  EXPECT_EQ(driver.Pixel(bar.left, y), 0x00FF00u);
+  EXPECT_EQ(driver.Pixel(bar.right - 1, Client().bottom - 1), 0x00FF00u);
+  EXPECT_EQ(driver.Pixel(bar.right, y), 0x000000u);  // the divider
+  EXPECT_EQ(driver.Pixel(bar.right + 1, y), 0x000000u);
+}
+
 TEST_F(KlineViewTest, TheScrollRangeCoversTheBarsOrOnlyTheView) {
   BuildWindow();
   const int view = Client().Width() - 75;
