@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
@@ -301,7 +300,7 @@ double SKlView::YToPrice(int y) {
   const CRect c = GetClientRect();
   const double top = GetAxisTop();
   const double bottom = GetAxisBottom();
-  if (c.Height() <= 0 || !(top - bottom != 0)) return bottom;
+  if (c.Height() <= 0 || top == bottom) return bottom;
   return top - (top - bottom) / c.Height() * (y - c.top);
 }
 
