@@ -58,6 +58,20 @@ CFollowOrderRecord Record(int side, int effect, int orderType, double price, int
   return MakeFollowOrderRecord(L"SHFE", L"rb", L"2305", 'F', orderType, side, price, quantity, effect);
 }
 
+// An order answered to a follow cancel's query.
+echoStruct::CThostFtdcOrderField Working(const std::string &sysId, double price, int status, const char *offset = "0") {
+  echoStruct::CThostFtdcOrderField order;
+  order.set_instrumentid("rb2305");
+  order.set_orderpricetype('2');
+  order.set_direction('0');
+  order.set_comboffsetflag(offset);
+  order.set_volumetotaloriginal(2);
+  order.set_limitprice(price);
+  order.set_orderstatus(status);
+  order.set_ordersysid(sysId);
+  return order;
+}
+
 TEST_F(AccountNodifyTest, SignInChainAuthenticatesLogsInAndLearnsTheInstruments) {
   EXPECT_TRUE(nodify.GetStatus().IsEmpty());
   EXPECT_FALSE(nodify.IsLoggedIn());
@@ -462,20 +476,6 @@ TEST_F(AccountNodifyTest, ReverseFilledInPartsOpensAfterTheLastPart) {
   EXPECT_EQ(orders[1].volumetotaloriginal(), 3);
 }
 
-// An order answered to a follow cancel's query.
-echoStruct::CThostFtdcOrderField Working(const std::string &sysId, double price, int status, const char *offset = "0") {
-  echoStruct::CThostFtdcOrderField order;
-  order.set_instrumentid("rb2305");
-  order.set_orderpricetype('2');
-  order.set_direction('0');
-  order.set_comboffsetflag(offset);
-  order.set_volumetotaloriginal(2);
-  order.set_limitprice(price);
-  order.set_orderstatus(status);
-  order.set_ordersysid(sysId);
-  return order;
-}
-
 TEST_F(AccountNodifyTest, CancelQueriesAndCancelsTheFirstMatchingWorkingOrderOnly) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   const int n = g_nFollowRequestId;
@@ -543,6 +543,32 @@ TEST_F(AccountNodifyTest, CancelWithoutAWorkingMatchKeepsWaiting) {
   const auto actions = front.Requests(kCtpReqOrderAction);
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(FollowFront::Body<echoStruct::CThostFtdcInputOrderActionField>(actions[0]).ordersysid(), "CLOSING");
+}
+
+// Follow actions on the UI thread while the library thread answers them:
+// the maps and the status are shared by both (a run under ThreadSanitizer
+// checks that every touch is guarded).
+TEST_F(AccountNodifyTest, FollowActionsMeetTheirAnswersWhileCallbacksRun) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  constexpr int kRounds = 40;
+  for (int i = 0; i < kRounds; ++i) {
+    const int reverse = g_nFollowRequestId;
+    nodify.FollowReverse(MakeFollowReverseRecord(L"SHFE", L"rb", L"2305", 'F', 'B', 1));
+    front.Send(kCtpRtnOrder, 0, Pushed(std::to_string(reverse), '0', 1));
+    const int cancel = g_nFollowRequestId;
+    nodify.FollowCancel(Record('B', 'O', '2', 3500.0, 2));
+    front.Send(kCtpRspQryOrderLast, cancel, Working("W" + std::to_string(i), 3500.0, '3'));
+    EXPECT_FALSE(nodify.GetStatus().IsEmpty());
+    EXPECT_TRUE(nodify.IsLoggedIn());
+  }
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 2 * kRounds));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderAction, kRounds));
+  // Every close was followed by its open, every cancel found its order.
+  size_t opens = 0;
+  for (const auto &order : Orders()) opens += order.comboffsetflag() == "0";
+  EXPECT_EQ(opens, static_cast<size_t>(kRounds));
+  EXPECT_EQ(front.Requests(kCtpReqOrderAction).size(), static_cast<size_t>(kRounds));
 }
 
 TEST_F(AccountNodifyTest, RequestsRefusedWhileTheLinkIsDownAreWarnedAbout) {
