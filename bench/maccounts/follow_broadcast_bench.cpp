@@ -29,7 +29,7 @@ constexpr int kFollowers = 10;
 class CountingFront {
  public:
   CountingFront() {
-    m_peer.SetPackageHandler([this](CtpFrontPeer &peer, const CtpFrontPeer::Received &p) {
+    m_peer.SetPackageHandler([](CtpFrontPeer &peer, const CtpFrontPeer::Received &p) {
       if (p.header.command == kCtpReqAuthenticate) {
         peer.SendFromHandler(p, CtpFrontPeer::Encode(kCtpRspAuthenticate, 0,
                                                      echoStruct::CThostFtdcRspAuthenticateField()));
