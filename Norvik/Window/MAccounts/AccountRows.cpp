@@ -1,8 +1,9 @@
 #include "Window/MAccounts/AccountRows.h"
 
+#include <atltime.h>
+
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "Utils/Encoding.h"
 
@@ -94,14 +95,5 @@ int64_t FollowLocalTime(const char *date, const char *time) {
       hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     return 0;
   }
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  const std::time_t at = std::mktime(&local);
-  return at == static_cast<std::time_t>(-1) ? 0 : static_cast<int64_t>(at);
+  return CTime(year, month, day, hour, minute, second).GetTime();
 }
