@@ -6,6 +6,7 @@
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SNotifyCenter.h>
 #include <stdlib.h>
@@ -115,6 +116,9 @@ class FollowTest : public ::testing::Test {
     // Order and fill times are local times; the tests compare them in one zone.
     setenv("TZ", "Asia/Shanghai", 1);
     tzset();
+    // A front may still be writing when a follower closes its link; the
+    // write then fails instead of ending the test.
+    signal(SIGPIPE, SIG_IGN);
   }
 
   static CAccountRecord Account(int id, const std::wstring &account, const std::wstring &password, uint16_t port,
