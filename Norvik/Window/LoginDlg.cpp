@@ -106,6 +106,7 @@ bool CLoginDlg::OnExchanges(const nlohmann::json &data) {
   DBBegin();
   for (const CExchangeRecord &exchange : exchanges) {
     if (!DBInsertExchange(exchange)) {
+      DBCommit();
       RestartAfterFailedStore();
       return true;
     }
@@ -119,20 +120,10 @@ bool CLoginDlg::OnExchanges(const nlohmann::json &data) {
 bool CLoginDlg::OnContracts(const nlohmann::json &data) {
   std::vector<CCommodityReply> commodities;
   if (!ReadCommodities(data, &commodities)) return false;
-  DBBegin();
-  for (const CCommodityReply &commodity : commodities) {
-    if (!DBInsertCategory(commodity.commodity)) {
-      RestartAfterFailedStore();
-      return true;
-    }
-    for (const CContractRecord &contract : commodity.contracts) {
-      if (!DBInsertContract(contract)) {
-        RestartAfterFailedStore();
-        return true;
-      }
-    }
+  if (!StoreCommodities(commodities)) {
+    RestartAfterFailedStore();
+    return true;
   }
-  DBCommit();
   if (m_pendingExchanges.empty()) {
     FinishSynchronisation();
   } else {
@@ -174,7 +165,6 @@ void CLoginDlg::RequestNextExchange() {
 }
 
 void CLoginDlg::RestartAfterFailedStore() {
-  DBCommit();
   m_pendingExchanges.clear();
   if (m_storeRestarts == kMaxStoreRestarts) {
     // The same reply would fail the same way for ever.

@@ -79,8 +79,8 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   void RequestExchanges();
   // Posts request 8 for the first pending exchange; nothing when none is left.
   void RequestNextExchange();
-  // A failed insert: commits what the open transaction holds and starts the
-  // code tables over, or gives up after kMaxStoreRestarts restarts.
+  // A failed insert (its transaction committed): starts the code tables
+  // over, or gives up after kMaxStoreRestarts restarts.
   void RestartAfterFailedStore();
   // Writes the update time and moves on to the quote servers.
   void FinishSynchronisation();

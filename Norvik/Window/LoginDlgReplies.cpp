@@ -1,5 +1,6 @@
 #include "Window/LoginDlgReplies.h"
 
+#include "Utils/DBManager.h"
 #include "Utils/Encoding.h"
 #include "Utils/JsonNumber.h"
 
@@ -200,6 +201,18 @@ bool ReadCommodities(const json &data, std::vector<CCommodityReply> *commodities
     commodities->push_back(std::move(commodity));
     return true;
   });
+}
+
+bool StoreCommodities(const std::vector<CCommodityReply> &commodities) {
+  bool stored = true;
+  DBBegin();
+  for (const CCommodityReply &commodity : commodities) {
+    stored = DBInsertCategory(commodity.commodity);
+    for (size_t i = 0; stored && i < commodity.contracts.size(); ++i) stored = DBInsertContract(commodity.contracts[i]);
+    if (!stored) break;
+  }
+  DBCommit();
+  return stored;
 }
 
 bool ReadQuoteServers(const json &data, std::vector<CQuoteServerRecord> *servers) {

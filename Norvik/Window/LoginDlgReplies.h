@@ -55,6 +55,12 @@ struct CCommodityReply {
 };
 bool ReadCommodities(const nlohmann::json &data, std::vector<CCommodityReply> *commodities);
 
+// Inserts the commodities and their contracts in reply order inside one
+// transaction (DBBegin ... DBCommit), stopping at the first failed insert;
+// the transaction is committed either way, so what was inserted before the
+// failure stays. False when an insert failed. Needs the database open.
+bool StoreCommodities(const std::vector<CCommodityReply> &commodities);
+
 // One entry of the quote-server list; Id and Name are read and not used.
 struct CQuoteServerRecord {
   int Id = 0;
