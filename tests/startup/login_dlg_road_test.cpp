@@ -96,7 +96,10 @@ TEST_F(LoginDlgRoadTest, AChangedTimeSynchronisesConnectsAndEndsWithOne) {
   std::wstring last;
   DBSelectLastUpdateTime(last);
   EXPECT_EQ(last, L"2024-03-01 08:30:00");
-  EXPECT_GE(m_quotePeer.CountType(10), 1);  // the session authenticated with the quote server
+  // The session authenticates with the quote server once connected.
+  EXPECT_TRUE(m_quotePeer.WaitFrames([](const std::vector<peers::RecordedFrame> &frames) {
+    return std::any_of(frames.begin(), frames.end(), [](const peers::RecordedFrame &f) { return f.type == 10; });
+  }));
 }
 
 TEST_F(LoginDlgRoadTest, CloseWhileWaitingForTheUpdateTimeEndsWithTwo) {

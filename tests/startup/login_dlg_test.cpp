@@ -7,10 +7,13 @@
 #include "Utils/Encoding.h"
 #include "Utils/HttpRequestId.h"
 #include "http/LogCapture.h"
+#include "support/picture_compare.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -254,6 +257,46 @@ TEST_F(LoginDlgTest, RepliesStillQueuedWhenTheScreenGoesAreFreed) {
   dlg.DestroyWindow();
   EXPECT_FALSE(PeekMessageW(&msg, hwnd, UM_HTTP_RESPONSE, UM_HTTP_RESPONSE, PM_NOREMOVE));
   EXPECT_TRUE(dlg.statuses.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's look, compared loosely with its reference picture (block
+// means): a broken layout, a missing picture or a wrong colour shows, a
+// font update does not. LOGIN_SCREEN_OUT names a place to keep the new
+// picture (to renew the reference).
+TEST_F(LoginDlgTest, TheScreenMatchesItsReferencePicture) {
+  RecordingLoginDlg dlg;
+  Open(dlg);
+  dlg.SetStatus(L"获取更新时间超时，请检查网络是否正常");
+  const std::string saved = m_database.Folder().Path() + "login.png";
+  ASSERT_TRUE(dlg.SaveAsPng(SOUI::SStringW(Utf8ToWide(saved).c_str())));
+  if (const char *keep = std::getenv("LOGIN_SCREEN_OUT")) {
+    std::filesystem::copy_file(saved, keep, std::filesystem::copy_options::overwrite_existing);
+  }
+  SOUI::IRenderFactory *factory = m_app->GetRenderFactory();
+  auto load = [&](const std::string &file) {
+    SOUI::RefPtr<SOUI::IBitmap> bmp;
+    EXPECT_TRUE(factory->CreateBitmap(bmp.Receive()));
+    EXPECT_TRUE(bmp->LoadFromFile(Utf8ToWide(file).c_str())) << file;
+    SOUI::RefPtr<SOUI::IRenderTarget> rt;
+    EXPECT_TRUE(factory->CreateRenderTarget(bmp->Width(), bmp->Height(), rt.Receive()));
+    rt->DrawBitmap(SOUI::CRect(0, 0, bmp->Width(), bmp->Height()), bmp.get(), 0, 0);
+    return std::make_pair(bmp->Size(), rt);
+  };
+  auto [savedSize, savedRt] = load(saved);
+  auto [refSize, refRt] = load(LOGIN_SCREEN_REF);
+  ASSERT_EQ(savedSize.cx, 800);
+  ASSERT_EQ(savedSize.cy, 480);
+  ASSERT_EQ(refSize.cx, 800);
+  ASSERT_EQ(refSize.cy, 480);
+  const int blocks = (800 / 8) * (480 / 8);
+  EXPECT_LE(CountDifferingBlocks(savedRt.get(), refRt.get(), 800, 480), blocks / 200);
+  // The status text is red, the close button sits in the top-right corner.
+  EXPECT_EQ(dlg.FindChildByName(L"txt_error")->GetWindowRect(), SOUI::CRect(500, 315, 780, 395));
+  EXPECT_EQ(dlg.FindChildByID(2)->GetWindowRect().right, 790);
 }
 
 }  // namespace
