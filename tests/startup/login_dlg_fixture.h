@@ -18,6 +18,7 @@
 #include "peers/FramePeer.h"
 #include "res/norvik_ui_fixture.h"
 #include "support/http_peer_test.h"
+#include "support/kit_driver.h"
 #include "support/scratch_database.h"
 #include "support/time_scale.h"
 
@@ -26,6 +27,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -151,6 +153,22 @@ class LoginDlgTest : public NorvikUiFixture {
     }
     sqlite3_close(db);
     return count;
+  }
+
+  // Runs the screen until `reached` holds, then clicks its close button;
+  // returns DoModal's result.
+  INT_PTR RunAndClose(RecordingLoginDlg &dlg, const std::function<bool()> &reached) {
+    SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
+      EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil(reached, 20000));
+      dlg.UpdateWindow();
+      KitDriver(&dlg).ClickAt(dlg.FindChildByID(2)->GetWindowRect().CenterPoint());
+    });
+    const INT_PTR result = dlg.DoModal();
+    SOUI::SHostDialog::SetModalHook(nullptr);
+    return result;
+  }
+  static std::function<bool()> Shows(RecordingLoginDlg &dlg, const wchar_t *text) {
+    return [&dlg, text] { return std::find(dlg.statuses.begin(), dlg.statuses.end(), text) != dlg.statuses.end(); };
   }
 
   // A quote-server list naming the quote server peer.

@@ -4,7 +4,6 @@
 #include "login_dlg_fixture.h"
 
 #include "Utils/HttpRequestId.h"
-#include "support/kit_driver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,23 +47,7 @@ class LoginDlgRoadTest : public LoginDlgTest {
     });
   }
 
-  // Runs the screen until `reached` holds, then clicks its close button;
-  // returns DoModal's result.
-  INT_PTR RunAndClose(RecordingLoginDlg &dlg, const std::function<bool()> &reached) {
-    SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
-      EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil(reached, 10000));
-      dlg.UpdateWindow();
-      KitDriver(&dlg).ClickAt(dlg.FindChildByID(2)->GetWindowRect().CenterPoint());
-    });
-    const INT_PTR result = dlg.DoModal();
-    SOUI::SHostDialog::SetModalHook(nullptr);
-    return result;
-  }
   std::atomic<int> m_held{0};  // requests that reached a held path
-
-  static std::function<bool()> Shows(RecordingLoginDlg &dlg, const wchar_t *text) {
-    return [&dlg, text] { return std::find(dlg.statuses.begin(), dlg.statuses.end(), text) != dlg.statuses.end(); };
-  }
 };
 
 TEST_F(LoginDlgRoadTest, AChangedTimeSynchronisesConnectsAndEndsWithOne) {

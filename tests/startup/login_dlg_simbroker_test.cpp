@@ -5,7 +5,6 @@
 
 #include "Broker.h"
 #include "MarketDataService.h"
-#include "support/kit_driver.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +27,8 @@ TEST_F(LoginDlgTest, TheSimulatedBrokersCodeTablesAreStoredAndItsQuoteServerIsCh
                             keys.publicPem);
 
   RecordingLoginDlg dlg;
-  const auto connecting = [&dlg] {
-    return std::find(dlg.statuses.begin(), dlg.statuses.end(), L"开始连接行情服务...") != dlg.statuses.end();
-  };
-  SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
-    EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil(connecting, 20000));
-    dlg.UpdateWindow();
-    KitDriver(&dlg).ClickAt(dlg.FindChildByID(2)->GetWindowRect().CenterPoint());
-  });
-  dlg.DoModal();  // ended by the close button, or by the broker's quote server once it answers
-  SOUI::SHostDialog::SetModalHook(nullptr);
+  // Ended by the close button, or by the broker's quote server once it answers.
+  RunAndClose(dlg, Shows(dlg, L"开始连接行情服务..."));
 
   const simbroker::Market &market = broker.GetMarket();
   Strings expected = {L"同步市场信息中...", L"交易所信息加载完成,开始更新码表..."};
