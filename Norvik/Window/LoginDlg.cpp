@@ -37,7 +37,12 @@ CLoginDlg::CLoginDlg() : SOUI::SHostDialog(L"LAYOUT:XML_LOGINWND") {
   center.addEvent(EventQuotFrontDisconnected::EventID, EventQuotFrontDisconnected::GetClassName());
 }
 
-CLoginDlg::~CLoginDlg() = default;
+// The host's own destructor would destroy a window that is still open
+// without this class's WM_DESTROY handling, leaving its queued replies
+// behind; DoModal has always destroyed it already.
+CLoginDlg::~CLoginDlg() {
+  if (GetHwnd() != nullptr) DestroyWindow();
+}
 
 void CLoginDlg::SetStatus(const wchar_t *text) {
   if (SOUI::SWindow *status = FindChildByName(L"txt_error")) status->SetWindowText(text);

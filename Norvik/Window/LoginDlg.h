@@ -38,6 +38,8 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
 
   // Declares the events the screen takes from the notify centre.
   CLoginDlg();
+  // Destroys the window when it is still open, freeing the replies queued
+  // for it.
   ~CLoginDlg() override;
 
   // Replaces the text of `txt_error`. Virtual so that a test can see every
