@@ -62,7 +62,8 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   END_MSG_MAP()
 
   // The ids are compared without looking at the sender; commands from the
-  // controls with ids 1 and 2 end the screen through the dialog's own map.
+  // controls with ids 1 and 2 end the screen with 1 and 2 through the dialog
+  // base's default handling.
   EVENT_MAP_BEGIN()
     EVENT_HANDLER(EventQuoteFrontConnected::EventID, OnQuoteConnected)
     EVENT_HANDLER(EventQuotFrontDisconnected::EventID, OnQuoteDisconnected)
