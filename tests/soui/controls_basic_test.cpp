@@ -1071,4 +1071,21 @@ TEST_F(LinesKeysIconsTest, TheSystemIconsAreSharedHandlesTheIconControlShows) {
   EXPECT_EQ(icon->GetIcon(), LoadIconW(nullptr, IDI_WARNING));
 }
 
+TEST_F(LinesKeysIconsTest, TheIconControlDrawsItsSourcePictureAtItsOwnSize) {
+  // ic_logo (60,110, 16x16) shows ICON:ICON_FRAME, the 12x12 frame picture
+  // (blue corners, green middle), stretched to 16x16.
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(61, 111), 0xFF0000u);   // blue corner (colour words are BGR)
+  EXPECT_EQ(Pixel(68, 118), 0x00FF00u);   // green middle
+  EXPECT_EQ(Pixel(77, 118), 0xFFFFFFu);   // nothing beyond the window
+  // An icon handle takes the picture's place.
+  auto *logo = m_host->FindChildByName2<SIconWnd>(L"ic_logo");
+  ASSERT_NE(logo, nullptr);
+  logo->SetIcon(LoadIconW(nullptr, IDI_ERROR));
+  m_host->UpdateWindow();
+  EXPECT_NE(Pixel(68, 118), 0x00FF00u);
+  // A source that is not an icon resource is refused.
+  EXPECT_NE(logo->SetAttribute(L"src", L"ICON_MISSING:16"), S_OK);
+}
+
 }  // namespace
