@@ -24,6 +24,9 @@ void SFloatLine::PlaceAtY(int topLimit, int y) {
 
 void SFloatLine::OnSize(UINT nType, CSize size) {
   SWindow::OnSize(nType, size);
+  // The kit sizes a window before its children: lay them out first, so
+  // that the rule has its height before it is placed.
+  UpdateChildrenPosition();
   if (SFSView *pane = TimeSharingPaneOf(*this))
     PlaceAtY(pane->GetClientRect().top + kPriceLineTitleBand, pane->PriceToY(m_dPrice));
 }

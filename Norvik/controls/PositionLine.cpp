@@ -46,6 +46,9 @@ void SPositionLine::OnQuote(const quote::StkDataRq &quote, const quote::StkDataR
 
 void SPositionLine::OnSize(UINT nType, CSize size) {
   SWindow::OnSize(nType, size);
+  // The kit sizes a window before its children: lay them out first, so
+  // that the rule has its height before it is placed.
+  UpdateChildrenPosition();
   if (SFSView *pane = TimeSharingPaneOf(*this))
     PlaceAtY(pane->GetClientRect().top + kPriceLineTitleBand, pane->PriceToY(m_dPosPrice));
 }
