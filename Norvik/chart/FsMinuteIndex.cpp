@@ -57,12 +57,12 @@ bool CFsMinuteIndex::HasMinuteAfter(CTime t) const { return m_slots.upper_bound(
 
 CFsPointSet CFsMinuteIndex::FillGaps(const CFsPointSet &points) const {
   CFsPointSet filled;
+  const CTime null = CTradingTime::NullTime();  // a local-time conversion: made once
   for (auto it = points.begin(); it != points.end(); ++it) {
     if (!m_slots.contains(it->time)) continue;
     filled.insert(*it);
     const auto next = std::next(it);
     if (next == points.end()) continue;
-    const CTime null = CTradingTime::NullTime();
     for (CTime t = NextMinute(it->time); t != null && t != next->time; t = NextMinute(t))
       filled.insert(CFsPoint{it->price, 0, t});
   }
