@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <fstream>
@@ -74,8 +75,12 @@ TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   EXPECT_EQ(login.at("txt_name"), 65537);
   EXPECT_EQ(login.at("txt_error"), 65538);
   EXPECT_EQ(login.count("loginwnd"), 0u);  // a window layout's root is no control
-  EXPECT_EQ(login.at("show_size"), 65539);
-  EXPECT_EQ(login.at("menu_check_vinfo"), 65540);
+  // The menus' two names come last, behind the names of every layout the
+  // catalogue holds.
+  int highest = 0;
+  for (const auto &[name, id] : login) highest = std::max(highest, id);
+  EXPECT_EQ(login.at("show_size"), highest - 1);
+  EXPECT_EQ(login.at("menu_check_vinfo"), highest);
 
   // The update dialog comes next in the order: the start-up screen's names
   // keep their ids, the dialog's follow them in document order (a name met
@@ -86,8 +91,8 @@ TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   const char *update[] = {"txt_title",        "txt_version", "tab_update", "txt_update_info",
                           "btn_next_version", "btn_update",  "prog_ring",  "txt_update_warn"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(both.at(update[i]), 65539 + i) << update[i];
-  EXPECT_EQ(both.at("show_size"), 65547);
-  EXPECT_EQ(both.at("menu_check_vinfo"), 65548);
+  EXPECT_EQ(both.at("show_size"), login.at("show_size") + 8);
+  EXPECT_EQ(both.at("menu_check_vinfo"), login.at("menu_check_vinfo") + 8);
 }
 
 }  // namespace
