@@ -17,9 +17,21 @@
 #include "chart/FsPoint.h"
 #include "chart/TradingTime.h"
 
-// The margins every part of the time-sharing chart leaves beside its plot.
+// The margins every part of the time-sharing chart leaves beside its plot:
+// price labels at the left, percent labels at the right, titles above and
+// the time axis labels below.
 constexpr int kFsPlotLeftMargin = 75;
 constexpr int kFsPlotRightMargin = 60;
+constexpr int kFsTitleBand = 20;
+constexpr int kFsTimeBand = 15;
+
+// The plot inside a part's rectangle `rc`: with the time band below for the
+// window, the volume pane and the crosshair overlay, without it for the price
+// pane (whose pane ends above the volume pane).
+inline RECT FsPlotRect(const RECT &rc, bool timeBand) {
+  return RECT{rc.left + kFsPlotLeftMargin, rc.top + kFsTitleBand, rc.right - kFsPlotRightMargin,
+              rc.bottom - (timeBand ? kFsTimeBand : 0)};
+}
 
 // One label of the time axis, centred on x: the opening time at the first
 // minute, "close/open" at the first minute after a break (where a dotted

@@ -12,8 +12,6 @@ namespace SOUI {
 
 namespace {
 
-constexpr int kTopBand = 20;
-constexpr int kTimeBand = 15;
 constexpr int kTimeLabelGap = 5;
 // The value label's box starts 58 pixels left of the window's right edge.
 constexpr int kValueLabelLeft = 58;
@@ -75,7 +73,7 @@ void SFSDrawView::OnPaint(IRenderTarget *pRT) {
   SPainter painter;
   BeforePaint(pRT, painter);
   const CRect rc = GetClientRect();
-  const CRect c(rc.left + kFsPlotLeftMargin, rc.top + kTopBand, rc.right - kFsPlotRightMargin, rc.bottom - kTimeBand);
+  const CRect c(FsPlotRect(rc, true));
   const int y = std::clamp(static_cast<int>(m_ptMouse.y), static_cast<int>(c.top), static_cast<int>(c.bottom));
   const int x = std::clamp(static_cast<int>(m_ptMouse.x), static_cast<int>(c.left), static_cast<int>(c.right));
   {
@@ -89,7 +87,7 @@ void SFSDrawView::OnPaint(IRenderTarget *pRT) {
     const SStringW text = FsFormat(L"%s", t.Format(L"%Y-%m-%d %H:%M:%S").c_str()).c_str();
     SIZE size{0, 0};
     pRT->MeasureText(text.c_str(), text.GetLength(), &size);
-    CRect box(x - size.cx - kTimeLabelGap, rc.bottom - kTimeBand, x, rc.bottom);
+    CRect box(x - size.cx - kTimeLabelGap, rc.bottom - kFsTimeBand, x, rc.bottom);
     if (box.left < c.left) box = CRect(c.left, box.top, c.left + size.cx + kTimeLabelGap, box.bottom);
     PaintLabel(pRT, text, box, 0);
   }

@@ -9,7 +9,6 @@ namespace SOUI {
 
 namespace {
 
-constexpr int kTitleBand = 20;
 constexpr int kPercentGap = 5;
 // The data window keeps clear of the percent labels at the right, or stands
 // just right of the price labels.
@@ -22,13 +21,10 @@ const wchar_t *SignColour(int sign) { return sign > 0 ? L"#FF0000FF" : sign < 0 
 }  // namespace
 
 CRect SFSView::PlotRect() const {
-  const CRect rc = GetClientRect();
-  return CRect(rc.left + kFsPlotLeftMargin, rc.top + kTitleBand, rc.right - kFsPlotRightMargin, rc.bottom);
+  return CRect(FsPlotRect(GetClientRect(), false));
 }
 
-SFSViewWnd *SFSView::ChartWindow() const {
-  return GetParent() != nullptr ? sobj_cast<SFSViewWnd>(GetParent()->GetParent()) : nullptr;
-}
+SFSViewWnd *SFSView::ChartWindow() const { return SFSViewWnd::OfPaneChild(*this); }
 
 void SFSView::SetMinutes(CFsPointSet points) {
   m_series.SetMinutes(points);

@@ -19,8 +19,6 @@ namespace SOUI {
 
 namespace {
 
-constexpr int kTopBand = 20;
-constexpr int kTimeBand = 15;
 constexpr int kTitleInset = 5;
 constexpr int kTitleGap = 15;
 constexpr int kTimeLabelGap = 2;
@@ -215,8 +213,7 @@ void SFSViewWnd::OnPaint(IRenderTarget *pRT) {
     SPainter painter;
     BeforePaint(pRT, painter);
     const CRect rc = GetClientRect();
-    const CRect plot(rc.left + kFsPlotLeftMargin, rc.top + kTopBand, rc.right - kFsPlotRightMargin,
-                     rc.bottom - kTimeBand);
+    const CRect plot(FsPlotRect(rc, true));
     {
       ScopedPen pen(pRT, kRed);
       Line(pRT, plot.left, plot.top, plot.right, plot.top);
@@ -300,10 +297,13 @@ void SFSViewWnd::HideLine(const wchar_t *name) {
   if (SWindow *line = FindChildByName(name)) line->SetVisible(FALSE, TRUE);
 }
 
+SFSViewWnd *SFSViewWnd::OfPaneChild(const SWindow &child) {
+  return child.GetParent() != nullptr ? sobj_cast<SFSViewWnd>(child.GetParent()->GetParent()) : nullptr;
+}
+
 SFSView *TimeSharingPaneOf(const SWindow &line) {
-  SWindow *parent = line.GetParent();
-  if (parent == nullptr || sobj_cast<SFSViewWnd>(parent->GetParent()) == nullptr) return nullptr;
-  return parent->FindChildByName2<SFSView>(L"spr_fsview_dip");
+  if (SFSViewWnd::OfPaneChild(line) == nullptr) return nullptr;
+  return line.GetParent()->FindChildByName2<SFSView>(L"spr_fsview_dip");
 }
 
 }  // namespace SOUI

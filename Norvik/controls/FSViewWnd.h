@@ -76,6 +76,10 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   SFSVolView *GetVolPane() const { return m_pVolPane; }
   SFSDrawView *GetDrawView() const { return m_pDrawView; }
 
+  // The chart window holding `child` in one of its panes (the child's
+  // parent's parent), or null.
+  static SFSViewWnd *OfPaneChild(const SWindow &child);
+
   void AddListener(FSViewNotify *listener) { m_listeners.push_back(listener); }
   void RemoveListener(FSViewNotify *listener);
 

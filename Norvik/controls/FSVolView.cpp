@@ -8,8 +8,6 @@ namespace SOUI {
 
 namespace {
 
-constexpr int kTopBand = 20;
-constexpr int kTimeBand = 15;
 constexpr int kLabelGap = 5;
 
 COLORREF ToneColour(FsBarTone tone) {
@@ -24,13 +22,10 @@ COLORREF ToneColour(FsBarTone tone) {
 }  // namespace
 
 CRect SFSVolView::PlotRect() const {
-  const CRect rc = GetClientRect();
-  return CRect(rc.left + kFsPlotLeftMargin, rc.top + kTopBand, rc.right - kFsPlotRightMargin, rc.bottom - kTimeBand);
+  return CRect(FsPlotRect(GetClientRect(), true));
 }
 
-SFSViewWnd *SFSVolView::ChartWindow() const {
-  return GetParent() != nullptr ? sobj_cast<SFSViewWnd>(GetParent()->GetParent()) : nullptr;
-}
+SFSViewWnd *SFSVolView::ChartWindow() const { return SFSViewWnd::OfPaneChild(*this); }
 
 void SFSVolView::SetMinutes(CFsPointSet points) {
   m_series.SetMinutes(points);

@@ -31,25 +31,4 @@ void SFloatLine::OnSize(UINT nType, CSize size) {
     PlaceAtY(pane->GetClientRect().top + kPriceLineTitleBand, pane->PriceToY(m_dPrice));
 }
 
-HRESULT SFloatLine::OnAttrLots(const SStringW &v, BOOL) {
-  m_nSize = PriceLineInt(v);
-  return S_OK;
-}
-HRESULT SFloatLine::OnAttrPrice(const SStringW &v, BOOL) {
-  m_dPrice = PriceLineReal(v);
-  return S_OK;
-}
-HRESULT SFloatLine::OnAttrTick(const SStringW &v, BOOL) {
-  m_nTick = PriceLineInt(v);
-  return S_OK;
-}
-HRESULT SFloatLine::OnAttrSide(const SStringW &v, BOOL) {
-  m_nSide = PriceLineInt(v);
-  return S_OK;
-}
-HRESULT SFloatLine::OnAttrProfitLoss(const SStringW &v, BOOL) {
-  m_nProfitLoss = PriceLineInt(v);
-  return S_OK;
-}
-
 }  // namespace SOUI

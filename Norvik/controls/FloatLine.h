@@ -9,6 +9,7 @@
 // "0x" prefix; texts that are no numbers read as 0. UI thread only.
 #pragma once
 
+#include "controls/PriceLineSupport.h"
 #include "soui/SWindow.h"
 
 namespace SOUI {
@@ -41,11 +42,11 @@ class SFloatLine : public SWindow {
   void OnSize(UINT nType, CSize size) override;
 
  private:
-  HRESULT OnAttrLots(const SStringW &v, BOOL);
-  HRESULT OnAttrPrice(const SStringW &v, BOOL);
-  HRESULT OnAttrTick(const SStringW &v, BOOL);
-  HRESULT OnAttrSide(const SStringW &v, BOOL);
-  HRESULT OnAttrProfitLoss(const SStringW &v, BOOL);
+  HRESULT OnAttrLots(const SStringW &v, BOOL) { return StorePriceLineInt(m_nSize, v); }
+  HRESULT OnAttrPrice(const SStringW &v, BOOL) { return StorePriceLineReal(m_dPrice, v); }
+  HRESULT OnAttrTick(const SStringW &v, BOOL) { return StorePriceLineInt(m_nTick, v); }
+  HRESULT OnAttrSide(const SStringW &v, BOOL) { return StorePriceLineInt(m_nSide, v); }
+  HRESULT OnAttrProfitLoss(const SStringW &v, BOOL) { return StorePriceLineInt(m_nProfitLoss, v); }
 
   int m_nSize = 0;
   double m_dPrice = 0;

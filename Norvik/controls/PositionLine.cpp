@@ -53,29 +53,4 @@ void SPositionLine::OnSize(UINT nType, CSize size) {
     PlaceAtY(pane->GetClientRect().top + kPriceLineTitleBand, pane->PriceToY(m_dPosPrice));
 }
 
-HRESULT SPositionLine::OnAttrLots(const SStringW &v, BOOL) {
-  m_nSize = PriceLineInt(v);
-  return S_OK;
-}
-HRESULT SPositionLine::OnAttrPosPrice(const SStringW &v, BOOL) {
-  m_dPosPrice = PriceLineReal(v);
-  return S_OK;
-}
-HRESULT SPositionLine::OnAttrLastPrice(const SStringW &v, BOOL) {
-  m_dLastPrice = PriceLineReal(v);
-  return S_OK;
-}
-HRESULT SPositionLine::OnAttrTick(const SStringW &v, BOOL) {
-  m_nTick = PriceLineInt(v);
-  return S_OK;
-}
-HRESULT SPositionLine::OnAttrMul(const SStringW &v, BOOL) {
-  m_nMul = PriceLineInt(v);
-  return S_OK;
-}
-HRESULT SPositionLine::OnAttrSide(const SStringW &v, BOOL) {
-  m_nSide = PriceLineInt(v);
-  return S_OK;
-}
-
 }  // namespace SOUI

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Common/QuoteNotify.h"
+#include "controls/PriceLineSupport.h"
 #include "soui/SWindow.h"
 
 namespace SOUI {
@@ -50,12 +51,12 @@ class SPositionLine : public SWindow, public CQuoteNotify {
   void OnSize(UINT nType, CSize size) override;
 
  private:
-  HRESULT OnAttrLots(const SStringW &v, BOOL);
-  HRESULT OnAttrPosPrice(const SStringW &v, BOOL);
-  HRESULT OnAttrLastPrice(const SStringW &v, BOOL);
-  HRESULT OnAttrTick(const SStringW &v, BOOL);
-  HRESULT OnAttrMul(const SStringW &v, BOOL);
-  HRESULT OnAttrSide(const SStringW &v, BOOL);
+  HRESULT OnAttrLots(const SStringW &v, BOOL) { return StorePriceLineInt(m_nSize, v); }
+  HRESULT OnAttrPosPrice(const SStringW &v, BOOL) { return StorePriceLineReal(m_dPosPrice, v); }
+  HRESULT OnAttrLastPrice(const SStringW &v, BOOL) { return StorePriceLineReal(m_dLastPrice, v); }
+  HRESULT OnAttrTick(const SStringW &v, BOOL) { return StorePriceLineInt(m_nTick, v); }
+  HRESULT OnAttrMul(const SStringW &v, BOOL) { return StorePriceLineInt(m_nMul, v); }
+  HRESULT OnAttrSide(const SStringW &v, BOOL) { return StorePriceLineInt(m_nSide, v); }
   // Writes "txt_float" from the members; with bLoading the attributes are set
   // quietly and the label is laid out again explicitly.
   void WriteFloating(BOOL bLoading);

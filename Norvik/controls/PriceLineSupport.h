@@ -22,6 +22,16 @@ inline int PriceLineInt(const SStringW &text) {
 }
 inline double PriceLineReal(const SStringW &text) { return std::wcstod(text.c_str(), nullptr); }
 
+// Attribute handlers' bodies: every text is accepted.
+inline HRESULT StorePriceLineInt(int &member, const SStringW &text) {
+  member = PriceLineInt(text);
+  return S_OK;
+}
+inline HRESULT StorePriceLineReal(double &member, const SStringW &text) {
+  member = PriceLineReal(text);
+  return S_OK;
+}
+
 // The price pane of the time-sharing chart that holds `line` (the line's
 // parent's parent is the chart window), or null on another chart.
 SFSView *TimeSharingPaneOf(const SWindow &line);
