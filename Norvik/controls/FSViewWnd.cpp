@@ -153,6 +153,9 @@ void SFSViewWnd::SetContract(CContractInfo info) {
       OnQuote(contract->m_snapshot, contract->m_snapshot);
     }
     SetQuoteContract(contract);
+    // Following the contract already followed delivers no quote while its
+    // snapshot is empty: the request is made here then.
+    if (!m_bDataRequested) OnQuote(contract->m_snapshot, contract->m_snapshot);
   }
   EventViewWndGetData evt(this);
   evt.m_contract = m_contractInfo;

@@ -46,6 +46,7 @@ TEST_F(FsChartTest, EachContractRequestsItsDataOnce) {
       {"first contract", Info(L"2701"), 1, At(15, 15, 0)},
       {"second contract", Info(L"2705"), 1, At(15, 15, 0)},
       {"empty snapshot: the wall clock's day", Info(L"2709"), 1, At(16, 15, 0)},
+      {"the same contract again, its snapshot still empty", Info(L"2709"), 1, At(16, 15, 0)},
       {"missing from the market tree", Info(L"2712"), 0, CTradingTime::NullTime()},
       {"first contract again", Info(L"2701"), 1, At(15, 15, 0)},
   };
