@@ -139,7 +139,7 @@ TEST_F(FsPaintTest, PricePaneDrawsAxisGridCurveAndAverage) {
   EXPECT_TRUE(rec->LinesOf(fs_paint::kYellow).empty());
 }
 
-TEST_F(FsPaintTest, AnAxisWithoutSpanDrawsNoCurveOrGrid) {
+TEST_F(FsPaintTest, WithoutABasePriceTheAxisWaitsForASpan) {
   AddContract(Info(L"2701"), Quote(0, 0, "2026-12-16 10:00:00"));
   m_chart->SetContract(Info(L"2701"));
   m_chart->SetMinuteData({Point(16, 9, 1, 100, 1), Point(16, 9, 2, 100, 1)});
@@ -148,6 +148,18 @@ TEST_F(FsPaintTest, AnAxisWithoutSpanDrawsNoCurveOrGrid) {
   EXPECT_TRUE(rec->LinesOf(fs_paint::kCurveWhite).empty());
   EXPECT_TRUE(rec->LinesOf(fs_paint::kDimRed).empty());
   EXPECT_NE(rec->FindText(L"100"), nullptr);  // the middle label still names the price
+
+  // Without a base price the axis spans the day's low to high; the middle
+  // label is their mean and the percent labels read 0.
+  m_chart->SetMinuteData({Point(16, 9, 1, 12, 1), Point(16, 9, 2, 10, 1)});
+  EXPECT_EQ(PricePane()->GetAxisTop(), 12);
+  EXPECT_EQ(PricePane()->GetAxisBottom(), 10);
+  rec = Record(PricePane());
+  EXPECT_NE(rec->FindText(L"11"), nullptr);
+  EXPECT_EQ(rec->LinesOf(fs_paint::kCurveWhite).size(), 1u);
+  for (const RecordedText &t : rec->texts) {
+    if (t.text.find(L'%') != std::wstring::npos) EXPECT_NE(t.text.find(L"0.00%"), std::wstring::npos);
+  }
 }
 
 TEST_F(FsPaintTest, VolumeBarsAreRedWhiteAndCyan) {
