@@ -158,7 +158,9 @@ TEST_F(FsPaintTest, WithoutABasePriceTheAxisWaitsForASpan) {
   EXPECT_NE(rec->FindText(L"11"), nullptr);
   EXPECT_EQ(rec->LinesOf(fs_paint::kCurveWhite).size(), 1u);
   for (const RecordedText &t : rec->texts) {
-    if (t.text.find(L'%') != std::wstring::npos) EXPECT_NE(t.text.find(L"0.00%"), std::wstring::npos);
+    if (t.text.find(L'%') != std::wstring::npos) {
+      EXPECT_NE(t.text.find(L"0.00%"), std::wstring::npos);
+    }
   }
 }
 
