@@ -119,6 +119,16 @@ TEST_F(FsChartTest, IndexFollowsTheWindowWidth) {
   EXPECT_EQ(m_chart->GetDrawView()->GetWindowRect().right, 1000);
 }
 
+TEST_F(FsChartTest, PriceFormatAndBasePriceFromText) {
+  m_chart->SetPriceFormatFromText(L"3520.50");
+  EXPECT_EQ(m_chart->GetPriceFormat(), L"%.1f");
+  m_chart->SetBasePriceFromText(L"3500.5");
+  EXPECT_EQ(PricePane()->GetBasePrice(), 3500.5);
+  m_chart->SetBasePriceFromText(L"none");
+  EXPECT_EQ(PricePane()->GetBasePrice(), 0);
+  EXPECT_EQ(m_chart->FirstPointTime(), CTradingTime::NullTime());
+}
+
 TEST_F(FsChartTest, PushesUpdateTheDayUntilOneComesAfterItsLastMinute) {
   CContract *contract = AddContract(Info(L"2701", kNightSessions), Quote(10, 10, "2026-12-16 10:00:00"));
   m_chart->SetContract(Info(L"2701", kNightSessions));
