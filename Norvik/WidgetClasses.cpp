@@ -6,6 +6,9 @@
 #include "controls/FSVolView.h"
 #include "controls/FloatLine.h"
 #include "controls/FloatProfitText.h"
+#include "controls/KlView.h"
+#include "controls/KlViewWnd.h"
+#include "controls/KlineCtl.h"
 #include "controls/PositionLine.h"
 #include "controls/QuoteText.h"
 #include "soui/SApplication.h"
@@ -31,6 +34,9 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SFSVolView>(application);
   Register<SOUI::SFSDrawView>(application);
   Register<SOUI::SFSViewWnd>(application);
+  Register<SOUI::SKlineCtl>(application);
+  Register<SOUI::SKlView>(application);
+  Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SFreeMoveWindow>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);

@@ -20,20 +20,21 @@ namespace {
 
 CCrashHandler g_crashHandler(1);
 
+// An address in the never-mapped first page, but not null, so that the
+// undefined-behaviour sanitizer lets the store reach the hardware.
+volatile int *const volatile kNowhere = reinterpret_cast<volatile int *>(16);
+
 __attribute__((noinline)) void CrashOnTheUiThread() {
-  volatile int *volatile nowhere = nullptr;
-  *nowhere = 1;
+  *kNowhere = 1;
 }
 
 __attribute__((noinline)) void CrashOnAWorker() {
-  volatile int *volatile nowhere = nullptr;
-  *nowhere = 2;
+  *kNowhere = 2;
 }
 
 __attribute__((noinline)) void CrashTogether(std::barrier<> &start) {
   start.arrive_and_wait();
-  volatile int *volatile nowhere = nullptr;
-  *nowhere = 3;
+  *kNowhere = 3;
 }
 
 __attribute__((noinline)) void AbortOnPurpose() { abort(); }
