@@ -486,6 +486,19 @@ TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
   EXPECT_EQ(menu.GetSubMenu(4)->GetItemCount(), 2);
   EXPECT_TRUE(menu.GetMenuItem(101)->IsRadio());
 
+  // The root must be "menuRoot" or "menuItem".
+  for (const char *xml : {"<menuItem minWidth='90'><menuItem id='5'>五</menuItem></menuItem>", "<menu><item id='5'/></menu>"}) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml));
+    SMenuEx other;
+    const bool menuItemRoot = std::string(doc.document_element().name()) == "menuItem";
+    EXPECT_EQ(other.LoadMenu(doc.document_element()), menuItemRoot ? TRUE : FALSE) << xml;
+    EXPECT_EQ(other.GetMenuItem(5) != nullptr, menuItemRoot) << xml;
+    if (menuItemRoot) {
+      EXPECT_EQ(other.GetLook().m_nMinWidth, 90);
+    }
+  }
+
   SMenu classic;
   EXPECT_FALSE(classic.LoadMenu(L"SMENU:menu_splitscreen"));  // not shipped: quietly nothing
   ASSERT_TRUE(classic.LoadMenu(L"menu_classic"));

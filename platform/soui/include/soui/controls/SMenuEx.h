@@ -1,6 +1,7 @@
 // Pop-up menus.
 //
-// SMenuEx loads "SMENUEX:name" (root "menuRoot", items "menuItem" with "id",
+// SMenuEx loads "SMENUEX:name" (root "menuRoot" or "menuItem", items
+// "menuItem" with "id",
 // the text as content or "text", "check", "radio", "enable", "height";
 // "sep" separators; a menuItem holding menuItems opens a sub-menu). An
 // item's other child elements ("text", "check" ...) are built as its parts,
@@ -176,7 +177,8 @@ class SMenuEx {
   // "TYPE:name" (type SMENUEX when only a name is given). FALSE when the
   // resource is missing or not a menu, or a menu is already loaded.
   BOOL LoadMenu(LPCWSTR resId);
-  // From a "menuRoot" element.
+  // From a "menuRoot" element (or a "menuItem" one, read the same way);
+  // FALSE for any other root.
   BOOL LoadMenu(pugi::xml_node xmlRoot);
 
   UINT TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int nScale = 100);

@@ -388,7 +388,9 @@ BOOL SMenuEx::LoadMenu(LPCWSTR resId) {
 }
 
 BOOL SMenuEx::LoadMenu(pugi::xml_node xmlRoot) {
-  if (m_bLoaded || !xmlRoot || std::string(xmlRoot.name()) != "menuRoot") return FALSE;
+  // A "menuItem" root reads as a "menuRoot": its attributes are the look.
+  const std::string root = xmlRoot ? xmlRoot.name() : "";
+  if (m_bLoaded || (root != "menuRoot" && root != "menuItem")) return FALSE;
   LoadLook(xmlRoot);
   m_bLoaded = LoadItems(xmlRoot, "menuItem");
   return m_bLoaded ? TRUE : FALSE;
