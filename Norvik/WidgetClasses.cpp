@@ -1,6 +1,8 @@
 #include "Norvik/WidgetClasses.h"
 
 #include "controls/FloatProfitText.h"
+#include "controls/MCListView2.h"
+#include "controls/ProgressRing.h"
 #include "controls/QuoteText.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
@@ -22,7 +24,10 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SShellNotifyIcon>(application);
   Register<SOUI::SRadioBox2>(application);
   Register<SOUI::SFreeMoveWindow>(application);
+  Register<SOUI::SMCListView2>(application);
+  Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);
   Register<CFloatProfitText>(application);
+  Register<SOUI::SProgressRing>(application);
 }
