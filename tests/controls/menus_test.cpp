@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -358,6 +359,58 @@ TEST_F(NorvikMenusTest, DismissalsForegroundLossAndCommandsToTheOwner) {
     EXPECT_EQ(m_owner->moves.back(), cursor);
     other.ShowWindow(SW_HIDE);
   }
+}
+
+// menu_chart with its "变换画面" sub-menu open, both pop-ups painted into one
+// picture where they stand on the screen, against the kept reference
+// (8x8 block means). NORVIK_MENU_PICTURE_OUT names a file to renew it.
+TEST_F(NorvikMenusTest, ChartMenuWithASubMenuOpenMatchesTheReferencePicture) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("norvik_menu_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::pair<std::string, CRect>> shots;  // each pop-up's picture and place
+  SMenuEx chart;
+  ASSERT_TRUE(chart.LoadMenu(L"menu_chart"));
+  Track(chart, [&](SHostDialog *d, int n) {
+    if (n == 0) return Click(d, L"变换画面");
+    auto *top = static_cast<SHostDialog *>(SHostWnd::FromHwnd(d->GetOwnerHwnd()));
+    for (SHostDialog *popup : {top, d}) {
+      const std::string file = dir + "/" + std::to_string(shots.size()) + ".png";
+      EXPECT_TRUE(popup->SaveAsPng(SStringW(std::wstring(file.begin(), file.end()).c_str())));
+      shots.emplace_back(file, popup->GetWindowRect());
+    }
+    Escape(d);
+    Escape(top);
+  });
+  ASSERT_EQ(shots.size(), 2u);
+  CRect bounds;
+  bounds.UnionRect(shots[0].second, shots[1].second);
+  IRenderFactory *factory = m_app->GetRenderFactory();
+  RefPtr<IRenderTarget> picture;
+  ASSERT_TRUE(factory->CreateRenderTarget(bounds.Width(), bounds.Height(), picture.Receive()));
+  const RECT all{0, 0, bounds.Width(), bounds.Height()};
+  picture->FillSolidRect(&all, RGBA(0x20, 0x20, 0x20, 0xFF));
+  for (const auto &[file, place] : shots) {
+    RefPtr<IBitmap> bmp;
+    ASSERT_TRUE(factory->CreateBitmap(bmp.Receive()));
+    ASSERT_TRUE(bmp->LoadFromFile(std::wstring(file.begin(), file.end()).c_str()));
+    const CRect at(place.left - bounds.left, place.top - bounds.top, place.right - bounds.left, place.bottom - bounds.top);
+    picture->DrawBitmap(&at, bmp.get(), 0, 0);
+  }
+  std::filesystem::remove_all(dir);
+  if (const char *keep = std::getenv("NORVIK_MENU_PICTURE_OUT")) {
+    ASSERT_TRUE(picture->SaveAsPng(std::wstring(keep, keep + std::strlen(keep)).c_str()));
+  }
+  RefPtr<IBitmap> ref;
+  ASSERT_TRUE(factory->CreateBitmap(ref.Receive()));
+  ASSERT_TRUE(ref->LoadFromFile(NORVIK_MENU_PICTURE_REF));
+  ASSERT_EQ(ref->Width(), bounds.Width());
+  ASSERT_EQ(ref->Height(), bounds.Height());
+  RefPtr<IRenderTarget> refRt;
+  ASSERT_TRUE(factory->CreateRenderTarget(ref->Width(), ref->Height(), refRt.Receive()));
+  refRt->DrawBitmap(&all, ref.get(), 0, 0);
+  const int blocks = (bounds.Width() / 8) * (bounds.Height() / 8);
+  EXPECT_LE(CountDifferingBlocks(picture.get(), refRt.get(), bounds.Width(), bounds.Height()), blocks / 200)
+      << "blocks differing from the reference";
 }
 
 }  // namespace
