@@ -726,6 +726,7 @@ TEST_F(MenuTest, ItemPartsAreBuiltFoundByNameAndLeaveTheClickToTheItem) {
   caption->SetWindowText(L"还原");
   ASSERT_NE(item->FindChildByName(L"item_check"), nullptr);
   item->FindChildByName(L"item_check")->SetCheck(TRUE);
+  menu.GetMenuItem(8)->EnableWindow(FALSE);
 
   CRect rcCaption;
   SStringW shown;
@@ -736,6 +737,10 @@ TEST_F(MenuTest, ItemPartsAreBuiltFoundByNameAndLeaveTheClickToTheItem) {
     shown = part->GetWindowText();
     rcCaption = part->GetWindowRect();
     EXPECT_TRUE(d->FindChildByName(L"item_check")->IsChecked());
+    // A disabled item's parts are drawn disabled, in the item's colour.
+    SWindow *closeText = menu.GetMenuItem(8)->GetWindow(GSW_FIRSTCHILD);
+    EXPECT_TRUE(closeText->IsDisabled(FALSE));
+    EXPECT_EQ(closeText->GetTextColor(), RGBA(0x80, 0x80, 0x80, 0xFF));
     // A press on the caption is a press on the item.
     const CPoint c = rcCaption.CenterPoint();
     d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));

@@ -313,10 +313,11 @@ void SMenuExItem::OnPaint(IRenderTarget *pRT) {
     pRT->FillSolidRect(&line, RGBA(0xD0, 0xD0, 0xD0, 0xFF));
     return;
   }
-  // The parts, painted after the item, show its hover and press.
+  // The parts, painted after the item, show its hover, press and disabled
+  // state (in the colours they took from the item).
+  constexpr DWORD kShared = WndState_Hover | WndState_PushDown | WndState_Disable;
   for (SWindow *part = GetWindow(GSW_FIRSTCHILD); part; part = part->GetWindow(GSW_NEXTSIBLING))
-    part->ModifyState(m_dwState & (WndState_Hover | WndState_PushDown),
-                      ~m_dwState & (WndState_Hover | WndState_PushDown));
+    part->ModifyState(m_dwState & kShared, ~m_dwState & kShared);
   SPainter painter;
   BeforePaint(pRT, painter);
   if (IsDisabled()) pRT->SetTextColor(m_crText[3] != CR_INVALID ? m_crText[3] : RGBA(0xA0, 0xA0, 0xA0, 0xFF));
