@@ -1,6 +1,7 @@
 // An empty host window off screen with the kit's controls and Norvik's
 // widget classes registered, in which widget tests build their controls
-// from layout XML. The host counts the repaints asked of it.
+// from layout XML. The host counts the repaints asked of it; a fixture
+// chooses its size and background with HostSize and HostBackground.
 #pragma once
 
 #include "Norvik/WidgetClasses.h"
@@ -28,8 +29,9 @@ class WidgetHostFixture : public UiFixture {
     SOUI::RegisterListControls(*m_app);
     RegisterWidgetClasses(*m_app);
     m_host = std::make_unique<CountingHost>();
-    ASSERT_NE(m_host->Create(nullptr, 0, 0, kWidth, kHeight), nullptr);
-    m_host->SetAttribute(L"colorBkgnd", L"#000000");
+    const SIZE size = HostSize();
+    ASSERT_NE(m_host->Create(nullptr, 0, 0, size.cx, size.cy), nullptr);
+    m_host->SetAttribute(L"colorBkgnd", HostBackground());
     m_host->ShowWindow(SW_SHOW);
   }
   void TearDown() override {
@@ -37,12 +39,16 @@ class WidgetHostFixture : public UiFixture {
     UiFixture::TearDown();
   }
 
+  virtual SIZE HostSize() const { return SIZE{400, 320}; }
+  virtual const wchar_t *HostBackground() const { return L"#000000"; }
+
   // Builds `xml` inside the host, lays it out and paints.
   void Build(const wchar_t *xml) {
     ASSERT_TRUE(m_host->CreateChildren(xml));
     m_host->UpdateChildrenPosition();
-    m_host->UpdateWindow();
+    Paint();
   }
+  void Paint() { m_host->UpdateWindow(); }
   template <class T>
   T *Find(const wchar_t *name) {
     T *w = m_host->FindChildByName2<T>(name);
@@ -51,7 +57,5 @@ class WidgetHostFixture : public UiFixture {
   }
   COLORREF Pixel(int x, int y) const { return Rgb(m_host->GetRenderTarget()->GetPixel(x, y)); }
 
-  static constexpr int kWidth = 400;
-  static constexpr int kHeight = 320;
   std::unique_ptr<CountingHost> m_host;
 };
