@@ -1,6 +1,9 @@
 #include "Norvik/WidgetClasses.h"
 
 #include "controls/FloatProfitText.h"
+#include "controls/KlView.h"
+#include "controls/KlViewWnd.h"
+#include "controls/KlineCtl.h"
 #include "controls/MCListView2.h"
 #include "controls/ProgressRing.h"
 #include "controls/QuoteText.h"
@@ -23,6 +26,9 @@ void Register(SOUI::SApplication &application) {
 void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SShellNotifyIcon>(application);
   Register<SOUI::SRadioBox2>(application);
+  Register<SOUI::SKlineCtl>(application);
+  Register<SOUI::SKlView>(application);
+  Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SFreeMoveWindow>(application);
   Register<SOUI::SMCListView2>(application);
   Register<SOUI::SQuotesMCListView2>(application);
