@@ -9,7 +9,9 @@
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
+#include "controls/MCListView2.h"
 #include "controls/PositionLine.h"
+#include "controls/ProgressRing.h"
 #include "controls/QuoteText.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
@@ -38,9 +40,12 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SKlView>(application);
   Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SFreeMoveWindow>(application);
+  Register<SOUI::SMCListView2>(application);
+  Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);
   Register<SOUI::SPositionLine>(application);
   Register<SOUI::SFloatLine>(application);
   Register<CFloatProfitText>(application);
+  Register<SOUI::SProgressRing>(application);
 }

@@ -638,6 +638,12 @@ BOOL SWindow::CreateChildren(LPCWSTR xmlText) {
   return CreateChildren(doc.document_element());
 }
 
+void SWindow::DoColorize(COLORREF cr) {
+  OnColorize(cr);
+  for (SWindow *child : m_children) child->DoColorize(cr);
+  Invalidate();
+}
+
 // ---- focus and capture
 
 void SWindow::SetFocus() {

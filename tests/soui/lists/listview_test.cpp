@@ -237,6 +237,22 @@ TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
 }
 
+// A position set without a redraw paints nothing then; the next paint shows
+// the rows at that position.
+TEST_F(ListViewTest, APositionSetWithoutRedrawShowsAtTheNextPaint) {
+  TakeViews();
+  TakePainted();
+  ASSERT_TRUE(list->SetScrollPos(TRUE, 3000, FALSE));
+  m_host->UpdateWindow();
+  EXPECT_TRUE(TakePainted().empty());
+  EXPECT_TRUE(TakeViews().empty());
+  list->Invalidate();
+  m_host->UpdateWindow();
+  EXPECT_EQ(TakeViews(), (std::vector<int>{100, 101, 102, 103, 104}));
+  EXPECT_EQ(TakePainted(), (std::set<int>{100, 101, 102, 103, 104}));
+  EXPECT_EQ(list->GetItemPanel(0), nullptr);
+}
+
 TEST_F(ListViewTest, ThumbDragScrollsTheRows) {
   const CRect thumb = list->GetScrollThumbRect(TRUE);
   ASSERT_FALSE(thumb.IsRectEmpty());

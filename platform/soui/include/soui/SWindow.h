@@ -342,6 +342,13 @@ class SWindow : public TObjRefImpl<SObject> {
   void SetMsgHandled(BOOL bHandled) { m_bMsgHandled = bHandled; }
   BOOL IsMsgHandled() const { return m_bMsgHandled; }
 
+  // ---- colourising
+  // Re-colours this window and its subtree towards `cr` (soui/render/color.h
+  // Colorize): each window's OnColorize decides which of its colours follow.
+  void DoColorize(COLORREF cr);
+  // A plain window keeps its colours.
+  virtual void OnColorize(COLORREF) {}
+
   ISwndContainer *GetContainer() const { return m_pContainer; }
   // Sets the container of this window and its subtree.
   void SetContainer(ISwndContainer *pContainer);
