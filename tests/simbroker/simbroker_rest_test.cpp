@@ -31,7 +31,7 @@ class SimBrokerRestTest : public HttpPeerTest {
     HttpPeerTest::SetUpTestSuite();
     s_state = new ScratchFolder("norvik-simbroker-test");
     simbroker::BrokerOptions options;
-    options.environmentPort = options.tradePort = options.marketDataPort = 0;
+    options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort = 0;
     options.seed = 11;
     options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
     simbroker::BrokerKeys keys;

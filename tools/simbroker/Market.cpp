@@ -140,6 +140,16 @@ double Market::PriceAt(const Contract &c, time_t t) const {
   return OnTick(m.basePrice * (1 + offset), m.tickSize);
 }
 
+double Market::LastPrice(const Contract &c, time_t t) const {
+  const double tick = CommodityOf(c).tickSize;
+  const double jitter = std::round((Draw(c, 5555, t) * 2 - 1) * 2);
+  return OnTick(PriceAt(c, t) + jitter * tick, tick);
+}
+
+double Market::Draw(const Contract &c, uint64_t stream, int64_t step) const {
+  return Unit(m_seed, static_cast<uint64_t>(c.id) + (stream << 20), step);
+}
+
 double Market::PreClose(const Contract &c, time_t now) const { return PriceAt(c, LocalMidnight(now) - kMinute); }
 
 Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {

@@ -82,8 +82,14 @@ class Market {
 
   // Whether the commodity trades in the minute that begins at `t`.
   bool IsTrading(const Commodity &commodity, time_t t) const;
-  // The price of the path at `t` (on the tick grid).
+  // The price of the path at `t` (on the tick grid); it moves once a minute.
   double PriceAt(const Contract &c, time_t t) const;
+  // The last price of the second `t`: the path's price give or take two
+  // ticks, so that quotes move between the path's minutes.
+  double LastPrice(const Contract &c, time_t t) const;
+  // A number in [0, 1) fixed by the seed, the contract, `stream` and `step`:
+  // the market's volumes and book sizes.
+  double Draw(const Contract &c, uint64_t stream, int64_t step) const;
   // The previous trading day's settlement and the day's limits (+-7 %).
   double PreClose(const Contract &c, time_t now) const;
 

@@ -34,6 +34,8 @@ std::string TimeText(time_t t) {
   return text;
 }
 
+std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
+
 }  // namespace
 
 const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
@@ -91,53 +93,14 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/order/today/fill", loggedIn([this](const std::string &account, const json &) {
                    json data = json::array();
                    for (const Fill &f : m_fills) {
-                     if (f.account != account) continue;
-                     data.push_back(json{{"MatchTime", TimeText(f.time)},
-                                         {"ContractNo", f.contract->no},
-                                         {"CommodityNo", m_market.CommodityOf(*f.contract).no},
-                                         {"MatchSide", f.side},
-                                         {"PositionEffect", f.effect},
-                                         {"MatchPrice", f.price},
-                                         {"MatchQty", f.qty},
-                                         {"ContractName", f.contract->name},
-                                         {"MatchNo", f.no},
-                                         {"OrderId", f.orderId},
-                                         {"FeeValue", f.fee}});
+                     if (f.account == account) data.push_back(FillRow(f));
                    }
                    return Success(data);
                  }));
   server.Respond("/v1/order/user/position", loggedIn([this](const std::string &account, const json &) {
                    json data = json::array();
                    const time_t now = m_clock.Now();
-                   for (const Position &p : m_accounts[account].positions) {
-                     const Contract &c = *p.contract;
-                     const Commodity &m = m_market.CommodityOf(c);
-                     const double price = m_market.PriceAt(c, now);
-                     const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
-                     data.push_back(json{{"ExchangeNo", m.exchangeNo},
-                                         {"CommodityType", static_cast<int>(m.type)},
-                                         {"CommodityNo", m.no},
-                                         {"ContractNo", c.no},
-                                         {"MatchSide", p.side},
-                                         {"CommodityTickSize", m.tickSize},
-                                         {"ContractSize", m.contractSize},
-                                         {"ContractName", c.name},
-                                         {"ContractCode", c.code},
-                                         {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
-                                         {"PositionPrice", p.price},
-                                         {"PositionQty", p.qty},
-                                         {"AvailableQty", p.qty},
-                                         {"PositionEffect", static_cast<int>('O')},
-                                         {"PreClose", m_market.PreClose(c, now)},
-                                         {"MarkFloat", profit},
-                                         {"CalculatePrice", price},
-                                         {"TradeCurrency", "CNY"},
-                                         {"MarginValue", Margin(c, p.price, p.qty)},
-                                         {"FeeValue", kFeePerLot * p.qty},
-                                         {"PositionProfit", profit},
-                                         {"TradeTime", TimeText(p.opened)},
-                                         {"CreateTime", TimeText(p.opened)}});
-                   }
+                   for (const Position &p : m_accounts[account].positions) data.push_back(PositionRow(p, now));
                    return Success(data);
                  }));
   server.Respond("/v1/fee/fund/query", loggedIn([this](const std::string &account, const json &) {
@@ -174,10 +137,10 @@ PeerReply TradingBackEnd::Login(const json &body) {
   }
   const std::string token = RandomHex(16);
   m_tokens[token] = account;
-  const int id = static_cast<int>(std::distance(m_accounts.begin(), it)) + 1;
+  const int64_t id = AccountId(account);
   return Success(json{{"Id", id},
                       {"Account", account},
-                      {"Nick", "模拟账户" + std::to_string(id)},
+                      {"Nick", NickOf(id)},
                       {"Remark", ""},
                       {"Token", token},
                       {"Rates", json::array({json{{"Currency", "CNY"}, {"Rate", 1.0}}})}});
@@ -219,7 +182,7 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body)
   order.id = "S" + std::to_string(++m_serial);
   order.created = order.lastMatch = now;
   m_orders.push_back(order);
-  Match(m_orders.back(), now, market);
+  if (!Match(m_orders.back(), now, market)) NotifyOrder(m_orders.back(), now);
   return Success(json{{"OrderId", order.id}});
 }
 
@@ -228,6 +191,7 @@ PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
   for (Order &o : m_orders) {
     if (o.id == id && o.account == account && (o.state == kQueued || o.state == kPartFilled)) {
       o.state = kCancelled;
+      NotifyOrder(o, m_clock.Now());
       return Success(json{{"OrderId", id}});
     }
   }
@@ -244,10 +208,10 @@ void TradingBackEnd::Advance(time_t now) {
   }
 }
 
-void TradingBackEnd::Match(Order &order, time_t when, double price) {
+bool TradingBackEnd::Match(Order &order, time_t when, double price) {
   order.lastMatch = when;
   const bool crosses = order.type == '1' || (order.side == 'B' ? price <= order.price : price >= order.price);
-  if (!crosses) return;
+  if (!crosses) return false;
   const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
   const double fillPrice = order.type == '1' ? price : order.price;
   order.matched += qty;
@@ -256,6 +220,8 @@ void TradingBackEnd::Match(Order &order, time_t when, double price) {
   m_fills.push_back({"M" + std::to_string(++m_serial), order.id, order.account, order.contract, order.side,
                      order.effect, fillPrice, qty, kFeePerLot * qty, when});
   account.fee += kFeePerLot * qty;
+  Notify(order.account, Change::kOrder, OrderRow(order));
+  Notify(order.account, Change::kFill, FillRow(m_fills.back()));
   const int size = m_market.CommodityOf(*order.contract).contractSize;
   if (order.effect == 'O') {
     auto it = std::find_if(account.positions.begin(), account.positions.end(),
@@ -266,16 +232,67 @@ void TradingBackEnd::Match(Order &order, time_t when, double price) {
     }
     it->price = (it->price * it->qty + fillPrice * qty) / (it->qty + qty);
     it->qty += qty;
-    return;
+    Notify(order.account, Change::kPosition, PositionRow(*it, when));
+  } else {
+    // A close reduces the position on the other side.
+    auto it = std::find_if(account.positions.begin(), account.positions.end(),
+                           [&](const Position &p) { return p.contract == order.contract && p.side != order.side; });
+    if (it != account.positions.end()) {
+      account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
+      it->qty = std::max(0, it->qty - qty);
+      Notify(order.account, Change::kPosition, PositionRow(*it, when));
+      if (it->qty == 0) account.positions.erase(it);
+    }
   }
-  // A close reduces the position on the other side.
-  for (auto it = account.positions.begin(); it != account.positions.end(); ++it) {
-    if (it->contract != order.contract || it->side == order.side) continue;
-    account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
-    it->qty -= qty;
-    if (it->qty <= 0) account.positions.erase(it);
-    return;
+  Notify(order.account, Change::kFunds, Funds(order.account, when));
+  return true;
+}
+
+void TradingBackEnd::NotifyOrder(const Order &order, time_t now) {
+  Notify(order.account, Change::kOrder, OrderRow(order));
+  Notify(order.account, Change::kFunds, Funds(order.account, now));
+}
+
+void TradingBackEnd::Notify(const std::string &account, Change change, const json &row) {
+  if (m_listener) m_listener(account, change, row);
+}
+
+void TradingBackEnd::SetListener(ChangeListener listener) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_listener = std::move(listener);
+}
+
+bool TradingBackEnd::Authenticate(const std::string &token, AccountInfo *info) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_tokens.find(token);
+  if (it == m_tokens.end()) return false;
+  info->account = it->second;
+  info->id = AccountId(it->second);
+  info->nick = NickOf(info->id);
+  return true;
+}
+
+void TradingBackEnd::Tick() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  for (const auto &[name, account] : m_accounts) {
+    if (account.positions.empty()) continue;
+    for (const Position &p : account.positions) Notify(name, Change::kFloat, PositionRow(p, now));
+    Notify(name, Change::kFunds, Funds(name, now));
   }
+}
+
+void TradingBackEnd::Report(const std::string &name) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  for (const Position &p : m_accounts.at(name).positions) Notify(name, Change::kPosition, PositionRow(p, now));
+  Notify(name, Change::kFunds, Funds(name, now));
+}
+
+int64_t TradingBackEnd::AccountId(const std::string &name) const {
+  return std::distance(m_accounts.begin(), m_accounts.find(name)) + 1;
 }
 
 double TradingBackEnd::Margin(const Contract &c, double price, int qty) const {
@@ -300,6 +317,50 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
           {"FrozenDeposit", frozen},      {"Fee", account.fee},                  {"CashInValue", 0.0},
           {"CashOutValue", 0.0},          {"FloatProfit", floating},             {"Available", equity - occupied - frozen},
           {"Equity", equity},             {"MarkCloseProfit", account.closeProfit}, {"MarkFloat", floating}};
+}
+
+json TradingBackEnd::FillRow(const Fill &f) const {
+  return {{"MatchTime", TimeText(f.time)},
+          {"ContractNo", f.contract->no},
+          {"CommodityNo", m_market.CommodityOf(*f.contract).no},
+          {"MatchSide", f.side},
+          {"PositionEffect", f.effect},
+          {"MatchPrice", f.price},
+          {"MatchQty", f.qty},
+          {"ContractName", f.contract->name},
+          {"MatchNo", f.no},
+          {"OrderId", f.orderId},
+          {"FeeValue", f.fee}};
+}
+
+json TradingBackEnd::PositionRow(const Position &p, time_t now) const {
+  const Contract &c = *p.contract;
+  const Commodity &m = m_market.CommodityOf(c);
+  const double price = m_market.PriceAt(c, now);
+  const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
+  return {{"ExchangeNo", m.exchangeNo},
+          {"CommodityType", static_cast<int>(m.type)},
+          {"CommodityNo", m.no},
+          {"ContractNo", c.no},
+          {"MatchSide", p.side},
+          {"CommodityTickSize", m.tickSize},
+          {"ContractSize", m.contractSize},
+          {"ContractName", c.name},
+          {"ContractCode", c.code},
+          {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
+          {"PositionPrice", p.price},
+          {"PositionQty", p.qty},
+          {"AvailableQty", p.qty},
+          {"PositionEffect", static_cast<int>('O')},
+          {"PreClose", m_market.PreClose(c, now)},
+          {"MarkFloat", profit},
+          {"CalculatePrice", price},
+          {"TradeCurrency", "CNY"},
+          {"MarginValue", Margin(c, p.price, p.qty)},
+          {"FeeValue", kFeePerLot * p.qty},
+          {"PositionProfit", profit},
+          {"TradeTime", TimeText(p.opened)},
+          {"CreateTime", TimeText(p.opened)}};
 }
 
 json TradingBackEnd::OrderRow(const Order &o) const {

@@ -7,6 +7,8 @@
 // so that the other servers may read it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,11 +35,36 @@ extern const char kCaptchaAnswer[];
 // Order states in the replies.
 enum OrderState { kQueued = 1, kPartFilled = 2, kFilled = 3, kCancelled = 4 };
 
+// What changed in an account, for the trade push server. Rows are the query
+// replies' rows: an order, a fill, a position (quantity 0 once it is closed),
+// the funds, and a position again for its floating profit.
+enum class Change { kOrder, kFill, kPosition, kFunds, kFloat };
+using ChangeListener = std::function<void(const std::string &account, Change change, const nlohmann::json &row)>;
+
+// A logged-in account as the push server names it.
+struct AccountInfo {
+  std::string account;
+  int64_t id = 0;
+  std::string nick;
+};
+
 class TradingBackEnd {
  public:
   TradingBackEnd(const Market &market, const SimClock &clock);
   // Installs the paths on `server`; the back-end must outlive it.
   void Serve(peers::HttpPeer &server);
+
+  // The listener is called with the back-end's lock held, on the thread
+  // that made the change: it must not call back into the back-end. An empty
+  // one stops the calls.
+  void SetListener(ChangeListener listener);
+  // The account of a login's token; false for an unknown token.
+  bool Authenticate(const std::string &token, AccountInfo *info);
+  // Matches the resting orders up to now, then reports every position's
+  // floating profit and every account's funds that hold one.
+  void Tick();
+  // Reports the account's funds and each of its positions as they stand.
+  void Report(const std::string &account);
 
  private:
   struct Order {
@@ -84,11 +111,21 @@ class TradingBackEnd {
   peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body);
   peers::PeerReply Cancel(const std::string &account, const nlohmann::json &body);
   nlohmann::json OrderRow(const Order &order) const;
+  nlohmann::json FillRow(const Fill &fill) const;
+  nlohmann::json PositionRow(const Position &position, time_t now) const;
   nlohmann::json Funds(const std::string &account, time_t now) const;
+  void Notify(const std::string &account, Change change, const nlohmann::json &row);
+  // The order's row and the account's funds.
+  void NotifyOrder(const Order &order, time_t now);
   // Matches the resting orders against the price path up to `now`.
   void Advance(time_t now);
-  void Match(Order &order, time_t when, double price);
+  // One step of the book at `when`: fills up to kLotsPerMinute of the order
+  // when the price crosses it and reports the order, the fill, the position
+  // and the funds. False when nothing filled (and nothing was reported).
+  bool Match(Order &order, time_t when, double price);
   double Margin(const Contract &c, double price, int qty) const;
+  // 1, 2, ... in the accounts' order: the login's "Id".
+  int64_t AccountId(const std::string &account) const;
   // The account of the request's "Authorization" token; empty when none.
   std::string AccountOf(const peers::RecordedRequest &request) const;
 
@@ -102,6 +139,7 @@ class TradingBackEnd {
   std::vector<Order> m_orders;
   std::vector<Fill> m_fills;
   int m_serial = 0;
+  ChangeListener m_listener;
 };
 
 }  // namespace simbroker
