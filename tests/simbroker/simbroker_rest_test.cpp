@@ -9,8 +9,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpTransport.h"
 
-#include "support/http_peer_test.h"
-#include "support/scratch_folder.h"
+#include "broker_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,97 +22,9 @@ namespace {
 
 using nlohmann::json;
 
-const wchar_t kCaptcha[] = L"8888";  // the broker's captcha answer
+using simbroker_test::kCaptcha;
 
-class SimBrokerRestTest : public HttpPeerTest {
- protected:
-  static void SetUpTestSuite() {
-    HttpPeerTest::SetUpTestSuite();
-    s_state = new ScratchFolder("norvik-simbroker-test");
-    simbroker::BrokerOptions options;
-    options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort = 0;
-    options.seed = 11;
-    options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
-    simbroker::BrokerKeys keys;
-    std::string error;
-    ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
-    s_broker = new simbroker::Broker(options, keys);
-  }
-  static void TearDownTestSuite() {
-    delete s_broker;
-    delete s_state;
-    HttpPeerTest::TearDownTestSuite();
-  }
-
-  void SetUp() override {
-    UseServices({s_broker->EnvironmentUrl(), s_broker->TradeUrl(), s_broker->MarketDataUrl(), ""},
-                s_broker->Keys().appId, s_broker->Keys().publicPem);
-  }
-
-  // Logs in through a fresh captcha; the token, or empty with the reply's
-  // code in `*code`.
-  static std::wstring Login(const std::wstring &account, const std::wstring &password, const std::wstring &captcha,
-                            int *code) {
-    const json id = Call(VerifyCodeNew);
-    const std::string captchaId = id.value("data", "");
-    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()), captcha,
-                                        L"00-11-22-33-44-55", L"127.0.0.1"});
-    *code = reply.value("code", -1);
-    if (*code != 0) return L"";
-    const std::string token = reply["data"]["Token"];
-    return std::wstring(token.begin(), token.end());
-  }
-
-  static json Order(const std::wstring &token, const wchar_t *commodity, const wchar_t *exchange,
-                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O') {
-    COrderHttpEntity order;
-    order.SetExchangeNo(exchange);
-    order.SetCommodityType('F');
-    order.SetCommodityNo(commodity);
-    order.SetContractNo(contract);
-    order.SetOrderType(type);
-    order.SetOrderSide(side);
-    order.SetOrderPrice(price);
-    order.SetOrderQty(qty);
-    order.SetPositionEffect(effect);
-    order.SetToken(token.c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(OrderNew, &order));
-    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
-  }
-
-  // A query that takes only the token.
-  static json Query(int id, const std::wstring &token, const std::vector<std::wstring> &params = {}) {
-    CTemplateHttpEntity entity;
-    if (!params.empty()) entity.SetParam1(params[0].c_str());
-    entity.SetToken(token.c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
-    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
-  }
-
-  // The contract number of the commodity's main contract.
-  static std::wstring MainContract(const char *key) {
-    const std::string no = s_broker->GetMarket().Find(key)->no;
-    return std::wstring(no.begin(), no.end());
-  }
-
-  // The reply to one request through the request builders, parsed.
-  static json Call(int id, const std::vector<std::wstring> &params = {}) {
-    CTemplateHttpEntity entity;
-    void (CTemplateHttpEntity::*setters[])(const wchar_t *) = {
-        &CTemplateHttpEntity::SetParam1, &CTemplateHttpEntity::SetParam2, &CTemplateHttpEntity::SetParam3,
-        &CTemplateHttpEntity::SetParam4, &CTemplateHttpEntity::SetParam5};
-    for (size_t i = 0; i < params.size() && i < 5; ++i) (entity.*setters[i])(params[i].c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
-    if (result == nullptr || result->Body == nullptr) return json();
-    return json::parse(result->Body, nullptr, false);
-  }
-
-  static ScratchFolder *s_state;
-  static simbroker::Broker *s_broker;
-};
-
-ScratchFolder *SimBrokerRestTest::s_state = nullptr;
-simbroker::Broker *SimBrokerRestTest::s_broker = nullptr;
+class SimBrokerRestTest : public simbroker_test::BrokerTest {};
 
 TEST_F(SimBrokerRestTest, EnvironmentPointsAtTheLocalServers) {
   const json info = Call(BrokerInfoV1, {L"8888", L"1", L"65"});
