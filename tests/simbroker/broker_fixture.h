@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ class BrokerTest : public HttpPeerTest {
   }
 
   static json Order(const std::wstring &token, const wchar_t *commodity, const wchar_t *exchange,
-                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O') {
+                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O',
+                    int request = OrderNew) {
     COrderHttpEntity order;
     order.SetExchangeNo(exchange);
     order.SetCommodityType('F');
@@ -77,17 +79,26 @@ class BrokerTest : public HttpPeerTest {
     order.SetOrderQty(qty);
     order.SetPositionEffect(effect);
     order.SetToken(token.c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(OrderNew, &order));
+    std::unique_ptr<HttpResult> result(CallRequest(request, &order));
     return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
   }
 
   // A query that takes only the token.
   static json Query(int id, const std::wstring &token, const std::vector<std::wstring> &params = {}) {
     CTemplateHttpEntity entity;
-    if (!params.empty()) entity.SetParam1(params[0].c_str());
+    SetParams(entity, params);
     entity.SetToken(token.c_str());
     std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
     return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // Queries `id` until `done` holds of its reply (bounded); the last reply.
+  template <class Pred>
+  static json QueryUntil(int id, const std::wstring &token, Pred done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    json reply = Query(id, token);
+    while (!done(reply) && std::chrono::steady_clock::now() < deadline) reply = Query(id, token);
+    return reply;
   }
 
   // The contract number of the commodity's main contract.
@@ -96,13 +107,18 @@ class BrokerTest : public HttpPeerTest {
     return std::wstring(no.begin(), no.end());
   }
 
-  // The reply to one request through the request builders, parsed.
-  static json Call(int id, const std::vector<std::wstring> &params = {}) {
-    CTemplateHttpEntity entity;
+  // Param1 to Param5 of the entity, in order.
+  static void SetParams(CTemplateHttpEntity &entity, const std::vector<std::wstring> &params) {
     void (CTemplateHttpEntity::*setters[])(const wchar_t *) = {
         &CTemplateHttpEntity::SetParam1, &CTemplateHttpEntity::SetParam2, &CTemplateHttpEntity::SetParam3,
         &CTemplateHttpEntity::SetParam4, &CTemplateHttpEntity::SetParam5};
     for (size_t i = 0; i < params.size() && i < 5; ++i) (entity.*setters[i])(params[i].c_str());
+  }
+
+  // The reply to one request through the request builders, parsed.
+  static json Call(int id, const std::vector<std::wstring> &params = {}) {
+    CTemplateHttpEntity entity;
+    SetParams(entity, params);
     std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
     if (result == nullptr || result->Body == nullptr) return json();
     return json::parse(result->Body, nullptr, false);

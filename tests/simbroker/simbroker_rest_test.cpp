@@ -237,3 +237,91 @@ TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sum of the account's position lots on `side` in a positions reply.
+int Lots(const json &positions, char side) {
+  int lots = 0;
+  for (const json &p : positions["data"]) lots += p["MatchSide"] == side ? p["PositionQty"].get<int>() : 0;
+  return lots;
+}
+
+TEST_F(SimBrokerRestTest, APriceUpdateFillsAndReverseAndLockTurnThePosition) {
+  int code = 0;
+  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("DCE,F,i,0000");
+  const json placed = Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 1, 2);  // far below the market
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::wstring id = Utf8ToWide(placed["data"]["OrderId"].get<std::string>());
+  EXPECT_EQ(Query(OrderUpdate, token, {id, L"1.3"}).value("code", -1), simbroker::kBadOrder);  // off the grid
+  EXPECT_EQ(Query(OrderUpdate, token, {L"S999999", L"2000"}).value("code", -1), simbroker::kUnknownOrder);
+  ASSERT_EQ(Query(OrderUpdate, token, {id, L"2000"}).value("code", -1), 0);  // now above the market
+  json positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; });
+  ASSERT_EQ(Lots(positions, 'B'), 2) << positions;
+  EXPECT_EQ(Query(OrderUpdate, token, {id, L"1000"}).value("code", -1), simbroker::kUnknownOrder);  // filled
+  // A lot's margin and fee, as the position list and the margin query give them.
+  const json margin = Query(ContractMargin, token, {L"DCE", L"70", L"i", L"i" + contract});
+  ASSERT_EQ(margin.value("code", -1), 0) << margin;
+  EXPECT_EQ(margin["data"]["Margin"]["CommodityNo"], "i");
+  EXPECT_EQ(margin["data"]["Margin"]["CommodityType"], 'F');
+  EXPECT_GT(margin["data"]["Margin"]["MarginValue"].get<double>(), 0);
+  EXPECT_EQ(margin["data"]["Fee"]["FeeValue"], positions["data"][0]["FeeValue"]);
+  EXPECT_DOUBLE_EQ(positions["data"][0]["MarginValue"].get<double>(), 2000 * 100 * 0.1);
+  EXPECT_EQ(Query(ContractMargin, token, {L"DCE", L"70", L"i", L"i9999"}).value("code", -1),
+            simbroker::kUnknownContract);
+
+  // Reverse: the long lots are closed and as many opened short.
+  EXPECT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 1000, 2, 'O', OrderReverse).value("code", -1),
+            simbroker::kBadOrder);  // no short position to turn
+  ASSERT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'S', '2', 500, 2, 'O', OrderReverse).value("code", -1), 0);
+  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0 && Lots(r, 'S') == 2; });
+  EXPECT_EQ(Lots(positions, 'B'), 0) << positions;
+  EXPECT_EQ(Lots(positions, 'S'), 2) << positions;
+  // Lock: as many lots opened long against the short ones, which stay.
+  ASSERT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 2000, 2, 'O', OrderLock).value("code", -1), 0);
+  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; });
+  EXPECT_EQ(Lots(positions, 'B'), 2) << positions;
+  EXPECT_EQ(Lots(positions, 'S'), 2) << positions;
+}
+
+TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  struct Case {
+    std::vector<std::wstring> params;
+    int code;
+  };
+  const Case refused[] = {{{L"sim001", L"wrong", L"654321", L"654321"}, simbroker::kWrongPassword},
+                          {{L"sim002", L"123456", L"654321", L"654321"}, simbroker::kWrongPassword},
+                          {{L"sim001", L"123456", L"654321", L"654322"}, simbroker::kBadRequest},
+                          {{L"sim001", L"123456", L"65", L"65"}, simbroker::kBadRequest}};
+  for (const Case &c : refused) EXPECT_EQ(Query(UserPassUpdate, token, c.params).value("code", -1), c.code);
+  ASSERT_EQ(Query(UserPassUpdate, token, {L"sim001", L"123456", L"654321", L"654321"}).value("code", -1), 0);
+  EXPECT_EQ(Login(L"sim001", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongPassword);
+  EXPECT_NE(Login(L"sim001", L"654321", kCaptcha, &code), L"");
+  ASSERT_EQ(Query(UserPassUpdate, token, {L"sim001", L"654321", L"123456", L"123456"}).value("code", -1), 0);
+
+  const std::wstring soy = MainContract("DCE,F,m,0000");
+  ASSERT_EQ(Query(OptionAdd, token, {L"SHFE", L"cu", L"70", L"0000", L"1"}).value("code", -1), 0);
+  ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", soy, L"0"}).value("code", -1), 0);
+  ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", soy, L"0"}).value("code", -1), 0);  // already there
+  EXPECT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", L"9999", L"0"}).value("code", -1),
+            simbroker::kUnknownContract);
+  json list = Query(OptionQuery, token);
+  ASSERT_EQ(list["data"].size(), 2u) << list;
+  EXPECT_EQ(list["data"][0]["CommodityNo"], "cu");
+  EXPECT_EQ(list["data"][0]["IsMain"], true);
+  EXPECT_EQ(Utf8ToWide(list["data"][0]["Contracts"]["ContractNo"].get<std::string>()),
+            MainContract("SHFE,F,cu,0000"));
+  EXPECT_EQ(list["data"][1]["Contracts"]["ContractCode"], "m" + WideToUtf8(soy));
+  ASSERT_EQ(Query(OptionDel, token, {L"SHFE", L"cu", L"70", L"0000", L"1"}).value("code", -1), 0);
+  list = Query(OptionQuery, token);
+  ASSERT_EQ(list["data"].size(), 1u) << list;
+  EXPECT_EQ(list["data"][0]["CommodityNo"], "m");
+}
+
+}  // namespace

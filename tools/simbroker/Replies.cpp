@@ -42,4 +42,9 @@ double NumberMember(const nlohmann::json &body, const char *name) {
   return it != body.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+std::string ContractKey(const nlohmann::json &body) {
+  return TextMember(body, "ExchangeNo") + "," + std::string(1, static_cast<char>(IntMember(body, "CommodityType"))) +
+         "," + TextMember(body, "CommodityNo") + "," + TextMember(body, "ContractNo");
+}
+
 }  // namespace simbroker

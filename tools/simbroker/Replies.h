@@ -39,5 +39,8 @@ bool RequestBody(const peers::RecordedRequest &request, bool enveloped, nlohmann
 std::string TextMember(const nlohmann::json &body, const char *name);
 int IntMember(const nlohmann::json &body, const char *name);
 double NumberMember(const nlohmann::json &body, const char *name);
+// "EXCH,T,COMM,CONTRACT" of a body's "ExchangeNo", "CommodityType" (a
+// character code), "CommodityNo" and "ContractNo".
+std::string ContractKey(const nlohmann::json &body);
 
 }  // namespace simbroker

@@ -41,7 +41,8 @@ std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
 const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
 const char kCaptchaAnswer[] = "8888";
 
-TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock) : m_market(market), m_clock(clock) {
+TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
+    : m_market(market), m_clock(clock), m_watchList(market) {
   for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
 }
 
@@ -78,6 +79,30 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/order/cancel", loggedIn([this](const std::string &account, const json &body) {
                    return Cancel(account, body);
                  }));
+  server.Respond("/v1/order/update", loggedIn([this](const std::string &account, const json &body) {
+                   return UpdatePrice(account, body);
+                 }));
+  server.Respond("/v1/order/reverse", loggedIn([this](const std::string &account, const json &body) {
+                   return ReverseOrLock(account, body, true);
+                 }));
+  server.Respond("/v1/order/lock", loggedIn([this](const std::string &account, const json &body) {
+                   return ReverseOrLock(account, body, false);
+                 }));
+  server.Respond("/v1/user/pass/update", loggedIn([this](const std::string &account, const json &body) {
+                   return ChangePassword(account, body);
+                 }));
+  server.Respond("/v1/user/contract/margin", loggedIn([this](const std::string &, const json &body) {
+                   return ContractMargin(body);
+                 }));
+  server.Respond("/v1/user/option/query", loggedIn([this](const std::string &account, const json &) {
+                   return m_watchList.Query(account);
+                 }));
+  server.Respond("/v1/user/option/add", loggedIn([this](const std::string &account, const json &body) {
+                   return m_watchList.Add(account, body);
+                 }));
+  server.Respond("/v1/user/option/del", loggedIn([this](const std::string &account, const json &body) {
+                   return m_watchList.Delete(account, body);
+                 }));
   auto orderList = [this](bool cancellableOnly) {
     return [this, cancellableOnly](const std::string &account, const json &) {
       json data = json::array();
@@ -100,7 +125,7 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/order/user/position", loggedIn([this](const std::string &account, const json &) {
                    json data = json::array();
                    const time_t now = m_clock.Now();
-                   for (const Position &p : m_accounts[account].positions) data.push_back(PositionRow(p, now));
+                   for (const Position &p : m_accounts[account].positions) data.push_back(PositionRow(account, p, now));
                    return Success(data);
                  }));
   server.Respond("/v1/fee/fund/query", loggedIn([this](const std::string &account, const json &) {
@@ -147,9 +172,7 @@ PeerReply TradingBackEnd::Login(const json &body) {
 }
 
 PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body) {
-  const std::string key = TextMember(body, "ExchangeNo") + "," + std::string(1, static_cast<char>(IntMember(body, "CommodityType"))) +
-                          "," + TextMember(body, "CommodityNo") + "," + TextMember(body, "ContractNo");
-  const Contract *contract = m_market.Find(key);
+  const Contract *contract = m_market.Find(ContractKey(body));
   if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
   Order order;
   order.account = account;
@@ -171,19 +194,103 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body)
     return JsonReply(kInsufficientFunds, "可用资金不足");
   }
   if (order.effect == 'C') {
-    const int held = [&] {
-      for (const Position &p : m_accounts[account].positions) {
-        if (p.contract == contract && p.side != order.side) return p.qty;
-      }
-      return 0;
-    }();
-    if (held < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
+    const Position *held = PositionOf(account, contract, order.side == 'B' ? 'S' : 'B');
+    if (held == nullptr || Closable(account, *held) < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
   }
   order.id = "S" + std::to_string(++m_serial);
   order.created = order.lastMatch = now;
   m_orders.push_back(order);
   if (!Match(m_orders.back(), now, market)) NotifyOrder(m_orders.back(), now);
   return Success(json{{"OrderId", order.id}});
+}
+
+PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &body) {
+  const std::string id = TextMember(body, "OrderId");
+  const double price = NumberMember(body, "NewPrice");
+  for (Order &o : m_orders) {
+    if (o.id != id || o.account != account || (o.state != kQueued && o.state != kPartFilled) || o.type != '2') continue;
+    const double tick = m_market.CommodityOf(*o.contract).tickSize;
+    if (price <= 0 || std::fabs(price / tick - std::round(price / tick)) > 1e-6) {
+      return JsonReply(kBadOrder, "委托价格错误");
+    }
+    const time_t now = m_clock.Now();
+    o.price = price;
+    if (!Match(o, now, m_market.PriceAt(*o.contract, now))) NotifyOrder(o, now);
+    return Success(json{{"OrderId", id}});
+  }
+  return JsonReply(kUnknownOrder, "委托不存在或不可改");
+}
+
+// Reverse: close the position on the other side and open as many lots on
+// the order's side. Lock: open the order's side against the position held on
+// the other side, which stays.
+PeerReply TradingBackEnd::ReverseOrLock(const std::string &account, const json &body, bool reverse) {
+  const Contract *contract = m_market.Find(ContractKey(body));
+  if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
+  const int side = IntMember(body, "OrderSide");
+  const Position *held = PositionOf(account, contract, side == 'B' ? 'S' : 'B');
+  if ((side != 'B' && side != 'S') || held == nullptr) return JsonReply(kBadOrder, "没有可反手或锁仓的持仓");
+  json order = body;
+  order["OrderType"] = NumberMember(body, "OrderPrice") > 0 ? '2' : '1';
+  if (reverse) {
+    order["PositionEffect"] = 'C';
+    const PeerReply closed = NewOrder(account, order);
+    if (json::parse(closed.body).value("code", -1) != kOk) return closed;
+  }
+  order["PositionEffect"] = 'O';
+  return NewOrder(account, order);
+}
+
+PeerReply TradingBackEnd::ChangePassword(const std::string &account, const json &body) {
+  Account &a = m_accounts[account];
+  if (TextMember(body, "Account") != account || TextMember(body, "UsedPass") != a.password) {
+    return JsonReply(kWrongPassword, "原密码错误");
+  }
+  const std::string fresh = TextMember(body, "NewPass");
+  if (fresh.size() < 6 || fresh != TextMember(body, "ConfirmPass")) {
+    return JsonReply(kBadRequest, "新密码至少六位且两次输入须一致");
+  }
+  a.password = fresh;
+  return Success(nullptr);
+}
+
+// "ContractNo" is the contract code here ("cu2705"); the margin and fee are
+// a lot's at the current price.
+PeerReply TradingBackEnd::ContractMargin(const json &body) const {
+  const std::string code = TextMember(body, "ContractNo");
+  for (const Contract &c : m_market.Contracts()) {
+    const Commodity &m = m_market.CommodityOf(c);
+    if (m.exchangeNo != TextMember(body, "ExchangeNo") || m.no != TextMember(body, "CommodityNo") ||
+        IntMember(body, "CommodityType") != m.type || (c.code != code && c.no != code)) {
+      continue;
+    }
+    const double margin = Margin(c, m_market.PriceAt(c, m_clock.Now()), 1);
+    return Success(json{{"Margin", {{"ExchangeCode", m.exchangeNo},
+                                    {"CommodityType", static_cast<int>(m.type)},
+                                    {"CommodityNo", m.no},
+                                    {"MarginValue", margin}}},
+                        {"Fee", {{"FeeValue", kFeePerLot}}}});
+  }
+  return JsonReply(kUnknownContract, "合约不存在");
+}
+
+const TradingBackEnd::Position *TradingBackEnd::PositionOf(const std::string &account, const Contract *contract,
+                                                           int side) const {
+  for (const Position &p : m_accounts.at(account).positions) {
+    if (p.contract == contract && p.side == side) return &p;
+  }
+  return nullptr;
+}
+
+int TradingBackEnd::Closable(const std::string &account, const Position &position) const {
+  int closing = 0;
+  for (const Order &o : m_orders) {
+    if (o.account == account && o.contract == position.contract && o.effect == 'C' && o.side != position.side &&
+        (o.state == kQueued || o.state == kPartFilled)) {
+      closing += o.qty - o.matched;
+    }
+  }
+  return position.qty - closing;
 }
 
 PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
@@ -232,7 +339,7 @@ bool TradingBackEnd::Match(Order &order, time_t when, double price) {
     }
     it->price = (it->price * it->qty + fillPrice * qty) / (it->qty + qty);
     it->qty += qty;
-    Notify(order.account, Change::kPosition, PositionRow(*it, when));
+    Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
   } else {
     // A close reduces the position on the other side.
     auto it = std::find_if(account.positions.begin(), account.positions.end(),
@@ -240,7 +347,7 @@ bool TradingBackEnd::Match(Order &order, time_t when, double price) {
     if (it != account.positions.end()) {
       account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
       it->qty = std::max(0, it->qty - qty);
-      Notify(order.account, Change::kPosition, PositionRow(*it, when));
+      Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
       if (it->qty == 0) account.positions.erase(it);
     }
   }
@@ -278,7 +385,7 @@ void TradingBackEnd::Tick() {
   Advance(now);
   for (const auto &[name, account] : m_accounts) {
     if (account.positions.empty()) continue;
-    for (const Position &p : account.positions) Notify(name, Change::kFloat, PositionRow(p, now));
+    for (const Position &p : account.positions) Notify(name, Change::kFloat, PositionRow(name, p, now));
     Notify(name, Change::kFunds, Funds(name, now));
   }
 }
@@ -287,7 +394,7 @@ void TradingBackEnd::Report(const std::string &name) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const time_t now = m_clock.Now();
   Advance(now);
-  for (const Position &p : m_accounts.at(name).positions) Notify(name, Change::kPosition, PositionRow(p, now));
+  for (const Position &p : m_accounts.at(name).positions) Notify(name, Change::kPosition, PositionRow(name, p, now));
   Notify(name, Change::kFunds, Funds(name, now));
 }
 
@@ -333,7 +440,7 @@ json TradingBackEnd::FillRow(const Fill &f) const {
           {"FeeValue", f.fee}};
 }
 
-json TradingBackEnd::PositionRow(const Position &p, time_t now) const {
+json TradingBackEnd::PositionRow(const std::string &account, const Position &p, time_t now) const {
   const Contract &c = *p.contract;
   const Commodity &m = m_market.CommodityOf(c);
   const double price = m_market.PriceAt(c, now);
@@ -350,14 +457,14 @@ json TradingBackEnd::PositionRow(const Position &p, time_t now) const {
           {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
           {"PositionPrice", p.price},
           {"PositionQty", p.qty},
-          {"AvailableQty", p.qty},
+          {"AvailableQty", std::max(0, Closable(account, p))},
           {"PositionEffect", static_cast<int>('O')},
           {"PreClose", m_market.PreClose(c, now)},
           {"MarkFloat", profit},
           {"CalculatePrice", price},
           {"TradeCurrency", "CNY"},
-          {"MarginValue", Margin(c, p.price, p.qty)},
-          {"FeeValue", kFeePerLot * p.qty},
+          {"MarginValue", Margin(c, p.price, 1)},  // a lot's, as the position list reads it
+          {"FeeValue", kFeePerLot},
           {"PositionProfit", profit},
           {"TradeTime", TimeText(p.opened)},
           {"CreateTime", TimeText(p.opened)}};

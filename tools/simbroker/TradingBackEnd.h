@@ -18,6 +18,7 @@
 
 #include "Market.h"
 #include "SimClock.h"
+#include "WatchList.h"
 #include "peers/http/HttpPeer.h"
 
 namespace simbroker {
@@ -110,9 +111,17 @@ class TradingBackEnd {
   peers::PeerReply Login(const nlohmann::json &body);
   peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body);
   peers::PeerReply Cancel(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply UpdatePrice(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply ReverseOrLock(const std::string &account, const nlohmann::json &body, bool reverse);
+  peers::PeerReply ChangePassword(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply ContractMargin(const nlohmann::json &body) const;
+  // The account's position in the contract on `side`, or null.
+  const Position *PositionOf(const std::string &account, const Contract *contract, int side) const;
+  // Lots of the position not yet promised to resting close orders.
+  int Closable(const std::string &account, const Position &position) const;
   nlohmann::json OrderRow(const Order &order) const;
   nlohmann::json FillRow(const Fill &fill) const;
-  nlohmann::json PositionRow(const Position &position, time_t now) const;
+  nlohmann::json PositionRow(const std::string &account, const Position &position, time_t now) const;
   nlohmann::json Funds(const std::string &account, time_t now) const;
   void Notify(const std::string &account, Change change, const nlohmann::json &row);
   // The order's row and the account's funds.
@@ -140,6 +149,7 @@ class TradingBackEnd {
   std::vector<Fill> m_fills;
   int m_serial = 0;
   ChangeListener m_listener;
+  WatchList m_watchList;
 };
 
 }  // namespace simbroker
