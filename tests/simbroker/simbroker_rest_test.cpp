@@ -325,3 +325,62 @@ TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring DayText(time_t t) {
+  char text[16];
+  tm local{};
+  localtime_r(&t, &local);
+  strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return Utf8ToWide(text);
+}
+
+TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
+  int code = 0;
+  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const time_t now = time(nullptr);
+  const std::vector<std::wstring> month = {DayText(now - 30 * 86400), DayText(now - 86400)};
+  const json fills = Query(HistoryFill, token, month);
+  const json closes = Query(HistoryClose, token, month);
+  const json positions = Query(HistoryPosition, token, month);
+  ASSERT_EQ(closes.value("code", -1), 0) << closes;
+  // Every trading day closes yesterday's lots and opens new ones.
+  const size_t days = closes["data"].size();
+  EXPECT_GE(days, 15u);
+  EXPECT_EQ(positions["data"].size(), days);
+  ASSERT_EQ(fills["data"].size(), 2 * days);
+  double fees = 0, closeProfit = 0;
+  for (const json &f : fills["data"]) fees += f["FeeValue"].get<double>();
+  for (const json &c : closes["data"]) closeProfit += c["CloseProfit"].get<double>();
+  EXPECT_EQ(fills["data"][0]["PositionEffect"], 'C');
+  EXPECT_EQ(fills["data"][1]["PositionEffect"], 'O');
+  EXPECT_EQ(fills["data"][1]["MatchPrice"], positions["data"][0]["PositionPrice"]);
+
+  const json statement = Query(FundStatement, token, month);
+  ASSERT_EQ(statement.value("code", -1), 0) << statement;
+  const json &s = statement["data"];
+  EXPECT_DOUBLE_EQ(s["Fee"].get<double>(), fees);
+  EXPECT_NEAR(s["CloseProfit"].get<double>(), closeProfit, 1e-6);
+  EXPECT_EQ(s["Equity"], s["TermEnd"]);
+  EXPECT_DOUBLE_EQ(s["Available"].get<double>(), s["Equity"].get<double>() - s["OccupyDeposit"].get<double>());
+  EXPECT_EQ(s["FloatProfit"], positions["data"][days - 1]["PositionProfit"]);
+  EXPECT_EQ(s["CashInValue"], 0.0);
+
+  // Over the whole history: funded once, and the equity is what the trading made of it.
+  const std::vector<std::wstring> always = {L"2000-01-01", DayText(now)};
+  const json cash = Query(CashQuery, token, always);
+  ASSERT_EQ(cash["data"]["Params"].size(), 1u) << cash;
+  EXPECT_EQ(cash["data"]["Params"][0]["CashInValue"], 1000000.0);
+  const json whole = Query(FundStatement, token, always)["data"];
+  EXPECT_EQ(whole["TermInitial"], 0.0);
+  EXPECT_NEAR(whole["TermEnd"].get<double>(),
+              1000000.0 + whole["CloseProfit"].get<double>() - whole["Fee"].get<double>() +
+                  whole["FloatProfit"].get<double>(),
+              1e-6);
+  EXPECT_EQ(Query(HistoryFill, token, {L"yesterday", L"today"}).value("code", -1), simbroker::kBadRequest);
+  EXPECT_TRUE(Query(HistoryFill, token, {L"2000-01-01", L"2000-12-31"})["data"].empty());
+}
+
+}  // namespace

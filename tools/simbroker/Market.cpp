@@ -44,6 +44,10 @@ tm LocalTime(time_t t) {
   return out;
 }
 
+bool IsWeekday(const tm &day) { return day.tm_wday >= 1 && day.tm_wday <= 5; }
+
+}  // namespace
+
 time_t LocalMidnight(time_t t) {
   tm day = LocalTime(t);
   day.tm_hour = day.tm_min = day.tm_sec = 0;
@@ -51,9 +55,7 @@ time_t LocalMidnight(time_t t) {
   return mktime(&day);
 }
 
-bool IsWeekday(const tm &day) { return day.tm_wday >= 1 && day.tm_wday <= 5; }
-
-}  // namespace
+bool IsTradingDay(time_t t) { return IsWeekday(LocalTime(t)); }
 
 Market::Market(uint64_t seed, time_t listed) : m_seed(seed) {
   m_exchanges = {{1, "SHFE", "上海期货交易所"},

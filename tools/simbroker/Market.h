@@ -110,6 +110,11 @@ class Market {
   std::vector<Contract> m_contracts;
 };
 
+// The local midnight that begins the day holding `t`.
+time_t LocalMidnight(time_t t);
+// Whether the day holding `t` is a trading day (Monday to Friday).
+bool IsTradingDay(time_t t);
+
 // Period of a K-line request: the "KType" codes 0 to 7, or a custom length
 // and its "Flag" unit (1 minutes, 2 hours, 3 days, 4 weeks, 5 months, 6
 // years). False for codes it does not know.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/quote.pb.h"
+#include "Replies.h"
 #include "peers/Gzip.h"
 
 namespace simbroker {
@@ -36,14 +37,6 @@ enum QuoteType {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(500);
 constexpr int kBookLevels = 5;
-
-std::string Stamp(time_t t, const char *format) {
-  tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  strftime(text, sizeof text, format, &local);
-  return text;
-}
 
 // What a contract did today up to `now`, with the second's last price.
 struct Day {
@@ -75,7 +68,7 @@ std::string QuoteSnapshot(const Market &market, const Contract &c, time_t now) {
   contract->set_contractno1(c.no);
   q.set_currencyno("CNY");
   q.set_tradingstate(market.IsTrading(m, now) ? "3" : "5");
-  q.set_datetimestamp(Stamp(now, "%Y-%m-%d %H:%M:%S") + ".000");
+  q.set_datetimestamp(TimeText(now) + ".000");
   q.set_qpreclosingprice(day.preSettle);
   q.set_qpresettleprice(day.preSettle);
   const double openInterest = 100000 + std::floor(market.Draw(c, 1, now / 86400) * 50000);
@@ -148,7 +141,7 @@ std::string LastFill(const Market &market, const Contract &c, time_t now) {
   fill.set_filledvolume(static_cast<double>(day.bar.volume));
   fill.set_openinterestdeltaforward(static_cast<uint32_t>(market.Draw(c, 4, now) * 10));
   fill.set_orderforward(market.Draw(c, 5, now) < 0.5 ? 'B' : 'S');
-  fill.set_updatetime(Stamp(now, "%H:%M:%S"));
+  fill.set_updatetime(TimeText(now, "%H:%M:%S"));
   return peers::Gzip(fill.SerializeAsString());
 }
 

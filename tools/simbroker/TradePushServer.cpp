@@ -19,14 +19,7 @@ std::string Text(const json &row, const char *name) { return TextMember(row, nam
 int Int(const json &row, const char *name) { return IntMember(row, name); }
 double Number(const json &row, const char *name) { return NumberMember(row, name); }
 
-std::string Now() {
-  const time_t now = std::time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
+std::string Now() { return TimeText(std::time(nullptr)); }
 
 template <class Message>
 void Name(Message &m, const AccountInfo &a) {

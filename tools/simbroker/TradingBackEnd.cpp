@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AccountTerms.h"
 #include "BrokerKeys.h"
 #include "Replies.h"
 
@@ -14,10 +15,8 @@ using peers::PeerReply;
 using peers::RecordedRequest;
 
 constexpr int kLotsPerMinute = 2;     // what the book fills of one order per simulated minute
-constexpr double kMarginRate = 0.1;   // of the contract value
-constexpr double kFeePerLot = 2.0;
-constexpr double kInitialFunds = 1000000.0;
 constexpr int kMaxCatchUpMinutes = 240;
+constexpr int kHistoryDays = 90;
 
 // A 1x1 PNG: the captcha picture (the answer is kCaptchaAnswer).
 const unsigned char kPicture[] = {
@@ -25,14 +24,6 @@ const unsigned char kPicture[] = {
     0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
     0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xFF, 0xFF, 0x3F, 0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7,
     0x35, 0x81, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-
-std::string TimeText(time_t t) {
-  tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
 
 std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
 
@@ -42,7 +33,7 @@ const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002",
 const char kCaptchaAnswer[] = "8888";
 
 TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
-    : m_market(market), m_clock(clock), m_watchList(market) {
+    : m_market(market), m_clock(clock), m_watchList(market), m_history(market, clock.Now(), kHistoryDays) {
   for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
 }
 
@@ -94,6 +85,21 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/user/contract/margin", loggedIn([this](const std::string &, const json &body) {
                    return ContractMargin(body);
                  }));
+  // History and settlement: a range of days before today.
+  auto history = [this](json (History::*rows)(int64_t, time_t, time_t) const) {
+    return [this, rows](const std::string &account, const json &body) {
+      time_t from = 0, to = 0;
+      if (!ParseDay(TextMember(body, "StartTime"), &from) || !ParseDay(TextMember(body, "EndTime"), &to)) {
+        return JsonReply(kBadRequest, "查询日期错误");
+      }
+      return Success((m_history.*rows)(AccountId(account), from, to));
+    };
+  };
+  server.Respond("/v1/order/history/fill", loggedIn(history(&History::Fills)));
+  server.Respond("/v1/order/history/close", loggedIn(history(&History::Closes)));
+  server.Respond("/v1/order/history/position", loggedIn(history(&History::Positions)));
+  server.Respond("/v1/fee/fund/statemen", loggedIn(history(&History::Statement)));
+  server.Respond("/v1/fee/cash/qry", loggedIn(history(&History::Cash)));
   server.Respond("/v1/user/option/query", loggedIn([this](const std::string &account, const json &) {
                    return m_watchList.Query(account);
                  }));

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "History.h"
 #include "Market.h"
 #include "SimClock.h"
 #include "WatchList.h"
@@ -150,6 +151,7 @@ class TradingBackEnd {
   int m_serial = 0;
   ChangeListener m_listener;
   WatchList m_watchList;
+  const History m_history;
 };
 
 }  // namespace simbroker
