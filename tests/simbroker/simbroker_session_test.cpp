@@ -219,7 +219,7 @@ TEST_F(SimBrokerSessionTest, AFilledOrderIsPushedAsOrderFillPositionAndFundsThat
   ASSERT_TRUE(PumpUntil([&] {
     const OrderPush *order = recorder.LastOrder(id);
     // The last fill's position push follows its order and fill pushes.
-    return order != nullptr && order->OrderState == 3 && !recorder.positions.empty() &&
+    return order != nullptr && order->OrderState == simbroker::kFilled && !recorder.positions.empty() &&
            recorder.positions.back().PositionQty == 5 && !recorder.floats.empty();
   }));
 
@@ -267,12 +267,12 @@ TEST_F(SimBrokerSessionTest, ARestingOrderIsPushedQueuedThenCancelled) {
   ASSERT_EQ(placed.value("code", -1), 0) << placed;
   const std::wstring id = Utf8ToWide(placed["data"]["OrderId"].get<std::string>());
   ASSERT_TRUE(PumpUntil([&] { return recorder.LastOrder(id) != nullptr; }));
-  EXPECT_EQ(recorder.LastOrder(id)->OrderState, 1);
+  EXPECT_EQ(recorder.LastOrder(id)->OrderState, simbroker::kQueued);
   // The funds follow the order push: its margin is frozen.
   EXPECT_TRUE(PumpUntil([] { return CUserInfo::GetInstance()->GetFrozenDeposit() > 0; }));
 
   ASSERT_EQ(Query(OrderCancel, token, {id}).value("code", -1), 0);
-  ASSERT_TRUE(PumpUntil([&] { return recorder.LastOrder(id)->OrderState == 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return recorder.LastOrder(id)->OrderState == simbroker::kCancelled; }));
   EXPECT_EQ(recorder.LastOrder(id)->MatchQty, 0);
 }
 

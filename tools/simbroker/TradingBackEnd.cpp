@@ -113,7 +113,7 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
     return [this, cancellableOnly](const std::string &account, const json &) {
       json data = json::array();
       for (const Order &o : m_orders) {
-        const bool live = o.state == kQueued || o.state == kPartFilled;
+        const bool live = o.Live();
         if (o.account == account && (live || !cancellableOnly)) data.push_back(OrderRow(o));
       }
       return Success(data);
@@ -177,12 +177,13 @@ PeerReply TradingBackEnd::Login(const json &body) {
                       {"Rates", json::array({json{{"Currency", "CNY"}, {"Rate", 1.0}}})}});
 }
 
-PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body) {
+PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body, int source) {
   const Contract *contract = m_market.Find(ContractKey(body));
   if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
   Order order;
   order.account = account;
   order.contract = contract;
+  order.source = source;
   order.side = IntMember(body, "OrderSide");
   order.type = IntMember(body, "OrderType");
   order.effect = IntMember(body, "PositionEffect");
@@ -214,7 +215,7 @@ PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &bo
   const std::string id = TextMember(body, "OrderId");
   const double price = NumberMember(body, "NewPrice");
   for (Order &o : m_orders) {
-    if (o.id != id || o.account != account || (o.state != kQueued && o.state != kPartFilled) || o.type != '2') continue;
+    if (o.id != id || o.account != account || !o.Live() || o.type != '2') continue;
     const double tick = m_market.CommodityOf(*o.contract).tickSize;
     if (price <= 0 || std::fabs(price / tick - std::round(price / tick)) > 1e-6) {
       return JsonReply(kBadOrder, "委托价格错误");
@@ -240,11 +241,11 @@ PeerReply TradingBackEnd::ReverseOrLock(const std::string &account, const json &
   order["OrderType"] = NumberMember(body, "OrderPrice") > 0 ? '2' : '1';
   if (reverse) {
     order["PositionEffect"] = 'C';
-    const PeerReply closed = NewOrder(account, order);
+    const PeerReply closed = NewOrder(account, order, '2');
     if (json::parse(closed.body).value("code", -1) != kOk) return closed;
   }
   order["PositionEffect"] = 'O';
-  return NewOrder(account, order);
+  return NewOrder(account, order, reverse ? '2' : '3');
 }
 
 PeerReply TradingBackEnd::ChangePassword(const std::string &account, const json &body) {
@@ -292,7 +293,7 @@ int TradingBackEnd::Closable(const std::string &account, const Position &positio
   int closing = 0;
   for (const Order &o : m_orders) {
     if (o.account == account && o.contract == position.contract && o.effect == 'C' && o.side != position.side &&
-        (o.state == kQueued || o.state == kPartFilled)) {
+        o.Live()) {
       closing += o.qty - o.matched;
     }
   }
@@ -302,8 +303,8 @@ int TradingBackEnd::Closable(const std::string &account, const Position &positio
 PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
   const std::string id = TextMember(body, "OrderId");
   for (Order &o : m_orders) {
-    if (o.id == id && o.account == account && (o.state == kQueued || o.state == kPartFilled)) {
-      o.state = kCancelled;
+    if (o.id == id && o.account == account && o.Live()) {
+      o.state = o.matched > 0 ? kPartCancelled : kCancelled;
       NotifyOrder(o, m_clock.Now());
       return Success(json{{"OrderId", id}});
     }
@@ -313,7 +314,7 @@ PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
 
 void TradingBackEnd::Advance(time_t now) {
   for (Order &o : m_orders) {
-    if (o.state != kQueued && o.state != kPartFilled) continue;
+    if (!o.Live()) continue;
     const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
     for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
       Match(o, t, m_market.PriceAt(*o.contract, t));
@@ -421,7 +422,7 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
                 (p.side == 'B' ? 1 : -1);
   }
   for (const Order &o : m_orders) {
-    if (o.account == name && o.effect == 'O' && (o.state == kQueued || o.state == kPartFilled)) {
+    if (o.account == name && o.effect == 'O' && o.Live()) {
       frozen += Margin(*o.contract, o.price, o.qty - o.matched);
     }
   }
@@ -495,7 +496,7 @@ json TradingBackEnd::OrderRow(const Order &o) const {
           {"MatchQty", o.matched},
           {"OrderState", o.state},
           {"ErrorCode", 0},
-          {"OrderOpType", 0},
+          {"OrderOpType", o.source},
           {"ErrorText", ""},
           {"CreateTime", TimeText(o.created)},
           {"TradeCurrency", "CNY"},

@@ -34,8 +34,15 @@ extern const std::vector<TestAccount> kTestAccounts;
 // The answer to every captcha picture.
 extern const char kCaptchaAnswer[];
 
-// Order states in the replies.
-enum OrderState { kQueued = 1, kPartFilled = 2, kFilled = 3, kCancelled = 4 };
+// Order states in the replies and pushes: character codes, as the order
+// lists show them.
+enum OrderState {
+  kQueued = '1',         // accepted, nothing filled yet
+  kPartFilled = '2',
+  kFilled = '3',
+  kPartCancelled = '4',  // cancelled after a part was filled
+  kCancelled = '5',
+};
 
 // What changed in an account, for the trade push server. Rows are the query
 // replies' rows: an order, a fill, a position (quantity 0 once it is closed),
@@ -70,6 +77,7 @@ class TradingBackEnd {
 
  private:
   struct Order {
+    bool Live() const { return state == kQueued || state == kPartFilled; }
     std::string id;
     std::string account;
     const Contract *contract;
@@ -80,6 +88,7 @@ class TradingBackEnd {
     int qty;
     int matched = 0;
     int state = kQueued;
+    int source = '0';  // "OrderOpType": '0' normal, '2' reverse, '3' lock, '8' stop-profit/stop-loss
     time_t created;
     time_t lastMatch;
   };
@@ -110,7 +119,7 @@ class TradingBackEnd {
   };
 
   peers::PeerReply Login(const nlohmann::json &body);
-  peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body, int source = '0');
   peers::PeerReply Cancel(const std::string &account, const nlohmann::json &body);
   peers::PeerReply UpdatePrice(const std::string &account, const nlohmann::json &body);
   peers::PeerReply ReverseOrLock(const std::string &account, const nlohmann::json &body, bool reverse);
