@@ -384,3 +384,120 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reply to `id` sent with `entity` and the token, parsed.
+template <class Entity>
+json Send(int id, Entity &entity, const std::wstring &token) {
+  entity.SetToken(token.c_str());
+  std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+  return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+}
+
+template <class Entity>
+void Name(Entity &e, const std::wstring &contract) {
+  e.SetExchangeNo(L"CZCE");
+  e.SetCommodityType('F');
+  e.SetCommodityNo(L"TA");
+  e.SetContractNo(contract.c_str());
+}
+
+TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPrice) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("CZCE,F,TA,0000");
+  ASSERT_EQ(Order(token, L"TA", L"CZCE", contract.c_str(), 'B', '2', 9000, 2).value("code", -1), 0);
+  ASSERT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; }), 'B'), 2);
+
+  // A rule beyond the position is refused; one that the price cannot reach waits.
+  CSPLHttpEntity rule;
+  Name(rule, contract);
+  rule.SetMatchSide('B');
+  rule.SetOrderQty(3);
+  rule.SetCloseType('A');
+  rule.SetStopWin(90000);
+  EXPECT_EQ(Send(StopWinLossSet, rule, token).value("code", -1), simbroker::kBadOrder);
+  rule.SetOrderQty(2);
+  ASSERT_EQ(Send(StopWinLossSet, rule, token).value("code", -1), 0);
+  CPLHttpEntity which;
+  Name(which, contract);
+  which.SetMatchSide('B');
+  json rules = Send(StopWinLossQuery, which, token);
+  ASSERT_EQ(rules["data"].size(), 1u) << rules;
+  EXPECT_EQ(rules["data"][0]["State"], 1);
+  EXPECT_EQ(rules["data"][0]["RealQty"], 2);
+  EXPECT_EQ(rules["data"][0]["CloseType"], 'A');
+
+  // A stop-loss above the market closes the lots at once.
+  CUPLHttpEntity change;
+  Name(change, contract);
+  change.SetRecordId(rules["data"][0]["Id"].get<int64_t>());
+  change.SetMatchSide('B');
+  change.SetOrderQty(2);
+  change.SetCloseType('A');
+  change.SetStopWin(90000);
+  change.SetStopLoss(8998);
+  change.SetState(1);
+  ASSERT_EQ(Send(StopWinLossMod, change, token).value("code", -1), 0);
+  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0; }), 'B'), 0);
+  EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"][0]["State"], 0);
+  const json orders = Query(TodayOrder, token);
+  bool stopped = false;
+  for (const json &o : orders["data"]) stopped |= o["OrderOpType"] == '8' && o["PositionEffect"] == 'C';
+  EXPECT_TRUE(stopped) << orders;
+
+  // Conditional orders: one whose condition holds is placed, one that cannot wait.
+  CTJDHttpEntity now, never;
+  for (CTJDHttpEntity *c : {&now, &never}) {
+    Name(*c, contract);
+    c->SetOrderType('1');
+    c->SetTimeInForce(2);
+    c->SetOrderSide('B');
+    c->SetOrderQty(1);
+    c->SetPositionEffect('O');
+    c->SetPriceType(1);
+    c->SetConditionPrice(2);
+  }
+  now.SetConditionType(1);    // last >= 2
+  never.SetConditionType(2);  // last <= 2
+  ASSERT_EQ(Send(ConditionAdd, now, token).value("code", -1), 0);
+  ASSERT_EQ(Send(ConditionAdd, never, token).value("code", -1), 0);
+  const json conditions = QueryUntil(ConditionQry, token, [](const json &r) {
+    return r["data"].size() == 2 && r["data"][0]["Status"] == 4;
+  });
+  ASSERT_EQ(conditions["data"].size(), 2u) << conditions;
+  EXPECT_EQ(conditions["data"][0]["Status"], 4);
+  EXPECT_EQ(conditions["data"][1]["Status"], 1);
+  EXPECT_EQ(conditions["data"][1]["ContractNo"], WideToUtf8(contract));
+  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 1; }), 'B'), 1);
+
+  never.SetId(conditions["data"][1]["Id"].get<int>());
+  never.SetConditionPrice(4);
+  EXPECT_EQ(Send(ConditionUpdate, never, token).value("code", -1), 0);
+  never.SetPriceType(7);
+  EXPECT_EQ(Send(ConditionUpdate, never, token).value("code", -1), simbroker::kBadOrder);
+  EXPECT_EQ(Query(ConditionQry, token)["data"][1]["ConditionPrice"], 4.0);
+  EXPECT_EQ(Send(ConditionDel, never, token).value("code", -1), 0);
+  EXPECT_EQ(Query(ConditionQry, token)["data"][1]["Status"], 2);
+  EXPECT_EQ(Send(ConditionDel, never, token).value("code", -1), simbroker::kUnknownOrder);
+
+  // A rule can be switched off and deleted.
+  rule.SetOrderQty(1);
+  ASSERT_EQ(Send(StopWinLossSet, rule, token).value("code", -1), 0);
+  rules = Send(StopWinLossQuery, which, token);
+  ASSERT_EQ(rules["data"].size(), 2u) << rules;
+  COPLHttpEntity off;
+  Name(off, contract);
+  off.SetMatchSide('B');
+  off.SetRecordId(rules["data"][1]["Id"].get<int64_t>());
+  off.SetEnable(false);
+  ASSERT_EQ(Send(StopWinLossEnable, off, token).value("code", -1), 0);
+  EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"][1]["State"], 0);
+  ASSERT_EQ(Send(StopWinLossDel, off, token).value("code", -1), 0);
+  EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"].size(), 1u);
+  EXPECT_EQ(Send(StopWinLossDel, off, token).value("code", -1), simbroker::kUnknownOrder);
+}
+
+}  // namespace

@@ -33,7 +33,7 @@ const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002",
 const char kCaptchaAnswer[] = "8888";
 
 TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
-    : m_market(market), m_clock(clock), m_watchList(market), m_history(market, clock.Now(), kHistoryDays) {
+    : m_market(market), m_clock(clock), m_watchList(market), m_triggers(market), m_history(market, clock.Now(), kHistoryDays) {
   for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
 }
 
@@ -100,6 +100,36 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/order/history/position", loggedIn(history(&History::Positions)));
   server.Respond("/v1/fee/fund/statemen", loggedIn(history(&History::Statement)));
   server.Respond("/v1/fee/cash/qry", loggedIn(history(&History::Cash)));
+  server.Respond("/v1/order/set/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   const Position *held =
+                       PositionOf(account, m_market.Find(ContractKey(body)), IntMember(body, "MatchSide"));
+                   return m_triggers.SetStop(account, body, held != nullptr ? Closable(account, *held) : 0,
+                                             m_clock.Now());
+                 }));
+  server.Respond("/v1/order/mod/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.ChangeStop(account, body);
+                 }));
+  server.Respond("/v1/order/modify/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.EnableStop(account, body);
+                 }));
+  server.Respond("/v1/order/del/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.DeleteStop(account, body);
+                 }));
+  server.Respond("/v1/order/query/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.QueryStops(account, body);
+                 }));
+  server.Respond("/v1/order/condition/add", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.AddCondition(account, body, m_clock.Now());
+                 }));
+  server.Respond("/v1/order/condition/update", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.UpdateCondition(account, body, m_clock.Now());
+                 }));
+  server.Respond("/v1/order/condition/del", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.DeleteCondition(account, body, m_clock.Now());
+                 }));
+  server.Respond("/v1/order/condition/qry", loggedIn([this](const std::string &account, const json &) {
+                   return m_triggers.QueryConditions(account);
+                 }));
   server.Respond("/v1/user/option/query", loggedIn([this](const std::string &account, const json &) {
                    return m_watchList.Query(account);
                  }));
@@ -318,6 +348,12 @@ void TradingBackEnd::Advance(time_t now) {
     const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
     for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
       Match(o, t, m_market.PriceAt(*o.contract, t));
+    }
+  }
+  for (const DueOrder &due : m_triggers.Check(now)) {
+    const json reply = json::parse(NewOrder(due.account, due.body, due.source).body);
+    if (due.condition != 0) {
+      m_triggers.Placed(due.condition, reply.value("code", -1) == kOk ? "" : reply.value("msg", ""), now);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "History.h"
 #include "Market.h"
 #include "SimClock.h"
+#include "Triggers.h"
 #include "WatchList.h"
 #include "peers/http/HttpPeer.h"
 
@@ -160,6 +161,7 @@ class TradingBackEnd {
   int m_serial = 0;
   ChangeListener m_listener;
   WatchList m_watchList;
+  Triggers m_triggers;
   const History m_history;
 };
 
