@@ -340,7 +340,7 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   int code = 0;
   const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
   ASSERT_EQ(code, 0);
-  const time_t now = time(nullptr);
+  const time_t now = s_broker->Now();
   const std::vector<std::wstring> month = {DayText(now - 30 * 86400), DayText(now - 86400)};
   const json fills = Query(HistoryFill, token, month);
   const json closes = Query(HistoryClose, token, month);

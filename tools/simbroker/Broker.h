@@ -28,6 +28,8 @@ class Broker {
 
   const Market &GetMarket() const { return m_market; }
   const BrokerKeys &Keys() const { return m_keys; }
+  // The simulated clock's time.
+  time_t Now() const { return m_clock.Now(); }
   // Base URLs ("http://127.0.0.1:<port>") of the REST services.
   std::string EnvironmentUrl() const { return m_environment->BaseUrl(); }
   std::string MarketDataUrl() const { return m_marketData->BaseUrl(); }

@@ -31,6 +31,17 @@ void FrameServer::Send(size_t connection, int type, int code, const std::string 
   SendInLoop(connection, peers::EncodeFrame(m_protocol, type, code, body, requestId));
 }
 
+void FrameServer::Inject(const std::string &bytes) {
+  // A number no accepted connection will have, so sends to it go nowhere.
+  const size_t connection = static_cast<size_t>(-2);
+  RunAndWait([&] {
+    m_input[connection].clear();
+    OnBytes(connection, bytes.data(), bytes.size());
+    m_input.erase(connection);
+    OnGone(connection);
+  });
+}
+
 void FrameServer::Post(std::function<void()> f) { Loop()->QueueInLoop(std::move(f)); }
 
 void FrameServer::OnAccepted(size_t connection) { m_input[connection]; }

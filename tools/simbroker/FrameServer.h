@@ -23,6 +23,10 @@ class FrameServer : public peers::TcpPeer {
   FrameServer(peers::Protocol protocol, int port);
   ~FrameServer() override;
 
+  // Plays a whole connection that the network never saw: it sends `bytes`
+  // and ends; what the server answers goes nowhere. For the fuzz targets.
+  void Inject(const std::string &bytes);
+
  protected:
   // A client's whole frame (a trade frame whose checksum does not match is
   // dropped before, as the clients drop one).

@@ -19,7 +19,6 @@ std::string Text(const json &row, const char *name) { return TextMember(row, nam
 int Int(const json &row, const char *name) { return IntMember(row, name); }
 double Number(const json &row, const char *name) { return NumberMember(row, name); }
 
-std::string Now() { return TimeText(std::time(nullptr)); }
 
 template <class Message>
 void Name(Message &m, const AccountInfo &a) {
@@ -28,7 +27,7 @@ void Name(Message &m, const AccountInfo &a) {
   m.set_username(a.nick);
 }
 
-std::string OrderPush(const AccountInfo &a, const json &row) {
+std::string OrderPush(const AccountInfo &a, const json &row, time_t now) {
   pb::CZELRspOrderDetail m;
   Name(m, a);
   m.set_orderid(Text(row, "OrderId"));
@@ -53,7 +52,7 @@ std::string OrderPush(const AccountInfo &a, const json &row) {
   m.set_errortext(Text(row, "ErrorText"));
   m.set_createtime(Text(row, "CreateTime"));
   m.set_commodityticksize(Number(row, "CommodityTickSize"));
-  m.set_updatetime(Now());
+  m.set_updatetime(TimeText(now));
   return m.SerializeAsString();
 }
 
@@ -101,14 +100,14 @@ std::string PositionPush(const AccountInfo &a, const json &row) {
   return m.SerializeAsString();
 }
 
-std::string FloatPush(const AccountInfo &a, const json &row) {
+std::string FloatPush(const AccountInfo &a, const json &row, time_t now) {
   pb::CZELRspOnAccountPositionFloat m;
   Name(m, a);
   m.set_positionid(Text(row, "PositionNo"));
   m.set_positionno(Text(row, "PositionNo"));
   m.set_calculateprice(Number(row, "CalculatePrice"));
   m.set_positionprofit(Number(row, "PositionProfit"));
-  m.set_updatetime(Now());
+  m.set_updatetime(TimeText(now));
   m.set_preclose(Number(row, "PreClose"));
   m.set_markpositionfloat(Number(row, "MarkFloat"));
   return m.SerializeAsString();
@@ -187,7 +186,7 @@ void TradePushServer::OnFrame(size_t connection, const peers::RecordedFrame &fra
       pb::CZELRspUserLogOutField reply;
       reply.set_ltype(pb::CZELRspUserLogOutField::INITIATIVE);
       reply.set_message("退出成功");
-      reply.set_time(Now());
+      reply.set_time(TimeText(m_backEnd.Now()));
       client = Client();
       Send(connection, pb::RSP_OPT_LOGOUT, 0, reply.SerializeAsString(), frame.requestId);
       return;
@@ -204,15 +203,16 @@ void TradePushServer::OnFrame(size_t connection, const peers::RecordedFrame &fra
 }
 
 void TradePushServer::Push(const std::string &account, Change change, const json &row) {
+  const time_t now = m_backEnd.Now();
   for (const auto &[connection, client] : m_clients) {
     if (!client.subscribed || client.account.account != account) continue;
     const AccountInfo &a = client.account;
     switch (change) {
-      case Change::kOrder: Send(connection, pb::ON_ACCOUNT_ORDER_UPDATE, 0, OrderPush(a, row)); break;
+      case Change::kOrder: Send(connection, pb::ON_ACCOUNT_ORDER_UPDATE, 0, OrderPush(a, row, now)); break;
       case Change::kFill: Send(connection, pb::ON_ACCOUNT_FILL_UPDATE, 0, FillPush(a, row)); break;
       case Change::kPosition: Send(connection, pb::ON_ACCOUNT_POSITION_UPDATE, 0, PositionPush(a, row)); break;
       case Change::kFunds: Send(connection, pb::ON_ACCOUNT_FUND_UPDATE, 0, FundPush(a, row)); break;
-      case Change::kFloat: Send(connection, pb::ON_ACCOUNT_POSITION_FLOAT, 0, FloatPush(a, row)); break;
+      case Change::kFloat: Send(connection, pb::ON_ACCOUNT_POSITION_FLOAT, 0, FloatPush(a, row, now)); break;
     }
   }
 }

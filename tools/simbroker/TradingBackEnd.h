@@ -73,6 +73,7 @@ class TradingBackEnd {
   // Matches the resting orders up to now, then reports every position's
   // floating profit and every account's funds that hold one.
   void Tick();
+  time_t Now() const { return m_clock.Now(); }
   // Reports the account's funds and each of its positions as they stand.
   void Report(const std::string &account);
 
