@@ -236,9 +236,6 @@ TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
   EXPECT_EQ(Query(TodayOrder, L"").value("code", -1), simbroker::kNotLoggedIn);
 }
 
-}  // namespace
-
-namespace {
 
 // Sum of the account's position lots on `side` in a positions reply.
 int Lots(const json &positions, char side) {
@@ -324,9 +321,6 @@ TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
   EXPECT_EQ(list["data"][0]["CommodityNo"], "m");
 }
 
-}  // namespace
-
-namespace {
 
 std::wstring DayText(time_t t) {
   char text[16];
@@ -383,9 +377,6 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   EXPECT_TRUE(Query(HistoryFill, token, {L"2000-01-01", L"2000-12-31"})["data"].empty());
 }
 
-}  // namespace
-
-namespace {
 
 // The reply to `id` sent with `entity` and the token, parsed.
 template <class Entity>
