@@ -130,7 +130,10 @@ bool FramePeer::WaitFrames(const std::function<bool(const std::vector<RecordedFr
 }
 
 bool FramePeer::WaitConnections(size_t count, std::chrono::milliseconds limit) {
-  return WaitFor([&] { return Accepted() >= count; }, limit);
+  // Waits for the peer to serve the connection, not only for the accept:
+  // CloseClient acts on the connection served.
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_changed.wait_for(lock, limit, [&] { return m_current != kNone && m_current + 1 >= count; });
 }
 
 void FramePeer::OnAccepted(size_t connection) {
@@ -140,6 +143,7 @@ void FramePeer::OnAccepted(size_t connection) {
     previous = m_current;
     m_current = connection;
   }
+  m_changed.notify_all();
   if (previous != kNone) CloseInLoop(previous);
   m_input.clear();
 }

@@ -82,6 +82,7 @@ class FramePeer : public TcpPeer {
   // Waits (bounded) until `pred` holds over the recorded frames.
   bool WaitFrames(const std::function<bool(const std::vector<RecordedFrame> &)> &pred,
                   std::chrono::milliseconds limit = kDefaultWait);
+  // Waits (bounded) until the peer serves its `count`-th connection.
   bool WaitConnections(size_t count, std::chrono::milliseconds limit = kDefaultWait);
   // Frames of one type received so far.
   int CountType(int type);
