@@ -73,31 +73,43 @@ int HighestId(const std::map<std::string, int> &ids) {
   return highest;
 }
 
+// The first layout the catalogue still lists commented out: the next
+// window to join it.
+std::string NextLayout() {
+  std::ifstream in(NORVIK_RES_DIR "/catalogue.txt");
+  const std::regex layout(R"(^# LAYOUT:(\S+)\s+\S+\s*$)");
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_match(line, m, layout)) return m[1];
+  return {};
+}
+
 TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   ScratchFolder scratch("norvik-ids");
-  const std::map<std::string, int> login = Generate(scratch, {{"XML_LOGINWND", "layout_loginwnd.xml"}});
-  EXPECT_EQ(login.at("_name_start"), 65535);
-  EXPECT_EQ(login.at("lk_forget"), 65536);
-  EXPECT_EQ(login.at("txt_name"), 65537);
-  EXPECT_EQ(login.at("txt_error"), 65538);
-  EXPECT_EQ(login.count("loginwnd"), 0u);  // a window layout's root is no control
-  // The menus' names follow every layout's, whichever layouts the
-  // catalogue holds already.
-  EXPECT_EQ(login.at("show_size"), HighestId(login) - 1);
-  EXPECT_EQ(login.at("menu_check_vinfo"), HighestId(login));
-
-  // The update dialog comes next in the order: the start-up screen's names
-  // keep their ids, the dialog's follow them in document order (a name met
-  // before keeps its first id), and the menus move up behind it.
-  const std::map<std::string, int> both =
-      Generate(scratch, {{"XML_LOGINWND", "layout_loginwnd.xml"}, {"XML_UPDATE", "layout_update.xml"}});
-  for (const char *name : {"lk_forget", "txt_name", "txt_error"}) EXPECT_EQ(both.at(name), login.at(name)) << name;
+  const std::map<std::string, int> now = Generate(scratch, {});
+  EXPECT_EQ(now.at("_name_start"), 65535);
+  EXPECT_EQ(now.at("lk_forget"), 65536);
+  EXPECT_EQ(now.at("txt_name"), 65537);
+  EXPECT_EQ(now.at("txt_error"), 65538);
+  EXPECT_EQ(now.count("loginwnd"), 0u);  // a window layout's root is no control
+  // The update dialog's names follow in document order.
   const char *update[] = {"txt_title",        "txt_version", "tab_update", "txt_update_info",
                           "btn_next_version", "btn_update",  "prog_ring",  "txt_update_warn"};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(both.at(update[i]), 65539 + i) << update[i];
-  EXPECT_GT(both.at("show_size"), login.at("show_size"));
-  EXPECT_EQ(both.at("show_size"), HighestId(both) - 1);
-  EXPECT_EQ(both.at("menu_check_vinfo"), HighestId(both));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(now.at(update[i]), 65539 + i) << update[i];
+  // The menus' names follow every layout's.
+  EXPECT_EQ(now.at("show_size"), HighestId(now) - 1);
+  EXPECT_EQ(now.at("menu_check_vinfo"), HighestId(now));
+
+  // The next layout joins at its place with two new names: the names before
+  // it keep their ids, its names follow them, every later name moves up by
+  // two, and the menus stay last.
+  const std::string next = NextLayout();
+  ASSERT_FALSE(next.empty());
+  const std::map<std::string, int> more = Generate(scratch, {{next, "layout_joining.xml"}});
+  const int first = more.at("joining_first");
+  EXPECT_EQ(more.at("joining_second"), first + 1);
+  for (const auto &[name, id] : now) EXPECT_EQ(more.at(name), id < first ? id : id + 2) << name;
+  EXPECT_EQ(more.at("menu_check_vinfo"), HighestId(more));
 }
 
 }  // namespace
