@@ -1,6 +1,6 @@
 // The start-up screen against the local simulated broker: its environment
 // and market-data services fill the code tables with the broker's market
-// and name its quote server.
+// and name its quote server, which the quote session then logs into.
 #include "login_dlg_fixture.h"
 
 #include "Broker.h"
@@ -15,29 +15,35 @@ namespace {
 
 using Strings = std::vector<std::wstring>;
 
-TEST_F(LoginDlgTest, TheSimulatedBrokersCodeTablesAreStoredAndItsQuoteServerIsChosen) {
+TEST_F(LoginDlgTest, TheSimulatedBrokersCodeTablesAreStoredAndItsQuoteServerConnects) {
   ScratchFolder state("norvik-startup-simbroker");
   simbroker::BrokerKeys keys;
   std::string error;
   ASSERT_TRUE(simbroker::LoadOrCreateKeys(state.Path() + "keys", &keys, &error)) << error;
+  keys.quoteToken = kQuoteToken;  // the token this program's quote session sends
   simbroker::BrokerOptions options;
-  options.environmentPort = options.tradePort = options.marketDataPort = 0;
+  options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort = 0;
   simbroker::Broker broker(options, keys);
   HttpPeerTest::UseServices({broker.EnvironmentUrl(), broker.TradeUrl(), broker.MarketDataUrl(), ""}, keys.appId,
                             keys.publicPem);
 
   RecordingLoginDlg dlg;
-  // Ended by the close button, or by the broker's quote server once it answers.
-  RunAndClose(dlg, Shows(dlg, L"开始连接行情服务..."));
+  // The screen ends by itself once the broker's quote server has accepted
+  // the session; a screen that never gets there is ended by the test.
+  SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
+    if (!SOUI::SMessageLoop::PumpUntil(Shows(dlg, L"行情服务器连接成功"), 20000)) dlg.EndDialog(-1);
+  });
+  EXPECT_EQ(dlg.DoModal(), 1);
+  SOUI::SHostDialog::SetModalHook(nullptr);
 
   const simbroker::Market &market = broker.GetMarket();
   Strings expected = {L"同步市场信息中...", L"交易所信息加载完成,开始更新码表..."};
   for (const simbroker::Exchange &exchange : market.Exchanges()) {
     expected.push_back(L"正在更新" + Utf8ToWide(exchange.no) + L"...");
   }
-  expected.insert(expected.end(), {L"同步市场信息完成", L"正在获取行情地址...", L"开始连接行情服务..."});
-  ASSERT_GE(dlg.statuses.size(), expected.size());
-  EXPECT_EQ(Strings(dlg.statuses.begin(), dlg.statuses.begin() + expected.size()), expected);
+  expected.insert(expected.end(),
+                  {L"同步市场信息完成", L"正在获取行情地址...", L"开始连接行情服务...", L"行情服务器连接成功"});
+  EXPECT_EQ(dlg.statuses, expected);
 
   EXPECT_EQ(CountRows("EXCHANGE"), static_cast<int>(market.Exchanges().size()));
   EXPECT_EQ(CountRows("CATEGORY"), static_cast<int>(market.Commodities().size()));
