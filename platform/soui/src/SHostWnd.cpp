@@ -3,6 +3,7 @@
 #include "HostBackend.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "soui/SToolTipWnd.h"
 #include "soui/render/render_cairo.h"
 
 #include <cairo.h>
@@ -29,6 +30,10 @@ std::map<HWND, SHostWnd *> &Hosts() {
 
 // The host GetActiveWindow names; UI thread only.
 HWND g_activeHost = nullptr;
+
+// The window timer of the resting pointer; an id no program picks.
+constexpr UINT_PTR kRestTimer = 0x50F7E57;
+constexpr UINT kRestMs = 500;
 
 constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
@@ -130,6 +135,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
   if (m_hWnd == nullptr) return FALSE;
   switch (nCmdShow) {
     case SW_HIDE:
+      HideToolTip();
       m_bShown = false;
       m_backend->Show(false);
       PassActivationOn();
@@ -228,6 +234,11 @@ BOOL SHostWnd::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT &, DWORD
 BOOL SHostWnd::_HandleEvent(EventArgs *) { return FALSE; }
 
 LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The host's own timer, kept from derived maps that take every WM_TIMER.
+  if (message == WM_TIMER && wParam == kRestTimer) {
+    OnPointerRest();
+    return 0;
+  }
   LRESULT lResult = 0;
   if (ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0)) return lResult;
   return DefHostMessage(message, wParam, lParam);
@@ -279,6 +290,7 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       SHostWnd::OnTimer(static_cast<UINT_PTR>(wParam));
       return 0;
     case WM_DESTROY:
+      m_tip.reset();
       PassActivationOn();
       if (m_backend) m_backend->Destroy();
       Hosts().erase(m_hWnd);
@@ -437,8 +449,36 @@ void SHostWnd::UpdateHover(SWindow *pHover, POINT pt) {
   if (pHover == m_pHover) return;
   SWindow *old = m_pHover;
   m_pHover = pHover;
+  HideToolTip();
   if (old != nullptr) old->SSendMessage(WM_MOUSELEAVE);
   if (pHover != nullptr && m_pHover == pHover) pHover->SSendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+void SHostWnd::ArmRest(POINT pt) {
+  if (pt.x == m_ptPointer.x && pt.y == m_ptPointer.y) return;  // no move: the rest goes on
+  m_ptPointer = pt;
+  if (m_pHover != nullptr && m_pCapture == nullptr) ::SetTimer(m_hWnd, kRestTimer, kRestMs, nullptr);
+  else ::KillTimer(m_hWnd, kRestTimer);
+}
+
+void SHostWnd::OnPointerRest() {
+  ::KillTimer(m_hWnd, kRestTimer);
+  SWindow *hover = m_pHover;
+  if (hover == nullptr || !m_bInputEnabled) return;
+  hover->AddRef();  // a handler may destroy it
+  hover->OnMouseRest(m_ptPointer);
+  SStringW tip;
+  if (hover == m_pHover && m_bShown && hover->OnUpdateToolTip(m_ptPointer, tip) && !tip.IsEmpty()) {
+    if (!m_tip) m_tip = std::make_unique<SToolTipWnd>();
+    m_tip->ShowTip(m_hWnd, tip, POINT{m_rcScreen.left + m_ptPointer.x, m_rcScreen.top + m_ptPointer.y});
+  } else {
+    HideToolTip();
+  }
+  hover->Release();
+}
+
+void SHostWnd::HideToolTip() {
+  if (m_tip) m_tip->HideTip();
 }
 
 void SHostWnd::UpdateCursor(SWindow *pHover) {
@@ -458,7 +498,13 @@ void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   CurrentScreen().NotePointer(POINT{m_rcScreen.left + pt.x, m_rcScreen.top + pt.y});
   if (!m_bInputEnabled) return;
-  if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN) Activate();
+  const bool press = uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN ||
+                     uMsg == WM_LBUTTONDBLCLK || uMsg == WM_RBUTTONDBLCLK;
+  if (press) {
+    Activate();
+    HideToolTip();
+    ::KillTimer(m_hWnd, kRestTimer);
+  }
   SWindow *hit = SwndFromPoint(pt);
   if (uMsg == WM_MOUSEWHEEL) {
     // The window under the pointer first, then its parents.
@@ -472,6 +518,7 @@ void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   }
   SWindow *hover = m_pCapture != nullptr ? (m_pCapture->IsContainPoint(pt, FALSE) ? m_pCapture : nullptr) : hit;
   UpdateHover(hover, pt);
+  if (uMsg == WM_MOUSEMOVE) ArmRest(pt);
   SWindow *target = m_pCapture != nullptr ? m_pCapture : hit;
   if (target != nullptr && (m_pCapture != nullptr || !target->IsDisabled(TRUE))) {
     target->AddRef();  // a handler may destroy it
@@ -488,11 +535,14 @@ void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void SHostWnd::OnHostMouseLeave() {
+  ::KillTimer(m_hWnd, kRestTimer);
+  m_ptPointer = POINT{-1, -1};
   if (m_pCapture == nullptr) UpdateHover(nullptr, POINT{-1, -1});
 }
 
 void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (!m_bInputEnabled) return;
+  if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) HideToolTip();
   if (wParam == VK_SHIFT && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP)) m_bShiftDown = uMsg == WM_KEYDOWN;
   SWindow *target = m_pFocus != nullptr ? m_pFocus : this;
   BOOL handled = FALSE;

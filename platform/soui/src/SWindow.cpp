@@ -744,10 +744,17 @@ void SWindow::OnRButtonDown(UINT, CPoint) {}
 void SWindow::OnRButtonUp(UINT, CPoint pt) { FireCtxMenu(pt); }
 void SWindow::OnMouseMove(UINT, CPoint) {}
 
-void SWindow::OnMouseHover(UINT, CPoint) {
-  ModifyState(WndState_Hover, 0);
+void SWindow::OnMouseHover(UINT, CPoint) { ModifyState(WndState_Hover, 0); }
+
+void SWindow::OnMouseRest(CPoint) {
   EventSwndMouseHover evt(this);
   FireEvent(evt);
+}
+
+BOOL SWindow::OnUpdateToolTip(CPoint, SStringW &strTip) {
+  if (m_strToolTip.IsEmpty()) return FALSE;
+  strTip = App() && m_pContainer ? App()->tr(m_strToolTip, m_pContainer->GetTranslatorContext()) : m_strToolTip;
+  return TRUE;
 }
 
 void SWindow::OnMouseLeave() {

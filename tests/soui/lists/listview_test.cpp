@@ -3,6 +3,8 @@
 #include "soui/controls/SListView.h"
 
 #include "gallery_fixture.h"
+#include "soui/SToolTipWnd.h"
+#include "support/timer_clock.h"
 
 #include <functional>
 #include <set>
@@ -205,6 +207,28 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   CPoint header(50, 430);
   EXPECT_EQ(list->HitTest(header), nullptr);
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
+}
+
+// A rest over a row reaches the row's window under the pointer: its hover
+// event and its tip.
+TEST_F(ListViewTest, ARestOverARowReachesTheRowsWindow) {
+  FakeTimerClock clock;
+  list->GetItemPanel(1)->FindChildByName(L"btn_row")->SetToolTipText(L"row button");
+  watch.Take();
+  drive.MoveTo(250, RowY(1));
+  clock.Advance(500);
+  SMessageLoop::PumpMessages();
+  const std::vector<std::wstring> events = watch.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), L"on_event_of_panel row=1 inner=on_mouse_hover btn_row"),
+            events.end());
+  ASSERT_NE(m_host->GetToolTip(), nullptr);
+  EXPECT_TRUE(m_host->GetToolTip()->IsWindowVisible());
+  EXPECT_EQ(m_host->GetToolTip()->GetTipText(), L"row button");
+  // Row 2's button has no tip.
+  drive.MoveTo(250, RowY(2));
+  clock.Advance(500);
+  SMessageLoop::PumpMessages();
+  EXPECT_FALSE(m_host->GetToolTip()->IsWindowVisible());
 }
 
 TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {

@@ -14,6 +14,11 @@
 // handling. Events of the tree that no subscriber handled reach _HandleEvent
 // (the derived class's event map), then OnDefaultEvent.
 //
+// When the pointer rests (no move for half a second, on the window timers'
+// clock) over a window of the tree, that window gets OnMouseRest, and its
+// tip, if it has one, shows in a tooltip (SToolTipWnd) until the pointer
+// leaves it or a button or key is pressed.
+//
 // Everything runs on the UI thread; a host's HWND may be posted to from any
 // thread. The caller owns the host object and must keep it until the window
 // is destroyed.
@@ -31,6 +36,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace SOUI {
 
 class IHostBackend;
+class SToolTipWnd;
 
 // Where host windows appear.
 enum SHostBackendKind {
@@ -106,6 +112,8 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SStringW GetCurrentCursor() const { return m_strCursorNow; }
   // The X window id under the X11 back-end, 0 otherwise.
   unsigned long GetNativeHandle() const;
+  // The host's tooltip window, null until a tip was first shown.
+  SToolTipWnd *GetToolTip() const { return m_tip.get(); }
 
   // ---- ISwndContainer
   HWND GetHostHwnd() override { return m_hWnd; }
@@ -165,6 +173,11 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnHostSize(int width, int height);
   void OnSysCommand(UINT nID);
   void UpdateHover(SWindow *pHover, POINT pt);
+  // The resting pointer: the rest timer restarts on every move; when it
+  // fires the window under the pointer hears of it and its tip shows.
+  void ArmRest(POINT pt);
+  void OnPointerRest();
+  void HideToolTip();
   // Makes this host the active one, or hands that on to its owner when it
   // goes or hides.
   void Activate();
@@ -205,6 +218,8 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   BOOL m_bInputEnabled = TRUE;
   bool m_bShiftDown = false;
   SStringW m_strCursorNow = L"arrow";
+  POINT m_ptPointer{-1, -1};  // host-client pixels, of the last move
+  std::unique_ptr<SToolTipWnd> m_tip;
 
   // Painting.
   CRect m_rcInvalid;

@@ -102,6 +102,7 @@ class EventLButtonUp : public TplEventArgs<EventLButtonUp> {
   explicit EventLButtonUp(IObject *pSender) : TplEventArgs<EventLButtonUp>(pSender) {}
   POINT pt{0, 0};
 };
+// The pointer came to rest over the window (see SWindow::OnMouseRest).
 class EventSwndMouseHover : public TplEventArgs<EventSwndMouseHover> {
   SOUI_CLASS_NAME(EventSwndMouseHover, L"on_mouse_hover")
  public:
@@ -204,6 +205,9 @@ class SWindow : public TObjRefImpl<SObject> {
   SStringW GetWindowText() const { return m_strText; }
   virtual void SetWindowText(LPCWSTR text);
   SStringW GetToolTipText() const { return m_strToolTip; }
+  // The text the tooltip shows once the pointer rests on the window (as
+  // the "tip" attribute; empty: none).
+  void SetToolTipText(LPCWSTR tip) { m_strToolTip = tip; }
   SStringW GetCursorName() const { return m_strCursor; }
 
   // ---- state
@@ -335,6 +339,16 @@ class SWindow : public TObjRefImpl<SObject> {
   void SetOwner(SWindow *pOwner) { m_pOwner = pOwner; }
   // An event fired below this window on its way up to the host.
   virtual BOOL OnRelayEvent(EventArgs &evt);
+
+  // ---- the resting pointer
+  // The pointer has rested at `pt` over this window for the host's rest
+  // period: raises EventSwndMouseHover. (The hover state is set as soon as
+  // the pointer enters, by WM_MOUSEHOVER.) A window that routes the pointer
+  // to windows of its own passes this on to the one under it.
+  virtual void OnMouseRest(CPoint pt);
+  // The tooltip text for the pointer resting at `pt`: the window's tip
+  // translated in its host's context. FALSE when it has none.
+  virtual BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip);
 
   // ---- messages
   LRESULT SSendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0, BOOL *pbMsgHandled = nullptr);

@@ -108,6 +108,9 @@ class SListView : public SPanel, protected IItemContainer {
   void OnMouseMove(UINT nFlags, CPoint pt) override;
   void OnMouseLeave() override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  // A rest over a row goes to the row's window under the pointer.
+  void OnMouseRest(CPoint pt) override;
+  BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip) override;
 
   // ---- IItemContainer
   void OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) override;

@@ -309,6 +309,16 @@ void SListView::OnMouseLeave() {
   SPanel::OnMouseLeave();
 }
 
+void SListView::OnMouseRest(CPoint pt) {
+  if (m_pHoverPanel != nullptr) m_pHoverPanel->OnMouseRest(pt);
+  else SPanel::OnMouseRest(pt);
+}
+
+BOOL SListView::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
+  if (m_pHoverPanel != nullptr && m_pHoverPanel->OnUpdateToolTip(pt, strTip)) return TRUE;
+  return SPanel::OnUpdateToolTip(pt, strTip);
+}
+
 void SListView::OnKeyDown(UINT nChar, UINT, UINT) {
   const int count = m_adapter ? m_adapter->getCount() : 0;
   if (count == 0) {
