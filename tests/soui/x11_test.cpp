@@ -196,6 +196,52 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   EXPECT_TRUE(WaitFor([&] { return host.GetHwnd() == nullptr; }));
 }
 
+// A host recording the key messages its map receives.
+class KeyLogHost : public SHostWnd {
+ public:
+  KeyLogHost() : SHostWnd(L"LAYOUT:XML_INPUT") {}
+  std::vector<std::wstring> keys;  // "down 188", "sysdown 88 alt", "syschar x"
+  BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
+                            DWORD id) override {
+    const std::wstring alt = (HIWORD(lParam) & KF_ALTDOWN) ? L" alt" : L"";
+    if (uMsg == WM_KEYDOWN) keys.push_back(L"down " + std::to_wstring(wParam) + alt);
+    if (uMsg == WM_SYSKEYDOWN) keys.push_back(L"sysdown " + std::to_wstring(wParam) + alt);
+    if (uMsg == WM_SYSCHAR) keys.push_back(L"syschar " + std::wstring(1, static_cast<wchar_t>(wParam)));
+    return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, id);
+  }
+};
+
+// Keys struck on the server arrive with the codes a Windows keyboard gives:
+// punctuation as its OEM key, a shifted digit as the digit, the keypad's
+// operators, and Alt combinations as system keys.
+TEST_F(X11Test, KeysArriveWithTheirVirtualKeyCodes) {
+  KeyLogHost host;
+  ASSERT_NE(host.Create(nullptr, 10, 10), nullptr);
+  const ::Window w = host.GetNativeHandle();
+  host.ShowWindow(SW_SHOW);
+  auto press = [&](KeySym sym, unsigned state) {
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = m_peer;
+    key.xkey.window = w;
+    key.xkey.root = DefaultRootWindow(m_peer);
+    key.xkey.keycode = XKeysymToKeycode(m_peer, sym);
+    key.xkey.state = state;
+    key.xkey.same_screen = True;
+    XSendEvent(m_peer, w, False, KeyPressMask, &key);
+    XFlush(m_peer);
+  };
+  press(XK_comma, 0);
+  press(XK_1, ShiftMask);
+  press(XK_KP_Multiply, 0);
+  press(XK_x, Mod1Mask);
+  press(XK_F10, 0);
+  const std::vector<std::wstring> expected = {L"down 188", L"down 49", L"down 106", L"sysdown 88 alt",
+                                              L"syschar x", L"sysdown 121"};
+  EXPECT_TRUE(WaitFor([&] { return host.keys.size() >= expected.size(); }));
+  EXPECT_EQ(host.keys, expected);
+}
+
 // A host built from layout text, for root attributes no fixture layout has.
 class XmlHost : public SHostWnd {
  public:

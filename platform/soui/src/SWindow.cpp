@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "soui/SScreen.h"
 #include "win32/ui_thread.h"
 
 #include <algorithm>
@@ -715,6 +716,8 @@ BOOL SWindow::ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESUL
   MSG_WM_SETFOCUS_EX(OnSetFocus)
   MSG_WM_KILLFOCUS_EX(OnKillFocus)
   MSG_WM_SIZE(OnSize)
+  MSG_WM_GETDLGCODE(OnGetDlgCode)
+  MSG_WM_SETCURSOR_EX(OnSetCursor)
   return FALSE;
 }
 
@@ -785,6 +788,12 @@ void SWindow::OnKillFocus(SWindow *) {
 }
 
 void SWindow::OnSize(UINT, CSize) {}
+
+BOOL SWindow::OnSetCursor(const CPoint &) {
+  if (m_strCursor.IsEmpty()) return FALSE;
+  ::SetCursor(LoadCursorW(nullptr, m_strCursor));
+  return TRUE;
+}
 
 void SWindow::SetContainer(ISwndContainer *pContainer) {
   m_pContainer = pContainer;

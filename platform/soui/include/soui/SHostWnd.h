@@ -30,6 +30,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -110,6 +111,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   BOOL SaveAsPng(LPCWSTR path);
   // The cursor the pointer shows now ("arrow" when no window names one).
   SStringW GetCurrentCursor() const { return m_strCursorNow; }
+  // Shows the named cursor over the host (SetCursor's work).
+  void ApplyCursor(const SStringW &name);
+  // The host that last had mouse input (the pointer is in it), or null.
+  static HWND GetPointerHost();
   // The X window id under the X11 back-end, 0 otherwise.
   unsigned long GetNativeHandle() const;
   // The host's tooltip window, null until a tip was first shown.
@@ -127,6 +132,8 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnWindowGone(SWindow *pWnd) override;
   SStringW GetTranslatorContext() override { return m_strTrCtx; }
   int GetScale() override { return 100; }
+  BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) override;
+  BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) override;
 
   SOUI_ATTRS_BEGIN()
     ATTR_CUSTOM(L"title", OnAttrTitle)
@@ -178,11 +185,13 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void ArmRest(POINT pt);
   void OnPointerRest();
   void HideToolTip();
+  void OnNextFrame();
   // Makes this host the active one, or hands that on to its owner when it
   // goes or hides.
   void Activate();
   void PassActivationOn();
-  void UpdateCursor(SWindow *pHover);
+  // Asks the window under the pointer, then its parents, to set the cursor.
+  void UpdateCursor(SWindow *pHover, POINT pt);
   void MoveFocusByTab(bool backwards);
   void PaintPending();
   void SchedulePaint();
@@ -220,6 +229,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SStringW m_strCursorNow = L"arrow";
   POINT m_ptPointer{-1, -1};  // host-client pixels, of the last move
   std::unique_ptr<SToolTipWnd> m_tip;
+  std::vector<ITimelineHandler *> m_timeline;
 
   // Painting.
   CRect m_rcInvalid;

@@ -35,6 +35,15 @@ namespace SOUI {
 
 class SWindow;
 
+// Called once per animation frame of a host window while registered with
+// it (ISwndContainer::RegisterTimelineHandler): spin repeats, animations.
+struct ITimelineHandler {
+  virtual void OnNextFrame() = 0;
+
+ protected:
+  ~ITimelineHandler() = default;
+};
+
 // What a window tree lives in: its host window. The host implements it.
 struct ISwndContainer {
   virtual HWND GetHostHwnd() = 0;
@@ -54,6 +63,11 @@ struct ISwndContainer {
   // The translator context of the host's texts.
   virtual SStringW GetTranslatorContext() = 0;
   virtual int GetScale() = 0;
+  // Frame ticks, every 10 ms of the window timers' clock while any handler
+  // is registered. Registering twice is a no-op (FALSE); a handler may
+  // unregister itself, or others, from OnNextFrame.
+  virtual BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) = 0;
+  virtual BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) = 0;
 
  protected:
   ~ISwndContainer() = default;
@@ -69,6 +83,18 @@ enum {
   WndState_Check = 4,
   WndState_Invisible = 8,
   WndState_Disable = 16,
+};
+
+// What a window answers to WM_GETDLGCODE: the keys it takes for itself
+// instead of leaving them to its host (Tab moves the focus; Alt
+// combinations, WM_SYSKEYDOWN, go to the host's message map only).
+enum {
+  SC_WANTARROWS = 0x0001,
+  SC_WANTTAB = 0x0002,
+  SC_WANTRETURN = 0x0004,
+  SC_WANTCHARS = 0x0008,
+  SC_WANTALLKEYS = 0xFFFF,
+  SC_WANTSYSKEY = 0x80000000,
 };
 
 // InsertChild positions.
@@ -381,6 +407,12 @@ class SWindow : public TObjRefImpl<SObject> {
   virtual void OnSetFocus(SWindow *pOldFocus);
   virtual void OnKillFocus(SWindow *pNewFocus);
   virtual void OnSize(UINT nType, CSize size);
+  // WM_GETDLGCODE: the SC_WANT* keys the window takes (none by default).
+  virtual UINT OnGetDlgCode() { return 0; }
+  // WM_SETCURSOR with the pointer at `pt`: sets the window's "cursor"
+  // (SetCursor) and returns TRUE, or FALSE when it names none and the
+  // parent is to be asked.
+  virtual BOOL OnSetCursor(const CPoint &pt);
   // The rectangle the layout gives the window.
   virtual void OnRelayout(const CRect &rcWnd);
   // Draws the text in the client rectangle less the padding.

@@ -118,6 +118,9 @@ class SItemPanel : public SWindow, public ISwndContainer {
   void OnWindowGone(SWindow *pWnd) override;
   SStringW GetTranslatorContext() override;
   int GetScale() override { return m_pFrmHost->GetScale(); }
+  // The list's host ticks for the panel's windows.
+  BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) override;
+  BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) override;
 
  protected:
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;

@@ -179,4 +179,14 @@ BOOL SItemPanel::OnEraseBkgnd(IRenderTarget *pRT) {
   return TRUE;
 }
 
+BOOL SItemPanel::RegisterTimelineHandler(ITimelineHandler *pHandler) {
+  ISwndContainer *host = m_pFrmHost->GetContainer();
+  return host != nullptr ? host->RegisterTimelineHandler(pHandler) : FALSE;
+}
+
+BOOL SItemPanel::UnregisterTimelineHandler(ITimelineHandler *pHandler) {
+  ISwndContainer *host = m_pFrmHost->GetContainer();
+  return host != nullptr ? host->UnregisterTimelineHandler(pHandler) : FALSE;
+}
+
 }  // namespace SOUI
