@@ -782,6 +782,47 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   EXPECT_EQ(cb->GetCurSel(), 2);
 }
 
+// The edit part's cue text and change notice, given on the combo box.
+TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_cue\" pos=\"10,330,@150,@24\" cueText=\"输入合约\" notifyChange=\"1\" "
+      L"colorBkgnd=\"#FFFFFF\"><editstyle name=\"edt_cue\"/></combobox>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_cue");
+  ASSERT_NE(cb, nullptr);
+  // The empty edit part shows the cue.
+  const CRect rcEdit = cb->GetEditCtrl()->GetWindowRect();
+  int marked = 0;
+  for (int x = rcEdit.left; x < rcEdit.right; ++x)
+    for (int y = rcEdit.top; y < rcEdit.bottom; ++y) marked += drive.Pixel(x, y) != 0xFFFFFF;
+  EXPECT_GT(marked, 20);
+  cb->GetEditCtrl()->SetFocus();
+  drive.TakeEvents();
+  Type(L"au");
+  EXPECT_EQ(ChangeCount(L"edt_cue"), 2);
+}
+
+// Near the bottom of the work area the list opens above its combo box.
+TEST_F(ChooserTest, TheDropDownOpensAboveNearTheBottomOfTheWorkArea) {
+  SComboBox *cb = Combo(L"cbv_price");
+  const CRect face = cb->GetWindowRect();
+  m_host->MoveWindow(100, 1080 - face.bottom - 10, m_host->GetWindowRect().Width(), m_host->GetWindowRect().Height());
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  const CRect drop = cb->GetDropDownWnd()->GetWindowRect();
+  const CRect host = m_host->GetWindowRect();
+  EXPECT_EQ(drop.bottom, host.top + face.top);
+  EXPECT_EQ(drop.Height(), 80);  // its dropHeight, whole
+  cb->CloseUp();
+  // Higher up, it opens below again.
+  m_host->MoveWindow(100, 100, host.Width(), host.Height());
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetDropDownWnd()->GetWindowRect().top, 100 + face.bottom);
+  cb->CloseUp();
+}
+
 TEST_F(ChooserTest, TheDropDownOpensBeyondASmallDialog) {
   SHostDialog dialog(L"LAYOUT:XML_SMALL_DIALOG");
   SComboBox *cb = nullptr;
