@@ -749,6 +749,22 @@ void SWindow::OnMouseMove(UINT, CPoint) {}
 
 void SWindow::OnMouseHover(UINT, CPoint) { ModifyState(WndState_Hover, 0); }
 
+void SWindow::OnScaleChanged(int nScale) {
+  for (SWindow *c : m_children) c->OnScaleChanged(nScale);
+  RequestRelayout();
+}
+
+HRESULT SWindow::OnLanguageChanged() {
+  for (SWindow *c : m_children) c->OnLanguageChanged();
+  Invalidate();
+  return S_OK;
+}
+
+void SWindow::OnColorize(COLORREF cr) {
+  for (SWindow *c : m_children) c->OnColorize(cr);
+  Invalidate();
+}
+
 void SWindow::OnMouseRest(CPoint) {
   EventSwndMouseHover evt(this);
   FireEvent(evt);

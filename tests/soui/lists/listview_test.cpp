@@ -24,6 +24,11 @@ class SPaintProbe : public SWindow {
     if (auto *panel = sobj_cast<SItemPanel>(GetParent())) g_paintedRows.insert(static_cast<int>(panel->GetItemIndex()));
     SWindow::OnPaint(pRT);
   }
+  void OnColorize(COLORREF cr) override {
+    colorized = cr;
+    SWindow::OnColorize(cr);
+  }
+  COLORREF colorized = CR_INVALID;
 };
 
 class RowsAdapter : public SMcAdapterBase {
@@ -207,6 +212,26 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   CPoint header(50, 430);
   EXPECT_EQ(list->HitTest(header), nullptr);
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
+}
+
+// A change of the look reaches the windows of every row built, those in
+// sight and those kept for reuse.
+TEST_F(ListViewTest, ColorizeReachesEveryRowBuilt) {
+  list->OnScroll(TRUE, SB_THUMBPOSITION, 300);  // rows 10.. in sight, 0..9 kept for reuse
+  m_host->UpdateWindow();
+  list->OnScroll(TRUE, SB_THUMBPOSITION, 0);
+  m_host->UpdateWindow();
+  m_host->OnColorize(RGB(1, 2, 3));
+  for (int i = 0; i < 5; ++i) {
+    SItemPanel *row = list->GetItemPanel(i);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->FindChildByName2<SPaintProbe>(L"col0")->colorized, RGB(1, 2, 3)) << "row " << i;
+  }
+  list->OnScroll(TRUE, SB_THUMBPOSITION, 300);  // the kept rows come back into use
+  m_host->UpdateWindow();
+  SItemPanel *reused = list->GetItemPanel(10);
+  ASSERT_NE(reused, nullptr);
+  EXPECT_EQ(reused->FindChildByName2<SPaintProbe>(L"col0")->colorized, RGB(1, 2, 3));
 }
 
 // A rest over a row reaches the row's window under the pointer: its hover

@@ -366,6 +366,17 @@ class SWindow : public TObjRefImpl<SObject> {
   // An event fired below this window on its way up to the host.
   virtual BOOL OnRelayEvent(EventArgs &evt);
 
+  // ---- changes of the whole program's look, passed down the tree: each
+  // window hears of them, then its children. Windows that hold windows
+  // outside the tree (list rows) pass them on to those as well.
+  // The scale (100 = 100 %) the windows are to be drawn at.
+  virtual void OnScaleChanged(int nScale);
+  // The translator changed: texts taken from the translator are to be
+  // taken again. S_OK.
+  virtual HRESULT OnLanguageChanged();
+  // The program's colour theme: `cr` tints what the window draws.
+  virtual void OnColorize(COLORREF cr);
+
   // ---- the resting pointer
   // The pointer has rested at `pt` over this window for the host's rest
   // period: raises EventSwndMouseHover. (The hover state is set as soon as

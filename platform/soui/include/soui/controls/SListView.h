@@ -108,6 +108,10 @@ class SListView : public SPanel, protected IItemContainer {
   void OnMouseMove(UINT nFlags, CPoint pt) override;
   void OnMouseLeave() override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  // Every row built, in sight or kept for reuse, hears of them too.
+  void OnScaleChanged(int nScale) override;
+  HRESULT OnLanguageChanged() override;
+  void OnColorize(COLORREF cr) override;
   // A rest over a row goes to the row's window under the pointer.
   void OnMouseRest(CPoint pt) override;
   BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip) override;
@@ -131,6 +135,11 @@ class SListView : public SPanel, protected IItemContainer {
   void RouteToPanel(UINT uMsg, WPARAM wParam, CPoint pt);
   void SetHoverPanel(SItemPanel *pPanel);
   void FreePanels();
+  template <class F>
+  void ForEachPanel(F f) {
+    for (const VisibleItem &v : m_visible) f(v.pPanel);
+    for (SItemPanel *p : m_pool) f(p);
+  }
 
   SAutoRefPtr<IListViewItemLocator> m_locator;
   SAutoRefPtr<ILvDataSetObserver> m_observer;

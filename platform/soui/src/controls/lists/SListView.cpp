@@ -309,6 +309,21 @@ void SListView::OnMouseLeave() {
   SPanel::OnMouseLeave();
 }
 
+void SListView::OnScaleChanged(int nScale) {
+  SPanel::OnScaleChanged(nScale);
+  ForEachPanel([nScale](SItemPanel *p) { p->OnScaleChanged(nScale); });
+}
+
+HRESULT SListView::OnLanguageChanged() {
+  ForEachPanel([](SItemPanel *p) { p->OnLanguageChanged(); });
+  return SPanel::OnLanguageChanged();
+}
+
+void SListView::OnColorize(COLORREF cr) {
+  SPanel::OnColorize(cr);
+  ForEachPanel([cr](SItemPanel *p) { p->OnColorize(cr); });
+}
+
 void SListView::OnMouseRest(CPoint pt) {
   if (m_pHoverPanel != nullptr) m_pHoverPanel->OnMouseRest(pt);
   else SPanel::OnMouseRest(pt);
