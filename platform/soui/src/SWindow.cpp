@@ -465,8 +465,17 @@ SIZE SWindow::MeasureText(const SStringW &text) {
 
 BOOL SWindow::OnEraseBkgnd(IRenderTarget *pRT) {
   const int state = StateIndex(m_dwState);
-  if (m_pNcSkin != nullptr) m_pNcSkin->DrawByState(pRT, &m_rcWindow, state);
   const CRect rcClient = GetClientRect();
+  if (m_pNcSkin != nullptr) {
+    m_pNcSkin->DrawByState(pRT, &m_rcWindow, state);
+  } else if (m_crBorder != CR_INVALID && !rcClient.EqualRect(&m_rcWindow)) {
+    const CRect w = m_rcWindow;
+    const CRect edges[4] = {CRect(w.left, w.top, w.right, rcClient.top), CRect(w.left, rcClient.bottom, w.right, w.bottom),
+                            CRect(w.left, rcClient.top, rcClient.left, rcClient.bottom),
+                            CRect(rcClient.right, rcClient.top, w.right, rcClient.bottom)};
+    for (const CRect &e : edges)
+      if (!e.IsRectEmpty()) pRT->FillSolidRect(&e, m_crBorder);
+  }
   if (m_pBgSkin != nullptr) m_pBgSkin->DrawByState(pRT, &rcClient, state);
   else if (m_crBkgnd != CR_INVALID) pRT->FillSolidRect(&rcClient, m_crBkgnd);
   return TRUE;

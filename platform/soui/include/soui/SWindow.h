@@ -312,6 +312,8 @@ class SWindow : public TObjRefImpl<SObject> {
     ATTR_SKIN(L"skin", m_pBgSkin, kAttrRepaint)
     ATTR_SKIN(L"ncSkin", m_pNcSkin, kAttrRepaint)
     ATTR_COLOR(L"colorBkgnd", m_crBkgnd, kAttrRepaint)
+    // The margin's colour: a border where no ncSkin draws it.
+    ATTR_COLOR(L"colorBorder", m_crBorder, kAttrRepaint)
     ATTR_COLOR(L"colorText", m_crText[0], kAttrRepaint)
     ATTR_COLOR(L"colorTextHover", m_crText[1], kAttrRepaint)
     ATTR_COLOR(L"colorTextPush", m_crText[2], kAttrRepaint)
@@ -327,6 +329,7 @@ class SWindow : public TObjRefImpl<SObject> {
     ATTR_CUSTOM(L"height", OnAttrHeight)
     ATTR_RECT(L"margin", m_rcMargin, kAttrRelayout)
     ATTR_RECT(L"padding", m_rcPadding, kAttrRelayout)
+    ATTR_RECT(L"inset", m_rcPadding, kAttrRelayout)  // the older name of padding
     ATTR_RECT_X(L"margin-x", m_rcMargin, kAttrRelayout)
     ATTR_RECT_Y(L"margin-y", m_rcMargin, kAttrRelayout)
     ATTR_CUSTOM(L"layout", OnAttrLayout)
@@ -485,6 +488,7 @@ class SWindow : public TObjRefImpl<SObject> {
   ISkinObj *m_pBgSkin = nullptr;  // held by the skin pool
   ISkinObj *m_pNcSkin = nullptr;
   COLORREF m_crBkgnd = CR_INVALID;
+  COLORREF m_crBorder = CR_INVALID;
   COLORREF m_crText[4] = {CR_INVALID, CR_INVALID, CR_INVALID, CR_INVALID};
   SStringW m_strFont[4];
   UINT m_uTextFormat = DT_LEFT | DT_TOP | DT_WORDBREAK;
