@@ -1,6 +1,9 @@
 #include "Norvik/WidgetClasses.h"
 
 #include "controls/FloatProfitText.h"
+#include "controls/KlView.h"
+#include "controls/KlViewWnd.h"
+#include "controls/KlineCtl.h"
 #include "controls/QuoteText.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
@@ -21,6 +24,9 @@ void Register(SOUI::SApplication &application) {
 void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SShellNotifyIcon>(application);
   Register<SOUI::SRadioBox2>(application);
+  Register<SOUI::SKlineCtl>(application);
+  Register<SOUI::SKlView>(application);
+  Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SFreeMoveWindow>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);

@@ -21,21 +21,11 @@
 
 #include <cstdint>
 
+#include "Common/EventClass.h"
+#include "Common/FollowEvents.h"
 #include "Common/quote.pb.h"
 #include "Utils/MarketInfo.h"
 #include "Utils/PushRecords.h"
-
-// Declares one event class: its name, its id, the constructor from the
-// sender (null for events fired from another thread) and its payload.
-#define NORVIK_EVENT(theclass, id, name, ...)                                       \
-  class theclass : public SOUI::TplEventArgs<theclass> {                            \
-    SOUI_CLASS_NAME(theclass, name)                                                 \
-                                                                                    \
-   public:                                                                          \
-    enum { EventID = id };                                                          \
-    explicit theclass(SOUI::IObject *pSender) : SOUI::TplEventArgs<theclass>(pSender) {} \
-    __VA_ARGS__                                                                     \
-  };
 
 // ---- View and chart events (owner events of the quote and chart windows) ----
 
@@ -155,8 +145,8 @@ NORVIK_EVENT(EventQuoteDelay, 10000061, L"on_event_quote_delay",
 
 // ---- Multi-account and update events (async) ----
 
-NORVIK_EVENT(EventAccountST, 10000051, L"on_event_accountst",
-             SOUI::SStringW m_state;)  // the follower account's new state text
+// EventAccountST (10000051) and the follower accounts' query events
+// (10000052 to 10000054): Common/FollowEvents.h.
 NORVIK_EVENT(EventDownLoadUpdate, 10009990, L"on_log_roll",
              SOUI::SStringW m_path;  // the installer's file
              int32_t m_state = 0;    // 0 a chunk was written, 1 failed, 2 finished

@@ -158,9 +158,14 @@ void TcpPeer::SendInLoop(size_t connection, const std::string &bytes) {
 void TcpPeer::CloseInLoop(size_t connection) {
   if (connection >= m_connections.size() || m_connections[connection]->bev == nullptr) return;
   Connection &c = *m_connections[connection];
-  // Flush what was queued before closing, as a front would.
-  evutil_socket_t fd = bufferevent_getfd(c.bev);
-  evbuffer_write(bufferevent_get_output(c.bev), fd);
+  // Flush what was queued before closing, as a front would: the bufferevent
+  // is going away, so the peer writes what is left itself (without SIGPIPE
+  // when the client has gone).
+  evbuffer *output = bufferevent_get_output(c.bev);
+  const size_t queued = evbuffer_get_length(output);
+  if (queued > 0) {
+    send(bufferevent_getfd(c.bev), evbuffer_pullup(output, -1), queued, MSG_NOSIGNAL);
+  }
   bufferevent_free(c.bev);
   c.bev = nullptr;
   std::lock_guard<std::mutex> lock(m_mutex);

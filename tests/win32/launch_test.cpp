@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -80,22 +81,51 @@ TEST(LaunchTest, WhileRecordedNothingStartsAndEveryRequestIsKept) {
             32);
   EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, L"print", L"a.txt", nullptr, nullptr, 0)), 32);
   EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, nullptr, L"setup", L"/silent", nullptr, 0)), 32);
+  EXPECT_GT(reinterpret_cast<intptr_t>(
+                ShellExecuteW(nullptr, nullptr, L"/bin/true", L"/silent /restart", nullptr, SW_SHOWNORMAL)),
+            32);
 
   EXPECT_TRUE(PlaySoundW(L"SystemStart", nullptr, SND_ALIAS | SND_ASYNC));
   EXPECT_FALSE(PlaySoundW(L"NoSuchAlias", nullptr, SND_ALIAS | SND_ASYNC));
   EXPECT_FALSE(PlaySoundW(L"/no/such.wav", nullptr, SND_FILENAME | SND_ASYNC));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
-  ASSERT_EQ(recorder.requests.size(), 3u);
+  ASSERT_EQ(recorder.requests.size(), 4u);
   EXPECT_EQ(recorder.requests[0].function, L"CreateProcessW");
   EXPECT_EQ(recorder.requests[0].target, L"/opt/norvik/Norvik");
   EXPECT_EQ(recorder.requests[0].flags, static_cast<DWORD>(CREATE_NO_WINDOW));
   EXPECT_EQ(recorder.requests[1].function, L"ShellExecuteW");
   EXPECT_EQ(recorder.requests[1].target, L"https://example.com/help?a=1&b=$(x)");
   EXPECT_EQ(recorder.requests[1].arguments, L"open");
-  EXPECT_EQ(recorder.requests[2].function, L"PlaySoundW");
-  EXPECT_EQ(recorder.requests[2].target, L"SystemStart");
-  EXPECT_EQ(recorder.requests[2].flags, static_cast<DWORD>(SND_ALIAS | SND_ASYNC));
+  EXPECT_EQ(recorder.requests[1].parameters, L"");
+  EXPECT_EQ(recorder.requests[2].target, L"/bin/true");
+  EXPECT_EQ(recorder.requests[2].parameters, L"/silent /restart");
+  EXPECT_EQ(recorder.requests[3].function, L"PlaySoundW");
+  EXPECT_EQ(recorder.requests[3].target, L"SystemStart");
+  EXPECT_EQ(recorder.requests[3].flags, static_cast<DWORD>(SND_ALIAS | SND_ASYNC));
+}
+
+// With parameters, ShellExecuteW starts a program file itself; a file that
+// is not executable is refused.
+TEST(LaunchTest, ShellExecuteWithParametersStartsAProgramFileWithThoseWords) {
+  ScratchFolder folder;
+  const std::string program = folder.File("setup.sh");
+  std::ofstream(program) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
+  const std::wstring wide(program.begin(), program.end());
+  EXPECT_LE(reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, nullptr, wide.c_str(), L"/silent", nullptr, 0)), 32);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  chmod(program.c_str(), 0700);
+  ASSERT_GT(reinterpret_cast<intptr_t>(
+                ShellExecuteW(nullptr, nullptr, wide.c_str(), L"/silent \"/re start\" $(x)", nullptr, SW_SHOWNORMAL)),
+            32);
+  std::string args;
+  for (int i = 0; i < 500 && args.empty(); ++i) {
+    usleep(10000);
+    std::ifstream in(program + ".args");
+    std::getline(in, args);
+  }
+  EXPECT_EQ(args, "/silent|/re start|$(x)|");
 }
 
 // Without a player in PATH a sound is silently not played.

@@ -162,13 +162,17 @@ TEST_F(TraderTest, HeartbeatsCarryOddIdsAndRestartAfterALoss) {
       EXPECT_EQ(beats[i].header.bodyLength, 4u);
     }
   }
-  // One timer only: beats on the new connection come a whole interval
-  // (20 s, scaled to 200 ms) apart, never in pairs.
+  // One timer only: beats on the new connection come one per interval (20 s,
+  // scaled to 200 ms), never in pairs. Counted over the span they cover, so
+  // that one beat delayed by a busy machine does not look like a pair: a
+  // second timer would put two beats in every interval.
   std::lock_guard<std::mutex> lock(log.mutex);
   std::vector<std::chrono::steady_clock::time_point> second;
   for (auto &[connection, at] : log.arrivals)
     if (connection == 1) second.push_back(at);
-  for (size_t i = 1; i < second.size(); ++i) EXPECT_GE(second[i] - second[i - 1], 150ms);
+  ASSERT_GE(second.size(), 4u);
+  const auto span = second.back() - second.front();
+  EXPECT_LE(second.size(), static_cast<size_t>(span / 200ms) + 2) << "beats come in pairs";
   EXPECT_EQ(m_spi.Count("OnFrontDisconnected"), 1u);
 }
 

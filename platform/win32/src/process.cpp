@@ -1,6 +1,7 @@
 #include "win32/process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -45,6 +46,14 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring &line) {
   }
   if (inWord) words.push_back(word);
   return words;
+}
+
+// Whether `file` is a path to a regular file this process may execute.
+bool IsProgramFile(const std::wstring &file) {
+  const std::string path = ToUtf8(file);
+  struct stat info {};
+  return path.find('/') != std::string::npos && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
 }
 
 std::wstring QuoteIfNeeded(const std::wstring &arg) {
@@ -120,13 +129,22 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR parameter
     SetLastError(ERROR_FILE_NOT_FOUND);
     return result(SE_ERR_FNF);
   }
-  if ((operation != nullptr && std::wstring(operation) != L"open") || (parameters != nullptr && *parameters != L'\0')) {
+  const std::wstring words = parameters != nullptr ? parameters : L"";
+  if ((operation != nullptr && std::wstring(operation) != L"open") || (!words.empty() && !IsProgramFile(file))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return result(SE_ERR_NOASSOC);
   }
-  if (win32::detail::RecordLaunch(win32::LaunchRequest{L"ShellExecuteW", file, operation != nullptr ? operation : L"", 0}))
+  if (win32::detail::RecordLaunch(
+          win32::LaunchRequest{L"ShellExecuteW", file, operation != nullptr ? operation : L"", 0, words}))
     return result(kShellExecuteStarted);
-  if (!win32::detail::Spawn({"xdg-open", ToUtf8(file)}, true, nullptr)) {
+  std::vector<std::string> argv;
+  if (words.empty()) {
+    argv = {"xdg-open", ToUtf8(file)};
+  } else {
+    argv = {ToUtf8(file)};
+    for (const std::wstring &word : SplitCommandLine(words)) argv.push_back(ToUtf8(word));
+  }
+  if (!win32::detail::Spawn(argv, true, nullptr)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return result(SE_ERR_FNF);
   }

@@ -61,9 +61,13 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
                     LPPROCESS_INFORMATION info);
 
 // Opens `file` (a URL or a path) with the desktop's default program through
-// xdg-open; `operation` null or "open". Returns a value above 32 when
-// xdg-open was started, SE_ERR_FNF when it could not be, SE_ERR_NOASSOC for
-// another operation or any `parameters` (xdg-open passes none on).
+// xdg-open; `operation` null or "open". With `parameters` (xdg-open passes
+// none on), `file` must be a program, an executable file named by its path,
+// which is started with the words of `parameters` as its arguments (split as
+// CreateProcessW splits a command line). Returns a value above 32 when
+// xdg-open or the program was started, SE_ERR_FNF when it could not be,
+// SE_ERR_NOASSOC for another operation or parameters for a file that is not
+// an executable one.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
                         int showCommand);
 
@@ -80,6 +84,7 @@ struct LaunchRequest {
   std::wstring target;     // the file or URL, the program, the sound
   std::wstring arguments;  // ShellExecuteW's operation, CreateProcessW's command line
   DWORD flags = 0;         // CreateProcessW's creation flags, PlaySoundW's flags
+  std::wstring parameters;  // ShellExecuteW's parameters
 };
 
 // For tests: while a recorder is set, those three calls hand it their request

@@ -1,0 +1,448 @@
+#include "Window/MAccounts/AccountNodify.h"
+
+#include <arpa/inet.h>
+#include <glog/logging.h>
+#include <soui/SNotifyCenter.h>
+
+#include <cstring>
+#include <string>
+
+#include "Utils/Encoding.h"
+#include "Window/MAccounts/AccountRows.h"
+#include "Window/MAccounts/CtpAuthCode.h"
+
+int g_nFollowRequestId = 1;
+
+namespace {
+
+constexpr char kBrokerId[] = "888";
+// The library takes at most this many characters of "address:port".
+constexpr size_t kMaxRemoteAddressLength = 23;
+
+// Fixed texts in the system code page, as every log line is written.
+std::string Ansi(const wchar_t *text) { return WideToAnsi(text); }
+
+// Copies `text` into a CTP text member, cut to the member's width less its
+// terminating zero.
+template <size_t N>
+void SetMember(char (&member)[N], const std::string &text) {
+  std::memset(member, 0, N);
+  std::memcpy(member, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
+
+template <size_t N>
+std::string MemberText(const char (&member)[N]) {
+  return std::string(member, strnlen(member, N));
+}
+
+// An answer failed when it carries an error id; no information means success.
+bool Failed(const CThostFtdcRspInfoField *info) { return info != nullptr && info->ErrorID != 0; }
+
+std::string ErrorText(const CThostFtdcRspInfoField *info) {
+  return info != nullptr ? MemberText(info->ErrorMsg) : std::string();
+}
+
+// Whether the library can connect to `host`: an IPv4 address, or an IPv6
+// address in brackets; it resolves no names.
+bool IsAddressLiteral(const std::string &host) {
+  unsigned char address[16];
+  if (inet_pton(AF_INET, host.c_str(), address) == 1) return true;
+  return host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+         inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), address) == 1;
+}
+
+// CTP codes of the follow record's order type, side and effect; 0 for any
+// other value.
+char PriceTypeOf(int orderType) { return orderType == '1' || orderType == '2' ? static_cast<char>(orderType) : 0; }
+char DirectionOf(int side) { return side == 'B' ? '0' : side == 'S' ? '1' : 0; }
+char OffsetOf(int effect) { return effect == 'O' ? '0' : effect == 'C' ? '1' : 0; }
+
+// A zeroed order of the record's instrument, quantity and price, good for the day.
+CThostFtdcInputOrderField OrderOf(const CFollowOrderRecord &record) {
+  CThostFtdcInputOrderField order{};
+  order.OrderPriceType = PriceTypeOf(record.orderType);
+  order.LimitPrice = record.price;
+  order.VolumeTotalOriginal = record.quantity;
+  order.TimeCondition = '3';
+  SetMember(order.ExchangeID, MemberText(record.exchange));
+  SetMember(order.InstrumentID, FollowInstrumentOf(record));
+  return order;
+}
+
+// Whether a queried order is the one a follow cancel looks for, by the
+// mapped codes of the record.
+bool MatchesCancel(const CFollowOrderRecord &record, const CThostFtdcOrderField &order) {
+  const char offset = OffsetOf(record.positionEffect);
+  const std::string flags = MemberText(order.CombOffsetFlag);
+  return FollowInstrumentOf(record) == MemberText(order.InstrumentID) &&
+         order.OrderPriceType == PriceTypeOf(record.orderType) && order.Direction == DirectionOf(record.side) &&
+         offset != 0 && flags.find(offset) != std::string::npos &&
+         order.VolumeTotalOriginal == record.quantity && order.LimitPrice == record.price;
+}
+
+// All traded ('0') and cancelled ('5') orders can no longer be cancelled.
+bool IsWorking(const CThostFtdcOrderField &order) { return order.OrderStatus != '0' && order.OrderStatus != '5'; }
+
+// Hands the event to the notify centre (handlers run on the UI thread) and
+// drops the firer's reference.
+void Fire(SOUI::EventArgs *e) {
+  if (SOUI::SNotifyCenter *center = SOUI::SNotifyCenter::getSingletonPtr()) center->FireEventAsync(e);
+  e->Release();
+}
+
+// Fires a query's rows at its last answer and empties the buffer.
+template <class Event, class Row>
+void FireRowsAtLast(bool last, std::vector<Row> *rows) {
+  if (!last) return;
+  auto *e = new Event(nullptr);
+  e->m_rows.swap(*rows);
+  Fire(e);
+}
+
+}  // namespace
+
+CAccountNodify::~CAccountNodify() {
+  if (CThostFtdcTraderApi *api = m_api.exchange(nullptr)) api->Release();
+}
+
+void CAccountNodify::Connect(const CAccountRecord &record) {
+  m_record = record;
+  const std::string host = WideToAnsi(m_record.m_address);
+  const std::string remote = host + ":" + std::to_string(m_record.m_port);
+  const bool tooLong = remote.size() > kMaxRemoteAddressLength;
+  if (tooLong || !IsAddressLiteral(host)) {
+    LOG(WARNING) << AccountText() << Ansi(L":前置地址不可用,只能连接不超过23个字符的IP地址:端口[") << remote << "]";
+  }
+
+  CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+  m_api.store(api);
+  api->RegisterSpi(this);
+  api->Init();
+  std::string front = "tcp://" + remote;
+  api->RegisterFront(front.data());
+  m_loggedIn = false;
+  // The library does not even try such an address, so no callback will say it.
+  if (tooLong) SetStatus(L"连接服务器失败");
+}
+
+void CAccountNodify::Update(const CAccountRecord &record) {
+  if (record.m_id != m_record.m_id) return;
+  if (CThostFtdcTraderApi *api = m_api.exchange(nullptr)) api->Release();
+  Connect(record);
+}
+
+int CAccountNodify::Disconnect() {
+  CThostFtdcTraderApi *api = m_api.exchange(nullptr);
+  if (api == nullptr) return 0;
+  if (m_loggedIn) {
+    CThostFtdcUserLogoutField logout{};
+    SetMember(logout.BrokerID, kBrokerId);
+    SetMember(logout.UserID, AccountText());
+    api->ReqUserLogout(&logout, 0);
+  }
+  // Release returns nothing; it has ended the library's thread when it returns.
+  api->Release();
+  return 0;
+}
+
+SOUI::SStringW CAccountNodify::GetStatus() const {
+  port::MutexLock lock(m_mutex);
+  return m_status;
+}
+
+int CAccountNodify::QueryPositions() {
+  CThostFtdcTraderApi *api = m_api.load();
+  CThostFtdcQryInvestorPositionField query{};
+  return api != nullptr ? api->ReqQryInvestorPosition(&query, 0) : -1;
+}
+
+int CAccountNodify::QueryOrders() {
+  CThostFtdcTraderApi *api = m_api.load();
+  CThostFtdcQryOrderField query{};
+  return api != nullptr ? api->ReqQryOrder(&query, 0) : -1;
+}
+
+int CAccountNodify::QueryTrades() {
+  CThostFtdcTraderApi *api = m_api.load();
+  CThostFtdcQryTradeField query{};
+  return api != nullptr ? api->ReqQryTrade(&query, 0) : -1;
+}
+
+void CAccountNodify::FollowOrder(const CFollowOrderRecord &record) {
+  // An order without a side, an effect or a price type would be sent as a
+  // different order (or refused by the broker after the fact).
+  if (DirectionOf(record.side) == 0 || OffsetOf(record.positionEffect) == 0 || PriceTypeOf(record.orderType) == 0) {
+    LOG(WARNING) << Ansi(L"跟单下单未发送 账号:") << AccountText() << Ansi(L" 无效的订单 订单类型:")
+                 << record.orderType << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect;
+    return;
+  }
+  CThostFtdcInputOrderField order = OrderOf(record);
+  order.Direction = DirectionOf(record.side);
+  order.CombOffsetFlag[0] = OffsetOf(record.positionEffect);
+  CThostFtdcTraderApi *api = m_api.load();
+  const int result = api != nullptr ? api->ReqOrderInsert(&order, 0) : -1;
+  LOG(INFO) << Ansi(L"跟单下单日志 账号:") << AccountText() << Ansi(L" 交易所:") << MemberText(record.exchange)
+            << Ansi(L" 合约:") << MemberText(order.InstrumentID) << Ansi(L" 订单类型:") << record.orderType
+            << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect << Ansi(L" 价格:")
+            << record.price << Ansi(L" 数量:") << record.quantity;
+  if (result != 0) WarnNotSent(L"跟单下单", result);
+}
+
+void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
+  if (DirectionOf(record.side) == 0) {
+    LOG(WARNING) << Ansi(L"跟单反手未发送 账号:") << AccountText() << Ansi(L" 无效的方向:") << record.side;
+    return;
+  }
+  const int n = g_nFollowRequestId++;
+  {
+    port::MutexLock lock(m_mutex);
+    m_reverseOrders[n] = record;
+    m_reverseVolumes[n] = record.quantity;
+  }
+  CThostFtdcInputOrderField order = OrderOf(record);
+  order.Direction = record.side == 'B' ? '1' : '0';
+  order.CombOffsetFlag[0] = '1';
+  SetMember(order.OrderRef, std::to_string(n));
+  CThostFtdcTraderApi *api = m_api.load();
+  const int result = api != nullptr ? api->ReqOrderInsert(&order, n) : -1;
+  LOG(INFO) << Ansi(L"跟单反手日志 账号:") << AccountText() << Ansi(L" 交易所:") << MemberText(record.exchange)
+            << Ansi(L" 合约:") << MemberText(order.InstrumentID) << Ansi(L" 订单类型:") << record.orderType
+            << Ansi(L" 方向:") << record.side << Ansi(L" 价格:") << record.price << Ansi(L" 数量:") << record.quantity
+            << " nRequestID:" << n;
+  if (result != 0) WarnNotSent(L"跟单反手", result);
+}
+
+void CAccountNodify::FollowCancel(const CFollowOrderRecord &record) {
+  const int n = g_nFollowRequestId++;
+  {
+    port::MutexLock lock(m_mutex);
+    m_cancelOrders[n] = record;
+  }
+  CThostFtdcQryOrderField query{};
+  CThostFtdcTraderApi *api = m_api.load();
+  const int result = api != nullptr ? api->ReqQryOrder(&query, n) : -1;
+  LOG(INFO) << Ansi(L"跟单撤单查询日志 RequestID[") << n << Ansi(L"] 账号:") << AccountText() << Ansi(L" 交易所:")
+            << MemberText(record.exchange) << Ansi(L" 合约:") << FollowInstrumentOf(record) << Ansi(L" 订单类型:")
+            << record.orderType << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect
+            << Ansi(L" 价格:") << record.price << Ansi(L" 数量:") << record.quantity;
+  if (result != 0) WarnNotSent(L"跟单撤单查询", result);
+}
+
+void CAccountNodify::OnFrontConnected() {
+  CThostFtdcReqAuthenticateField authenticate{};
+  SetMember(authenticate.BrokerID, kBrokerId);
+  SetMember(authenticate.AuthCode, GetCtpAuthCode());
+  if (CThostFtdcTraderApi *api = m_api.load()) api->ReqAuthenticate(&authenticate, 0);
+  SetStatus(L"连接服务器成功");
+  LOG(INFO) << AccountText() << Ansi(L":连接服务器成功");
+}
+
+void CAccountNodify::OnFrontDisconnected(int nReason) {
+  SetStatus(L"连接服务器失败");
+  LOG(ERROR) << AccountText() << Ansi(L":连接服务器失败[") << nReason << "]";
+}
+
+void CAccountNodify::OnRspAuthenticate(CThostFtdcRspAuthenticateField *, CThostFtdcRspInfoField *pRspInfo, int,
+                                       bool) {
+  if (Failed(pRspInfo)) {
+    SetStatus(L"认证失败");
+    LOG(ERROR) << AccountText() << Ansi(L":认证失败[") << ErrorText(pRspInfo) << "]";
+    return;
+  }
+  CThostFtdcReqUserLoginField login{};
+  SetMember(login.BrokerID, kBrokerId);
+  SetMember(login.UserID, AccountText());
+  SetMember(login.Password, WideToAnsi(m_record.m_password));
+  if (CThostFtdcTraderApi *api = m_api.load()) api->ReqUserLogin(&login, 0);
+  std::memset(login.Password, 0, sizeof(login.Password));
+  SetStatus(L"认证成功");
+  LOG(INFO) << AccountText() << Ansi(L":认证成功");
+}
+
+void CAccountNodify::OnRspUserLogin(CThostFtdcRspUserLoginField *, CThostFtdcRspInfoField *pRspInfo, int, bool) {
+  if (Failed(pRspInfo)) {
+    SetStatus(L"登陆失败");
+    LOG(ERROR) << AccountText() << Ansi(L":登陆失败[") << ErrorText(pRspInfo) << "]";
+    return;
+  }
+  m_instruments.clear();
+  m_products.clear();
+  // Set before the status is fired, so that a window handling the new
+  // status already finds the account logged in.
+  m_loggedIn = true;
+  SetStatus(L"登陆成功");
+  if (CThostFtdcTraderApi *api = m_api.load()) {
+    api->SubscribePrivateTopic(THOST_TERT_RESUME);
+    CThostFtdcQryExchangeField exchanges{};
+    api->ReqQryExchange(&exchanges, 0);
+    CThostFtdcQryProductField products{};
+    api->ReqQryProduct(&products, 0);
+  }
+  LOG(INFO) << AccountText() << Ansi(L":登陆成功");
+}
+
+void CAccountNodify::OnRspQryExchange(CThostFtdcExchangeField *pExchange, CThostFtdcRspInfoField *pRspInfo, int,
+                                      bool) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << AccountText() << Ansi(L"查询交易所失败:") << ErrorText(pRspInfo);
+    return;
+  }
+  CThostFtdcTraderApi *api = m_api.load();
+  if (pExchange == nullptr || api == nullptr) return;
+  CThostFtdcQryInstrumentField instruments{};
+  SetMember(instruments.ExchangeID, MemberText(pExchange->ExchangeID));
+  api->ReqQryInstrument(&instruments, 0);
+}
+
+void CAccountNodify::OnRspQryProduct(CThostFtdcProductField *pProduct, CThostFtdcRspInfoField *pRspInfo, int, bool) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << AccountText() << Ansi(L"查询产品失败:") << ErrorText(pRspInfo);
+    return;
+  }
+  if (pProduct != nullptr) m_products.push_back(*pProduct);
+}
+
+void CAccountNodify::OnRspQryInstrument(CThostFtdcInstrumentField *pInstrument, CThostFtdcRspInfoField *pRspInfo,
+                                        int, bool) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << AccountText() << Ansi(L"查询合约失败:") << ErrorText(pRspInfo);
+    return;
+  }
+  if (pInstrument != nullptr) m_instruments.push_back(*pInstrument);
+}
+
+void CAccountNodify::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *pInvestorPosition,
+                                              CThostFtdcRspInfoField *pRspInfo, int, bool bIsLast) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << Ansi(L"查询持仓失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
+  } else if (pInvestorPosition != nullptr) {
+    m_positionRows.push_back(MakePositionRow(
+        *pInvestorPosition, FindProductOf(pInvestorPosition->InstrumentID, m_instruments, m_products)));
+  }
+  FireRowsAtLast<EventPosition>(bIsLast, &m_positionRows);
+}
+
+void CAccountNodify::OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                                   bool bIsLast) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << Ansi(L"查询委托失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
+  } else if (pOrder != nullptr) {
+    // A follow cancel waits for this answer: the first order that matches
+    // and can still be cancelled is the one.
+    bool matched = false;
+    CFollowOrderRecord record;
+    {
+      port::MutexLock lock(m_mutex);
+      auto waiting = m_cancelOrders.find(nRequestID);
+      if (waiting != m_cancelOrders.end() && MatchesCancel(waiting->second, *pOrder) && IsWorking(*pOrder)) {
+        record = waiting->second;
+        m_cancelOrders.erase(waiting);
+        matched = true;
+      }
+    }
+    if (matched) CancelMatchedOrder(nRequestID, record, *pOrder);
+    m_orderRows.push_back(MakeOrderRow(*pOrder, FindProductOf(pOrder->InstrumentID, m_instruments, m_products)));
+  }
+  FireRowsAtLast<EventOrder>(bIsLast, &m_orderRows);
+}
+
+void CAccountNodify::CancelMatchedOrder(int requestId, const CFollowOrderRecord &record,
+                                        const CThostFtdcOrderField &order) {
+  CThostFtdcInputOrderActionField action{};
+  SetMember(action.OrderSysID, MemberText(order.OrderSysID));
+  action.ActionFlag = '0';
+  CThostFtdcTraderApi *api = m_api.load();
+  const int result = api != nullptr ? api->ReqOrderAction(&action, requestId) : -1;
+  LOG(INFO) << Ansi(L"跟单撤单日志 RequestID[") << requestId << Ansi(L"] 账号:") << AccountText()
+            << Ansi(L" 订单编号:") << MemberText(order.OrderSysID) << Ansi(L" 合约:") << FollowInstrumentOf(record)
+            << Ansi(L" 订单类型:") << static_cast<int>(PriceTypeOf(record.orderType)) << Ansi(L" 方向:")
+            << static_cast<int>(DirectionOf(record.side)) << Ansi(L" 开平:")
+            << static_cast<int>(OffsetOf(record.positionEffect)) << Ansi(L" 价格:") << order.LimitPrice
+            << Ansi(L" 数量:") << order.VolumeTotalOriginal;
+  if (result != 0) WarnNotSent(L"跟单撤单", result);
+}
+
+void CAccountNodify::OnRspQryTrade(CThostFtdcTradeField *pTrade, CThostFtdcRspInfoField *pRspInfo, int,
+                                   bool bIsLast) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << Ansi(L"查询成交失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
+  } else if (pTrade != nullptr) {
+    m_tradeRows.push_back(MakeTradeRow(*pTrade, FindProductOf(pTrade->InstrumentID, m_instruments, m_products)));
+  }
+  FireRowsAtLast<EventTrade>(bIsLast, &m_tradeRows);
+}
+
+void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CThostFtdcRspInfoField *pRspInfo,
+                                      int nRequestID, bool) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << Ansi(L"报单录入失败[nRequestID:") << nRequestID << "]errorid:" << pRspInfo->ErrorID
+               << " error:" << ErrorText(pRspInfo);
+    return;
+  }
+  if (pInputOrder == nullptr) return;
+  LOG(INFO) << Ansi(L"报单录入成功[nRequestID:") << nRequestID << "][OrderRef:" << MemberText(pInputOrder->OrderRef)
+            << Ansi(L"]合约:") << MemberText(pInputOrder->InstrumentID);
+}
+
+void CAccountNodify::OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction,
+                                      CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool) {
+  if (Failed(pRspInfo)) {
+    LOG(ERROR) << Ansi(L"报单操作失败 nRequestID[") << nRequestID << "] errorid:" << pRspInfo->ErrorID
+               << " error:" << ErrorText(pRspInfo);
+    return;
+  }
+  if (pInputOrderAction == nullptr) return;
+  LOG(INFO) << Ansi(L"报单操作成功 nRequestID[") << nRequestID << Ansi(L"] 报单编号:")
+            << MemberText(pInputOrderAction->OrderSysID);
+}
+
+void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
+  if (pOrder == nullptr) return;
+  LOG(INFO) << Ansi(L"报单通知*********************************");
+  LOG(INFO) << Ansi(L"报单编号:") << MemberText(pOrder->OrderSysID);
+  LOG(INFO) << Ansi(L"合约代码:") << MemberText(pOrder->InstrumentID);
+  LOG(INFO) << Ansi(L"买卖方向:") << pOrder->Direction;
+  LOG(INFO) << Ansi(L"组合开平标志:") << MemberText(pOrder->CombOffsetFlag);
+  LOG(INFO) << Ansi(L"价格:") << pOrder->LimitPrice;
+  LOG(INFO) << Ansi(L"数量:") << pOrder->VolumeTotalOriginal;
+  LOG(INFO) << Ansi(L"报单状态:") << pOrder->OrderStatus;
+  LOG(INFO) << Ansi(L"报单引用:") << MemberText(pOrder->OrderRef);
+  LOG(INFO) << Ansi(L"报单通知end******************************");
+  if (pOrder->OrderStatus != '0') return;
+
+  // The closing leg of a follow reverse is filled in full: open the other side.
+  const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());
+  CFollowOrderRecord opening;
+  {
+    port::MutexLock lock(m_mutex);
+    auto volume = m_reverseVolumes.find(k);
+    if (volume == m_reverseVolumes.end()) return;
+    volume->second -= pOrder->VolumeTotalOriginal;
+    if (volume->second != 0) return;
+    m_reverseVolumes.erase(volume);
+    auto reverse = m_reverseOrders.find(k);
+    if (reverse == m_reverseOrders.end()) return;
+    opening = reverse->second;
+    m_reverseOrders.erase(reverse);
+  }
+  opening.side = opening.side == 'B' ? 'S' : 'B';
+  opening.positionEffect = 'O';
+  FollowOrder(opening);
+}
+
+void CAccountNodify::SetStatus(const wchar_t *status) {
+  {
+    port::MutexLock lock(m_mutex);
+    m_status = status;
+  }
+  auto *e = new EventAccountST(nullptr);
+  e->m_state = status;
+  Fire(e);
+}
+
+std::string CAccountNodify::AccountText() const { return WideToAnsi(m_record.m_account); }
+
+void CAccountNodify::WarnNotSent(const wchar_t *action, int result) const {
+  LOG(WARNING) << WideToAnsi(action) << Ansi(L"未发送 账号:") << AccountText() << Ansi(L" 交易服务器未连接[")
+               << result << "]";
+}

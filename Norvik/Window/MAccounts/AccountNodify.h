@@ -1,0 +1,155 @@
+// CAccountNodify: one follower account's connection. It owns the account's
+// ZELTradeApi object and is its callback object: it signs the account in on
+// every connection (authenticate, then log in, then learn the exchanges,
+// products and instruments), answers the follower windows' queries with
+// EventPosition, EventOrder and EventTrade, reports each sign-in state with
+// EventAccountST (Common/FollowEvents.h), and places the follow manager's
+// orders, reverses and cancels on the account.
+//
+// Threads: the operations are called on the UI thread; the callbacks run on
+// the account's library event-loop thread, one at a time, and may send
+// requests from there. One mutex guards what both sides touch: the status
+// text and the three follow maps. The logged-in flag is atomic. The
+// instrument, product and row lists are the callbacks' alone. m_record and
+// m_api change only in Connect, Update and Disconnect, while no library
+// thread of this object runs (Release waits for it), so the callbacks read
+// them without the lock.
+//
+// Lifetime: created and connected by the follow manager; after Disconnect
+// has returned no callback reaches the object and it may be destroyed.
+//
+// Logging: program-log lines in the system code page, as each operation
+// says. Neither the password nor the authentication code is ever written.
+#pragma once
+
+#include <port/mutex.h>
+#include <soui/SString.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Common/FollowEvents.h"
+#include "ThostFtdcTraderApi.h"
+#include "Utils/DBRecords.h"
+#include "Window/MAccounts/FollowOrderRecord.h"
+
+// The next request number of a follow reverse or cancel, shared by every
+// follower account of the process; 1 at start. UI thread only.
+extern int g_nFollowRequestId;
+
+class CAccountNodify final : public CThostFtdcTraderSpi {
+ public:
+  CAccountNodify() = default;
+  // Releases the library object when Disconnect has not.
+  ~CAccountNodify();
+  CAccountNodify(const CAccountNodify &) = delete;
+  CAccountNodify &operator=(const CAccountNodify &) = delete;
+
+  // Keeps a copy of the account and starts its library object on
+  // "tcp://address:port"; the library connects now and reconnects by itself
+  // every 3 s. An address the library cannot connect to (not an IP address,
+  // or "address:port" longer than 23 characters) gets one WARNING line; the
+  // status then reports the failure.
+  void Connect(const CAccountRecord &record);
+  // For the same account id only: releases the current library object (its
+  // thread ends, no callback of it follows), then connects with the new
+  // values. The follow maps stay. Another id does nothing.
+  void Update(const CAccountRecord &record);
+  // Ends the connection for good (logs out first when logged in); returns 0.
+  int Disconnect();
+
+  // True from a good login answer until the next Connect or Update; a lost
+  // link does not clear it.
+  bool IsLoggedIn() const { return m_loggedIn.load(); }
+  // The last sign-in state text, empty before the first.
+  SOUI::SStringW GetStatus() const;
+  int GetAccountId() const { return static_cast<int>(m_record.m_id); }
+
+  // Ask for every position, order or fill of the account (request id 0);
+  // the answer arrives as one event. The library's result: 0 sent, -1 not
+  // connected.
+  int QueryPositions();
+  int QueryOrders();
+  int QueryTrades();
+
+  // The follow actions. A record whose side is not 'B' or 'S' (and, for an
+  // order, whose effect is not 'O' or 'C' or whose order type is not '1' or
+  // '2') is not sent; neither is anything while the link is down. Both get a
+  // WARNING line naming the account and the action.
+  //
+  // FollowOrder: one order of the same instrument, side, quantity, price
+  // type, price and effect, good for the day.
+  void FollowOrder(const CFollowOrderRecord &record);
+  // FollowReverse: a close of the other side for the quantity, then, once
+  // that close is filled in full, an open of the other side at market.
+  void FollowReverse(const CFollowOrderRecord &record);
+  // FollowCancel: an order query; the first still working order of the
+  // answer that matches the record is cancelled.
+  void FollowCancel(const CFollowOrderRecord &record);
+
+  // CThostFtdcTraderSpi, on the library's event-loop thread.
+  void OnFrontConnected() override;
+  void OnFrontDisconnected(int nReason) override;
+  void OnRspAuthenticate(CThostFtdcRspAuthenticateField *pRspAuthenticate, CThostFtdcRspInfoField *pRspInfo,
+                         int nRequestID, bool bIsLast) override;
+  void OnRspUserLogin(CThostFtdcRspUserLoginField *pRspUserLogin, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                      bool bIsLast) override;
+  void OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                        bool bIsLast) override;
+  void OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction, CThostFtdcRspInfoField *pRspInfo,
+                        int nRequestID, bool bIsLast) override;
+  void OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                     bool bIsLast) override;
+  void OnRspQryTrade(CThostFtdcTradeField *pTrade, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                     bool bIsLast) override;
+  void OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *pInvestorPosition, CThostFtdcRspInfoField *pRspInfo,
+                                int nRequestID, bool bIsLast) override;
+  void OnRspQryTradingAccount(CThostFtdcTradingAccountField *, CThostFtdcRspInfoField *, int, bool) override {}
+  void OnRspQryInstrumentMarginRate(CThostFtdcInstrumentMarginRateField *, CThostFtdcRspInfoField *, int,
+                                    bool) override {}
+  void OnRspQryInstrumentCommissionRate(CThostFtdcInstrumentCommissionRateField *, CThostFtdcRspInfoField *, int,
+                                        bool) override {}
+  void OnRspQryExchange(CThostFtdcExchangeField *pExchange, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                        bool bIsLast) override;
+  void OnRspQryProduct(CThostFtdcProductField *pProduct, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                       bool bIsLast) override;
+  void OnRspQryInstrument(CThostFtdcInstrumentField *pInstrument, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
+                          bool bIsLast) override;
+  void OnRspQryDepthMarketData(CThostFtdcDepthMarketDataField *, CThostFtdcRspInfoField *, int, bool) override {}
+  void OnRspQryInvestorPositionDetail(CThostFtdcInvestorPositionDetailField *, CThostFtdcRspInfoField *, int,
+                                      bool) override {}
+  void OnRtnOrder(CThostFtdcOrderField *pOrder) override;
+  void OnRtnTrade(CThostFtdcTradeField *) override {}
+
+ private:
+  // Sets the status, then fires EventAccountST with it.
+  void SetStatus(const wchar_t *status);
+  // The account as log text (system code page).
+  std::string AccountText() const;
+  // Writes the WARNING line of a follow request the library refused.
+  void WarnNotSent(const wchar_t *action, int result) const;
+  // Sends the order cancel of a follow cancel whose query found `order`.
+  void CancelMatchedOrder(int requestId, const CFollowOrderRecord &record, const CThostFtdcOrderField &order);
+
+  CAccountRecord m_record;
+  std::atomic<CThostFtdcTraderApi *> m_api{nullptr};
+
+  mutable port::Mutex m_mutex;  // guards the status text and the three follow maps
+  SOUI::SStringW m_status GUARDED_BY(m_mutex);
+  std::atomic<bool> m_loggedIn{false};
+
+  // Event-loop thread only.
+  std::vector<CThostFtdcInstrumentField> m_instruments;
+  std::vector<CThostFtdcProductField> m_products;
+
+  std::map<int, CFollowOrderRecord> m_reverseOrders GUARDED_BY(m_mutex);
+  std::map<int, int> m_reverseVolumes GUARDED_BY(m_mutex);
+  std::map<int, CFollowOrderRecord> m_cancelOrders GUARDED_BY(m_mutex);
+
+  // Event-loop thread only: the rows of the query under way.
+  std::vector<CMPositionRow> m_positionRows;
+  std::vector<CMOrderRow> m_orderRows;
+  std::vector<CMTradeRow> m_tradeRows;
+};

@@ -1,0 +1,40 @@
+// The follow manager: the process's follower connections (at most one per
+// account id) and the follow switch. While the switch is on, every order,
+// reverse and cancel of the main account, handed over as one
+// CFollowOrderRecord, goes to each follower that is logged in at that
+// moment; followers not logged in are passed over without a trace.
+//
+// UI thread only: the connections and the switch are used there and nowhere
+// else (the connections' callbacks never touch them). The manager owns the
+// connections; a pointer from AccountNodifyFind stays valid until that
+// account is removed.
+#pragma once
+
+#include "Utils/DBRecords.h"
+#include "Window/MAccounts/AccountNodify.h"
+#include "Window/MAccounts/FollowOrderRecord.h"
+
+// The follow switch: off at start, not stored.
+bool AccountNodifyGetFollow();
+void AccountNodifySetFollow(bool on);
+
+// Creates and connects the account's connection; nothing when one with the
+// record's id exists.
+void AccountNodifyAdd(CAccountRecord record);
+// The connection of account `id`, or null.
+CAccountNodify *AccountNodifyFind(int id);
+// Disconnects the account's connection and destroys it (no callback reaches
+// it any more); nothing for an unknown id.
+void AccountNodifyRemove(int id);
+
+// The account's QueryPositions, QueryOrders or QueryTrades result; 0 for an
+// unknown id.
+int AccountNodifyQueryPositions(int id);
+int AccountNodifyQueryOrders(int id);
+int AccountNodifyQueryTrades(int id);
+
+// Copies an action of the main account to every logged-in follower while the
+// switch is on. The cancel first writes the INFO line "收到撤单请求".
+void AccountNodifyBroadcastOrder(CFollowOrderRecord record);
+void AccountNodifyBroadcastReverse(CFollowOrderRecord record);
+void AccountNodifyBroadcastCancel(const CFollowOrderRecord *record);

@@ -1,0 +1,147 @@
+// A K-line window off screen as the chart layout holds it: "spr_klview"
+// with the price area "kl_view" in its first pane, its item template and
+// the red edge of the label strip, made from Norvik's resources and widget
+// classes. The price area's adapter counts the items it fills, and the
+// window's refreshes (EventKLView) are counted too.
+#pragma once
+
+#include "Common/AppEvents.h"
+#include "Norvik/WidgetClasses.h"
+#include "controls/KlMcAdapter.h"
+#include "controls/KlView.h"
+#include "controls/KlViewWnd.h"
+#include "controls/KlineCtl.h"
+#include "soui/SHostWnd.h"
+#include "soui/controls/BasicControls.h"
+#include "soui/controls/ListControlsReg.h"
+#include "support/kit_driver.h"
+#include "support/ui_fixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The bar adapter, counting the items it fills.
+class CountingBarAdapter : public CKlMcAdapter {
+ public:
+  void getView(int position, SOUI::SWindow *pItem, pugi::xml_node xmlTemplate) override {
+    ++fills;
+    CKlMcAdapter::getView(position, pItem, xmlTemplate);
+  }
+  int fills = 0;
+};
+
+// `count` bars a minute apart from 2021-01-04 09:00, each with its own
+// prices: bar i opens at 4000 + i.
+inline std::vector<CKlineBar> MakeBars(int count, int firstMinute = 0) {
+  std::vector<CKlineBar> bars(static_cast<size_t>(count));
+  const CTime start(2021, 1, 4, 9, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    CKlineBar &bar = bars[static_cast<size_t>(i)];
+    bar.time = start + CTimeSpan(0, 0, firstMinute + i, 0);
+    bar.open = 4000 + i;
+    bar.close = 4000 + i + (i % 2 == 0 ? 3 : -3);
+    bar.high = bar.open + 5;
+    bar.low = bar.open - 5;
+  }
+  return bars;
+}
+
+// The price area's element: "itemWidth" on the template is not read, so
+// items are "defWidth" wide (default 6dp).
+inline std::wstring KlViewElement(const std::wstring &attributes = L"", const std::wstring &templateAttributes = L"",
+                                  const std::wstring &extraItem = L"") {
+  return L"<klview name=\"kl_view\" pos=\"0,0,-0,-0\" " + attributes + L">"
+         L"<template itemWidth=\"10\" colorHover=\"\" colorSelected=\"\" " + templateAttributes + L">"
+         L"<window name=\"col1\" pos=\"0,0,-0,-0\" clipClient=\"1\">"
+         L"<klinectl name=\"klctl\" pos=\"0,0,-0,-0\">"
+         L"<img name=\"img_up\" pos=\"0,0,-0,@12\" skin=\"updown_arrow\" iconIndex=\"0\" show=\"0\"/>"
+         L"<img name=\"img_down\" pos=\"0,0,-0,@12\" skin=\"updown_arrow\" iconIndex=\"1\" show=\"0\"/>"
+         L"</klinectl>" + extraItem + L"</window></template></klview>";
+}
+
+class KlineViewFixture : public UiFixture {
+ protected:
+  static constexpr int kWidth = 475;  // a plot area 400 pixels wide
+  static constexpr int kHeight = 300;
+
+  void SetUp() override {
+    UiFixture::SetUp();
+    SOUI::RegisterBasicControls(*m_app);
+    SOUI::RegisterListControls(*m_app);
+    RegisterWidgetClasses(*m_app);
+  }
+  void TearDown() override {
+    if (m_adapter != nullptr) m_adapter->Release();
+    m_host.reset();  // before the application
+    UiFixture::TearDown();
+  }
+
+  // The K-line window with the price area, holding a counting adapter.
+  void BuildWindow(const std::wstring &viewAttributes = L"", const std::wstring &templateAttributes = L"",
+                   const std::wstring &extraItem = L"") {
+    Build(L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane name=\"pane_price\">" +
+          KlViewElement(viewAttributes, templateAttributes, extraItem) +
+          L"<window name=\"kl_edge\" pos=\"75,0,@1,-0\" colorBkgnd=\"#FF0000\"/></pane></klviewwnd>");
+    m_wnd = m_host->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+    ASSERT_NE(m_wnd, nullptr);
+    m_wnd->GetEventSet()->subscribeEvent(EventKLView::EventID, &KlineViewFixture::OnRefresh, this);
+    AttachCountingAdapter();
+  }
+  // The price area alone, outside any K-line window.
+  void BuildBareView() {
+    Build(KlViewElement());
+    AttachCountingAdapter();
+  }
+  // As the K-line window loads history: copy, tell the observers, show the
+  // newest bars.
+  void Load(const std::vector<CKlineBar> &bars) {
+    m_adapter->SetBars(bars);
+    m_adapter->notifyDataSetChanged();
+    m_view->ScrollToBar(static_cast<int>(bars.size()));
+    Paint();
+  }
+  void Paint() { m_host->UpdateWindow(); }
+
+  SOUI::CRect Client() const { return m_view->GetClientRect(); }
+  int Pos() const { return m_view->GetScrollPos(FALSE); }
+  int Pitch() const { return m_view->GetItemWidth(); }
+  // The bars of the visible items, left to right.
+  std::vector<int> VisibleBars() const {
+    std::vector<int> bars;
+    for (int i = 0; i < m_view->GetVisibleCount(); ++i) bars.push_back(m_view->GetFirstVisibleIndex() + i);
+    return bars;
+  }
+  SOUI::SKlineCtl *CandleOf(int index) const {
+    SOUI::SItemPanel *item = m_view->GetItemByIndex(index);
+    return item != nullptr ? item->FindChildByName2<SOUI::SKlineCtl>(L"klctl") : nullptr;
+  }
+
+  std::unique_ptr<RecordingHost> m_host;
+  SOUI::SKlViewWnd *m_wnd = nullptr;
+  SOUI::SKlView *m_view = nullptr;
+  CountingBarAdapter *m_adapter = nullptr;  // one reference
+  int m_refreshes = 0;
+
+ private:
+  void Build(const std::wstring &xml) {
+    m_host = std::make_unique<RecordingHost>(nullptr);
+    ASSERT_NE(m_host->Create(nullptr, 0, 0, kWidth, kHeight), nullptr);
+    m_host->SetAttribute(L"colorBkgnd", L"#000000");
+    m_host->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(m_host->CreateChildren(xml.c_str()));
+    m_host->UpdateChildrenPosition();
+    m_view = m_host->FindChildByName2<SOUI::SKlView>(L"kl_view");
+    ASSERT_NE(m_view, nullptr);
+    Paint();
+  }
+  void AttachCountingAdapter() {
+    m_adapter = new CountingBarAdapter();
+    ASSERT_TRUE(m_view->SetAdapter(m_adapter));
+    m_refreshes = 0;
+  }
+  bool OnRefresh(EventKLView *) {
+    ++m_refreshes;
+    return false;
+  }
+};
