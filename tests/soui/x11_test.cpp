@@ -124,6 +124,19 @@ class X11Test : public UiFixture {
     XFlush(m_peer);
   }
 
+  void SendKey(::Window w, KeySym sym, unsigned state) {
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = m_peer;
+    key.xkey.window = w;
+    key.xkey.root = DefaultRootWindow(m_peer);
+    key.xkey.keycode = XKeysymToKeycode(m_peer, sym);
+    key.xkey.state = state;
+    key.xkey.same_screen = True;
+    XSendEvent(m_peer, w, False, KeyPressMask, &key);
+    XFlush(m_peer);
+  }
+
   pid_t m_xvfb = -1;
   std::string m_display;
   Display *m_peer = nullptr;
@@ -172,15 +185,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   EXPECT_TRUE(Has(host.events, L"on_command upper"));
 
   // A key pressed on the server reaches the focused window as a character.
-  XEvent key{};
-  key.xkey.type = KeyPress;
-  key.xkey.display = m_peer;
-  key.xkey.window = w;
-  key.xkey.root = DefaultRootWindow(m_peer);
-  key.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
-  key.xkey.same_screen = True;
-  XSendEvent(m_peer, w, False, KeyPressMask, &key);
-  XFlush(m_peer);
+  SendKey(w, XK_a, 0);
   EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"char a"); }));
 
   // The window manager's close request.
@@ -219,23 +224,11 @@ TEST_F(X11Test, KeysArriveWithTheirVirtualKeyCodes) {
   ASSERT_NE(host.Create(nullptr, 10, 10), nullptr);
   const ::Window w = host.GetNativeHandle();
   host.ShowWindow(SW_SHOW);
-  auto press = [&](KeySym sym, unsigned state) {
-    XEvent key{};
-    key.xkey.type = KeyPress;
-    key.xkey.display = m_peer;
-    key.xkey.window = w;
-    key.xkey.root = DefaultRootWindow(m_peer);
-    key.xkey.keycode = XKeysymToKeycode(m_peer, sym);
-    key.xkey.state = state;
-    key.xkey.same_screen = True;
-    XSendEvent(m_peer, w, False, KeyPressMask, &key);
-    XFlush(m_peer);
-  };
-  press(XK_comma, 0);
-  press(XK_1, ShiftMask);
-  press(XK_KP_Multiply, 0);
-  press(XK_x, Mod1Mask);
-  press(XK_F10, 0);
+  SendKey(w, XK_comma, 0);
+  SendKey(w, XK_1, ShiftMask);
+  SendKey(w, XK_KP_Multiply, 0);
+  SendKey(w, XK_x, Mod1Mask);
+  SendKey(w, XK_F10, 0);
   const std::vector<std::wstring> expected = {L"down 188", L"down 49", L"down 106", L"sysdown 88 alt",
                                               L"syschar x", L"sysdown 121"};
   EXPECT_TRUE(WaitFor([&] { return host.keys.size() >= expected.size(); }));

@@ -25,4 +25,17 @@ inline SStringW DialogText(const wchar_t *text) { return SApplication::getSingle
 // The fault word CommDlgExtendedError reports.
 void SetCommonDialogError(DWORD code);
 
+// Checks a common dialog's call before it runs and sets the fault word:
+// the caller's structure of `T` (null or of another size:
+// CDERR_STRUCTSIZE), then the application object and whatever else
+// `ready` says the dialog needs (CDERR_INITIALIZATION).
+template <class T>
+bool StartCommonDialog(const T *call, bool ready) {
+  DWORD fault = 0;
+  if (call == nullptr || call->lStructSize != sizeof(T)) fault = CDERR_STRUCTSIZE;
+  else if (SApplication::getSingletonPtr() == nullptr || !ready) fault = CDERR_INITIALIZATION;
+  SetCommonDialogError(fault);
+  return fault == 0;
+}
+
 }  // namespace SOUI

@@ -152,15 +152,7 @@ class SColorDialog : public SHostDialog {
 
 BOOL ChooseColorW(LPCHOOSECOLORW lpcc) {
   using namespace SOUI;
-  SetCommonDialogError(0);
-  if (lpcc == nullptr || lpcc->lStructSize != sizeof(CHOOSECOLORW)) {
-    SetCommonDialogError(CDERR_STRUCTSIZE);
-    return FALSE;
-  }
-  if (SApplication::getSingletonPtr() == nullptr || lpcc->lpCustColors == nullptr) {
-    SetCommonDialogError(CDERR_INITIALIZATION);
-    return FALSE;
-  }
+  if (!StartCommonDialog(lpcc, lpcc != nullptr && lpcc->lpCustColors != nullptr)) return FALSE;
   SColorDialog dlg(lpcc);
   if (dlg.DoModal(lpcc->hwndOwner) != IDOK) return FALSE;
   lpcc->rgbResult = dlg.Color();

@@ -202,15 +202,8 @@ DWORD CommDlgExtendedError() { return SOUI::g_lastError; }
 
 BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn) {
   using namespace SOUI;
-  SetCommonDialogError(0);
-  if (lpofn == nullptr || lpofn->lStructSize != sizeof(OPENFILENAMEW)) {
-    SetCommonDialogError(CDERR_STRUCTSIZE);
+  if (!StartCommonDialog(lpofn, lpofn != nullptr && lpofn->lpstrFile != nullptr && lpofn->nMaxFile > 0))
     return FALSE;
-  }
-  if (SApplication::getSingletonPtr() == nullptr || lpofn->lpstrFile == nullptr || lpofn->nMaxFile == 0) {
-    SetCommonDialogError(CDERR_INITIALIZATION);
-    return FALSE;
-  }
   SFileDialog dlg(lpofn);
   if (dlg.DoModal(lpofn->hwndOwner) != IDOK) return FALSE;
   const SStringW path = FromPath(dlg.Chosen());
