@@ -1,9 +1,17 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "controls/FSDrawView.h"
+#include "controls/FSView.h"
+#include "controls/FSViewWnd.h"
+#include "controls/FSVolView.h"
+#include "controls/FloatLine.h"
 #include "controls/FloatProfitText.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
+#include "controls/MCListView2.h"
+#include "controls/PositionLine.h"
+#include "controls/ProgressRing.h"
 #include "controls/QuoteText.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
@@ -24,11 +32,20 @@ void Register(SOUI::SApplication &application) {
 void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SShellNotifyIcon>(application);
   Register<SOUI::SRadioBox2>(application);
+  Register<SOUI::SFSView>(application);
+  Register<SOUI::SFSVolView>(application);
+  Register<SOUI::SFSDrawView>(application);
+  Register<SOUI::SFSViewWnd>(application);
   Register<SOUI::SKlineCtl>(application);
   Register<SOUI::SKlView>(application);
   Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SFreeMoveWindow>(application);
+  Register<SOUI::SMCListView2>(application);
+  Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);
+  Register<SOUI::SPositionLine>(application);
+  Register<SOUI::SFloatLine>(application);
   Register<CFloatProfitText>(application);
+  Register<SOUI::SProgressRing>(application);
 }

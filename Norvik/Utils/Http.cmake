@@ -16,7 +16,6 @@ add_library(norvik_http STATIC
   HttpSettings.cpp
   HttpTradeEndpoints.cpp
   HttpTransport.cpp
-  WideNumber.cpp
 )
 target_include_directories(norvik_http PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(norvik_http PUBLIC norvik_utils CURL::libcurl glog::glog OpenSSL::Crypto

@@ -31,6 +31,34 @@ std::string EncodeFrame(Protocol protocol, int type, int code, const std::string
   return out;
 }
 
+CutResult CutFrame(Protocol protocol, std::string &input, RecordedFrame *frame) {
+  const auto *raw = reinterpret_cast<const unsigned char *>(input.data());
+  size_t headerSize, frameSize;
+  if (protocol == Protocol::kQuote) {
+    headerSize = QX::kQuoteHeaderSize;
+    if (input.size() < headerSize) return CutResult::kNeedMore;
+    const QX::QuoteFrameHeader h = QX::ReadQuoteHeader(raw);
+    if (h.headerLength != QX::kQuoteHeaderLength || h.version != QX::kQuoteVersion || h.totalLength < headerSize ||
+        h.totalLength - headerSize > QX::kQuoteMaxBody) {
+      return CutResult::kBroken;
+    }
+    frameSize = h.totalLength;
+    *frame = RecordedFrame{static_cast<int>(h.type), 0, static_cast<int>(h.sequence), {}, {}};
+  } else {
+    headerSize = QX::kEchoHeaderSize;
+    if (input.size() < headerSize) return CutResult::kNeedMore;
+    const QX::EchoPackageHeader h = QX::ReadEchoHeader(raw);
+    if (h.magic != (protocol == Protocol::kTrade ? QX::kTradeMagic : QX::kMonitorMagic)) return CutResult::kBroken;
+    frameSize = headerSize + h.bodyLength;
+    *frame = RecordedFrame{h.type, h.code, h.requestId, {}, {}};
+  }
+  if (input.size() < frameSize) return CutResult::kNeedMore;
+  frame->header = input.substr(0, headerSize);
+  frame->body = input.substr(headerSize, frameSize - headerSize);
+  input.erase(0, frameSize);
+  return CutResult::kFrame;
+}
+
 FramePeer::FramePeer(Protocol protocol, int backlog) : TcpPeer(backlog), m_protocol(protocol) {}
 
 FramePeer::~FramePeer() { Shutdown(); }
@@ -118,32 +146,8 @@ void FramePeer::OnAccepted(size_t connection) {
 
 void FramePeer::OnBytes(size_t connection, const char *data, size_t n) {
   m_input.append(data, n);
-  for (;;) {
-    RecordedFrame frame;
-    const auto *raw = reinterpret_cast<const unsigned char *>(m_input.data());
-    size_t headerSize, frameSize;
-    if (m_protocol == Protocol::kQuote) {
-      headerSize = QX::kQuoteHeaderSize;
-      if (m_input.size() < headerSize) return;
-      QX::QuoteFrameHeader h = QX::ReadQuoteHeader(raw);
-      frameSize = h.totalLength;
-      frame.type = static_cast<int>(h.type);
-      frame.requestId = static_cast<int>(h.sequence);
-    } else {
-      headerSize = QX::kEchoHeaderSize;
-      if (m_input.size() < headerSize) return;
-      QX::EchoPackageHeader h = QX::ReadEchoHeader(raw);
-      frameSize = headerSize + h.bodyLength;
-      frame.type = h.type;
-      frame.code = h.code;
-      frame.requestId = h.requestId;
-    }
-    if (frameSize < headerSize || m_input.size() < frameSize) return;
-    frame.header = m_input.substr(0, headerSize);
-    frame.body = m_input.substr(headerSize, frameSize - headerSize);
-    m_input.erase(0, frameSize);
-    OnFrame(connection, std::move(frame));
-  }
+  RecordedFrame frame;
+  while (CutFrame(m_protocol, m_input, &frame) == CutResult::kFrame) OnFrame(connection, std::move(frame));
 }
 
 void FramePeer::OnFrame(size_t connection, RecordedFrame frame) {

@@ -42,6 +42,17 @@ extern const std::string kTradeHeartbeat;
 // A whole frame of `protocol` (checksum, lengths filled in).
 std::string EncodeFrame(Protocol protocol, int type, int code, const std::string &body, int requestId);
 
+enum class CutResult {
+  kFrame,     // *frame holds the first frame, which left `input`
+  kNeedMore,  // no whole frame yet
+  kBroken,    // the input does not begin with a frame of the protocol
+};
+// Takes the first whole frame of `protocol` off the front of `input`. A
+// trade or monitor frame with a wrong checksum is still a frame (the caller
+// decides); a wrong magic, header length or version, or a quote frame longer
+// than the clients' limit, is kBroken.
+CutResult CutFrame(Protocol protocol, std::string &input, RecordedFrame *frame);
+
 class FramePeer : public TcpPeer {
  public:
   explicit FramePeer(Protocol protocol, int backlog = 16);

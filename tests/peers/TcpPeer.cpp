@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <stdexcept>
 
 namespace peers {
 
@@ -33,7 +34,19 @@ ClosedPort::~ClosedPort() { close(m_fd); }
 
 TcpPeer::TcpPeer(int backlog) : m_backlog(backlog) {
   m_thread.Start();
-  RunAndWait([this] { OpenListener(); });
+  std::string error;
+  RunAndWait([&] { error = OpenListener(); });
+  if (!error.empty()) {
+    std::fprintf(stderr, "TcpPeer: %s\n", error.c_str());
+    std::abort();
+  }
+}
+
+TcpPeer::TcpPeer(int backlog, uint16_t port, bool record) : m_backlog(backlog), m_record(record), m_port(port) {
+  m_thread.Start();
+  std::string error;
+  RunAndWait([&] { error = OpenListener(); });
+  if (!error.empty()) throw std::runtime_error(error);  // the thread's destructor stops it
 }
 
 TcpPeer::~TcpPeer() { Shutdown(); }
@@ -64,7 +77,7 @@ void TcpPeer::RunAndWait(std::function<void()> f) {
   done.get_future().wait();
 }
 
-void TcpPeer::OpenListener() {
+std::string TcpPeer::OpenListener() {
   // The socket is made here rather than by libevent, which does not listen
   // at all when given a backlog of 0.
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -75,8 +88,9 @@ void TcpPeer::OpenListener() {
   sin.sin_port = htons(m_port);
   if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
       bind(fd, reinterpret_cast<sockaddr *>(&sin), sizeof sin) != 0 || listen(fd, m_backlog) != 0) {
-    std::fprintf(stderr, "TcpPeer: cannot listen on 127.0.0.1:%d: %s\n", m_port, std::strerror(errno));
-    std::abort();
+    const std::string error = "cannot listen on 127.0.0.1:" + std::to_string(m_port) + ": " + std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return error;
   }
   m_listener = evconnlistener_new(m_thread.loop()->event_base(), &TcpPeer::OnAccept, this, LEV_OPT_CLOSE_ON_FREE,
                                   0, fd);
@@ -89,6 +103,7 @@ void TcpPeer::OpenListener() {
     getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &len);
     m_port = ntohs(bound.sin_port);
   }
+  return std::string();
 }
 
 void TcpPeer::Refuse() {
@@ -100,9 +115,14 @@ void TcpPeer::Refuse() {
 }
 
 void TcpPeer::Listen() {
-  RunAndWait([this] {
-    if (m_listener == nullptr) OpenListener();
+  std::string error;
+  RunAndWait([&] {
+    if (m_listener == nullptr) error = OpenListener();
   });
+  if (!error.empty()) {
+    std::fprintf(stderr, "TcpPeer: %s\n", error.c_str());
+    std::abort();
+  }
 }
 
 void TcpPeer::StallAccepting(bool stall) {
@@ -168,10 +188,18 @@ void TcpPeer::CloseInLoop(size_t connection) {
   }
   bufferevent_free(c.bev);
   c.bev = nullptr;
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_open[connection] = false;
-  ++m_closed;
-  m_changed.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open[connection] = false;
+    ++m_closed;
+    m_changed.notify_all();
+  }
+  OnClosed(connection);
+}
+
+size_t TcpPeer::PendingOutput(size_t connection) const {
+  if (connection >= m_connections.size() || m_connections[connection]->bev == nullptr) return 0;
+  return evbuffer_get_length(bufferevent_get_output(m_connections[connection]->bev));
 }
 
 void TcpPeer::StopReading(size_t connection) {
@@ -203,6 +231,8 @@ void TcpPeer::OnAccepted(size_t) {}
 
 void TcpPeer::OnBytes(size_t, const char *, size_t) {}
 
+void TcpPeer::OnClosed(size_t) {}
+
 void TcpPeer::OnAccept(struct evconnlistener *, int fd, struct sockaddr *, int, void *arg) {
   auto *peer = static_cast<TcpPeer *>(arg);
   auto c = std::make_unique<Connection>();
@@ -226,7 +256,7 @@ void TcpPeer::OnRead(struct bufferevent *bev, void *arg) {
   evbuffer *input = bufferevent_get_input(bev);
   std::string bytes(evbuffer_get_length(input), '\0');
   evbuffer_remove(input, bytes.data(), bytes.size());
-  {
+  if (c->peer->m_record) {
     std::lock_guard<std::mutex> lock(c->peer->m_mutex);
     c->peer->m_received[c->index] += bytes;
     c->peer->m_changed.notify_all();

@@ -49,6 +49,11 @@ class TcpPeer {
   // `backlog` is the listen queue; 0 lets a test hold a client's connect in
   // progress (see StallAccepting).
   explicit TcpPeer(int backlog = 16);
+  // A long-running server (the simulated broker): listens on `port` (0 takes
+  // an ephemeral one) and throws std::runtime_error when it cannot; with
+  // `record` false the received bytes are handed to OnBytes only, so
+  // BytesFrom stays empty and memory does not grow with the traffic.
+  TcpPeer(int backlog, uint16_t port, bool record);
   virtual ~TcpPeer();
   TcpPeer(const TcpPeer &) = delete;
   TcpPeer &operator=(const TcpPeer &) = delete;
@@ -85,6 +90,9 @@ class TcpPeer {
   virtual void OnAccepted(size_t connection);
   // Peer thread: bytes arrived on a connection (after they were recorded).
   virtual void OnBytes(size_t connection, const char *data, size_t n);
+  // Peer thread: a connection ended, from either side (after it was
+  // recorded); its bufferevent is gone.
+  virtual void OnClosed(size_t connection);
   // Peer thread versions of the network actions, for use inside the hooks.
   void SendInLoop(size_t connection, const std::string &bytes);
   void CloseInLoop(size_t connection);
@@ -93,6 +101,8 @@ class TcpPeer {
   void StopReading(size_t connection);
   // Connections accepted from now on get a receive buffer of `bytes`.
   void ShrinkReceiveBuffers(int bytes);
+  // Peer thread: bytes queued for the connection and not yet written.
+  size_t PendingOutput(size_t connection) const;
   // Runs `f` on the peer's thread and waits for it.
   void RunAndWait(std::function<void()> f);
   evpp::EventLoop *Loop() { return m_thread.loop(); }
@@ -111,9 +121,11 @@ class TcpPeer {
   static void OnAccept(struct evconnlistener *listener, int fd, struct sockaddr *addr, int len, void *arg);
   static void OnRead(struct bufferevent *bev, void *arg);
   static void OnEvent(struct bufferevent *bev, short what, void *arg);
-  void OpenListener();
+  // Peer thread: empty on success, otherwise why it cannot listen.
+  std::string OpenListener();
 
   const int m_backlog;
+  const bool m_record = true;
   evpp::EventLoopThread m_thread;
   uint16_t m_port = 0;
   std::atomic<int> m_listenFd{-1};              // while listening

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <glog/logging.h>
-#include <zlib.h>
 
 #include <mutex>
 #include <string>
@@ -12,21 +11,10 @@
 #include <vector>
 
 #include "Common/MarketModel.h"
+#include "peers/Gzip.h"
 
 // One gzip member holding `bytes`.
-inline std::string Gzip(const std::string &bytes) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef *>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
+using peers::Gzip;
 
 // Every program-log line (severity and text) while installed.
 class LogCapture : public google::LogSink {

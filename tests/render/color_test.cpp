@@ -80,5 +80,23 @@ TEST(MapFontFaceTest, WindowsFacesMapToNotoCjk) {
   EXPECT_EQ(MapFontFace(L"DejaVu Sans"), "DejaVu Sans");
 }
 
+// Colourising keeps a colour's lightness and opacity and takes the hue and
+// saturation of the reference.
+TEST(ColorizeTest, TakesHueAndSaturationKeepsLightnessAndAlpha) {
+  struct Case {
+    COLORREF color, ref, expected;
+  } cases[] = {
+      {RGBA(128, 128, 128, 0x80), RGBA(255, 0, 0, 0xFF), RGBA(255, 1, 1, 0x80)},  // mid grey turns full red
+      {RGBA(0xF9, 0xAB, 0x3A, 0xFF), RGBA(0, 0, 255, 0xFF), RGBA(0x34, 0x34, 0xFF, 0xFF)},
+      {RGBA(255, 255, 255, 0xFF), RGBA(0, 200, 0, 0xFF), RGBA(255, 255, 255, 0xFF)},  // white stays white
+      {RGBA(10, 20, 30, 0xFF), 0, RGBA(10, 20, 30, 0xFF)},                           // no reference: unchanged
+  };
+  for (const Case &c : cases) {
+    COLORREF cr = c.color;
+    Colorize(cr, c.ref);
+    EXPECT_EQ(cr, c.expected) << std::hex << c.color << " towards " << c.ref;
+  }
+}
+
 }  // namespace
 }  // namespace SOUI

@@ -215,6 +215,33 @@ TEST_F(ShapesTest, ArcFromZeroSweeping180IsTheLowerHalf) {
   EXPECT_TRUE(Painted(50, 20));
 }
 
+// A ring's arc: a geometric pen strokes centred on the ellipse, so a pen 10
+// wide on a rectangle inset by 5 fills the outer square exactly; its flat
+// ends stop at the arc's end angles.
+TEST_F(ShapesTest, GeometricPenArcIsCentredOnTheEllipseWithFlatEnds) {
+  UsePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, kWhite, 10);
+  const RECT rc{15, 15, 85, 85};
+  m_rt->DrawArc(&rc, 0.0f, 360.0f, false);
+  EXPECT_EQ(PaintedBox(), (RECT{10, 10, 90, 90}));
+  EXPECT_FALSE(Painted(50, 50));
+  EXPECT_TRUE(Painted(50, 12));
+
+  const RECT all{0, 0, 100, 100};
+  m_rt->FillSolidRect(&all, kBlack);
+  m_rt->DrawArc(&rc, -90.0f, 90.0f, false);  // the top to 3 o'clock, clockwise
+  EXPECT_TRUE(Painted(52, 12));
+  EXPECT_TRUE(Painted(87, 48));
+  EXPECT_FALSE(Painted(47, 12));  // the flat start: nothing left of the top
+  EXPECT_FALSE(Painted(87, 53));  // nor below 3 o'clock
+  EXPECT_FALSE(Painted(13, 50));
+
+  // A cosmetic pen of the same width stays inside the rectangle.
+  m_rt->FillSolidRect(&all, kBlack);
+  UsePen(PS_SOLID, kWhite, 10);
+  m_rt->DrawArc(&rc, 0.0f, 360.0f, false);
+  EXPECT_EQ(PaintedBox(), rc);
+}
+
 TEST_F(ShapesTest, EllipseStaysInsideItsRectangle) {
   const RECT rc{10, 30, 90, 70};
   m_rt->DrawEllipse(&rc);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <fstream>
@@ -66,6 +67,12 @@ std::map<std::string, int> Generate(const ScratchFolder &scratch, const std::map
   return ids;
 }
 
+int HighestId(const std::map<std::string, int> &ids) {
+  int highest = 0;
+  for (const auto &[name, id] : ids) highest = std::max(highest, id);
+  return highest;
+}
+
 TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   ScratchFolder scratch("norvik-ids");
   const std::map<std::string, int> login = Generate(scratch, {{"XML_LOGINWND", "layout_loginwnd.xml"}});
@@ -74,8 +81,10 @@ TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   EXPECT_EQ(login.at("txt_name"), 65537);
   EXPECT_EQ(login.at("txt_error"), 65538);
   EXPECT_EQ(login.count("loginwnd"), 0u);  // a window layout's root is no control
-  EXPECT_EQ(login.at("show_size"), 65539);
-  EXPECT_EQ(login.at("menu_check_vinfo"), 65540);
+  // The menus' names follow every layout's, whichever layouts the
+  // catalogue holds already.
+  EXPECT_EQ(login.at("show_size"), HighestId(login) - 1);
+  EXPECT_EQ(login.at("menu_check_vinfo"), HighestId(login));
 
   // The update dialog comes next in the order: the start-up screen's names
   // keep their ids, the dialog's follow them in document order (a name met
@@ -86,8 +95,9 @@ TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   const char *update[] = {"txt_title",        "txt_version", "tab_update", "txt_update_info",
                           "btn_next_version", "btn_update",  "prog_ring",  "txt_update_warn"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(both.at(update[i]), 65539 + i) << update[i];
-  EXPECT_EQ(both.at("show_size"), 65547);
-  EXPECT_EQ(both.at("menu_check_vinfo"), 65548);
+  EXPECT_GT(both.at("show_size"), login.at("show_size"));
+  EXPECT_EQ(both.at("show_size"), HighestId(both) - 1);
+  EXPECT_EQ(both.at("menu_check_vinfo"), HighestId(both));
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpTransport.h"
 
-#include "support/http_peer_test.h"
-#include "support/scratch_folder.h"
+#include "broker_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,97 +22,9 @@ namespace {
 
 using nlohmann::json;
 
-const wchar_t kCaptcha[] = L"8888";  // the broker's captcha answer
+using simbroker_test::kCaptcha;
 
-class SimBrokerRestTest : public HttpPeerTest {
- protected:
-  static void SetUpTestSuite() {
-    HttpPeerTest::SetUpTestSuite();
-    s_state = new ScratchFolder("norvik-simbroker-test");
-    simbroker::BrokerOptions options;
-    options.environmentPort = options.tradePort = options.marketDataPort = 0;
-    options.seed = 11;
-    options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
-    simbroker::BrokerKeys keys;
-    std::string error;
-    ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
-    s_broker = new simbroker::Broker(options, keys);
-  }
-  static void TearDownTestSuite() {
-    delete s_broker;
-    delete s_state;
-    HttpPeerTest::TearDownTestSuite();
-  }
-
-  void SetUp() override {
-    UseServices({s_broker->EnvironmentUrl(), s_broker->TradeUrl(), s_broker->MarketDataUrl(), ""},
-                s_broker->Keys().appId, s_broker->Keys().publicPem);
-  }
-
-  // Logs in through a fresh captcha; the token, or empty with the reply's
-  // code in `*code`.
-  static std::wstring Login(const std::wstring &account, const std::wstring &password, const std::wstring &captcha,
-                            int *code) {
-    const json id = Call(VerifyCodeNew);
-    const std::string captchaId = id.value("data", "");
-    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()), captcha,
-                                        L"00-11-22-33-44-55", L"127.0.0.1"});
-    *code = reply.value("code", -1);
-    if (*code != 0) return L"";
-    const std::string token = reply["data"]["Token"];
-    return std::wstring(token.begin(), token.end());
-  }
-
-  static json Order(const std::wstring &token, const wchar_t *commodity, const wchar_t *exchange,
-                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O') {
-    COrderHttpEntity order;
-    order.SetExchangeNo(exchange);
-    order.SetCommodityType('F');
-    order.SetCommodityNo(commodity);
-    order.SetContractNo(contract);
-    order.SetOrderType(type);
-    order.SetOrderSide(side);
-    order.SetOrderPrice(price);
-    order.SetOrderQty(qty);
-    order.SetPositionEffect(effect);
-    order.SetToken(token.c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(OrderNew, &order));
-    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
-  }
-
-  // A query that takes only the token.
-  static json Query(int id, const std::wstring &token, const std::vector<std::wstring> &params = {}) {
-    CTemplateHttpEntity entity;
-    if (!params.empty()) entity.SetParam1(params[0].c_str());
-    entity.SetToken(token.c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
-    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
-  }
-
-  // The contract number of the commodity's main contract.
-  static std::wstring MainContract(const char *key) {
-    const std::string no = s_broker->GetMarket().Find(key)->no;
-    return std::wstring(no.begin(), no.end());
-  }
-
-  // The reply to one request through the request builders, parsed.
-  static json Call(int id, const std::vector<std::wstring> &params = {}) {
-    CTemplateHttpEntity entity;
-    void (CTemplateHttpEntity::*setters[])(const wchar_t *) = {
-        &CTemplateHttpEntity::SetParam1, &CTemplateHttpEntity::SetParam2, &CTemplateHttpEntity::SetParam3,
-        &CTemplateHttpEntity::SetParam4, &CTemplateHttpEntity::SetParam5};
-    for (size_t i = 0; i < params.size() && i < 5; ++i) (entity.*setters[i])(params[i].c_str());
-    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
-    if (result == nullptr || result->Body == nullptr) return json();
-    return json::parse(result->Body, nullptr, false);
-  }
-
-  static ScratchFolder *s_state;
-  static simbroker::Broker *s_broker;
-};
-
-ScratchFolder *SimBrokerRestTest::s_state = nullptr;
-simbroker::Broker *SimBrokerRestTest::s_broker = nullptr;
+class SimBrokerRestTest : public simbroker_test::BrokerTest {};
 
 TEST_F(SimBrokerRestTest, EnvironmentPointsAtTheLocalServers) {
   const json info = Call(BrokerInfoV1, {L"8888", L"1", L"65"});
@@ -323,6 +234,261 @@ TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
   EXPECT_EQ(Order(L"stale-token", L"IF", L"CFFEX", contract.c_str(), 'B', '2', 3900, 1).value("code", -1),
             simbroker::kNotLoggedIn);
   EXPECT_EQ(Query(TodayOrder, L"").value("code", -1), simbroker::kNotLoggedIn);
+}
+
+
+// Sum of the account's position lots on `side` in a positions reply.
+int Lots(const json &positions, char side) {
+  int lots = 0;
+  for (const json &p : positions["data"]) lots += p["MatchSide"] == side ? p["PositionQty"].get<int>() : 0;
+  return lots;
+}
+
+TEST_F(SimBrokerRestTest, APriceUpdateFillsAndReverseAndLockTurnThePosition) {
+  int code = 0;
+  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("DCE,F,i,0000");
+  const json placed = Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 1, 2);  // far below the market
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::wstring id = Utf8ToWide(placed["data"]["OrderId"].get<std::string>());
+  EXPECT_EQ(Query(OrderUpdate, token, {id, L"1.3"}).value("code", -1), simbroker::kBadOrder);  // off the grid
+  EXPECT_EQ(Query(OrderUpdate, token, {L"S999999", L"2000"}).value("code", -1), simbroker::kUnknownOrder);
+  ASSERT_EQ(Query(OrderUpdate, token, {id, L"2000"}).value("code", -1), 0);  // now above the market
+  json positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; });
+  ASSERT_EQ(Lots(positions, 'B'), 2) << positions;
+  EXPECT_EQ(Query(OrderUpdate, token, {id, L"1000"}).value("code", -1), simbroker::kUnknownOrder);  // filled
+  // A lot's margin and fee, as the position list and the margin query give them.
+  const json margin = Query(ContractMargin, token, {L"DCE", L"70", L"i", L"i" + contract});
+  ASSERT_EQ(margin.value("code", -1), 0) << margin;
+  EXPECT_EQ(margin["data"]["Margin"]["CommodityNo"], "i");
+  EXPECT_EQ(margin["data"]["Margin"]["CommodityType"], 'F');
+  EXPECT_GT(margin["data"]["Margin"]["MarginValue"].get<double>(), 0);
+  EXPECT_EQ(margin["data"]["Fee"]["FeeValue"], positions["data"][0]["FeeValue"]);
+  EXPECT_DOUBLE_EQ(positions["data"][0]["MarginValue"].get<double>(), 2000 * 100 * 0.1);
+  EXPECT_EQ(Query(ContractMargin, token, {L"DCE", L"70", L"i", L"i9999"}).value("code", -1),
+            simbroker::kUnknownContract);
+
+  // Reverse: the long lots are closed and as many opened short.
+  EXPECT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 1000, 2, 'O', OrderReverse).value("code", -1),
+            simbroker::kBadOrder);  // no short position to turn
+  ASSERT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'S', '2', 500, 2, 'O', OrderReverse).value("code", -1), 0);
+  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0 && Lots(r, 'S') == 2; });
+  EXPECT_EQ(Lots(positions, 'B'), 0) << positions;
+  EXPECT_EQ(Lots(positions, 'S'), 2) << positions;
+  // Lock: as many lots opened long against the short ones, which stay.
+  ASSERT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 2000, 2, 'O', OrderLock).value("code", -1), 0);
+  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; });
+  EXPECT_EQ(Lots(positions, 'B'), 2) << positions;
+  EXPECT_EQ(Lots(positions, 'S'), 2) << positions;
+}
+
+TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  struct Case {
+    std::vector<std::wstring> params;
+    int code;
+  };
+  const Case refused[] = {{{L"sim001", L"wrong", L"654321", L"654321"}, simbroker::kWrongPassword},
+                          {{L"sim002", L"123456", L"654321", L"654321"}, simbroker::kWrongPassword},
+                          {{L"sim001", L"123456", L"654321", L"654322"}, simbroker::kBadRequest},
+                          {{L"sim001", L"123456", L"65", L"65"}, simbroker::kBadRequest}};
+  for (const Case &c : refused) EXPECT_EQ(Query(UserPassUpdate, token, c.params).value("code", -1), c.code);
+  ASSERT_EQ(Query(UserPassUpdate, token, {L"sim001", L"123456", L"654321", L"654321"}).value("code", -1), 0);
+  EXPECT_EQ(Login(L"sim001", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(code, simbroker::kWrongPassword);
+  EXPECT_NE(Login(L"sim001", L"654321", kCaptcha, &code), L"");
+  ASSERT_EQ(Query(UserPassUpdate, token, {L"sim001", L"654321", L"123456", L"123456"}).value("code", -1), 0);
+
+  const std::wstring soy = MainContract("DCE,F,m,0000");
+  ASSERT_EQ(Query(OptionAdd, token, {L"SHFE", L"cu", L"70", L"0000", L"1"}).value("code", -1), 0);
+  ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", soy, L"0"}).value("code", -1), 0);
+  ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", soy, L"0"}).value("code", -1), 0);  // already there
+  EXPECT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", L"9999", L"0"}).value("code", -1),
+            simbroker::kUnknownContract);
+  json list = Query(OptionQuery, token);
+  ASSERT_EQ(list["data"].size(), 2u) << list;
+  EXPECT_EQ(list["data"][0]["CommodityNo"], "cu");
+  EXPECT_EQ(list["data"][0]["IsMain"], true);
+  EXPECT_EQ(Utf8ToWide(list["data"][0]["Contracts"]["ContractNo"].get<std::string>()),
+            MainContract("SHFE,F,cu,0000"));
+  EXPECT_EQ(list["data"][1]["Contracts"]["ContractCode"], "m" + WideToUtf8(soy));
+  ASSERT_EQ(Query(OptionDel, token, {L"SHFE", L"cu", L"70", L"0000", L"1"}).value("code", -1), 0);
+  list = Query(OptionQuery, token);
+  ASSERT_EQ(list["data"].size(), 1u) << list;
+  EXPECT_EQ(list["data"][0]["CommodityNo"], "m");
+}
+
+
+std::wstring DayText(time_t t) {
+  char text[16];
+  tm local{};
+  localtime_r(&t, &local);
+  strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return Utf8ToWide(text);
+}
+
+TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
+  int code = 0;
+  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const time_t now = s_broker->Now();
+  const std::vector<std::wstring> month = {DayText(now - 30 * 86400), DayText(now - 86400)};
+  const json fills = Query(HistoryFill, token, month);
+  const json closes = Query(HistoryClose, token, month);
+  const json positions = Query(HistoryPosition, token, month);
+  ASSERT_EQ(closes.value("code", -1), 0) << closes;
+  // Every trading day closes yesterday's lots and opens new ones.
+  const size_t days = closes["data"].size();
+  EXPECT_GE(days, 15u);
+  EXPECT_EQ(positions["data"].size(), days);
+  ASSERT_EQ(fills["data"].size(), 2 * days);
+  double fees = 0, closeProfit = 0;
+  for (const json &f : fills["data"]) fees += f["FeeValue"].get<double>();
+  for (const json &c : closes["data"]) closeProfit += c["CloseProfit"].get<double>();
+  EXPECT_EQ(fills["data"][0]["PositionEffect"], 'C');
+  EXPECT_EQ(fills["data"][1]["PositionEffect"], 'O');
+  EXPECT_EQ(fills["data"][1]["MatchPrice"], positions["data"][0]["PositionPrice"]);
+
+  const json statement = Query(FundStatement, token, month);
+  ASSERT_EQ(statement.value("code", -1), 0) << statement;
+  const json &s = statement["data"];
+  EXPECT_DOUBLE_EQ(s["Fee"].get<double>(), fees);
+  EXPECT_NEAR(s["CloseProfit"].get<double>(), closeProfit, 1e-6);
+  EXPECT_EQ(s["Equity"], s["TermEnd"]);
+  EXPECT_DOUBLE_EQ(s["Available"].get<double>(), s["Equity"].get<double>() - s["OccupyDeposit"].get<double>());
+  EXPECT_EQ(s["FloatProfit"], positions["data"][days - 1]["PositionProfit"]);
+  EXPECT_EQ(s["CashInValue"], 0.0);
+
+  // Over the whole history: funded once, and the equity is what the trading made of it.
+  const std::vector<std::wstring> always = {L"2000-01-01", DayText(now)};
+  const json cash = Query(CashQuery, token, always);
+  ASSERT_EQ(cash["data"]["Params"].size(), 1u) << cash;
+  EXPECT_EQ(cash["data"]["Params"][0]["CashInValue"], 1000000.0);
+  const json whole = Query(FundStatement, token, always)["data"];
+  EXPECT_EQ(whole["TermInitial"], 0.0);
+  EXPECT_NEAR(whole["TermEnd"].get<double>(),
+              1000000.0 + whole["CloseProfit"].get<double>() - whole["Fee"].get<double>() +
+                  whole["FloatProfit"].get<double>(),
+              1e-6);
+  EXPECT_EQ(Query(HistoryFill, token, {L"yesterday", L"today"}).value("code", -1), simbroker::kBadRequest);
+  EXPECT_TRUE(Query(HistoryFill, token, {L"2000-01-01", L"2000-12-31"})["data"].empty());
+}
+
+
+// The reply to `id` sent with `entity` and the token, parsed.
+template <class Entity>
+json Send(int id, Entity &entity, const std::wstring &token) {
+  entity.SetToken(token.c_str());
+  std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+  return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+}
+
+template <class Entity>
+void Name(Entity &e, const std::wstring &contract) {
+  e.SetExchangeNo(L"CZCE");
+  e.SetCommodityType('F');
+  e.SetCommodityNo(L"TA");
+  e.SetContractNo(contract.c_str());
+}
+
+TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPrice) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  ASSERT_EQ(code, 0);
+  const std::wstring contract = MainContract("CZCE,F,TA,0000");
+  ASSERT_EQ(Order(token, L"TA", L"CZCE", contract.c_str(), 'B', '2', 9000, 2).value("code", -1), 0);
+  ASSERT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; }), 'B'), 2);
+
+  // A rule beyond the position is refused; one that the price cannot reach waits.
+  CSPLHttpEntity rule;
+  Name(rule, contract);
+  rule.SetMatchSide('B');
+  rule.SetOrderQty(3);
+  rule.SetCloseType('A');
+  rule.SetStopWin(90000);
+  EXPECT_EQ(Send(StopWinLossSet, rule, token).value("code", -1), simbroker::kBadOrder);
+  rule.SetOrderQty(2);
+  ASSERT_EQ(Send(StopWinLossSet, rule, token).value("code", -1), 0);
+  CPLHttpEntity which;
+  Name(which, contract);
+  which.SetMatchSide('B');
+  json rules = Send(StopWinLossQuery, which, token);
+  ASSERT_EQ(rules["data"].size(), 1u) << rules;
+  EXPECT_EQ(rules["data"][0]["State"], 1);
+  EXPECT_EQ(rules["data"][0]["RealQty"], 2);
+  EXPECT_EQ(rules["data"][0]["CloseType"], 'A');
+
+  // A stop-loss above the market closes the lots at once.
+  CUPLHttpEntity change;
+  Name(change, contract);
+  change.SetRecordId(rules["data"][0]["Id"].get<int64_t>());
+  change.SetMatchSide('B');
+  change.SetOrderQty(2);
+  change.SetCloseType('A');
+  change.SetStopWin(90000);
+  change.SetStopLoss(8998);
+  change.SetState(1);
+  ASSERT_EQ(Send(StopWinLossMod, change, token).value("code", -1), 0);
+  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0; }), 'B'), 0);
+  EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"][0]["State"], 0);
+  const json orders = Query(TodayOrder, token);
+  bool stopped = false;
+  for (const json &o : orders["data"]) stopped |= o["OrderOpType"] == '8' && o["PositionEffect"] == 'C';
+  EXPECT_TRUE(stopped) << orders;
+
+  // Conditional orders: one whose condition holds is placed, one that cannot wait.
+  CTJDHttpEntity now, never;
+  for (CTJDHttpEntity *c : {&now, &never}) {
+    Name(*c, contract);
+    c->SetOrderType('1');
+    c->SetTimeInForce(2);
+    c->SetOrderSide('B');
+    c->SetOrderQty(1);
+    c->SetPositionEffect('O');
+    c->SetPriceType(1);
+    c->SetConditionPrice(2);
+  }
+  now.SetConditionType(1);    // last >= 2
+  never.SetConditionType(2);  // last <= 2
+  ASSERT_EQ(Send(ConditionAdd, now, token).value("code", -1), 0);
+  ASSERT_EQ(Send(ConditionAdd, never, token).value("code", -1), 0);
+  const json conditions = QueryUntil(ConditionQry, token, [](const json &r) {
+    return r["data"].size() == 2 && r["data"][0]["Status"] == 4;
+  });
+  ASSERT_EQ(conditions["data"].size(), 2u) << conditions;
+  EXPECT_EQ(conditions["data"][0]["Status"], 4);
+  EXPECT_EQ(conditions["data"][1]["Status"], 1);
+  EXPECT_EQ(conditions["data"][1]["ContractNo"], WideToUtf8(contract));
+  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 1; }), 'B'), 1);
+
+  never.SetId(conditions["data"][1]["Id"].get<int>());
+  never.SetConditionPrice(4);
+  EXPECT_EQ(Send(ConditionUpdate, never, token).value("code", -1), 0);
+  never.SetPriceType(7);
+  EXPECT_EQ(Send(ConditionUpdate, never, token).value("code", -1), simbroker::kBadOrder);
+  EXPECT_EQ(Query(ConditionQry, token)["data"][1]["ConditionPrice"], 4.0);
+  EXPECT_EQ(Send(ConditionDel, never, token).value("code", -1), 0);
+  EXPECT_EQ(Query(ConditionQry, token)["data"][1]["Status"], 2);
+  EXPECT_EQ(Send(ConditionDel, never, token).value("code", -1), simbroker::kUnknownOrder);
+
+  // A rule can be switched off and deleted.
+  rule.SetOrderQty(1);
+  ASSERT_EQ(Send(StopWinLossSet, rule, token).value("code", -1), 0);
+  rules = Send(StopWinLossQuery, which, token);
+  ASSERT_EQ(rules["data"].size(), 2u) << rules;
+  COPLHttpEntity off;
+  Name(off, contract);
+  off.SetMatchSide('B');
+  off.SetRecordId(rules["data"][1]["Id"].get<int64_t>());
+  off.SetEnable(false);
+  ASSERT_EQ(Send(StopWinLossEnable, off, token).value("code", -1), 0);
+  EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"][1]["State"], 0);
+  ASSERT_EQ(Send(StopWinLossDel, off, token).value("code", -1), 0);
+  EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"].size(), 1u);
+  EXPECT_EQ(Send(StopWinLossDel, off, token).value("code", -1), simbroker::kUnknownOrder);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "soui/controls/SIconWnd.h"
 #include "soui/controls/SLine.h"
 #include "soui/SHostDialog.h"
+#include "soui/SScreen.h"
 #include "soui/controls/SMenuEx.h"
 #include "soui/controls/SProgress.h"
 #include "soui/controls/SRichEdit.h"
@@ -486,6 +487,19 @@ TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
   EXPECT_EQ(menu.GetSubMenu(4)->GetItemCount(), 2);
   EXPECT_TRUE(menu.GetMenuItem(101)->IsRadio());
 
+  // The root must be "menuRoot" or "menuItem".
+  for (const char *xml : {"<menuItem minWidth='90'><menuItem id='5'>五</menuItem></menuItem>", "<menu><item id='5'/></menu>"}) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml));
+    SMenuEx other;
+    const bool menuItemRoot = std::string(doc.document_element().name()) == "menuItem";
+    EXPECT_EQ(other.LoadMenu(doc.document_element()), menuItemRoot ? TRUE : FALSE) << xml;
+    EXPECT_EQ(other.GetMenuItem(5) != nullptr, menuItemRoot) << xml;
+    if (menuItemRoot) {
+      EXPECT_EQ(other.GetLook().m_nMinWidth, 90);
+    }
+  }
+
   SMenu classic;
   EXPECT_FALSE(classic.LoadMenu(L"SMENU:menu_splitscreen"));  // not shipped: quietly nothing
   ASSERT_TRUE(classic.LoadMenu(L"menu_classic"));
@@ -694,6 +708,99 @@ TEST_F(MenuTest, TheOwnerHearsThePointerWhereItWasLastSeen) {
   EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 130, 140, owner.GetHwnd()), 1u);
   SMessageLoop::PumpMessages();
   EXPECT_EQ(owner.mouse, std::vector<std::wstring>{L"move 30,40"});
+}
+
+// An item's child elements are its parts: laid out in it, named for code
+// to change before showing, never taking a click from their item.
+TEST_F(MenuTest, ItemPartsAreBuiltFoundByNameAndLeaveTheClickToTheItem) {
+  CommandHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  owner.ShowWindow(SW_SHOW);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_parts"));
+  SMenuExItem *item = menu.GetMenuItem(7);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->GetChildrenCount(), 3u);
+  SWindow *caption = item->FindChildByName(L"item_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetWindowText(), L"最大化");
+  caption->SetWindowText(L"还原");
+  ASSERT_NE(item->FindChildByName(L"item_check"), nullptr);
+  item->FindChildByName(L"item_check")->SetCheck(TRUE);
+  menu.GetMenuItem(8)->EnableWindow(FALSE);
+
+  CRect rcCaption;
+  SStringW shown;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    d->UpdateWindow();
+    SWindow *part = d->FindChildByName(L"item_caption");
+    ASSERT_NE(part, nullptr);
+    shown = part->GetWindowText();
+    rcCaption = part->GetWindowRect();
+    EXPECT_TRUE(d->FindChildByName(L"item_check")->IsChecked());
+    // A disabled item's parts are drawn disabled, in the item's colour.
+    SWindow *closeText = menu.GetMenuItem(8)->GetWindow(GSW_FIRSTCHILD);
+    EXPECT_TRUE(closeText->IsDisabled(FALSE));
+    EXPECT_EQ(closeText->GetTextColor(), RGBA(0x80, 0x80, 0x80, 0xFF));
+    // A press on the caption is a press on the item.
+    const CPoint c = rcCaption.CenterPoint();
+    d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+    d->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    d->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 200, 200, owner.GetHwnd()), 7u);
+  EXPECT_EQ(shown, L"还原");
+  // Laid out by its pos inside the item (26 from the item's left, which is
+  // 1 in from the frame).
+  EXPECT_EQ(rcCaption.left, 1 + 26);
+  EXPECT_EQ(rcCaption.Height(), 24);
+}
+
+// The menu belongs to the window the user works in; it ends with -1 when
+// that window loses the activation, and a WM_QUIT met while it runs closes
+// it and is posted again.
+TEST_F(MenuTest, TheOwnerIsBroughtForwardAndLosingItOrAQuitEndsTheRun) {
+  CommandHost owner, other;
+  ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);
+  ASSERT_NE(other.Create(nullptr, 100, 100), nullptr);
+  other.ShowWindow(SW_SHOW);
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_test"));
+  HWND activeInHook = nullptr;
+  SMenuEx::SetTrackHook([&](SMenuEx *) {
+    activeInHook = GetActiveWindow();
+    return 1;
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, owner.GetHwnd()), 1u);
+  EXPECT_EQ(activeInHook, owner.GetHwnd());
+
+  // No owner: the active window stands in and must keep the activation.
+  SMenuEx::SetTrackHook([&](SMenuEx *) {
+    activeInHook = GetActiveWindow();
+    SetForegroundWindow(other.GetHwnd());  // the script takes it away
+    return 1;
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), static_cast<UINT>(-1));
+  EXPECT_EQ(activeInHook, owner.GetHwnd());
+  SMenuEx::SetTrackHook([](SMenuEx *) { return -1; });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, owner.GetHwnd()), static_cast<UINT>(-1));
+  SMenuEx::SetTrackHook(nullptr);
+
+  // A window shown while the pop-up runs takes the activation: -1.
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    other.ShowWindow(SW_SHOW);
+    d->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, owner.GetHwnd()), static_cast<UINT>(-1));
+
+  // WM_QUIT: nothing chosen, and the quit is there for the outer loop.
+  SHostDialog::SetModalHook([&](SHostDialog *) { PostQuitMessage(3); });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, owner.GetHwnd()), 0u);
+  MSG msg{};
+  bool quit = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) quit = msg.wParam == 3;
+  EXPECT_TRUE(quit);
 }
 
 }  // namespace
@@ -1166,6 +1273,23 @@ TEST_F(LinesKeysIconsTest, TheSystemIconsAreSharedHandlesTheIconControlShows) {
   const COLORREF c = Pixel(14, 126);
   EXPECT_NE(c, 0xFFFFFFu);
   EXPECT_EQ(icon->GetIcon(), LoadIconW(nullptr, IDI_WARNING));
+}
+
+TEST_F(LinesKeysIconsTest, TheIconControlDrawsItsSourcePictureAtItsOwnSize) {
+  // ic_logo (60,110, 16x16) shows ICON:ICON_FRAME, the 12x12 frame picture
+  // (blue corners, green middle), stretched to 16x16.
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(61, 111), 0xFF0000u);   // blue corner (colour words are BGR)
+  EXPECT_EQ(Pixel(68, 118), 0x00FF00u);   // green middle
+  EXPECT_EQ(Pixel(77, 118), 0xFFFFFFu);   // nothing beyond the window
+  // An icon handle takes the picture's place.
+  auto *logo = m_host->FindChildByName2<SIconWnd>(L"ic_logo");
+  ASSERT_NE(logo, nullptr);
+  logo->SetIcon(LoadIconW(nullptr, IDI_ERROR));
+  m_host->UpdateWindow();
+  EXPECT_NE(Pixel(68, 118), 0x00FF00u);
+  // A source that is not an icon resource is refused.
+  EXPECT_NE(logo->SetAttribute(L"src", L"ICON_MISSING:16"), S_OK);
 }
 
 }  // namespace

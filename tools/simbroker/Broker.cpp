@@ -26,24 +26,31 @@ std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys) {
 
 Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
     : m_keys(std::move(keys)),
-      m_clock(options.timeScale),
+      m_clock(options.timeScale, ClockStart(options.seed)),
       m_market(options.seed, m_clock.Now()),
       m_backEnd(m_market, m_clock) {
   m_marketData = MakeServer(options.marketDataPort, m_keys);
   ServeMarketData(*m_marketData, m_market, m_clock);
   m_trade = MakeServer(options.tradePort, m_keys);
   m_backEnd.Serve(*m_trade);
+  m_push = std::make_unique<TradePushServer>(options.pushPort, m_backEnd);
+  m_quote = std::make_unique<QuoteServer>(options.quotePort, m_market, m_clock, m_keys.quoteToken);
   m_environment = MakeServer(options.environmentPort, m_keys);
   BrokerAddresses addresses;
   addresses.brokerId = options.brokerId;
   addresses.tradePort = m_trade->Port();
+  addresses.pushPort = m_push->Port();
+  addresses.quotePort = m_quote->Port();
   ServeEnvironment(*m_environment, addresses);
 }
 
-// The servers go first: their threads use the market and the clock.
+// The servers go first: their threads use the market and the clock. The
+// back-end's HTTP server goes before the push server, which hears its changes.
 Broker::~Broker() {
   m_environment.reset();
   m_trade.reset();
+  m_push.reset();
+  m_quote.reset();
   m_marketData.reset();
 }
 
@@ -51,6 +58,7 @@ std::vector<std::string> Broker::Listening() const {
   std::string accounts = "test accounts (captcha " + std::string(kCaptchaAnswer) + "):";
   for (const TestAccount &a : kTestAccounts) accounts += " " + a.account + "/" + a.password;
   return {"environment service: " + m_environment->BaseUrl(), "trading back-end: " + m_trade->BaseUrl(),
+          "trade push server: " + m_push->Address(),      "quote server: " + m_quote->Address(),
           "market-data service: " + m_marketData->BaseUrl(), accounts};
 }
 

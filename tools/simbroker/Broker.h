@@ -10,7 +10,9 @@
 #include "BrokerKeys.h"
 #include "BrokerOptions.h"
 #include "Market.h"
+#include "QuoteServer.h"
 #include "SimClock.h"
+#include "TradePushServer.h"
 #include "TradingBackEnd.h"
 #include "peers/http/HttpPeer.h"
 
@@ -26,10 +28,15 @@ class Broker {
 
   const Market &GetMarket() const { return m_market; }
   const BrokerKeys &Keys() const { return m_keys; }
+  // The simulated clock's time.
+  time_t Now() const { return m_clock.Now(); }
   // Base URLs ("http://127.0.0.1:<port>") of the REST services.
   std::string EnvironmentUrl() const { return m_environment->BaseUrl(); }
   std::string MarketDataUrl() const { return m_marketData->BaseUrl(); }
   std::string TradeUrl() const { return m_trade->BaseUrl(); }
+  // "tcp://127.0.0.1:<port>" of the framed servers, as the clients take them.
+  std::string PushAddress() const { return m_push->Address(); }
+  std::string QuoteAddress() const { return m_quote->Address(); }
   // One line per server: what it is and where it listens.
   std::vector<std::string> Listening() const;
 
@@ -41,6 +48,8 @@ class Broker {
   std::unique_ptr<peers::HttpPeer> m_trade;
   std::unique_ptr<peers::HttpPeer> m_environment;
   std::unique_ptr<peers::HttpPeer> m_marketData;
+  std::unique_ptr<TradePushServer> m_push;
+  std::unique_ptr<QuoteServer> m_quote;
 };
 
 }  // namespace simbroker

@@ -9,6 +9,8 @@ const char kUsage[] =
     "usage: norvik-simbroker [options]\n"
     "  --environment-port N  environment service (default 18100)\n"
     "  --trade-port N        trading back-end (default 18101)\n"
+    "  --push-port N         trade push server (default 18102)\n"
+    "  --quote-port N        quote server (default 18103)\n"
     "  --market-port N       market-data service (default 60001)\n"
     "  --seed N              seed of the simulated market (default 1)\n"
     "  --time-scale X        run the market clock X times faster (default 1)\n"
@@ -47,6 +49,10 @@ bool ParseOptions(int argc, const char *const *argv, BrokerOptions *options, boo
       ok = ParsePort(value, &options->environmentPort);
     } else if (name == "--trade-port") {
       ok = ParsePort(value, &options->tradePort);
+    } else if (name == "--push-port") {
+      ok = ParsePort(value, &options->pushPort);
+    } else if (name == "--quote-port") {
+      ok = ParsePort(value, &options->quotePort);
     } else if (name == "--market-port") {
       ok = ParsePort(value, &options->marketDataPort);
     } else if (name == "--seed") {

@@ -10,6 +10,8 @@ struct BrokerOptions {
   // Ports on 127.0.0.1; 0 takes an ephemeral port (tests).
   int environmentPort = 18100;
   int tradePort = 18101;
+  int pushPort = 18102;   // the trade push server
+  int quotePort = 18103;  // the quote server
   int marketDataPort = 60001;  // the market-data service's usual port
   uint64_t seed = 1;
   double timeScale = 1.0;

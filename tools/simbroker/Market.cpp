@@ -44,6 +44,10 @@ tm LocalTime(time_t t) {
   return out;
 }
 
+bool IsWeekday(const tm &day) { return day.tm_wday >= 1 && day.tm_wday <= 5; }
+
+}  // namespace
+
 time_t LocalMidnight(time_t t) {
   tm day = LocalTime(t);
   day.tm_hour = day.tm_min = day.tm_sec = 0;
@@ -51,9 +55,7 @@ time_t LocalMidnight(time_t t) {
   return mktime(&day);
 }
 
-bool IsWeekday(const tm &day) { return day.tm_wday >= 1 && day.tm_wday <= 5; }
-
-}  // namespace
+bool IsTradingDay(time_t t) { return IsWeekday(LocalTime(t)); }
 
 Market::Market(uint64_t seed, time_t listed) : m_seed(seed) {
   m_exchanges = {{1, "SHFE", "上海期货交易所"},
@@ -138,6 +140,16 @@ double Market::PriceAt(const Contract &c, time_t t) const {
   const double offset = 0.04 * std::sin(2 * kPi * minute / (1440 * 23) + phase1) +
                         0.015 * std::sin(2 * kPi * minute / 390 + phase2) + 0.004 * noise;
   return OnTick(m.basePrice * (1 + offset), m.tickSize);
+}
+
+double Market::LastPrice(const Contract &c, time_t t) const {
+  const double tick = CommodityOf(c).tickSize;
+  const double jitter = std::round((Draw(c, 5555, t) * 2 - 1) * 2);
+  return OnTick(PriceAt(c, t) + jitter * tick, tick);
+}
+
+double Market::Draw(const Contract &c, uint64_t stream, int64_t step) const {
+  return Unit(m_seed, static_cast<uint64_t>(c.id) + (stream << 20), step);
 }
 
 double Market::PreClose(const Contract &c, time_t now) const { return PriceAt(c, LocalMidnight(now) - kMinute); }

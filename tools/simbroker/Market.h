@@ -82,8 +82,14 @@ class Market {
 
   // Whether the commodity trades in the minute that begins at `t`.
   bool IsTrading(const Commodity &commodity, time_t t) const;
-  // The price of the path at `t` (on the tick grid).
+  // The price of the path at `t` (on the tick grid); it moves once a minute.
   double PriceAt(const Contract &c, time_t t) const;
+  // The last price of the second `t`: the path's price give or take two
+  // ticks, so that quotes move between the path's minutes.
+  double LastPrice(const Contract &c, time_t t) const;
+  // A number in [0, 1) fixed by the seed, the contract, `stream` and `step`:
+  // the market's volumes and book sizes.
+  double Draw(const Contract &c, uint64_t stream, int64_t step) const;
   // The previous trading day's settlement and the day's limits (+-7 %).
   double PreClose(const Contract &c, time_t now) const;
 
@@ -103,6 +109,11 @@ class Market {
   std::vector<Commodity> m_commodities;
   std::vector<Contract> m_contracts;
 };
+
+// The local midnight that begins the day holding `t`.
+time_t LocalMidnight(time_t t);
+// Whether the day holding `t` is a trading day (Monday to Friday).
+bool IsTradingDay(time_t t);
 
 // Period of a K-line request: the "KType" codes 0 to 7, or a custom length
 // and its "Flag" unit (1 minutes, 2 hours, 3 days, 4 weeks, 5 months, 6

@@ -42,4 +42,16 @@ double NumberMember(const nlohmann::json &body, const char *name) {
   return it != body.end() && it->is_number() ? it->get<double>() : 0;
 }
 
+std::string TimeText(time_t t, const char *format) {
+  tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  return strftime(text, sizeof text, format, &local) > 0 ? text : "";
+}
+
+std::string ContractKey(const nlohmann::json &body) {
+  return TextMember(body, "ExchangeNo") + "," + std::string(1, static_cast<char>(IntMember(body, "CommodityType"))) +
+         "," + TextMember(body, "CommodityNo") + "," + TextMember(body, "ContractNo");
+}
+
 }  // namespace simbroker

@@ -3,6 +3,7 @@
 // this broker's own, listed in the README.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -39,5 +40,12 @@ bool RequestBody(const peers::RecordedRequest &request, bool enveloped, nlohmann
 std::string TextMember(const nlohmann::json &body, const char *name);
 int IntMember(const nlohmann::json &body, const char *name);
 double NumberMember(const nlohmann::json &body, const char *name);
+// Local time as text, "2026-12-16 14:05:09" unless another strftime format
+// is given.
+std::string TimeText(time_t t, const char *format = "%Y-%m-%d %H:%M:%S");
+
+// "EXCH,T,COMM,CONTRACT" of a body's "ExchangeNo", "CommodityType" (a
+// character code), "CommodityNo" and "ContractNo".
+std::string ContractKey(const nlohmann::json &body);
 
 }  // namespace simbroker

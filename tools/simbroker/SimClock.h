@@ -1,17 +1,32 @@
-// The broker's clock: wall-clock time from the start, run `scale` times
-// faster, so that tests see bars and sessions move without waiting.
+// The broker's clock: it starts at a moment fixed by the seed and runs with
+// the wall clock, `scale` times faster, so that the same seed replays the
+// same market and tests see bars and sessions move without waiting.
 // Thread-safe (immutable after construction).
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 
 namespace simbroker {
 
+// Where the clock of `seed` starts: 08:55 local time on a weekday of the
+// week of 2 March 2026, the day session five minutes away.
+inline time_t ClockStart(uint64_t seed) {
+  tm start{};
+  start.tm_year = 2026 - 1900;
+  start.tm_mon = 2;
+  start.tm_mday = 2 + static_cast<int>(seed % 5);
+  start.tm_hour = 8;
+  start.tm_min = 55;
+  start.tm_isdst = -1;
+  return mktime(&start);
+}
+
 class SimClock {
  public:
-  explicit SimClock(double scale = 1.0)
-      : m_scale(scale), m_startWall(std::time(nullptr)), m_startSteady(std::chrono::steady_clock::now()) {}
+  SimClock(double scale, time_t start)
+      : m_scale(scale), m_startWall(start), m_startSteady(std::chrono::steady_clock::now()) {}
 
   // Seconds since 1970 on the simulated clock.
   time_t Now() const {

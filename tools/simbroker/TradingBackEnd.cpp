@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AccountTerms.h"
 #include "BrokerKeys.h"
 #include "Replies.h"
 
@@ -14,10 +15,8 @@ using peers::PeerReply;
 using peers::RecordedRequest;
 
 constexpr int kLotsPerMinute = 2;     // what the book fills of one order per simulated minute
-constexpr double kMarginRate = 0.1;   // of the contract value
-constexpr double kFeePerLot = 2.0;
-constexpr double kInitialFunds = 1000000.0;
 constexpr int kMaxCatchUpMinutes = 240;
+constexpr int kHistoryDays = 90;
 
 // A 1x1 PNG: the captcha picture (the answer is kCaptchaAnswer).
 const unsigned char kPicture[] = {
@@ -26,20 +25,15 @@ const unsigned char kPicture[] = {
     0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xFF, 0xFF, 0x3F, 0x00, 0x05, 0xFE, 0x02, 0xFE, 0xA7,
     0x35, 0x81, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
-std::string TimeText(time_t t) {
-  tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
+std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
 
 }  // namespace
 
 const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
 const char kCaptchaAnswer[] = "8888";
 
-TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock) : m_market(market), m_clock(clock) {
+TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
+    : m_market(market), m_clock(clock), m_watchList(market), m_triggers(market), m_history(market, clock.Now(), kHistoryDays) {
   for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
 }
 
@@ -76,11 +70,80 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/order/cancel", loggedIn([this](const std::string &account, const json &body) {
                    return Cancel(account, body);
                  }));
+  server.Respond("/v1/order/update", loggedIn([this](const std::string &account, const json &body) {
+                   return UpdatePrice(account, body);
+                 }));
+  server.Respond("/v1/order/reverse", loggedIn([this](const std::string &account, const json &body) {
+                   return ReverseOrLock(account, body, true);
+                 }));
+  server.Respond("/v1/order/lock", loggedIn([this](const std::string &account, const json &body) {
+                   return ReverseOrLock(account, body, false);
+                 }));
+  server.Respond("/v1/user/pass/update", loggedIn([this](const std::string &account, const json &body) {
+                   return ChangePassword(account, body);
+                 }));
+  server.Respond("/v1/user/contract/margin", loggedIn([this](const std::string &, const json &body) {
+                   return ContractMargin(body);
+                 }));
+  // History and settlement: a range of days before today.
+  auto history = [this](json (History::*rows)(int64_t, time_t, time_t) const) {
+    return [this, rows](const std::string &account, const json &body) {
+      time_t from = 0, to = 0;
+      if (!ParseDay(TextMember(body, "StartTime"), &from) || !ParseDay(TextMember(body, "EndTime"), &to)) {
+        return JsonReply(kBadRequest, "查询日期错误");
+      }
+      return Success((m_history.*rows)(AccountId(account), from, to));
+    };
+  };
+  server.Respond("/v1/order/history/fill", loggedIn(history(&History::Fills)));
+  server.Respond("/v1/order/history/close", loggedIn(history(&History::Closes)));
+  server.Respond("/v1/order/history/position", loggedIn(history(&History::Positions)));
+  server.Respond("/v1/fee/fund/statemen", loggedIn(history(&History::Statement)));
+  server.Respond("/v1/fee/cash/qry", loggedIn(history(&History::Cash)));
+  server.Respond("/v1/order/set/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   const Position *held =
+                       PositionOf(account, m_market.Find(ContractKey(body)), IntMember(body, "MatchSide"));
+                   return m_triggers.SetStop(account, body, held != nullptr ? Closable(account, *held) : 0,
+                                             m_clock.Now());
+                 }));
+  server.Respond("/v1/order/mod/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.ChangeStop(account, body);
+                 }));
+  server.Respond("/v1/order/modify/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.EnableStop(account, body);
+                 }));
+  server.Respond("/v1/order/del/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.DeleteStop(account, body);
+                 }));
+  server.Respond("/v1/order/query/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.QueryStops(account, body);
+                 }));
+  server.Respond("/v1/order/condition/add", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.AddCondition(account, body, m_clock.Now());
+                 }));
+  server.Respond("/v1/order/condition/update", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.UpdateCondition(account, body, m_clock.Now());
+                 }));
+  server.Respond("/v1/order/condition/del", loggedIn([this](const std::string &account, const json &body) {
+                   return m_triggers.DeleteCondition(account, body, m_clock.Now());
+                 }));
+  server.Respond("/v1/order/condition/qry", loggedIn([this](const std::string &account, const json &) {
+                   return m_triggers.QueryConditions(account);
+                 }));
+  server.Respond("/v1/user/option/query", loggedIn([this](const std::string &account, const json &) {
+                   return m_watchList.Query(account);
+                 }));
+  server.Respond("/v1/user/option/add", loggedIn([this](const std::string &account, const json &body) {
+                   return m_watchList.Add(account, body);
+                 }));
+  server.Respond("/v1/user/option/del", loggedIn([this](const std::string &account, const json &body) {
+                   return m_watchList.Delete(account, body);
+                 }));
   auto orderList = [this](bool cancellableOnly) {
     return [this, cancellableOnly](const std::string &account, const json &) {
       json data = json::array();
       for (const Order &o : m_orders) {
-        const bool live = o.state == kQueued || o.state == kPartFilled;
+        const bool live = o.Live();
         if (o.account == account && (live || !cancellableOnly)) data.push_back(OrderRow(o));
       }
       return Success(data);
@@ -91,53 +154,14 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/order/today/fill", loggedIn([this](const std::string &account, const json &) {
                    json data = json::array();
                    for (const Fill &f : m_fills) {
-                     if (f.account != account) continue;
-                     data.push_back(json{{"MatchTime", TimeText(f.time)},
-                                         {"ContractNo", f.contract->no},
-                                         {"CommodityNo", m_market.CommodityOf(*f.contract).no},
-                                         {"MatchSide", f.side},
-                                         {"PositionEffect", f.effect},
-                                         {"MatchPrice", f.price},
-                                         {"MatchQty", f.qty},
-                                         {"ContractName", f.contract->name},
-                                         {"MatchNo", f.no},
-                                         {"OrderId", f.orderId},
-                                         {"FeeValue", f.fee}});
+                     if (f.account == account) data.push_back(FillRow(f));
                    }
                    return Success(data);
                  }));
   server.Respond("/v1/order/user/position", loggedIn([this](const std::string &account, const json &) {
                    json data = json::array();
                    const time_t now = m_clock.Now();
-                   for (const Position &p : m_accounts[account].positions) {
-                     const Contract &c = *p.contract;
-                     const Commodity &m = m_market.CommodityOf(c);
-                     const double price = m_market.PriceAt(c, now);
-                     const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
-                     data.push_back(json{{"ExchangeNo", m.exchangeNo},
-                                         {"CommodityType", static_cast<int>(m.type)},
-                                         {"CommodityNo", m.no},
-                                         {"ContractNo", c.no},
-                                         {"MatchSide", p.side},
-                                         {"CommodityTickSize", m.tickSize},
-                                         {"ContractSize", m.contractSize},
-                                         {"ContractName", c.name},
-                                         {"ContractCode", c.code},
-                                         {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
-                                         {"PositionPrice", p.price},
-                                         {"PositionQty", p.qty},
-                                         {"AvailableQty", p.qty},
-                                         {"PositionEffect", static_cast<int>('O')},
-                                         {"PreClose", m_market.PreClose(c, now)},
-                                         {"MarkFloat", profit},
-                                         {"CalculatePrice", price},
-                                         {"TradeCurrency", "CNY"},
-                                         {"MarginValue", Margin(c, p.price, p.qty)},
-                                         {"FeeValue", kFeePerLot * p.qty},
-                                         {"PositionProfit", profit},
-                                         {"TradeTime", TimeText(p.opened)},
-                                         {"CreateTime", TimeText(p.opened)}});
-                   }
+                   for (const Position &p : m_accounts[account].positions) data.push_back(PositionRow(account, p, now));
                    return Success(data);
                  }));
   server.Respond("/v1/fee/fund/query", loggedIn([this](const std::string &account, const json &) {
@@ -174,23 +198,22 @@ PeerReply TradingBackEnd::Login(const json &body) {
   }
   const std::string token = RandomHex(16);
   m_tokens[token] = account;
-  const int id = static_cast<int>(std::distance(m_accounts.begin(), it)) + 1;
+  const int64_t id = AccountId(account);
   return Success(json{{"Id", id},
                       {"Account", account},
-                      {"Nick", "模拟账户" + std::to_string(id)},
+                      {"Nick", NickOf(id)},
                       {"Remark", ""},
                       {"Token", token},
                       {"Rates", json::array({json{{"Currency", "CNY"}, {"Rate", 1.0}}})}});
 }
 
-PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body) {
-  const std::string key = TextMember(body, "ExchangeNo") + "," + std::string(1, static_cast<char>(IntMember(body, "CommodityType"))) +
-                          "," + TextMember(body, "CommodityNo") + "," + TextMember(body, "ContractNo");
-  const Contract *contract = m_market.Find(key);
+PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body, int source) {
+  const Contract *contract = m_market.Find(ContractKey(body));
   if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
   Order order;
   order.account = account;
   order.contract = contract;
+  order.source = source;
   order.side = IntMember(body, "OrderSide");
   order.type = IntMember(body, "OrderType");
   order.effect = IntMember(body, "PositionEffect");
@@ -208,26 +231,111 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body)
     return JsonReply(kInsufficientFunds, "可用资金不足");
   }
   if (order.effect == 'C') {
-    const int held = [&] {
-      for (const Position &p : m_accounts[account].positions) {
-        if (p.contract == contract && p.side != order.side) return p.qty;
-      }
-      return 0;
-    }();
-    if (held < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
+    const Position *held = PositionOf(account, contract, order.side == 'B' ? 'S' : 'B');
+    if (held == nullptr || Closable(account, *held) < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
   }
   order.id = "S" + std::to_string(++m_serial);
   order.created = order.lastMatch = now;
   m_orders.push_back(order);
-  Match(m_orders.back(), now, market);
+  if (!Match(m_orders.back(), now, market)) NotifyOrder(m_orders.back(), now);
   return Success(json{{"OrderId", order.id}});
+}
+
+PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &body) {
+  const std::string id = TextMember(body, "OrderId");
+  const double price = NumberMember(body, "NewPrice");
+  for (Order &o : m_orders) {
+    if (o.id != id || o.account != account || !o.Live() || o.type != '2') continue;
+    const double tick = m_market.CommodityOf(*o.contract).tickSize;
+    if (price <= 0 || std::fabs(price / tick - std::round(price / tick)) > 1e-6) {
+      return JsonReply(kBadOrder, "委托价格错误");
+    }
+    const time_t now = m_clock.Now();
+    o.price = price;
+    if (!Match(o, now, m_market.PriceAt(*o.contract, now))) NotifyOrder(o, now);
+    return Success(json{{"OrderId", id}});
+  }
+  return JsonReply(kUnknownOrder, "委托不存在或不可改");
+}
+
+// Reverse: close the position on the other side and open as many lots on
+// the order's side. Lock: open the order's side against the position held on
+// the other side, which stays.
+PeerReply TradingBackEnd::ReverseOrLock(const std::string &account, const json &body, bool reverse) {
+  const Contract *contract = m_market.Find(ContractKey(body));
+  if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
+  const int side = IntMember(body, "OrderSide");
+  const Position *held = PositionOf(account, contract, side == 'B' ? 'S' : 'B');
+  if ((side != 'B' && side != 'S') || held == nullptr) return JsonReply(kBadOrder, "没有可反手或锁仓的持仓");
+  json order = body;
+  order["OrderType"] = NumberMember(body, "OrderPrice") > 0 ? '2' : '1';
+  if (reverse) {
+    order["PositionEffect"] = 'C';
+    const PeerReply closed = NewOrder(account, order, '2');
+    if (json::parse(closed.body).value("code", -1) != kOk) return closed;
+  }
+  order["PositionEffect"] = 'O';
+  return NewOrder(account, order, reverse ? '2' : '3');
+}
+
+PeerReply TradingBackEnd::ChangePassword(const std::string &account, const json &body) {
+  Account &a = m_accounts[account];
+  if (TextMember(body, "Account") != account || TextMember(body, "UsedPass") != a.password) {
+    return JsonReply(kWrongPassword, "原密码错误");
+  }
+  const std::string fresh = TextMember(body, "NewPass");
+  if (fresh.size() < 6 || fresh != TextMember(body, "ConfirmPass")) {
+    return JsonReply(kBadRequest, "新密码至少六位且两次输入须一致");
+  }
+  a.password = fresh;
+  return Success(nullptr);
+}
+
+// "ContractNo" is the contract code here ("cu2705"); the margin and fee are
+// a lot's at the current price.
+PeerReply TradingBackEnd::ContractMargin(const json &body) const {
+  const std::string code = TextMember(body, "ContractNo");
+  for (const Contract &c : m_market.Contracts()) {
+    const Commodity &m = m_market.CommodityOf(c);
+    if (m.exchangeNo != TextMember(body, "ExchangeNo") || m.no != TextMember(body, "CommodityNo") ||
+        IntMember(body, "CommodityType") != m.type || (c.code != code && c.no != code)) {
+      continue;
+    }
+    const double margin = Margin(c, m_market.PriceAt(c, m_clock.Now()), 1);
+    return Success(json{{"Margin", {{"ExchangeCode", m.exchangeNo},
+                                    {"CommodityType", static_cast<int>(m.type)},
+                                    {"CommodityNo", m.no},
+                                    {"MarginValue", margin}}},
+                        {"Fee", {{"FeeValue", kFeePerLot}}}});
+  }
+  return JsonReply(kUnknownContract, "合约不存在");
+}
+
+const TradingBackEnd::Position *TradingBackEnd::PositionOf(const std::string &account, const Contract *contract,
+                                                           int side) const {
+  for (const Position &p : m_accounts.at(account).positions) {
+    if (p.contract == contract && p.side == side) return &p;
+  }
+  return nullptr;
+}
+
+int TradingBackEnd::Closable(const std::string &account, const Position &position) const {
+  int closing = 0;
+  for (const Order &o : m_orders) {
+    if (o.account == account && o.contract == position.contract && o.effect == 'C' && o.side != position.side &&
+        o.Live()) {
+      closing += o.qty - o.matched;
+    }
+  }
+  return position.qty - closing;
 }
 
 PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
   const std::string id = TextMember(body, "OrderId");
   for (Order &o : m_orders) {
-    if (o.id == id && o.account == account && (o.state == kQueued || o.state == kPartFilled)) {
-      o.state = kCancelled;
+    if (o.id == id && o.account == account && o.Live()) {
+      o.state = o.matched > 0 ? kPartCancelled : kCancelled;
+      NotifyOrder(o, m_clock.Now());
       return Success(json{{"OrderId", id}});
     }
   }
@@ -236,18 +344,24 @@ PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
 
 void TradingBackEnd::Advance(time_t now) {
   for (Order &o : m_orders) {
-    if (o.state != kQueued && o.state != kPartFilled) continue;
+    if (!o.Live()) continue;
     const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
     for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
       Match(o, t, m_market.PriceAt(*o.contract, t));
     }
   }
+  for (const DueOrder &due : m_triggers.Check(now)) {
+    const json reply = json::parse(NewOrder(due.account, due.body, due.source).body);
+    if (due.condition != 0) {
+      m_triggers.Placed(due.condition, reply.value("code", -1) == kOk ? "" : reply.value("msg", ""), now);
+    }
+  }
 }
 
-void TradingBackEnd::Match(Order &order, time_t when, double price) {
+bool TradingBackEnd::Match(Order &order, time_t when, double price) {
   order.lastMatch = when;
   const bool crosses = order.type == '1' || (order.side == 'B' ? price <= order.price : price >= order.price);
-  if (!crosses) return;
+  if (!crosses) return false;
   const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
   const double fillPrice = order.type == '1' ? price : order.price;
   order.matched += qty;
@@ -256,6 +370,8 @@ void TradingBackEnd::Match(Order &order, time_t when, double price) {
   m_fills.push_back({"M" + std::to_string(++m_serial), order.id, order.account, order.contract, order.side,
                      order.effect, fillPrice, qty, kFeePerLot * qty, when});
   account.fee += kFeePerLot * qty;
+  Notify(order.account, Change::kOrder, OrderRow(order));
+  Notify(order.account, Change::kFill, FillRow(m_fills.back()));
   const int size = m_market.CommodityOf(*order.contract).contractSize;
   if (order.effect == 'O') {
     auto it = std::find_if(account.positions.begin(), account.positions.end(),
@@ -266,16 +382,67 @@ void TradingBackEnd::Match(Order &order, time_t when, double price) {
     }
     it->price = (it->price * it->qty + fillPrice * qty) / (it->qty + qty);
     it->qty += qty;
-    return;
+    Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
+  } else {
+    // A close reduces the position on the other side.
+    auto it = std::find_if(account.positions.begin(), account.positions.end(),
+                           [&](const Position &p) { return p.contract == order.contract && p.side != order.side; });
+    if (it != account.positions.end()) {
+      account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
+      it->qty = std::max(0, it->qty - qty);
+      Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
+      if (it->qty == 0) account.positions.erase(it);
+    }
   }
-  // A close reduces the position on the other side.
-  for (auto it = account.positions.begin(); it != account.positions.end(); ++it) {
-    if (it->contract != order.contract || it->side == order.side) continue;
-    account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
-    it->qty -= qty;
-    if (it->qty <= 0) account.positions.erase(it);
-    return;
+  Notify(order.account, Change::kFunds, Funds(order.account, when));
+  return true;
+}
+
+void TradingBackEnd::NotifyOrder(const Order &order, time_t now) {
+  Notify(order.account, Change::kOrder, OrderRow(order));
+  Notify(order.account, Change::kFunds, Funds(order.account, now));
+}
+
+void TradingBackEnd::Notify(const std::string &account, Change change, const json &row) {
+  if (m_listener) m_listener(account, change, row);
+}
+
+void TradingBackEnd::SetListener(ChangeListener listener) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_listener = std::move(listener);
+}
+
+bool TradingBackEnd::Authenticate(const std::string &token, AccountInfo *info) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_tokens.find(token);
+  if (it == m_tokens.end()) return false;
+  info->account = it->second;
+  info->id = AccountId(it->second);
+  info->nick = NickOf(info->id);
+  return true;
+}
+
+void TradingBackEnd::Tick() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  for (const auto &[name, account] : m_accounts) {
+    if (account.positions.empty()) continue;
+    for (const Position &p : account.positions) Notify(name, Change::kFloat, PositionRow(name, p, now));
+    Notify(name, Change::kFunds, Funds(name, now));
   }
+}
+
+void TradingBackEnd::Report(const std::string &name) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  for (const Position &p : m_accounts.at(name).positions) Notify(name, Change::kPosition, PositionRow(name, p, now));
+  Notify(name, Change::kFunds, Funds(name, now));
+}
+
+int64_t TradingBackEnd::AccountId(const std::string &name) const {
+  return std::distance(m_accounts.begin(), m_accounts.find(name)) + 1;
 }
 
 double TradingBackEnd::Margin(const Contract &c, double price, int qty) const {
@@ -291,7 +458,7 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
                 (p.side == 'B' ? 1 : -1);
   }
   for (const Order &o : m_orders) {
-    if (o.account == name && o.effect == 'O' && (o.state == kQueued || o.state == kPartFilled)) {
+    if (o.account == name && o.effect == 'O' && o.Live()) {
       frozen += Margin(*o.contract, o.price, o.qty - o.matched);
     }
   }
@@ -300,6 +467,50 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
           {"FrozenDeposit", frozen},      {"Fee", account.fee},                  {"CashInValue", 0.0},
           {"CashOutValue", 0.0},          {"FloatProfit", floating},             {"Available", equity - occupied - frozen},
           {"Equity", equity},             {"MarkCloseProfit", account.closeProfit}, {"MarkFloat", floating}};
+}
+
+json TradingBackEnd::FillRow(const Fill &f) const {
+  return {{"MatchTime", TimeText(f.time)},
+          {"ContractNo", f.contract->no},
+          {"CommodityNo", m_market.CommodityOf(*f.contract).no},
+          {"MatchSide", f.side},
+          {"PositionEffect", f.effect},
+          {"MatchPrice", f.price},
+          {"MatchQty", f.qty},
+          {"ContractName", f.contract->name},
+          {"MatchNo", f.no},
+          {"OrderId", f.orderId},
+          {"FeeValue", f.fee}};
+}
+
+json TradingBackEnd::PositionRow(const std::string &account, const Position &p, time_t now) const {
+  const Contract &c = *p.contract;
+  const Commodity &m = m_market.CommodityOf(c);
+  const double price = m_market.PriceAt(c, now);
+  const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
+  return {{"ExchangeNo", m.exchangeNo},
+          {"CommodityType", static_cast<int>(m.type)},
+          {"CommodityNo", m.no},
+          {"ContractNo", c.no},
+          {"MatchSide", p.side},
+          {"CommodityTickSize", m.tickSize},
+          {"ContractSize", m.contractSize},
+          {"ContractName", c.name},
+          {"ContractCode", c.code},
+          {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
+          {"PositionPrice", p.price},
+          {"PositionQty", p.qty},
+          {"AvailableQty", std::max(0, Closable(account, p))},
+          {"PositionEffect", static_cast<int>('O')},
+          {"PreClose", m_market.PreClose(c, now)},
+          {"MarkFloat", profit},
+          {"CalculatePrice", price},
+          {"TradeCurrency", "CNY"},
+          {"MarginValue", Margin(c, p.price, 1)},  // a lot's, as the position list reads it
+          {"FeeValue", kFeePerLot},
+          {"PositionProfit", profit},
+          {"TradeTime", TimeText(p.opened)},
+          {"CreateTime", TimeText(p.opened)}};
 }
 
 json TradingBackEnd::OrderRow(const Order &o) const {
@@ -321,7 +532,7 @@ json TradingBackEnd::OrderRow(const Order &o) const {
           {"MatchQty", o.matched},
           {"OrderState", o.state},
           {"ErrorCode", 0},
-          {"OrderOpType", 0},
+          {"OrderOpType", o.source},
           {"ErrorText", ""},
           {"CreateTime", TimeText(o.created)},
           {"TradeCurrency", "CNY"},

@@ -7,6 +7,8 @@
 // so that the other servers may read it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,8 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "History.h"
 #include "Market.h"
 #include "SimClock.h"
+#include "Triggers.h"
+#include "WatchList.h"
 #include "peers/http/HttpPeer.h"
 
 namespace simbroker {
@@ -30,8 +35,28 @@ extern const std::vector<TestAccount> kTestAccounts;
 // The answer to every captcha picture.
 extern const char kCaptchaAnswer[];
 
-// Order states in the replies.
-enum OrderState { kQueued = 1, kPartFilled = 2, kFilled = 3, kCancelled = 4 };
+// Order states in the replies and pushes: character codes, as the order
+// lists show them.
+enum OrderState {
+  kQueued = '1',         // accepted, nothing filled yet
+  kPartFilled = '2',
+  kFilled = '3',
+  kPartCancelled = '4',  // cancelled after a part was filled
+  kCancelled = '5',
+};
+
+// What changed in an account, for the trade push server. Rows are the query
+// replies' rows: an order, a fill, a position (quantity 0 once it is closed),
+// the funds, and a position again for its floating profit.
+enum class Change { kOrder, kFill, kPosition, kFunds, kFloat };
+using ChangeListener = std::function<void(const std::string &account, Change change, const nlohmann::json &row)>;
+
+// A logged-in account as the push server names it.
+struct AccountInfo {
+  std::string account;
+  int64_t id = 0;
+  std::string nick;
+};
 
 class TradingBackEnd {
  public:
@@ -39,8 +64,22 @@ class TradingBackEnd {
   // Installs the paths on `server`; the back-end must outlive it.
   void Serve(peers::HttpPeer &server);
 
+  // The listener is called with the back-end's lock held, on the thread
+  // that made the change: it must not call back into the back-end. An empty
+  // one stops the calls.
+  void SetListener(ChangeListener listener);
+  // The account of a login's token; false for an unknown token.
+  bool Authenticate(const std::string &token, AccountInfo *info);
+  // Matches the resting orders up to now, then reports every position's
+  // floating profit and every account's funds that hold one.
+  void Tick();
+  time_t Now() const { return m_clock.Now(); }
+  // Reports the account's funds and each of its positions as they stand.
+  void Report(const std::string &account);
+
  private:
   struct Order {
+    bool Live() const { return state == kQueued || state == kPartFilled; }
     std::string id;
     std::string account;
     const Contract *contract;
@@ -51,6 +90,7 @@ class TradingBackEnd {
     int qty;
     int matched = 0;
     int state = kQueued;
+    int source = '0';  // "OrderOpType": '0' normal, '2' reverse, '3' lock, '8' stop-profit/stop-loss
     time_t created;
     time_t lastMatch;
   };
@@ -81,14 +121,32 @@ class TradingBackEnd {
   };
 
   peers::PeerReply Login(const nlohmann::json &body);
-  peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply NewOrder(const std::string &account, const nlohmann::json &body, int source = '0');
   peers::PeerReply Cancel(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply UpdatePrice(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply ReverseOrLock(const std::string &account, const nlohmann::json &body, bool reverse);
+  peers::PeerReply ChangePassword(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply ContractMargin(const nlohmann::json &body) const;
+  // The account's position in the contract on `side`, or null.
+  const Position *PositionOf(const std::string &account, const Contract *contract, int side) const;
+  // Lots of the position not yet promised to resting close orders.
+  int Closable(const std::string &account, const Position &position) const;
   nlohmann::json OrderRow(const Order &order) const;
+  nlohmann::json FillRow(const Fill &fill) const;
+  nlohmann::json PositionRow(const std::string &account, const Position &position, time_t now) const;
   nlohmann::json Funds(const std::string &account, time_t now) const;
+  void Notify(const std::string &account, Change change, const nlohmann::json &row);
+  // The order's row and the account's funds.
+  void NotifyOrder(const Order &order, time_t now);
   // Matches the resting orders against the price path up to `now`.
   void Advance(time_t now);
-  void Match(Order &order, time_t when, double price);
+  // One step of the book at `when`: fills up to kLotsPerMinute of the order
+  // when the price crosses it and reports the order, the fill, the position
+  // and the funds. False when nothing filled (and nothing was reported).
+  bool Match(Order &order, time_t when, double price);
   double Margin(const Contract &c, double price, int qty) const;
+  // 1, 2, ... in the accounts' order: the login's "Id".
+  int64_t AccountId(const std::string &account) const;
   // The account of the request's "Authorization" token; empty when none.
   std::string AccountOf(const peers::RecordedRequest &request) const;
 
@@ -102,6 +160,10 @@ class TradingBackEnd {
   std::vector<Order> m_orders;
   std::vector<Fill> m_fills;
   int m_serial = 0;
+  ChangeListener m_listener;
+  WatchList m_watchList;
+  Triggers m_triggers;
+  const History m_history;
 };
 
 }  // namespace simbroker

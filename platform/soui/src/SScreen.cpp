@@ -67,6 +67,15 @@ BOOL SetCursorPos(int x, int y) { return SOUI::CurrentScreen().SetCursorPos(POIN
 
 HWND GetActiveWindow() { return SHostWnd::GetActiveHost(); }
 
+HWND GetForegroundWindow() { return SHostWnd::GetActiveHost(); }
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  SHostWnd *host = SHostWnd::FromHwnd(hwnd);
+  if (host == nullptr) return FALSE;
+  host->Activate();
+  return TRUE;
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
   SHostWnd *host = SHostWnd::FromHwnd(hwnd);
   if (host == nullptr) return FALSE;

@@ -648,6 +648,12 @@ BOOL SWindow::CreateChildren(LPCWSTR xmlText) {
   return CreateChildren(doc.document_element());
 }
 
+void SWindow::DoColorize(COLORREF cr) {
+  OnColorize(cr);
+  for (SWindow *child : m_children) child->DoColorize(cr);
+  Invalidate();
+}
+
 // ---- focus and capture
 
 void SWindow::SetFocus() {
@@ -767,11 +773,6 @@ HRESULT SWindow::OnLanguageChanged() {
   for (SWindow *c : m_children) c->OnLanguageChanged();
   Invalidate();
   return S_OK;
-}
-
-void SWindow::OnColorize(COLORREF cr) {
-  for (SWindow *c : m_children) c->OnColorize(cr);
-  Invalidate();
 }
 
 void SWindow::OnMouseRest(CPoint) {

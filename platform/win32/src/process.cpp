@@ -103,7 +103,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     return FALSE;
   }
   win32::LaunchRequest request{L"CreateProcessW", words[0], commandLine != nullptr ? commandLine : L"",
-                               creationFlags, L""};
+                               creationFlags, {}};
   if (win32::detail::RecordLaunch(request)) {
     FillInfo(std::make_shared<win32::Signal>(true, true), 0, info);
     return TRUE;

@@ -109,7 +109,7 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
-  if (win32::detail::RecordLaunch(win32::LaunchRequest{L"PlaySoundW", sound, L"", flags, L""})) return TRUE;
+  if (win32::detail::RecordLaunch(win32::LaunchRequest{L"PlaySoundW", sound, L"", flags, {}})) return TRUE;
   if (isAlias) path = StartSoundPath();
   std::string player = Player();
   if (path.empty() || player.empty()) return TRUE;  // nothing to play it with: silence

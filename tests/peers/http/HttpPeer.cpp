@@ -50,6 +50,12 @@ struct HttpPeer::Impl {
   mutable std::mutex mutex;  // guards the members below
   std::map<std::string, Responder> responders;
   Responder defaultResponder = [](const RecordedRequest &) { return PeerReply(); };
+
+  Responder ResponderFor(const std::string &path) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = responders.find(path);
+    return it != responders.end() ? it->second : defaultResponder;
+  }
   std::vector<RecordedRequest> requests;
 
   std::list<Delayed> delayed;  // loop thread only
@@ -103,13 +109,7 @@ struct HttpPeer::Impl {
       r.envelope = OpenEnvelope(r.body, r.path, self->options.envelopePrivateKeyPem, self->options.appId);
     }
 
-    Responder responder;
-    {
-      std::lock_guard<std::mutex> lock(self->mutex);
-      auto it = self->responders.find(r.path);
-      responder = it != self->responders.end() ? it->second : self->defaultResponder;
-    }
-    const PeerReply reply = responder(r);
+    const PeerReply reply = self->ResponderFor(r.path)(r);
     if (self->options.recordRequests) {
       std::lock_guard<std::mutex> lock(self->mutex);
       self->requests.push_back(std::move(r));
@@ -210,6 +210,8 @@ void HttpPeer::SetDefaultResponder(Responder responder) {
   std::lock_guard<std::mutex> lock(m_impl->mutex);
   m_impl->defaultResponder = std::move(responder);
 }
+
+PeerReply HttpPeer::Answer(const RecordedRequest &request) const { return m_impl->ResponderFor(request.path)(request); }
 
 std::vector<RecordedRequest> HttpPeer::Requests() const {
   std::lock_guard<std::mutex> lock(m_impl->mutex);

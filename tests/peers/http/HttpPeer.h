@@ -75,6 +75,9 @@ class HttpPeer {
   // The same, computed for each request.
   void Respond(const std::string &path, Responder responder);
   void SetDefaultResponder(Responder responder);
+  // The reply the responders give `request`, as if it had come over the
+  // network (fuzz targets feed requests this way).
+  PeerReply Answer(const RecordedRequest &request) const;
 
   std::vector<RecordedRequest> Requests() const;
   void ClearRequests();

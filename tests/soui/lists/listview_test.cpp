@@ -221,7 +221,7 @@ TEST_F(ListViewTest, ColorizeReachesEveryRowBuilt) {
   m_host->UpdateWindow();
   list->OnScroll(TRUE, SB_THUMBPOSITION, 0);
   m_host->UpdateWindow();
-  m_host->OnColorize(RGB(1, 2, 3));
+  m_host->DoColorize(RGB(1, 2, 3));
   for (int i = 0; i < 5; ++i) {
     SItemPanel *row = list->GetItemPanel(i);
     ASSERT_NE(row, nullptr);
@@ -284,6 +284,22 @@ TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
   drive.ClickAt(50, 430);  // refused: the flags stay
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(0).sort, ST_NULL);
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+}
+
+// A position set without a redraw paints nothing then; the next paint shows
+// the rows at that position.
+TEST_F(ListViewTest, APositionSetWithoutRedrawShowsAtTheNextPaint) {
+  TakeViews();
+  TakePainted();
+  ASSERT_TRUE(list->SetScrollPos(TRUE, 3000, FALSE));
+  m_host->UpdateWindow();
+  EXPECT_TRUE(TakePainted().empty());
+  EXPECT_TRUE(TakeViews().empty());
+  list->Invalidate();
+  m_host->UpdateWindow();
+  EXPECT_EQ(TakeViews(), (std::vector<int>{100, 101, 102, 103, 104}));
+  EXPECT_EQ(TakePainted(), (std::set<int>{100, 101, 102, 103, 104}));
+  EXPECT_EQ(list->GetItemPanel(0), nullptr);
 }
 
 TEST_F(ListViewTest, ThumbDragScrollsTheRows) {

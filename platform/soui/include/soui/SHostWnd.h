@@ -61,6 +61,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   static SHostWnd *FromHwnd(HWND hwnd);
   // The host GetActiveWindow names (soui/SScreen.h), or null.
   static HWND GetActiveHost();
+  // Makes this host the active one (SetForegroundWindow).
+  void Activate();
+  // FALSE while a modal dialog owned by this host runs.
+  BOOL IsInputEnabled() const { return m_bInputEnabled; }
 
   // Builds the tree from the layout and creates the window hidden. A zero
   // size takes the layout's size; `hWndParent` is the owner, above which the
@@ -186,9 +190,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnPointerRest();
   void HideToolTip();
   void OnNextFrame();
-  // Makes this host the active one, or hands that on to its owner when it
-  // goes or hides.
-  void Activate();
+  // Hands the activation on to the owner when this host goes or hides.
   void PassActivationOn();
   // Asks the window under the pointer, then its parents, to set the cursor.
   void UpdateCursor(SWindow *pHover, POINT pt);

@@ -37,6 +37,10 @@ BOOL SetCursorPos(int x, int y);
 // SW_SHOWNOACTIVATE) or clicked; when it goes, its owner if that is still
 // there; null when none.
 HWND GetActiveWindow();
+// The active window stands for the foreground one: setting it makes a kit
+// host of this process the active window; FALSE for any other window.
+HWND GetForegroundWindow();
+BOOL SetForegroundWindow(HWND hwnd);
 
 // Moves and sizes a kit host (SWP_NOMOVE, SWP_NOSIZE keep either), shows or
 // hides it (SWP_SHOWWINDOW, SWP_HIDEWINDOW). The stacking order is the

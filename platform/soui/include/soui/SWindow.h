@@ -371,14 +371,13 @@ class SWindow : public TObjRefImpl<SObject> {
 
   // ---- changes of the whole program's look, passed down the tree: each
   // window hears of them, then its children. Windows that hold windows
-  // outside the tree (list rows) pass them on to those as well.
+  // outside the tree (list rows) pass them on to those as well (and so for
+  // DoColorize below).
   // The scale (100 = 100 %) the windows are to be drawn at.
   virtual void OnScaleChanged(int nScale);
   // The translator changed: texts taken from the translator are to be
   // taken again. S_OK.
   virtual HRESULT OnLanguageChanged();
-  // The program's colour theme: `cr` tints what the window draws.
-  virtual void OnColorize(COLORREF cr);
 
   // ---- the resting pointer
   // The pointer has rested at `pt` over this window for the host's rest
@@ -395,6 +394,13 @@ class SWindow : public TObjRefImpl<SObject> {
   virtual BOOL ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult);
   void SetMsgHandled(BOOL bHandled) { m_bMsgHandled = bHandled; }
   BOOL IsMsgHandled() const { return m_bMsgHandled; }
+
+  // ---- colourising
+  // Re-colours this window and its subtree towards `cr` (soui/render/color.h
+  // Colorize): each window's OnColorize decides which of its colours follow.
+  void DoColorize(COLORREF cr);
+  // A plain window keeps its colours.
+  virtual void OnColorize(COLORREF) {}
 
   ISwndContainer *GetContainer() const { return m_pContainer; }
   // Sets the container of this window and its subtree.

@@ -11,6 +11,16 @@
 namespace SOUI {
 namespace {
 
+// Geometric pens end as their style says; cosmetic pens end flat.
+cairo_line_cap_t LineCap(int style) {
+  if ((style & PS_TYPE_MASK) != PS_GEOMETRIC) return CAIRO_LINE_CAP_BUTT;
+  switch (style & PS_ENDCAP_MASK) {
+    case PS_ENDCAP_SQUARE: return CAIRO_LINE_CAP_SQUARE;
+    case PS_ENDCAP_FLAT: return CAIRO_LINE_CAP_BUTT;
+    default: return CAIRO_LINE_CAP_ROUND;
+  }
+}
+
 // Dash patterns of the Win32 pen styles in pixels of a 1-pixel pen; wider
 // pens stretch them by their width.
 constexpr double kDash[] = {18, 6};
@@ -117,12 +127,12 @@ int CairoRenderTarget::ApplyPen() {
   const int width = std::max(1, m_pen->GetWidth());
   SetSourceColor(m_pen->GetColor());
   cairo_set_line_width(m_cr, width);
-  cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_cap(m_cr, LineCap(m_pen->GetStyle()));
   cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_antialias(m_cr, m_antiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   const double *pattern = nullptr;
   int count = 0;
-  switch (m_pen->GetStyle()) {
+  switch (m_pen->GetStyle() & PS_STYLE_MASK) {
     case PS_DASH:
       pattern = kDash, count = std::size(kDash);
       break;
@@ -222,9 +232,11 @@ void CairoRenderTarget::FillEllipse(const RECT *rc) {
 void CairoRenderTarget::DrawArc(const RECT *rc, float startAngle, float sweepAngle, bool useCenter) {
   const RECT r = Normalized(*rc);
   const int width = std::max(1, m_pen->GetWidth());
-  // As with rectangles the stroke stays inside rc. Odd widths are shifted
-  // by half a pixel when stroked, so the centre is taken back by as much.
-  const double inset = width / 2.0;
+  // A cosmetic pen's stroke stays inside rc, as with rectangles; a
+  // geometric pen's is centred on the ellipse. Odd widths are shifted by
+  // half a pixel when stroked, so the centre is taken back by as much.
+  const bool geometric = (m_pen->GetStyle() & PS_TYPE_MASK) == PS_GEOMETRIC;
+  const double inset = geometric ? 0.0 : width / 2.0;
   const double shift = width % 2 ? 0.5 : 0.0;
   const double cx = (r.left + r.right) / 2.0 - shift;
   const double cy = (r.top + r.bottom) / 2.0 - shift;

@@ -2,6 +2,9 @@
 
 #include "TextScan.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace SOUI {
 namespace {
 
@@ -45,6 +48,43 @@ bool ParseFunctionColor(std::wstring_view args, COLORREF *color) {
   return true;
 }
 
+// Hue in degrees [0, 360), saturation and lightness in [0, 1].
+struct Hsl {
+  double h, s, l;
+};
+
+Hsl ToHsl(COLORREF c) {
+  const double r = GetRValue(c) / 255.0, g = GetGValue(c) / 255.0, b = GetBValue(c) / 255.0;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  Hsl out{0.0, 0.0, (hi + lo) / 2.0};
+  const double d = hi - lo;
+  if (d <= 0.0) return out;
+  out.s = out.l > 0.5 ? d / (2.0 - hi - lo) : d / (hi + lo);
+  if (hi == r) out.h = std::fmod((g - b) / d + 6.0, 6.0);
+  else if (hi == g) out.h = (b - r) / d + 2.0;
+  else out.h = (r - g) / d + 4.0;
+  out.h *= 60.0;
+  return out;
+}
+
+BYTE Channel(double v) { return static_cast<BYTE>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+COLORREF FromHsl(const Hsl &c, BYTE alpha) {
+  const double chroma = (1.0 - std::fabs(2.0 * c.l - 1.0)) * c.s;
+  const double x = chroma * (1.0 - std::fabs(std::fmod(c.h / 60.0, 2.0) - 1.0));
+  const double m = c.l - chroma / 2.0;
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(c.h / 60.0) % 6) {
+    case 0: r = chroma, g = x; break;
+    case 1: r = x, g = chroma; break;
+    case 2: g = chroma, b = x; break;
+    case 3: g = x, b = chroma; break;
+    case 4: r = x, b = chroma; break;
+    default: r = chroma, b = x; break;
+  }
+  return RGBA(Channel(r + m), Channel(g + m), Channel(b + m), alpha);
+}
+
 }  // namespace
 
 bool ParseColor(std::wstring_view text, COLORREF *color) {
@@ -56,6 +96,12 @@ bool ParseColor(std::wstring_view text, COLORREF *color) {
     }
   }
   return false;
+}
+
+void Colorize(COLORREF &color, COLORREF ref) {
+  if (ref == 0) return;
+  const Hsl tone = ToHsl(ref);
+  color = FromHsl(Hsl{tone.h, tone.s, ToHsl(color).l}, GetAValue(color));
 }
 
 }  // namespace SOUI

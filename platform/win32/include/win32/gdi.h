@@ -43,6 +43,17 @@ typedef DWORD COLORREF;
 #define PS_DOT 2
 #define PS_DASHDOT 3
 #define PS_DASHDOTDOT 4
+#define PS_STYLE_MASK 0x0000000F
+// End caps, honoured by geometric pens; cosmetic pens end flat.
+#define PS_ENDCAP_ROUND 0x00000000
+#define PS_ENDCAP_SQUARE 0x00000100
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_ENDCAP_MASK 0x00000F00
+// A geometric pen strokes centred on the figure's outline; a cosmetic one
+// (the default) keeps the stroke of a rectangle or ellipse inside it.
+#define PS_COSMETIC 0x00000000
+#define PS_GEOMETRIC 0x00010000
+#define PS_TYPE_MASK 0x000F0000
 
 // Clip combination modes.
 // GetPixel outside the surface.

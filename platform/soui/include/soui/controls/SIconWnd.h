@@ -1,5 +1,7 @@
-// "icon": shows an icon handle, scaled to the window; nothing without one.
-// Hidden, it takes no room in a box layout like any window.
+// "icon": shows an icon handle, scaled to the window; without one, the
+// picture of "src" ("ICON_LOGO:16": the icon resource ICON:ICON_LOGO, drawn
+// at the window's size whatever the size named), else nothing. Hidden, it
+// takes no room in a box layout like any window.
 //
 // LoadIconW without a module gives the shared system icons (IDI_ERROR,
 // IDI_QUESTION, IDI_WARNING, IDI_INFORMATION and their aliases), which the
@@ -23,11 +25,17 @@ class SIconWnd : public SWindow {
   HICON SetIcon(HICON hIcon);
   HICON GetIcon() const { return m_hIcon; }
 
+  SOUI_ATTRS_BEGIN()
+    ATTR_CUSTOM(L"src", OnAttrSrc)
+  SOUI_ATTRS_END()
+
  protected:
+  HRESULT OnAttrSrc(const SStringW &value, BOOL bLoading);
   void OnPaint(IRenderTarget *pRT) override;
 
  private:
   HICON m_hIcon = nullptr;
+  IBitmap *m_pSrcImage = nullptr;  // kept by the resource manager
 };
 
 }  // namespace SOUI

@@ -94,7 +94,7 @@ class SListView : public SPanel, protected IItemContainer {
   // A panel was filled for a row: place its parts.
   virtual void OnItemBuilt(SItemPanel *) {}
   // Re-reads which rows are in sight and fills their panels (all of them
-  // when `bRefill`).
+  // when `bRefill`), and repaints them.
   void UpdateVisibleItems(bool bRefill);
   void UpdateScrollBars() override;
   int GetScrollLineSize(BOOL bVertical) override;
@@ -135,6 +135,8 @@ class SListView : public SPanel, protected IItemContainer {
   void RouteToPanel(UINT uMsg, WPARAM wParam, CPoint pt);
   void SetHoverPanel(SItemPanel *pPanel);
   void FreePanels();
+  // UpdateVisibleItems without the repaint.
+  void BuildVisibleItems(bool bRefill);
   template <class F>
   void ForEachPanel(F f) {
     for (const VisibleItem &v : m_visible) f(v.pPanel);
@@ -147,6 +149,7 @@ class SListView : public SPanel, protected IItemContainer {
   std::vector<SItemPanel *> m_pool;    // panels not in use (one reference each)
   int m_iSelItem = -1;
   bool m_bRefill = false;  // the data changed: refill the rows in sight
+  int m_nBuiltTop = 0;     // the scroll position the rows in sight were built at
   int m_nItemHeight = 20;
   int m_nDividerSize = 0;
   SItemPanel *m_pCapturePanel = nullptr;

@@ -1,21 +1,31 @@
 // Pop-up menus.
 //
-// SMenuEx loads "SMENUEX:name" (root "menuRoot", items "menuItem" with "id",
+// SMenuEx loads "SMENUEX:name" (root "menuRoot" or "menuItem", items
+// "menuItem" with "id",
 // the text as content or "text", "check", "radio", "enable", "height";
-// "sep" separators; a menuItem holding menuItems opens a sub-menu). SMenu
-// loads the classic form "SMENU:name" (root "menu", items "item", "sep").
-// Items are windows: code may change their attributes ("check", "enable",
-// "text") between loading and showing.
+// "sep" separators; a menuItem holding menuItems opens a sub-menu). An
+// item's other child elements ("text", "check" ...) are built as its parts,
+// child windows laid out in the item as any layout's children; they take
+// the item's font and state colours unless they set their own, and a press
+// anywhere on the item is the item's. SMenu loads the classic form
+// "SMENU:name" (root "menu", items "item", "sep"). Items are windows: code
+// may change their attributes ("check", "enable", "text") and their parts
+// (found with FindChildByName) between loading and showing.
 //
 // TrackPopupMenu shows the menu at a screen point, owned by `hOwner`, and
 // runs until an item is chosen or the menu is dismissed: Escape (in a
 // sub-menu it closes that sub-menu only), a click on no item, or a press
 // outside every pop-up of the menu (a press on a parent pop-up closes the
-// sub-menus above it); the dismissing press goes no further. The run ends
-// with -1 when the owner or a pop-up loses the activation to another window,
-// or the application is deactivated (WM_ACTIVATE, WM_ACTIVATEAPP), and at
-// once when no menu is loaded. With TPM_RETURNCMD it returns the chosen id,
-// 0 when dismissed, -1 as said; without it, a choice is sent to the owner as
+// sub-menus above it); the dismissing press goes no further. Before
+// showing, the owner is made the active window; when the owner is missing,
+// not a window or disabled (a modal dialog of its own runs), the active
+// window stands in for it. The run ends with -1 when that window loses the
+// activation to a window that is not one of the menu's pop-ups, or a pop-up
+// loses it so (WM_ACTIVATE), or the application is deactivated
+// (WM_ACTIVATEAPP), and at once when no menu is loaded. A WM_QUIT met while
+// the menu runs closes it (nothing chosen) and is posted again for the
+// outer loop. With TPM_RETURNCMD it returns the chosen id, 0 when
+// dismissed, -1 as said; without it, a choice is sent to the owner as
 // WM_COMMAND (the id in the low word of wParam) and it returns TRUE.
 // Disabled items, separators and sub-menu parents cannot be chosen. Once
 // closed, the menu posts WM_MOUSEMOVE to a kit owner with the pointer's
@@ -23,7 +33,9 @@
 //
 // For tests, SetTrackHook answers instead of a person: the hook sees the
 // menu (items and their attributes as they would be shown) and returns the
-// id chosen, 0 to dismiss; an id that could not be chosen gives 0.
+// id chosen, 0 for a dismissal (Escape, a click outside), or -1 for the
+// activation taken away; a hook that makes another window the active one
+// ends the call with -1 too. An id that could not be chosen gives 0.
 // UI thread only. The menu owns its items.
 #pragma once
 
@@ -118,6 +130,9 @@ class SMenuExItem : public SWindow {
   // The menu look it is drawn with while shown (the menu sets it).
   const SMenuExRoot *GetLook() const { return m_pLook; }
   void SetLook(const SMenuExRoot *look);
+  // The item's width wanted for its text, hot key and parts.
+  int GetContentWidth();
+  SWindow *SwndFromPoint(POINT pt) override;
   SOUI_ATTRS_BEGIN()
     ATTR_CUSTOM(L"check", OnAttrCheck)
     ATTR_BOOL(L"radio", m_bRadio, kAttrNone)
@@ -139,6 +154,9 @@ class SMenuExItem : public SWindow {
 
  private:
   friend class SMenuEx;
+  // Builds the item's parts from the item element's children that are
+  // neither items (`itemTag`) nor separators.
+  void CreateParts(pugi::xml_node xmlItem, const char *itemTag, const SStringW &menuFont);
   bool m_bSeparator = false;
   bool m_bRadio = false;
   int m_nHeight = 26;
@@ -159,7 +177,8 @@ class SMenuEx {
   // "TYPE:name" (type SMENUEX when only a name is given). FALSE when the
   // resource is missing or not a menu, or a menu is already loaded.
   BOOL LoadMenu(LPCWSTR resId);
-  // From a "menuRoot" element.
+  // From a "menuRoot" element (or a "menuItem" one, read the same way);
+  // FALSE for any other root.
   BOOL LoadMenu(pugi::xml_node xmlRoot);
 
   UINT TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int nScale = 100);

@@ -30,7 +30,10 @@ struct IRenderObj : IRefCounted {
 
 // A pen: Win32 style PS_SOLID..PS_DASHDOTDOT, colour word, width in pixels
 // (0 paints as 1); other style numbers paint solid. Dash lengths grow with
-// the width; ends are flat.
+// the width. A cosmetic pen ends flat and keeps the outline of a rectangle,
+// ellipse or arc inside its rectangle; PS_GEOMETRIC centres the stroke on
+// the outline and ends as PS_ENDCAP_ROUND (the default), _SQUARE or _FLAT
+// say (win32/gdi.h).
 struct IPen : IRenderObj {
   virtual int GetStyle() const = 0;
   virtual COLORREF GetColor() const = 0;
@@ -106,8 +109,9 @@ struct IRenderTarget : IRefCounted {
   virtual void FillSolidRect(const RECT *rc, COLORREF color) = 0;
   virtual void DrawEllipse(const RECT *rc) = 0;
   virtual void FillEllipse(const RECT *rc) = 0;
-  // An arc of the ellipse inscribed in `rc`; with useCenter the two radii
-  // to its ends are drawn too (a pie outline).
+  // An arc of the ellipse inscribed in `rc`, angles in degrees as for
+  // IPath; with useCenter the two radii to its ends are drawn too (a pie
+  // outline).
   virtual void DrawArc(const RECT *rc, float startAngle, float sweepAngle, bool useCenter) = 0;
   virtual void DrawPath(const IPath *path) = 0;
 

@@ -26,4 +26,9 @@ namespace SOUI {
 // count, component above 255, missing or extra parts, trailing text).
 bool ParseColor(std::wstring_view text, COLORREF *color);
 
+// Colourises one colour word towards `ref`, as a host re-colours its
+// controls: the result has the hue and saturation of `ref` and the
+// lightness and opacity of `color`. A `ref` of 0 leaves `color` as it is.
+void Colorize(COLORREF &color, COLORREF ref);
+
 }  // namespace SOUI

@@ -1,6 +1,7 @@
 #include "soui/controls/SIconWnd.h"
 
 #include "DrawHelpers.h"
+#include "soui/SApplication.h"
 
 #include <algorithm>
 
@@ -41,9 +42,23 @@ HICON SIconWnd::SetIcon(HICON hIcon) {
   return old;
 }
 
+HRESULT SIconWnd::OnAttrSrc(const SStringW &value, BOOL) {
+  const int colon = value.Find(L':');
+  const SStringW name = colon < 0 ? value : value.Left(colon);
+  SApplication *app = SApplication::getSingletonPtr();
+  IBitmap *image = app != nullptr ? app->LoadImage(SStringW(L"ICON:") + name) : nullptr;
+  if (image == nullptr) return E_FAIL;
+  m_pSrcImage = image;
+  Invalidate();
+  return S_OK;
+}
+
 void SIconWnd::OnPaint(IRenderTarget *pRT) {
-  if (m_hIcon == nullptr) return;
   const CRect rc = GetClientRect();
+  if (m_hIcon == nullptr) {
+    if (m_pSrcImage != nullptr) pRT->DrawBitmapEx(&rc, m_pSrcImage, nullptr, EM_STRETCH);
+    return;
+  }
   const int side = std::min(rc.Width(), rc.Height());
   const CRect box(rc.left + (rc.Width() - side) / 2, rc.top + (rc.Height() - side) / 2,
                   rc.left + (rc.Width() - side) / 2 + side, rc.top + (rc.Height() - side) / 2 + side);

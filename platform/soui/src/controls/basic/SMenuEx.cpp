@@ -5,6 +5,7 @@
 #include "soui/SApplication.h"
 #include "soui/SHostDialog.h"
 #include "soui/SMessageLoop.h"
+#include "soui/SScreen.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -32,9 +33,11 @@ int ItemHeight(const SMenuExItem *item) {
 
 class SMenuExPopup;
 
-// One TrackPopupMenu call: the pop-ups open now (the top-level menu's
-// first, each sub-menu's after its parent's), where the pointer was last
-// seen, and how the whole run ended when something outside ended it.
+// One TrackPopupMenu call: the window that must keep the activation (the
+// owner, or the active window standing in for it), the pop-ups open now
+// (the top-level menu's first, each sub-menu's after its parent's), where
+// the pointer was last seen, and how the whole run ended when something
+// outside ended it.
 struct MenuRun {
   HWND owner = nullptr;
   std::vector<SMenuExPopup *> popups;
@@ -66,10 +69,7 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
       item->SetLook(&look);
       height += ItemHeight(item);
       if (item->IsSeparator()) continue;
-      const int hotKey = item->GetHotKeyText().IsEmpty() ? 0 : item->MeasureText(item->GetHotKeyText()).cx + 8;
-      const int wanted = item->GetItemWidth() > 0
-                             ? item->GetItemWidth()
-                             : static_cast<int>(item->MeasureText(item->GetWindowText()).cx) + TextLeft(look) + hotKey + 30;
+      const int wanted = item->GetItemWidth() > 0 ? item->GetItemWidth() : item->GetContentWidth();
       width = std::max(width, wanted + static_cast<int>(m.left + m.right));
     }
     if (look.m_nMaxWidth > 0) width = std::min(width, look.m_nMaxWidth);
@@ -96,14 +96,17 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
     return TRUE;
   }
 
-  // Runs the pop-up; its code, or the run's result when the run ended.
+  // Runs the pop-up; its code, or the run's result when the run ended. A
+  // WM_QUIT ends the modal loop without a code (the loop posts it again):
+  // nothing was chosen.
   INT_PTR Run(HWND hOwner) {
     m_run->popups.push_back(this);
     SMessageLoop::AddMessageFilter(this);
-    INT_PTR code = DoModal(hOwner);
+    const INT_PTR code = DoModal(hOwner);
     SMessageLoop::RemoveMessageFilter(this);
     m_run->popups.pop_back();
-    return m_run->ended ? m_run->result : code;
+    if (m_run->ended) return m_run->result;
+    return m_bClosed ? code : 0;
   }
 
   // Gives the items back to the menu before the window goes.
@@ -128,9 +131,16 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
       if (!press || pMsg->hwnd == GetHwnd() || m_run->popups.back() != this) return FALSE;
       // The press that closes a pop-up does nothing else: on a parent pop-up
       // it closes this sub-menu only, anywhere else the whole menu.
-      if (m_run->IsMenuWindow(pMsg->hwnd)) EndDialog(0);
+      if (m_run->IsMenuWindow(pMsg->hwnd)) Close(0);
       else EndRun(0);
       return TRUE;
+    }
+    // The activation moved on (a click, another window shown) to a window
+    // that is neither the owner nor one of the menu's pop-ups.
+    const HWND active = ::GetActiveWindow();
+    if (active != nullptr && active != m_run->owner && !m_run->IsMenuWindow(active)) {
+      EndRun(-1);
+      return FALSE;
     }
     const bool deactivated =
         (msg == WM_ACTIVATE && LOWORD(pMsg->wParam) == WA_INACTIVE &&
@@ -157,11 +167,11 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
       INT_PTR id = 0;
       if (popup.Show(GetHwnd(), rcHost.right, rcHost.top + rcItem.top)) id = popup.Run(GetHwnd());
       popup.ReleaseItems();
-      if (m_run->ended) EndDialog(m_run->result);
-      else if (id > 0) EndDialog(id);
+      if (m_run->ended) Close(m_run->result);
+      else if (id > 0) Close(id);
       return TRUE;
     }
-    if (m_menu->IsChoosable(item->GetID())) EndDialog(item->GetID());
+    if (m_menu->IsChoosable(item->GetID())) Close(item->GetID());
     return TRUE;
   }
 
@@ -172,21 +182,26 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
 
  protected:
   void OnKeyDown(UINT nChar, UINT, UINT) override {
-    if (nChar == VK_ESCAPE) EndDialog(0);  // a sub-menu's parent stays open
+    if (nChar == VK_ESCAPE) Close(0);  // a sub-menu's parent stays open
     else SetMsgHandled(FALSE);
   }
 
  private:
+  void Close(INT_PTR code) {
+    m_bClosed = true;
+    EndDialog(code);
+  }
   // Closes every pop-up of the run with `result`.
   void EndRun(int result) {
     m_run->ended = true;
     m_run->result = result;
-    for (SMenuExPopup *popup : m_run->popups) popup->EndDialog(result);
+    for (SMenuExPopup *popup : m_run->popups) popup->Close(result);
   }
 
   SMenuEx *m_menu;
   MenuRun *m_run;
   std::vector<SMenuExItem *> m_shown;
+  bool m_bClosed = false;  // by the menu, not by a WM_QUIT
 };
 
 bool MenuRun::IsMenuWindow(HWND hwnd) const {
@@ -238,6 +253,36 @@ void SMenuExItem::SetLook(const SMenuExRoot *look) {
   if (look != nullptr && m_strFont[0].IsEmpty()) m_strFont[0] = look->m_strFont;
 }
 
+void SMenuExItem::CreateParts(pugi::xml_node xmlItem, const char *itemTag, const SStringW &menuFont) {
+  SApplication *app = BasicApp();
+  if (app == nullptr) return;
+  // What a part does not set itself it takes from its item (and the font
+  // from the menu when the item has none).
+  static const char *const kInherited[] = {"font", "colorTextHover", "colorTextPush", "colorTextDisable"};
+  for (pugi::xml_node c = xmlItem.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || std::string(c.name()) == itemTag || std::string(c.name()) == "sep") continue;
+    SWindow *part = app->CreateWindowByName(Utf8ToWide(c.name()));
+    if (part == nullptr) continue;
+    InsertChild(part);
+    for (const char *name : kInherited) {
+      if (c.attribute(name)) continue;
+      if (pugi::xml_attribute own = xmlItem.attribute(name)) part->SetAttribute(Utf8ToWide(name), Utf8ToWide(own.value()), TRUE);
+      else if (std::string(name) == "font" && !menuFont.IsEmpty()) part->SetAttribute(L"font", menuFont, TRUE);
+    }
+    part->InitFromXml(c);
+  }
+}
+
+int SMenuExItem::GetContentWidth() {
+  int width = static_cast<int>(MeasureText(GetWindowText()).cx);
+  for (SWindow *part = GetWindow(GSW_FIRSTCHILD); part; part = part->GetWindow(GSW_NEXTSIBLING))
+    width += static_cast<int>(part->GetDesiredSize().cx) + 8;
+  if (!m_strHotKey.IsEmpty()) width += static_cast<int>(MeasureText(m_strHotKey).cx) + 8;
+  return width + (m_pLook != nullptr ? TextLeft(*m_pLook) : kTextLeft) + 30;
+}
+
+SWindow *SMenuExItem::SwndFromPoint(POINT pt) { return IsContainPoint(pt, FALSE) ? this : nullptr; }
+
 HRESULT SMenuExRoot::OnAttrIconPos(const SStringW &value, BOOL) {
   SIZE xy{0, 0};
   if (value.Find(L',') >= 0) {
@@ -268,6 +313,11 @@ void SMenuExItem::OnPaint(IRenderTarget *pRT) {
     pRT->FillSolidRect(&line, RGBA(0xD0, 0xD0, 0xD0, 0xFF));
     return;
   }
+  // The parts, painted after the item, show its hover, press and disabled
+  // state (in the colours they took from the item).
+  constexpr DWORD kShared = WndState_Hover | WndState_PushDown | WndState_Disable;
+  for (SWindow *part = GetWindow(GSW_FIRSTCHILD); part; part = part->GetWindow(GSW_NEXTSIBLING))
+    part->ModifyState(m_dwState & kShared, ~m_dwState & kShared);
   SPainter painter;
   BeforePaint(pRT, painter);
   if (IsDisabled()) pRT->SetTextColor(m_crText[3] != CR_INVALID ? m_crText[3] : RGBA(0xA0, 0xA0, 0xA0, 0xFF));
@@ -339,7 +389,9 @@ BOOL SMenuEx::LoadMenu(LPCWSTR resId) {
 }
 
 BOOL SMenuEx::LoadMenu(pugi::xml_node xmlRoot) {
-  if (m_bLoaded || !xmlRoot || std::string(xmlRoot.name()) != "menuRoot") return FALSE;
+  // A "menuItem" root reads as a "menuRoot": its attributes are the look.
+  const std::string root = xmlRoot ? xmlRoot.name() : "";
+  if (m_bLoaded || (root != "menuRoot" && root != "menuItem")) return FALSE;
   LoadLook(xmlRoot);
   m_bLoaded = LoadItems(xmlRoot, "menuItem");
   return m_bLoaded ? TRUE : FALSE;
@@ -360,6 +412,7 @@ BOOL SMenuEx::LoadItems(pugi::xml_node xmlParent, const char *itemTag) {
       for (pugi::xml_attribute a : c.attributes())
         item->SetAttribute(Utf8ToWide(a.name()), Utf8ToWide(a.value()), TRUE);
       if (!c.attribute("text")) item->SetAttribute(L"text", Utf8ToWide(c.child_value()), TRUE);
+      item->CreateParts(c, itemTag, m_pLook->m_strFont);
       if (c.child(itemTag)) {
         item->m_pSubMenu = new SMenuEx();
         item->m_pSubMenu->m_pLook = m_pLook;
@@ -419,11 +472,16 @@ BOOL SMenuEx::IsChoosable(int id) const {
 UINT SMenuEx::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int) {
   if (!m_bLoaded) return (uFlags & TPM_RETURNCMD) ? static_cast<UINT>(-1) : FALSE;
   MenuRun run;
-  run.owner = hOwner;
+  // The menu belongs to the window the user works in: the owner, or the
+  // active window when the owner cannot take input.
+  SHostWnd *ownerHost = SHostWnd::FromHwnd(hOwner);
+  run.owner = ownerHost != nullptr && ownerHost->IsInputEnabled() ? hOwner : ::GetActiveWindow();
+  if (run.owner != nullptr) ::SetForegroundWindow(run.owner);
   run.cursor = POINT{x, y};
   int chosen = 0;
   if (TrackHook()) {
     chosen = TrackHook()(this);
+    if (run.owner != nullptr && ::GetActiveWindow() != run.owner) chosen = -1;
   } else {
     SMenuExPopup popup(this, &run);
     chosen = popup.Show(hOwner, x, y) ? static_cast<int>(popup.Run(hOwner)) : -1;

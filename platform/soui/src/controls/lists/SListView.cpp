@@ -99,14 +99,21 @@ int SListView::GetScrollLineSize(BOOL bVertical) {
 }
 
 void SListView::UpdateVisibleItems(bool bRefill) {
+  BuildVisibleItems(bRefill);
+  const CRect rows = GetRowsRect();
+  InvalidateRect(&rows);
+}
+
+void SListView::BuildVisibleItems(bool bRefill) {
   bRefill = bRefill || m_bRefill;
   m_bRefill = false;
   const int count = m_adapter ? m_adapter->getCount() : 0;
   const CRect rows = GetRowsRect();
   std::vector<VisibleItem> old;
   old.swap(m_visible);
+  m_nBuiltTop = GetScrollPos(TRUE);
   if (count > 0 && rows.Height() > 0) {
-    const int top = GetScrollPos(TRUE);
+    const int top = m_nBuiltTop;
     const int first = std::clamp(m_locator->Position2Item(top), 0, count - 1);
     const int last = std::clamp(m_locator->Position2Item(top + rows.Height() - 1), first, count - 1);
     for (int i = first; i <= last; ++i) {
@@ -143,7 +150,6 @@ void SListView::UpdateVisibleItems(bool bRefill) {
     if (v.pPanel == m_pCapturePanel) m_pCapturePanel = nullptr;
     m_pool.push_back(v.pPanel);
   }
-  InvalidateRect(&rows);
 }
 
 void SListView::UpdateChildrenPosition() {
@@ -226,6 +232,9 @@ BOOL SListView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
 }
 
 void SListView::OnPaint(IRenderTarget *pRT) {
+  // The position was set without a redraw (SetScrollPos): the rows in
+  // sight follow it now.
+  if (m_nBuiltTop != GetScrollPos(TRUE)) BuildVisibleItems(false);
   SPanel::OnPaint(pRT);
   const CRect rows = GetRowsRect();
   RECT clip;
@@ -321,7 +330,7 @@ HRESULT SListView::OnLanguageChanged() {
 
 void SListView::OnColorize(COLORREF cr) {
   SPanel::OnColorize(cr);
-  ForEachPanel([cr](SItemPanel *p) { p->OnColorize(cr); });
+  ForEachPanel([cr](SItemPanel *p) { p->DoColorize(cr); });
 }
 
 void SListView::OnMouseRest(CPoint pt) {

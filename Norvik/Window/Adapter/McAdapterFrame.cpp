@@ -1,0 +1,38 @@
+#include "Window/Adapter/McAdapterFrame.h"
+
+#include "soui/render/color.h"
+
+using SOUI::SStringW;
+using SOUI::SWindow;
+
+SStringW CMcAdapterFrame::GetColumnName(int iCol) const {
+  SStringW name;
+  name.Format(L"col%d", iCol + 1);
+  return name;
+}
+
+void CMcAdapterFrame::BuildRow(SWindow *pItem, pugi::xml_node xmlTemplate) {
+  if (pItem->GetChildrenCount() == 0) pItem->InitFromXml(xmlTemplate);
+}
+
+SWindow *CMcAdapterFrame::FindColumn(SWindow *pItem, LPCWSTR name) { return pItem->FindChildByName(name); }
+
+void CMcAdapterFrame::SetColumnText(SWindow *pItem, LPCWSTR name, const SStringW &text) {
+  if (SWindow *control = FindColumn(pItem, name)) control->SetWindowText(text);
+}
+
+void CMcAdapterFrame::SetColumnColor(SWindow *pItem, LPCWSTR name, COLORREF color) {
+  SStringW text;
+  text.Format(L"rgba(%d,%d,%d,%d)", GetRValue(color), GetGValue(color), GetBValue(color), GetAValue(color));
+  SetColumnAttribute(pItem, name, L"colorText", text);
+}
+
+void CMcAdapterFrame::SetColumnIcon(SWindow *pItem, LPCWSTR name, int iconIndex) {
+  SStringW text;
+  text.Format(L"%d", iconIndex);
+  SetColumnAttribute(pItem, name, L"iconIndex", text);
+}
+
+void CMcAdapterFrame::SetColumnAttribute(SWindow *pItem, LPCWSTR name, LPCWSTR attribute, const SStringW &value) {
+  if (SWindow *control = FindColumn(pItem, name)) control->SetAttribute(attribute, value, FALSE);
+}

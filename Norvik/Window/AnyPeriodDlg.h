@@ -1,0 +1,33 @@
+// The custom K-line period dialogs: the user types a number of days
+// (CAnyDayDlg) or minutes (CAnyMinuteDlg) into "edt_number" and confirms.
+// The two differ only in their layout and its texts.
+//
+// DoModal gives 1 after "确认" and 2 after "取消" or the close button.
+// GetNumber is the typed number read as a decimal integer after "确认" (an
+// empty or non-numeric text gives 0; the value is not checked, the caller
+// drops 0) and 0 otherwise. UI thread only.
+#pragma once
+
+#include "Window/ConfirmDialog.h"
+
+class CAnyPeriodDlg : public CConfirmDialog {
+ public:
+  int GetNumber() const { return m_number; }
+
+ protected:
+  explicit CAnyPeriodDlg(LPCWSTR layout) : CConfirmDialog(layout) {}
+  void OnBtnOk() override;
+
+ private:
+  int m_number = 0;
+};
+
+class CAnyDayDlg : public CAnyPeriodDlg {
+ public:
+  CAnyDayDlg() : CAnyPeriodDlg(L"LAYOUT:XML_ANYDAYWND") {}
+};
+
+class CAnyMinuteDlg : public CAnyPeriodDlg {
+ public:
+  CAnyMinuteDlg() : CAnyPeriodDlg(L"LAYOUT:XML_ANYMINWND") {}
+};

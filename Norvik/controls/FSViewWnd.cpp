@@ -1,0 +1,312 @@
+#include "controls/FSViewWnd.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "Common/AppEvents.h"
+#include "Common/MarketModel.h"
+#include "Utils/SysUtils.h"
+#include "chart/FsFormat.h"
+#include "controls/FSDrawView.h"
+#include "controls/FSVolView.h"
+#include "controls/FSView.h"
+#include "controls/FloatLine.h"
+#include "controls/FsPaint.h"
+#include "controls/PositionLine.h"
+#include "controls/PriceLineSupport.h"
+
+namespace SOUI {
+
+namespace {
+
+constexpr int kTitleInset = 5;
+constexpr int kTitleGap = 15;
+constexpr int kTimeLabelGap = 2;
+
+// The moment of a quote: its "year-month-day hour:minute:second" stamp (an
+// unreadable field stays 0), or the wall clock when it has none.
+CTime QuoteTime(const quote::StkDataRq &quote) {
+  const std::string &stamp = quote.datetimestamp();
+  if (stamp.empty()) return CTime::GetCurrentTime();
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  std::sscanf(stamp.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+  return CTime(year, month, day, hour, minute, second);
+}
+
+}  // namespace
+
+SFSViewWnd::SFSViewWnd() {
+  GetEventSet()->addEvent(EventFsWndGetData::EventID, EventFsWndGetData::GetClassName());
+  GetEventSet()->addEvent(EventFSView::EventID, EventFSView::GetClassName());
+}
+
+BOOL SFSViewWnd::CreateChildren(pugi::xml_node xmlNode) {
+  // The overlay is not a pane: the split window builds everything else.
+  pugi::xml_document panes;
+  pugi::xml_node copy = panes.append_copy(xmlNode);
+  copy.remove_child("fsdrawview");
+  if (!SSplitWnd_Row::CreateChildren(copy)) return FALSE;
+
+  for (int i = 0; i < GetPaneCount(); ++i) {
+    for (SWindow *child = GetPane(i)->GetWindow(GSW_FIRSTCHILD); child != nullptr;
+         child = child->GetWindow(GSW_NEXTSIBLING)) {
+      if (m_pPricePane == nullptr && child->IsClass(SFSView::GetClassName())) {
+        m_pPricePane = sobj_cast<SFSView>(child);
+        AddListener(m_pPricePane);
+        break;
+      }
+      if (m_pVolPane == nullptr && child->IsClass(SFSVolView::GetClassName())) {
+        m_pVolPane = sobj_cast<SFSVolView>(child);
+        AddListener(m_pVolPane);
+        break;
+      }
+    }
+  }
+  if (pugi::xml_node overlay = xmlNode.child("fsdrawview")) {
+    m_pDrawView = new SFSDrawView();
+    InsertChild(m_pDrawView, ICWND_LAST);
+    m_pDrawView->InitFromXml(overlay);
+  }
+  return TRUE;
+}
+
+void SFSViewWnd::UpdateChildrenPosition() {
+  SSplitWnd_Row::UpdateChildrenPosition();
+  if (m_pDrawView != nullptr) m_pDrawView->Move(GetClientRect());
+}
+
+void SFSViewWnd::OnSize(UINT nType, CSize size) {
+  SSplitWnd_Row::OnSize(nType, size);
+  RebuildMinuteIndex();
+  UpdateChildrenPosition();
+}
+
+void SFSViewWnd::RemoveListener(FSViewNotify *listener) {
+  std::erase(m_listeners, listener);
+}
+
+CRect SFSViewWnd::GetPricePaneRect() const {
+  return m_pPricePane != nullptr ? m_pPricePane->GetClientRect() : CRect();
+}
+
+CRect SFSViewWnd::GetVolPaneRect() const { return m_pVolPane != nullptr ? m_pVolPane->GetClientRect() : CRect(); }
+
+CTime SFSViewWnd::FirstPointTime() const {
+  return m_points.empty() ? CTradingTime::NullTime() : m_points.begin()->time;
+}
+
+void SFSViewWnd::SetPriceFormatFromText(const SStringW &numericText) {
+  m_strPriceFormat = PriceFormatFromText(numericText.str()).c_str();
+}
+
+void SFSViewWnd::SetBasePriceFromText(const SStringW &text) {
+  if (m_pPricePane != nullptr) m_pPricePane->SetBasePrice(std::wcstod(text.c_str(), nullptr));
+}
+
+// ---- the day
+
+void SFSViewWnd::Reset() {
+  m_points.clear();
+  m_minuteIndex.Clear();
+  for (FSViewNotify *listener : m_listeners) listener->SetMinutes(CFsPointSet());
+}
+
+void SFSViewWnd::RebuildSessions(CTime fallback) {
+  m_tradingTime.BuildDaySessions(m_points.empty() ? fallback : m_points.rbegin()->time);
+}
+
+void SFSViewWnd::RebuildMinuteIndex() { m_minuteIndex.Rebuild(m_tradingTime, GetClientRect()); }
+
+CContract *SFSViewWnd::FindShownContract() const {
+  CExchangeNode *exchange = FindExchange(m_contractInfo.m_commodity.m_exchange.m_exchangeNo);
+  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(m_contractInfo.m_commodity.m_commodityNo) : nullptr;
+  return commodity != nullptr ? commodity->FindContract(m_contractInfo.m_contractNo) : nullptr;
+}
+
+void SFSViewWnd::FireShowEvent() {
+  EventFSView evt(this);
+  evt.m_exchangeNo = m_contractInfo.m_commodity.m_exchange.m_exchangeNo;
+  evt.m_commodityNo = m_contractInfo.m_commodity.m_commodityNo;
+  evt.m_commodityType = m_contractInfo.m_commodity.m_commodityType;
+  evt.m_contractNo = m_contractInfo.m_contractNo;
+  FireEvent(evt);
+}
+
+void SFSViewWnd::SetContract(CContractInfo info) {
+  // The flag is cleared first, so that the quote this call delivers itself
+  // makes the one data request of the new contract.
+  m_bDataRequested = false;
+  Reset();
+  m_contractInfo = info;
+  m_strPriceFormat = PriceFormatFromTick(info.m_commodity.m_tickSize).c_str();
+  m_tradingTime.LoadTemplates(info.m_commodity.m_tradeTime.str());
+
+  CContract *contract = FindShownContract();
+  if (contract == nullptr) {
+    // No live data for a contract the market tree does not know; the
+    // previous contract's data must not arrive under the new one's name.
+    ClearQuoteContract();
+    ClearKlineContract();
+  } else {
+    if (contract->m_snapshot.qpresettleprice() > 0) {
+      if (m_pPricePane != nullptr) m_pPricePane->SetBasePrice(contract->m_snapshot.qpresettleprice());
+      OnQuote(contract->m_snapshot, contract->m_snapshot);
+    }
+    SetQuoteContract(contract);
+    // Following the contract already followed delivers no quote while its
+    // snapshot is empty: the request is made here then.
+    if (!m_bDataRequested) OnQuote(contract->m_snapshot, contract->m_snapshot);
+  }
+  EventViewWndGetData evt(this);
+  evt.m_contract = m_contractInfo;
+  FireEvent(evt);
+}
+
+void SFSViewWnd::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &) {
+  if (!m_bDataRequested) {
+    RebuildSessions(QuoteTime(quote));
+    RebuildMinuteIndex();
+    if (m_pPricePane != nullptr) m_pPricePane->SetBasePrice(quote.qpresettleprice());
+    m_bDataRequested = true;
+    EventFsWndGetData evt(this);
+    FireEvent(evt);
+  } else if (quote.qlastprice() <= 0) {
+    return;
+  }
+  FireShowEvent();
+}
+
+void SFSViewWnd::SetMinuteData(CFsPointSet points) {
+  m_points = points;
+  if (!points.empty()) {
+    RebuildSessions(points.rbegin()->time);
+    RebuildMinuteIndex();
+    const CFsPointSet shown = m_minuteIndex.FillGaps(points);
+    for (FSViewNotify *listener : m_listeners) listener->SetMinutes(shown);
+    // Period 0 is the one-minute K-line that feeds OnKline.
+    if (CContract *contract = FindShownContract()) SetKlineContract(contract, 0);
+  }
+  FireShowEvent();
+}
+
+void SFSViewWnd::InvalidateViews() {
+  if (m_pPricePane != nullptr) m_pPricePane->Invalidate();
+  if (m_pVolPane != nullptr) m_pVolPane->Invalidate();
+}
+
+void SFSViewWnd::OnKline(const KlinePush &kline) {
+  const CFsPoint point{kline.m_close, kline.m_volume, CTime(kline.m_time)};
+  // Only a push after the day's last minute starts a new day: the day's own
+  // last minute (15:00) is updated like any other.
+  if (m_minuteIndex.Empty() || point.time > m_minuteIndex.LastMinute()) {
+    Reset();
+    RebuildSessions(point.time);
+    RebuildMinuteIndex();
+  }
+  m_points.insert(point);
+  for (FSViewNotify *listener : m_listeners) listener->OnMinutePush(point);
+}
+
+// ---- painting
+
+void SFSViewWnd::OnPaint(IRenderTarget *pRT) {
+  using namespace fs_paint;
+  {
+    HardEdges hardEdges(pRT);
+    SPainter painter;
+    BeforePaint(pRT, painter);
+    const CRect rc = GetClientRect();
+    const CRect plot(FsPlotRect(rc, true));
+    {
+      ScopedPen pen(pRT, kRed);
+      Line(pRT, plot.left, plot.top, plot.right, plot.top);
+      Line(pRT, rc.left, plot.bottom, rc.right, plot.bottom);
+      Line(pRT, plot.left, rc.top, plot.left, plot.bottom);
+      Line(pRT, plot.right, rc.top, plot.right, plot.bottom);
+    }
+    const SStringW title = L"分时走势";
+    SIZE titleSize{0, 0};
+    pRT->MeasureText(title.c_str(), title.GetLength(), &titleSize);
+    pRT->SetTextColor(kWhite);
+    pRT->TextOut(plot.left + kTitleInset, rc.top + kTitleInset, title.c_str(), title.GetLength());
+    pRT->SetTextColor(kYellow);
+    pRT->TextOut(plot.left + titleSize.cx + kTitleGap, rc.top + kTitleInset, L"均线", 2);
+
+    ScopedPen dotted(pRT, kRed, PS_DOT);
+    for (const FsTimeLabel &label : m_minuteIndex.TimeLabels()) {
+      if (label.breakRule) Line(pRT, label.x, plot.top, label.x, plot.bottom);
+      TextCentredOn(pRT, label.text, kWhite, label.x, plot.bottom + kTimeLabelGap);
+    }
+    AfterPaint(pRT, painter);
+  }
+  SSplitWnd_Row::OnPaint(pRT);
+}
+
+// ---- price lines
+
+void SFSViewWnd::ShowBuyProfitLine(double price, int size, int tick) { ShowStopLine(L"fl_buy_profit", price, size, tick); }
+void SFSViewWnd::ShowBuyLossLine(double price, int size, int tick) { ShowStopLine(L"fl_buy_loss", price, size, tick); }
+void SFSViewWnd::ShowSellProfitLine(double price, int size, int tick) {
+  ShowStopLine(L"fl_sell_profit", price, size, tick);
+}
+void SFSViewWnd::ShowSellLossLine(double price, int size, int tick) { ShowStopLine(L"fl_sell_loss", price, size, tick); }
+
+void SFSViewWnd::ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
+  ShowPositionLine(L"pl_buy", posPrice, size, tick, mul, lastPrice);
+}
+void SFSViewWnd::ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
+  ShowPositionLine(L"pl_sell", posPrice, size, tick, mul, lastPrice);
+}
+
+void SFSViewWnd::ShowStopLine(const wchar_t *name, double price, int size, int tick) {
+  SFloatLine *line = FindChildByName2<SFloatLine>(name);
+  if (line == nullptr) return;
+  line->SetAttribute(L"size", FsFormat(L"%d", size).c_str());
+  line->SetAttribute(L"price", FsFormat(L"%.10f", price).c_str());
+  line->SetAttribute(L"tick", FsFormat(L"%d", tick).c_str());
+  // An axis without span has no place for any price.
+  if (m_pPricePane == nullptr || !m_pPricePane->HasAxisSpan() || price > m_pPricePane->GetAxisTop() ||
+      price < m_pPricePane->GetAxisBottom()) {
+    line->SetVisible(FALSE, TRUE);
+    return;
+  }
+  line->UpdateLabel();
+  line->PlaceAtY(m_pPricePane->GetClientRect().top + kPriceLineTitleBand, m_pPricePane->PriceToY(price));
+  line->SetVisible(TRUE, TRUE);
+}
+
+void SFSViewWnd::ShowPositionLine(const wchar_t *name, double posPrice, int size, int tick, int mul,
+                                  double lastPrice) {
+  SPositionLine *line = FindChildByName2<SPositionLine>(name);
+  if (line == nullptr) return;
+  line->SetAttribute(L"size", FsFormat(L"%d", size).c_str());
+  line->SetAttribute(L"posprice", FsFormat(L"%.10f", posPrice).c_str());
+  line->SetAttribute(L"lastprice", FsFormat(L"%.10f", lastPrice).c_str());
+  line->SetAttribute(L"tick", FsFormat(L"%d", tick).c_str());
+  line->SetAttribute(L"mul", FsFormat(L"%d", mul).c_str());
+  if (m_pPricePane != nullptr && m_pPricePane->HasAxisSpan() && posPrice < m_pPricePane->GetAxisTop() &&
+      posPrice > m_pPricePane->GetAxisBottom()) {
+    line->UpdateLabel();
+    line->PlaceAtY(m_pPricePane->GetClientRect().top + kPriceLineTitleBand, m_pPricePane->PriceToY(posPrice));
+    line->SetVisible(TRUE, TRUE);
+    if (CContract *contract = FindShownContract()) line->SetQuoteContract(contract);
+    return;
+  }
+  line->SetVisible(FALSE, TRUE);
+  line->ClearQuoteContract();
+}
+
+void SFSViewWnd::HideLine(const wchar_t *name) {
+  if (SWindow *line = FindChildByName(name)) line->SetVisible(FALSE, TRUE);
+}
+
+SFSViewWnd *SFSViewWnd::OfPaneChild(const SWindow &child) {
+  return child.GetParent() != nullptr ? sobj_cast<SFSViewWnd>(child.GetParent()->GetParent()) : nullptr;
+}
+
+SFSView *TimeSharingPaneOf(const SWindow &line) {
+  if (SFSViewWnd::OfPaneChild(line) == nullptr) return nullptr;
+  return line.GetParent()->FindChildByName2<SFSView>(L"spr_fsview_dip");
+}
+
+}  // namespace SOUI

@@ -1,0 +1,137 @@
+// SFSViewWnd ("fsviewwnd"): the time-sharing (intraday minute) chart of one
+// contract. A split window: the upper pane holds the price pane
+// "spr_fsview_dip" (SFSView) with its data window and the six price lines,
+// the lower one the volume pane "spr_fsview_vol" (SFSVolView); the crosshair
+// overlay "fs_draw_view" (SFSDrawView) lies over both. The window paints the
+// frame, the title and the time axis.
+//
+// It owns the contract's trading sessions, the day's points as received and
+// the minute index that gives every trading minute its x. A contract comes
+// with SetContract; the first quote after it makes the window ask for the
+// day's points (EventFsWndGetData), which the main window hands back with
+// SetMinuteData; live data then comes as quotes and one-minute K-line pushes
+// through CQuoteNotify. Events are fired with the window as sender:
+// EventViewWndGetData on every SetContract, EventFsWndGetData once per
+// contract, EventFSView after the data and on every quote with a price.
+//
+// A contract missing from the market tree leaves the window without live
+// data: the steps that need it are skipped. UI thread only.
+#pragma once
+
+#include <vector>
+
+#include "Common/QuoteNotify.h"
+#include "Utils/MarketInfo.h"
+#include "chart/FsMinuteIndex.h"
+#include "chart/FsPoint.h"
+#include "chart/TradingTime.h"
+#include "controls/FSViewNotify.h"
+#include "soui/controls/SSplitWnd.h"
+
+namespace SOUI {
+
+class SFSView;
+class SFSVolView;
+class SFSDrawView;
+
+class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
+  SOUI_CLASS_NAME(SFSViewWnd, L"fsviewwnd")
+
+ public:
+  SFSViewWnd();
+  ~SFSViewWnd() override = default;
+
+  // The split panes from the layout, then the panes found and registered as
+  // listeners, then the overlay made from the "fsdrawview" element and put
+  // on top as the last child.
+  BOOL CreateChildren(pugi::xml_node xmlNode) override;
+  // The panes by the split layout; the overlay over the whole client area.
+  void UpdateChildrenPosition() override;
+
+  // Shows a contract: empties the day, takes the contract's price format and
+  // sessions, follows its quotes and asks for its data.
+  void SetContract(CContractInfo info);
+  CContractInfo GetContractInfo() const { return m_contractInfo; }
+  // The day's points (as the data source stamps them): the panes get them
+  // with the gaps filled; the window then follows the one-minute K-lines.
+  void SetMinuteData(CFsPointSet points);
+  void InvalidateViews();
+
+  void OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &previous) override;
+  // A pushed one-minute bar. A bar after the day's last minute (or with no
+  // day laid out) starts a new day with it.
+  void OnKline(const KlinePush &kline) override;
+
+  SStringW GetPriceFormat() const { return m_strPriceFormat; }
+  CTime MinuteAtX(int x) const { return m_minuteIndex.MinuteAtX(x); }
+  int XOfMinute(CTime t) const { return m_minuteIndex.XOfMinute(t); }
+  CTime NextMinute(CTime t) const { return m_minuteIndex.NextMinute(t); }
+  CTime PrevMinute(CTime t) const { return m_minuteIndex.PrevMinute(t); }
+  CTime LastMinute() const { return m_minuteIndex.LastMinute(); }
+  const CFsMinuteIndex &MinuteIndex() const { return m_minuteIndex; }
+  // The panes' client rectangles; empty when a pane is missing.
+  CRect GetPricePaneRect() const;
+  CRect GetVolPaneRect() const;
+  SFSView *GetPricePane() const { return m_pPricePane; }
+  SFSVolView *GetVolPane() const { return m_pVolPane; }
+  SFSDrawView *GetDrawView() const { return m_pDrawView; }
+
+  // The chart window holding `child` in one of its panes (the child's
+  // parent's parent), or null.
+  static SFSViewWnd *OfPaneChild(const SWindow &child);
+
+  void AddListener(FSViewNotify *listener) { m_listeners.push_back(listener); }
+  void RemoveListener(FSViewNotify *listener);
+
+  // The day's points as received, and the time of the oldest (the null time
+  // without points).
+  const CFsPointSet &GetPoints() const { return m_points; }
+  CTime FirstPointTime() const;
+  void SetPriceFormatFromText(const SStringW &numericText);
+  void SetBasePriceFromText(const SStringW &text);
+
+  // The price lines: a stop line is shown while its price lies on the price
+  // axis, a position line while its open price lies strictly inside it (and
+  // then follows the contract's quotes). Hide leaves a position line's quote
+  // subscription as it is.
+  void ShowBuyProfitLine(double price, int size, int tick);
+  void ShowBuyLossLine(double price, int size, int tick);
+  void ShowSellProfitLine(double price, int size, int tick);
+  void ShowSellLossLine(double price, int size, int tick);
+  void HideBuyProfitLine() { HideLine(L"fl_buy_profit"); }
+  void HideBuyLossLine() { HideLine(L"fl_buy_loss"); }
+  void HideSellProfitLine() { HideLine(L"fl_sell_profit"); }
+  void HideSellLossLine() { HideLine(L"fl_sell_loss"); }
+  void ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice);
+  void ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice);
+  void HideBuyPositionLine() { HideLine(L"pl_buy"); }
+  void HideSellPositionLine() { HideLine(L"pl_sell"); }
+
+ protected:
+  void OnPaint(IRenderTarget *pRT) override;
+  void OnSize(UINT nType, CSize size) override;
+
+ private:
+  void Reset();
+  void RebuildSessions(CTime fallback);
+  void RebuildMinuteIndex();
+  // The contract of m_contractInfo in the market tree, or null.
+  CContract *FindShownContract() const;
+  void FireShowEvent();
+  void ShowStopLine(const wchar_t *name, double price, int size, int tick);
+  void ShowPositionLine(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
+  void HideLine(const wchar_t *name);
+
+  SStringW m_strPriceFormat;
+  CContractInfo m_contractInfo;
+  std::vector<FSViewNotify *> m_listeners;
+  SFSView *m_pPricePane = nullptr;
+  SFSVolView *m_pVolPane = nullptr;
+  SFSDrawView *m_pDrawView = nullptr;
+  CFsMinuteIndex m_minuteIndex;
+  CTradingTime m_tradingTime;
+  CFsPointSet m_points;
+  bool m_bDataRequested = false;
+};
+
+}  // namespace SOUI

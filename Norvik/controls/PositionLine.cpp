@@ -1,0 +1,56 @@
+#include "controls/PositionLine.h"
+
+#include "controls/FSView.h"
+#include "controls/PriceLineLabel.h"
+#include "controls/PriceLineSupport.h"
+
+namespace SOUI {
+
+void SPositionLine::UpdateLabel() {
+  if (SWindow *text = FindChildByName(L"txt_price"))
+    text->SetAttribute(
+        L"text", PositionLineLabel(m_dPosPrice, m_dLastPrice, m_nTick, m_nMul, m_nSide, m_nSize).price.c_str());
+  WriteFloating(FALSE);
+}
+
+void SPositionLine::WriteFloating(BOOL bLoading) {
+  SWindow *floating = FindChildByName(L"txt_float");
+  if (floating == nullptr) return;
+  const PositionLineTexts texts = PositionLineLabel(m_dPosPrice, m_dLastPrice, m_nTick, m_nMul, m_nSide, m_nSize);
+  floating->SetAttribute(L"text", texts.floating.c_str(), bLoading);
+  floating->SetAttribute(L"colorText", texts.gain ? kFloatGainColour : kFloatLossColour, bLoading);
+  floating->RequestRelayout();
+  floating->Invalidate();
+}
+
+void SPositionLine::PlaceAtY(int topLimit, int y) {
+  SWindow *price = FindChildByName(L"txt_price");
+  SWindow *floating = FindChildByName(L"txt_float");
+  SWindow *box = FindChildByName(L"ly_text");
+  SWindow *rule = FindChildByName(L"hr_line");
+  if (price == nullptr || floating == nullptr || box == nullptr || rule == nullptr) return;
+  const SIZE priceSize = MeasureText(price->GetWindowText());
+  const SIZE text{priceSize.cx + MeasureText(floating->GetWindowText()).cx, priceSize.cy};
+  const PriceLinePlacement at =
+      PlacePriceLine(GetClientRect(), text, rule->GetWindowRect().Height(), topLimit, y, false);
+  rule->Move(&at.rule);
+  box->Move(&at.label);
+}
+
+void SPositionLine::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &) {
+  // An empty snapshot (no trade yet) would show the whole open price as loss.
+  if (quote.qlastprice() <= 0) return;
+  m_dLastPrice = quote.qlastprice();
+  WriteFloating(TRUE);
+}
+
+void SPositionLine::OnSize(UINT nType, CSize size) {
+  SWindow::OnSize(nType, size);
+  // The kit sizes a window before its children: lay them out first, so
+  // that the rule has its height before it is placed.
+  UpdateChildrenPosition();
+  if (SFSView *pane = TimeSharingPaneOf(*this))
+    PlaceAtY(pane->GetClientRect().top + kPriceLineTitleBand, pane->PriceToY(m_dPosPrice));
+}
+
+}  // namespace SOUI

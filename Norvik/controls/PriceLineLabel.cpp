@@ -1,0 +1,48 @@
+#include "controls/PriceLineLabel.h"
+
+#include "chart/FsFormat.h"
+
+namespace {
+
+constexpr int kLabelPadding = 6;
+
+std::wstring PriceText(double price, int tick) { return FsFormat(FsFormat(L"%%.%df", tick).c_str(), price); }
+
+}  // namespace
+
+std::wstring StopLineLabel(double price, int tick, int side, int profitLoss, int size) {
+  std::wstring text = PriceText(price, tick);
+  if (side == kPriceLineBuy) text += L" 多头";
+  if (side == kPriceLineSell) text += L" 空头";
+  text += profitLoss == 1 ? L"止盈" : L"止损";
+  return text + FsFormat(L"%d手", size);
+}
+
+PositionLineTexts PositionLineLabel(double openPrice, double lastPrice, int tick, int mul, int side, int size) {
+  PositionLineTexts texts;
+  texts.price = PriceText(openPrice, tick);
+  double profit = 0;
+  if (side == kPriceLineBuy) {
+    profit = (lastPrice - openPrice) * mul;
+    texts.price += FsFormat(L" 买%d手", size);
+  } else if (side == kPriceLineSell) {
+    profit = (openPrice - lastPrice) * mul;
+    texts.price += FsFormat(L" 卖%d手", size);
+  }
+  profit *= size;
+  texts.gain = profit >= 0;
+  texts.floating = (texts.gain ? L"盈" : L"亏") + PriceText(profit, tick);
+  return texts;
+}
+
+PriceLinePlacement PlacePriceLine(const RECT &r, SIZE text, int c, int topLimit, int y, bool stopLine) {
+  PriceLinePlacement at;
+  const int ruleTop = stopLine ? y + c : y;
+  at.rule = RECT{r.left + text.cx + kLabelPadding, ruleTop, r.right, ruleTop + c};
+  const int right = r.left + text.cx + kLabelPadding;
+  if (text.cy + kLabelPadding < y - topLimit)
+    at.label = RECT{r.left, at.rule.bottom - text.cy - kLabelPadding, right, at.rule.bottom - 1};
+  else
+    at.label = RECT{r.left, at.rule.top - 1, right, at.rule.top - 1 + text.cy + kLabelPadding};
+  return at;
+}

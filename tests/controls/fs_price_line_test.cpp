@@ -1,0 +1,125 @@
+// The chart's price lines on the time-sharing chart: shown only where the
+// price axis has room for their price, their labels, the rule of a stop line
+// below a position line's, the floating profit following the quotes, hiding
+// that keeps the subscription, the re-placing on a resize and how their
+// attributes read.
+#include "fs_chart_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SOUI;
+
+class FsPriceLineTest : public FsChartFixture {
+ protected:
+  void SetUp() override {
+    FsChartFixture::SetUp();
+    m_contract = AddContract(Info(L"2701"), Quote(100, 100, "2026-12-16 10:00:00"));
+    m_chart->SetContract(Info(L"2701"));
+    // The axis runs from 97 to 103 around the base price 100.
+    m_chart->SetMinuteData({Point(16, 9, 1, 103, 1), Point(16, 9, 2, 98, 1)});
+  }
+  SWindow *Child(const wchar_t *line, const wchar_t *child) {
+    SWindow *w = m_chart->FindChildByName(line);
+    return w != nullptr ? w->FindChildByName(child) : nullptr;
+  }
+  std::wstring Text(const wchar_t *line, const wchar_t *child) { return Child(line, child)->GetWindowText().str(); }
+  SPositionLine *Position(const wchar_t *name) { return m_chart->FindChildByName2<SPositionLine>(name); }
+
+  CContract *m_contract = nullptr;
+};
+
+TEST_F(FsPriceLineTest, StopLinesShowOnTheAxisEdgesPositionLinesOnlyInside) {
+  m_chart->ShowBuyProfitLine(103, 2, 1);
+  EXPECT_TRUE(m_chart->FindChildByName(L"fl_buy_profit")->IsVisible());
+  EXPECT_EQ(Text(L"fl_buy_profit", L"txt_price"), L"103.0 多头止盈2手");
+  m_chart->ShowSellLossLine(103.5, 1, 1);
+  EXPECT_FALSE(m_chart->FindChildByName(L"fl_sell_loss")->IsVisible());
+
+  SPositionLine *buy = Position(L"pl_buy");
+  m_chart->ShowBuyPositionLine(100.0, 3, 1, 10, 98.5);
+  EXPECT_TRUE(buy->IsVisible());
+  EXPECT_EQ(buy->GetQuoteContract(), m_contract);
+  m_chart->ShowBuyPositionLine(103, 3, 1, 10, 98.5);  // exactly at the top: outside
+  EXPECT_FALSE(buy->IsVisible());
+  EXPECT_EQ(buy->GetQuoteContract(), nullptr);
+  EXPECT_EQ(m_contract->m_quoteObservers.size(), 1u);  // the chart alone
+}
+
+TEST_F(FsPriceLineTest, PositionLineFollowsEveryQuoteAndHideKeepsIt) {
+  m_chart->ShowSellPositionLine(100.0, 3, 1, 10, 98.5);
+  EXPECT_EQ(Text(L"pl_sell", L"txt_price"), L"100.0 卖3手");
+  // Following the contract shows its snapshot at once: last price 100.
+  EXPECT_EQ(Text(L"pl_sell", L"txt_float"), L"盈0.0");
+  EXPECT_EQ(Position(L"pl_sell")->GetLastPrice(), 100);
+  m_contract->NotifyQuote(Quote(101.2, 100, "2026-12-16 10:01:00"));
+  EXPECT_EQ(Text(L"pl_sell", L"txt_float"), L"亏-36.0");
+  COLORREF loss = 0;
+  ASSERT_TRUE(ParseColor(L"#00FFFF", &loss));
+  EXPECT_EQ(Child(L"pl_sell", L"txt_float")->GetTextColor(), loss);
+  m_chart->HideSellPositionLine();
+  EXPECT_FALSE(Position(L"pl_sell")->IsVisible());
+  m_contract->NotifyQuote(Quote(99, 100, "2026-12-16 10:02:00"));
+  EXPECT_EQ(Text(L"pl_sell", L"txt_float"), L"盈30.0");
+  EXPECT_EQ(Text(L"pl_sell", L"txt_price"), L"100.0 卖3手");
+}
+
+TEST_F(FsPriceLineTest, StopRuleLiesItsHeightBelowAPositionRule) {
+  m_chart->ShowBuyLossLine(100, 1, 1);
+  m_chart->ShowBuyPositionLine(100, 1, 1, 10, 100);
+  const CRect stop = Child(L"fl_buy_loss", L"hr_line")->GetWindowRect();
+  const CRect position = Child(L"pl_buy", L"hr_line")->GetWindowRect();
+  const int y = PricePane()->PriceToY(100);
+  EXPECT_EQ(position.top, y);
+  EXPECT_EQ(position.Height(), 2);
+  EXPECT_EQ(stop.top, y + 2);
+  EXPECT_EQ(stop.bottom, y + 4);
+  EXPECT_EQ(position.right, m_chart->FindChildByName(L"pl_buy")->GetWindowRect().right);
+  // Plenty of room above the middle: the labels sit above their rules.
+  EXPECT_EQ(Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().bottom, stop.bottom - 1);
+  EXPECT_EQ(Child(L"pl_buy", L"ly_text")->GetWindowRect().bottom, position.bottom - 1);
+  EXPECT_EQ(stop.left, Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().right);
+}
+
+TEST_F(FsPriceLineTest, ResizeReplacesEveryLineShownOrHidden) {
+  m_chart->ShowBuyProfitLine(102, 1, 1);
+  m_chart->ShowSellProfitLine(101, 1, 1);
+  m_chart->HideSellProfitLine();
+  m_host->MoveWindow(0, 0, kWidth, kHeight + 200);
+  Paint();
+  EXPECT_EQ(Child(L"fl_buy_profit", L"hr_line")->GetWindowRect().top, PricePane()->PriceToY(102) + 2);
+  EXPECT_EQ(Child(L"fl_sell_profit", L"hr_line")->GetWindowRect().top, PricePane()->PriceToY(101) + 2);
+  EXPECT_EQ(Child(L"fl_buy_profit", L"hr_line")->GetWindowRect().right, kWidth - 60);
+}
+
+TEST_F(FsPriceLineTest, AttributesReadHexAndGiveZeroForText) {
+  SFloatLine *line = m_chart->FindChildByName2<SFloatLine>(L"fl_buy_loss");
+  EXPECT_EQ(line->GetSide(), 66);
+  EXPECT_EQ(line->GetProfitLoss(), 0);
+  line->SetAttribute(L"size", L"0x10");
+  line->SetAttribute(L"price", L"abc");
+  line->SetAttribute(L"tick", L"two");
+  EXPECT_EQ(line->GetSize(), 16);
+  EXPECT_EQ(line->GetPrice(), 0);
+  EXPECT_EQ(line->GetTick(), 0);
+  SPositionLine *position = Position(L"pl_sell");
+  EXPECT_EQ(position->GetSide(), 83);
+  position->SetAttribute(L"mul", L"0x0A");
+  position->SetAttribute(L"lastprice", L"12.5");
+  EXPECT_EQ(position->GetMul(), 10);
+  EXPECT_EQ(position->GetLastPrice(), 12.5);
+}
+
+TEST_F(FsPriceLineTest, NoAxisSpanHidesEveryLine) {
+  m_chart->SetContract(Info(L"2701", kDaySessions));
+  m_chart->SetMinuteData({});
+  PricePane()->SetBasePrice(0);
+  PricePane()->SetMinutes({});
+  m_chart->ShowBuyProfitLine(100, 1, 1);
+  m_chart->ShowBuyPositionLine(100, 1, 1, 10, 100);
+  EXPECT_FALSE(m_chart->FindChildByName(L"fl_buy_profit")->IsVisible());
+  EXPECT_FALSE(m_chart->FindChildByName(L"pl_buy")->IsVisible());
+}
+
+}  // namespace

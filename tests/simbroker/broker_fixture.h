@@ -1,0 +1,131 @@
+// The broker in process for a test suite, on ephemeral ports with its keys in
+// a scratch folder, and Norvik's REST request builders pointed at it, with
+// the few calls the tests make: login, order, queries.
+#pragma once
+
+#include "Broker.h"
+
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestDispatch.h"
+#include "Utils/HttpRequestId.h"
+
+#include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace simbroker_test {
+
+using nlohmann::json;
+
+inline constexpr wchar_t kCaptcha[] = L"8888";  // the broker's captcha answer
+
+class BrokerTest : public HttpPeerTest {
+ protected:
+  static void SetUpTestSuite() {
+    HttpPeerTest::SetUpTestSuite();
+    s_state = new ScratchFolder("norvik-simbroker-test");
+    simbroker::BrokerOptions options;
+    options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort = 0;
+    options.seed = 11;
+    options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
+    simbroker::BrokerKeys keys;
+    std::string error;
+    ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
+    s_broker = new simbroker::Broker(options, keys);
+  }
+  static void TearDownTestSuite() {
+    delete s_broker;
+    delete s_state;
+    HttpPeerTest::TearDownTestSuite();
+  }
+
+  void SetUp() override {
+    UseServices({s_broker->EnvironmentUrl(), s_broker->TradeUrl(), s_broker->MarketDataUrl(), ""},
+                s_broker->Keys().appId, s_broker->Keys().publicPem);
+  }
+
+  // Logs in through a fresh captcha; the token, or empty with the reply's
+  // code in `*code`.
+  static std::wstring Login(const std::wstring &account, const std::wstring &password, const std::wstring &captcha,
+                            int *code) {
+    const json id = Call(VerifyCodeNew);
+    const std::string captchaId = id.value("data", "");
+    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()), captcha,
+                                        L"00-11-22-33-44-55", L"127.0.0.1"});
+    *code = reply.value("code", -1);
+    if (*code != 0) return L"";
+    const std::string token = reply["data"]["Token"];
+    return std::wstring(token.begin(), token.end());
+  }
+
+  static json Order(const std::wstring &token, const wchar_t *commodity, const wchar_t *exchange,
+                    const wchar_t *contract, char side, char type, double price, int qty, char effect = 'O',
+                    int request = OrderNew) {
+    COrderHttpEntity order;
+    order.SetExchangeNo(exchange);
+    order.SetCommodityType('F');
+    order.SetCommodityNo(commodity);
+    order.SetContractNo(contract);
+    order.SetOrderType(type);
+    order.SetOrderSide(side);
+    order.SetOrderPrice(price);
+    order.SetOrderQty(qty);
+    order.SetPositionEffect(effect);
+    order.SetToken(token.c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(request, &order));
+    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // A query that takes only the token.
+  static json Query(int id, const std::wstring &token, const std::vector<std::wstring> &params = {}) {
+    CTemplateHttpEntity entity;
+    SetParams(entity, params);
+    entity.SetToken(token.c_str());
+    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+    return result != nullptr && result->Body != nullptr ? json::parse(result->Body, nullptr, false) : json();
+  }
+
+  // Queries `id` until `done` holds of its reply (bounded); the last reply.
+  template <class Pred>
+  static json QueryUntil(int id, const std::wstring &token, Pred done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    json reply = Query(id, token);
+    while (!done(reply) && std::chrono::steady_clock::now() < deadline) reply = Query(id, token);
+    return reply;
+  }
+
+  // The contract number of the commodity's main contract.
+  static std::wstring MainContract(const char *key) {
+    const std::string no = s_broker->GetMarket().Find(key)->no;
+    return std::wstring(no.begin(), no.end());
+  }
+
+  // Param1 to Param5 of the entity, in order.
+  static void SetParams(CTemplateHttpEntity &entity, const std::vector<std::wstring> &params) {
+    void (CTemplateHttpEntity::*setters[])(const wchar_t *) = {
+        &CTemplateHttpEntity::SetParam1, &CTemplateHttpEntity::SetParam2, &CTemplateHttpEntity::SetParam3,
+        &CTemplateHttpEntity::SetParam4, &CTemplateHttpEntity::SetParam5};
+    for (size_t i = 0; i < params.size() && i < 5; ++i) (entity.*setters[i])(params[i].c_str());
+  }
+
+  // The reply to one request through the request builders, parsed.
+  static json Call(int id, const std::vector<std::wstring> &params = {}) {
+    CTemplateHttpEntity entity;
+    SetParams(entity, params);
+    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+    if (result == nullptr || result->Body == nullptr) return json();
+    return json::parse(result->Body, nullptr, false);
+  }
+
+  static inline ScratchFolder *s_state = nullptr;
+  static inline simbroker::Broker *s_broker = nullptr;
+};
+
+}  // namespace simbroker_test

@@ -1,0 +1,266 @@
+#include "QuoteServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "Common/quote.pb.h"
+#include "Replies.h"
+#include "peers/Gzip.h"
+
+namespace simbroker {
+namespace {
+
+using peers::RecordedFrame;
+
+enum QuoteType {
+  kAuth = 10,
+  kAuthReply = 11,
+  kPing = 12,
+  kPong = 13,
+  kQuotePush = 16,
+  kKlinePush = 17,
+  kDetailPush = 22,
+  kSubscribeDetail = 23,
+  kUnsubscribeDetail = 25,
+  kSubscribe = 27,
+  kFeedback = 28,
+  kUnsubscribe = 29,
+  kSubscribeKline = 31,
+  kKlineFeedback = 32,
+  kUnsubscribeKline = 33,
+  kClosing = 100,
+  kError = 201,
+};
+
+constexpr auto kTickInterval = std::chrono::milliseconds(500);
+constexpr int kBookLevels = 5;
+
+// What a contract did today up to `now`, with the second's last price.
+struct Day {
+  Bar bar;
+  double last;
+  double preSettle;
+};
+
+Day DayOf(const Market &market, const Contract &c, time_t now) {
+  Day day;
+  const std::vector<Bar> bars = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);
+  day.last = market.LastPrice(c, now);
+  day.bar = bars.empty() ? Bar{now, day.last, day.last, day.last, day.last, 0, 0} : bars.back();
+  day.bar.high = std::max(day.bar.high, day.last);
+  day.bar.low = std::min(day.bar.low, day.last);
+  day.preSettle = market.PreClose(c, now);
+  return day;
+}
+
+std::string QuoteSnapshot(const Market &market, const Contract &c, time_t now) {
+  const Commodity &m = market.CommodityOf(c);
+  const Day day = DayOf(market, c, now);
+  const double tick = m.tickSize;
+  quote::StkDataRq q;
+  quote::ContractInfo *contract = q.mutable_contract();
+  contract->mutable_commodity()->set_exchangeno(m.exchangeNo);
+  contract->mutable_commodity()->set_commoditytype(std::string(1, m.type));
+  contract->mutable_commodity()->set_commodityno(m.no);
+  contract->set_contractno1(c.no);
+  q.set_currencyno("CNY");
+  q.set_tradingstate(market.IsTrading(m, now) ? "3" : "5");
+  q.set_datetimestamp(TimeText(now) + ".000");
+  q.set_qpreclosingprice(day.preSettle);
+  q.set_qpresettleprice(day.preSettle);
+  const double openInterest = 100000 + std::floor(market.Draw(c, 1, now / 86400) * 50000);
+  q.set_qprepositionqty(openInterest);
+  q.set_qpositionqty(openInterest + std::floor(market.Draw(c, 2, now / 60) * 2000));
+  q.set_qopeningprice(day.bar.open);
+  q.set_qlastprice(day.last);
+  q.set_qhighprice(day.bar.high);
+  q.set_qlowprice(day.bar.low);
+  q.set_qhishighprice(std::round(m.basePrice * 1.3 / tick) * tick);
+  q.set_qhislowprice(std::round(m.basePrice * 0.7 / tick) * tick);
+  q.set_qlimitupprice(std::floor(day.preSettle * 1.07 / tick) * tick);
+  q.set_qlimitdownprice(std::ceil(day.preSettle * 0.93 / tick) * tick);
+  q.set_qtotalqty(static_cast<double>(day.bar.volume));
+  q.set_qtotalturnover(static_cast<double>(day.bar.amount) * m.contractSize);
+  q.set_qaverageprice((day.bar.open + day.bar.high + day.bar.low + day.last) / 4);
+  q.set_qlastqty(1 + std::floor(market.Draw(c, 3, now) * 20));
+  double bids = 0, asks = 0;
+  for (int level = 0; level < kBookLevels; ++level) {
+    quote::ApplyPrice *bid = q.add_applebuy();
+    bid->set_price(day.last - tick * (level + 1));
+    bid->set_volume(1 + std::floor(market.Draw(c, 10 + level, now) * 80));
+    bids += bid->volume();
+    quote::ApplyPrice *ask = q.add_applesell();
+    ask->set_price(day.last + tick * level);
+    ask->set_volume(1 + std::floor(market.Draw(c, 20 + level, now) * 80));
+    asks += ask->volume();
+  }
+  q.set_qtotalbidqty(bids);
+  q.set_qtotalaskqty(asks);
+  q.set_qchangevalue(day.last - day.preSettle);
+  q.set_qchangerate(day.preSettle > 0 ? (day.last - day.preSettle) / day.preSettle * 100 : 0);
+  q.set_qswing(day.preSettle > 0 ? (day.bar.high - day.bar.low) / day.preSettle * 100 : 0);
+  return peers::Gzip(q.SerializeAsString());
+}
+
+std::string KlineBar(const Market &market, const Contract &c, int code, time_t now) {
+  Period period;
+  if (!PeriodOfKType(code, &period)) return std::string();
+  const std::vector<Bar> bars = market.Bars(c, period, 0, now, 1);
+  if (bars.empty()) return std::string();
+  Bar bar = bars.back();
+  bar.close = market.LastPrice(c, now);
+  bar.high = std::max(bar.high, bar.close);
+  bar.low = std::min(bar.low, bar.close);
+  quote::StkKline k;
+  k.set_key(market.KeyOf(c));
+  k.set_line(code);
+  quote::KlineData *data = k.mutable_data();
+  data->set_open(bar.open);
+  data->set_high(bar.high);
+  data->set_low(bar.low);
+  data->set_close(bar.close);
+  data->set_volume(static_cast<double>(bar.volume));
+  data->set_amount(static_cast<double>(bar.amount));
+  data->set_uxtime(bar.start);
+  return peers::Gzip(k.SerializeAsString());
+}
+
+std::string LastFill(const Market &market, const Contract &c, time_t now) {
+  const Commodity &m = market.CommodityOf(c);
+  const Day day = DayOf(market, c, now);
+  quote::QuoteFilledData fill;
+  fill.set_exchangeno(m.exchangeNo);
+  fill.set_commoditytype(std::string(1, m.type));
+  fill.set_commodityno(m.no);
+  fill.set_contractno(c.no);
+  fill.set_lastprice(day.last);
+  fill.set_volume(1 + std::floor(market.Draw(c, 3, now) * 20));
+  fill.set_filledvolume(static_cast<double>(day.bar.volume));
+  fill.set_openinterestdeltaforward(static_cast<uint32_t>(market.Draw(c, 4, now) * 10));
+  fill.set_orderforward(market.Draw(c, 5, now) < 0.5 ? 'B' : 'S');
+  fill.set_updatetime(TimeText(now, "%H:%M:%S"));
+  return peers::Gzip(fill.SerializeAsString());
+}
+
+}  // namespace
+
+QuoteServer::QuoteServer(int port, const Market &market, const SimClock &clock, std::string token)
+    : FrameServer(peers::Protocol::kQuote, port), m_market(market), m_clock(clock), m_token(std::move(token)) {
+  m_timer = Loop()->RunEvery(kTickInterval, [this] { Tick(); });
+}
+
+// Clients hear that the server goes, as from a real one at its close.
+QuoteServer::~QuoteServer() {
+  m_timer->Cancel();
+  RunAndWait([this] {
+    for (const auto &[connection, client] : m_clients) Send(connection, kClosing, 0, "行情服务关闭");
+  });
+  Shutdown();
+}
+
+void QuoteServer::OnGone(size_t connection) { m_clients.erase(connection); }
+
+void QuoteServer::OnFrame(size_t connection, const RecordedFrame &frame) {
+  Client &client = m_clients[connection];
+  if (frame.type == kPing) {
+    Send(connection, kPong, 0, frame.body);
+    return;
+  }
+  if (frame.type == kAuth) {
+    Authenticate(connection, client, frame.body);
+    return;
+  }
+  if (!client.authenticated) {
+    Send(connection, kError, 0, "未认证");
+    return;
+  }
+  switch (frame.type) {
+    case kSubscribe:
+    case kUnsubscribe:
+      SubscribeContract(connection, client.quotes, frame.body, frame.type == kSubscribe);
+      break;
+    case kSubscribeDetail:
+    case kUnsubscribeDetail:
+      SubscribeContract(connection, client.details, frame.body, frame.type == kSubscribeDetail);
+      break;
+    case kSubscribeKline:
+    case kUnsubscribeKline:
+      SubscribeKline(connection, client, frame.body, frame.type == kSubscribeKline);
+      break;
+    default:
+      Send(connection, kError, 0, "未知请求:" + std::to_string(frame.type));
+      break;
+  }
+}
+
+void QuoteServer::Authenticate(size_t connection, Client &client, const std::string &body) {
+  const nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
+  const auto token = request.is_object() ? request.find("token") : request.end();
+  client.authenticated = token != request.end() && token->is_string() && token->get<std::string>() == m_token;
+  const nlohmann::json reply = client.authenticated ? nlohmann::json{{"Code", 0}, {"Msg", "认证成功"}}
+                                                    : nlohmann::json{{"Code", 1}, {"Msg", "认证失败"}};
+  Send(connection, kAuthReply, 0, reply.dump());
+}
+
+// The contract text is ASCII ("SHFE,F,cu,2705"), the same in every code page.
+void QuoteServer::SubscribeContract(size_t connection, std::set<const Contract *> &set, const std::string &body,
+                                    bool add) {
+  const Contract *contract = m_market.Find(body);
+  if (contract == nullptr) {
+    Send(connection, kFeedback, 0, "合约不存在:" + body);
+    return;
+  }
+  if (add) {
+    set.insert(contract);
+    Send(connection, kFeedback, 0, "订阅成功:" + body);
+    Send(connection, kQuotePush, 0, QuoteSnapshot(m_market, *contract, m_clock.Now()));
+  } else {
+    set.erase(contract);
+    Send(connection, kFeedback, 0, "取消订阅成功:" + body);
+  }
+}
+
+void QuoteServer::SubscribeKline(size_t connection, Client &client, const std::string &body, bool add) {
+  const nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
+  const Contract *contract = nullptr;
+  int code = -1;
+  if (request.is_object() && request.contains("Key") && request["Key"].is_string() && request.contains("kline") &&
+      request["kline"].is_number_integer()) {
+    contract = m_market.Find(request["Key"].get<std::string>());
+    code = request["kline"].get<int>();
+  }
+  Period period;
+  if (contract == nullptr || !PeriodOfKType(code, &period)) {
+    Send(connection, kKlineFeedback, 0, "K线订阅无效:" + body);
+    return;
+  }
+  if (add) {
+    client.klines.insert({contract, code});
+    Send(connection, kKlineFeedback, 0, "K线订阅成功:" + m_market.KeyOf(*contract));
+  } else {
+    client.klines.erase({contract, code});
+    Send(connection, kKlineFeedback, 0, "K线取消订阅成功:" + m_market.KeyOf(*contract));
+  }
+}
+
+// Pushes only when the simulated second has moved on, so a fast tick on a
+// slow clock repeats nothing.
+void QuoteServer::Tick() {
+  const time_t now = m_clock.Now();
+  if (now == m_lastTick) return;
+  m_lastTick = now;
+  for (const auto &[connection, client] : m_clients) {
+    if (!client.authenticated) continue;
+    for (const Contract *c : client.quotes) Send(connection, kQuotePush, 0, QuoteSnapshot(m_market, *c, now));
+    for (const auto &[c, code] : client.klines) {
+      const std::string bar = KlineBar(m_market, *c, code, now);
+      if (!bar.empty()) Send(connection, kKlinePush, 0, bar);
+    }
+    for (const Contract *c : client.details) Send(connection, kDetailPush, 0, LastFill(m_market, *c, now));
+  }
+}
+
+}  // namespace simbroker
