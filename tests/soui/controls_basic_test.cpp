@@ -22,6 +22,7 @@
 
 #include "probe_window.h"
 #include "support/kit_driver.h"
+#include "support/timer_clock.h"
 #include "support/picture_compare.h"
 #include "support/ui_fixture.h"
 
@@ -888,6 +889,47 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   EXPECT_EQ(cb->GetCurSel(), 2);
 }
 
+// The edit part's cue text and change notice, given on the combo box.
+TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_cue\" pos=\"10,330,@150,@24\" cueText=\"输入合约\" notifyChange=\"1\" "
+      L"colorBkgnd=\"#FFFFFF\"><editstyle name=\"edt_cue\"/></combobox>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_cue");
+  ASSERT_NE(cb, nullptr);
+  // The empty edit part shows the cue.
+  const CRect rcEdit = cb->GetEditCtrl()->GetWindowRect();
+  int marked = 0;
+  for (int x = rcEdit.left; x < rcEdit.right; ++x)
+    for (int y = rcEdit.top; y < rcEdit.bottom; ++y) marked += drive.Pixel(x, y) != 0xFFFFFF;
+  EXPECT_GT(marked, 20);
+  cb->GetEditCtrl()->SetFocus();
+  drive.TakeEvents();
+  Type(L"au");
+  EXPECT_EQ(ChangeCount(L"edt_cue"), 2);
+}
+
+// Near the bottom of the work area the list opens above its combo box.
+TEST_F(ChooserTest, TheDropDownOpensAboveNearTheBottomOfTheWorkArea) {
+  SComboBox *cb = Combo(L"cbv_price");
+  const CRect face = cb->GetWindowRect();
+  m_host->MoveWindow(100, 1080 - face.bottom - 10, m_host->GetWindowRect().Width(), m_host->GetWindowRect().Height());
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  const CRect drop = cb->GetDropDownWnd()->GetWindowRect();
+  const CRect host = m_host->GetWindowRect();
+  EXPECT_EQ(drop.bottom, host.top + face.top);
+  EXPECT_EQ(drop.Height(), 80);  // its dropHeight, whole
+  cb->CloseUp();
+  // Higher up, it opens below again.
+  m_host->MoveWindow(100, 100, host.Width(), host.Height());
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  EXPECT_EQ(cb->GetDropDownWnd()->GetWindowRect().top, 100 + face.bottom);
+  cb->CloseUp();
+}
+
 TEST_F(ChooserTest, TheDropDownOpensBeyondASmallDialog) {
   SHostDialog dialog(L"LAYOUT:XML_SMALL_DIALOG");
   SComboBox *cb = nullptr;
@@ -976,6 +1018,61 @@ TEST_F(ChooserTest, SpinStepsItsBuddyWithinItsRange) {
     EXPECT_EQ(buddy->GetWindowText(), c.text);
   }
   EXPECT_EQ(sobj_cast<SSpinButtonCtrl>(spin)->GetValue(), 8);
+}
+
+// Held down, an arrow repeats after a pause and speeds up; the owner may
+// write the text each value shows as.
+TEST_F(ChooserTest, AHeldSpinRepeatsFasterAndItsTextComesFromTheEvent) {
+  FakeTimerClock clock;
+  auto *spin = drive.Find<SSpinButtonCtrl>(L"spin_qty");
+  SWindow *buddy = drive.Find(L"edt_qty");
+  spin->SetRange(0, 1000);
+  spin->SetAttribute(L"step", L"1");
+  buddy->SetWindowText(L"0");
+  static std::vector<int> shown;
+  shown.clear();
+  ASSERT_TRUE(spin->GetEventSet()->subscribeEvent(EventSpinValue2String::EventID,
+                                                  Subscriber(+[](EventSpinValue2String *e) {
+                                                    shown.push_back(e->nValue);
+                                                    e->strValue.Format(L"%d lots", e->nValue);
+                                                    return true;
+                                                  })));
+  const CRect rc = spin->GetWindowRect();
+  const CPoint up(rc.CenterPoint().x, rc.top + 3);
+  drive.MoveTo(up.x, up.y);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(up.x, up.y));
+  EXPECT_EQ(buddy->GetWindowText(), L"1 lots");
+  // Frame by frame (10 ms each), noting the frames a step came on.
+  std::vector<int> stepFrames;
+  for (int frame = 1; frame <= 200; ++frame) {
+    const size_t before = shown.size();
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+    if (shown.size() > before) stepFrames.push_back(frame);
+  }
+  ASSERT_GE(stepFrames.size(), 8u);
+  EXPECT_EQ(stepFrames[0], 40);  // the pause after the press
+  std::vector<int> gaps;
+  for (size_t i = 1; i < stepFrames.size(); ++i) gaps.push_back(stepFrames[i] - stepFrames[i - 1]);
+  EXPECT_EQ(gaps.front(), 8);
+  EXPECT_EQ(gaps.back(), 2);  // fastest by now
+  EXPECT_TRUE(std::is_sorted(gaps.rbegin(), gaps.rend()));  // never slower
+  // Off the pressed arrow the repeat pauses; the release ends it.
+  const size_t steps = shown.size();
+  drive.MoveTo(rc.CenterPoint().x, rc.bottom - 3, MK_LBUTTON);
+  for (int frame = 0; frame < 20; ++frame) {
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+  }
+  EXPECT_EQ(shown.size(), steps);
+  drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+  for (int frame = 0; frame < 100; ++frame) {
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+  }
+  EXPECT_EQ(shown.size(), steps);
+  EXPECT_EQ(std::wstring(buddy->GetWindowText().c_str()), std::to_wstring(shown.back()) + L" lots");
+  EXPECT_EQ(shown.back(), static_cast<int>(steps));  // one up per step, from 0
 }
 
 TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {

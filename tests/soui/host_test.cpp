@@ -375,7 +375,8 @@ TEST_F(InputTest, HoverAndLeaveComeInPairs) {
   };
   EXPECT_EQ(hoverLog(Probe(L"lower")->log), (std::vector<std::wstring>{L"hover", L"leave"}));
   EXPECT_EQ(hoverLog(Probe(L"upper")->log), (std::vector<std::wstring>{L"hover", L"leave", L"hover", L"leave"}));
-  EXPECT_TRUE(Has(m_host->events, L"on_mouse_hover lower"));
+  // The hover event waits for the pointer to rest (rest_test.cpp).
+  EXPECT_FALSE(Has(m_host->events, L"on_mouse_hover lower"));
   EXPECT_TRUE(Has(m_host->events, L"on_mouse_leave lower"));
 }
 

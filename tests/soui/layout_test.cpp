@@ -210,6 +210,25 @@ TEST_F(LayoutTest, BuildsChildrenFromMarkupAtRunTime) {
   EXPECT_EQ(m_host->FindChildByName(L"made1"), nullptr);
 }
 
+// A plain window draws its margin in colorBorder; inset is padding.
+TEST_F(LayoutTest, APlainWindowDrawsItsBorderAndTakesInsetAsPadding) {
+  ASSERT_TRUE(m_host->CreateChildren(
+      L"<window name=\"framed\" pos=\"200,150,@40,@30\" margin=\"2\" colorBorder=\"#FF0000\" "
+      L"colorBkgnd=\"#0000FF\" inset=\"1,2,3,4\"><window name=\"framed_inner\" pos=\"0,0,-0,-0\"/></window>"));
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(200, 150), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(201, 165), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(238, 178), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(202, 152), RGB(0, 0, 255));
+  EXPECT_EQ(Pixel(220, 165), RGB(0, 0, 255));
+  // Children go inside margin and inset.
+  const CRect outer = Find(L"framed")->GetWindowRect();
+  const CRect inner = Find(L"framed_inner")->GetWindowRect();
+  EXPECT_TRUE(outer.EqualRect(CRect(200, 150, 240, 180)));
+  EXPECT_TRUE(inner.EqualRect(CRect(200 + 2 + 1, 150 + 2 + 2, 240 - 2 - 3, 180 - 2 - 4)))
+      << inner.left << "," << inner.top << "," << inner.right << "," << inner.bottom;
+}
+
 TEST_F(LayoutTest, SavesThePictureAsPng) {
   const std::string path = ::testing::TempDir() + "soui_layout_test.png";
   std::wstring wpath(path.begin(), path.end());

@@ -62,6 +62,21 @@ class Derived : public Base {
   SOUI_CLASS_NAME(Derived, L"klviewwnd")
 };
 
+// The application as start-up makes it: render factory, module, host class,
+// no system-object register, no IME flag; the kit's own logging off.
+TEST(SingletonTest, TheApplicationTakesStartUpsCallShapes) {
+  int module = 0;
+  {
+    SApplication app(nullptr, &module, L"SOUIHOST", nullptr, FALSE);
+    EXPECT_EQ(SApplication::getSingletonPtr(), &app);
+    EXPECT_EQ(app.GetInstance(), &module);
+    EXPECT_EQ(app.GetHostClassName(), L"SOUIHOST");
+    EXPECT_NE(app.GetRenderFactory(), nullptr);
+    EXPECT_TRUE(app.SetLogManager(nullptr));
+  }
+  EXPECT_EQ(SApplication::getSingletonPtr(), nullptr);
+}
+
 TEST(ClassNameTest, ClassTestWalksTheChainAndCastsFollowIt) {
   Derived derived;
   IObject *object = &derived;

@@ -124,6 +124,19 @@ class X11Test : public UiFixture {
     XFlush(m_peer);
   }
 
+  void SendKey(::Window w, KeySym sym, unsigned state) {
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.display = m_peer;
+    key.xkey.window = w;
+    key.xkey.root = DefaultRootWindow(m_peer);
+    key.xkey.keycode = XKeysymToKeycode(m_peer, sym);
+    key.xkey.state = state;
+    key.xkey.same_screen = True;
+    XSendEvent(m_peer, w, False, KeyPressMask, &key);
+    XFlush(m_peer);
+  }
+
   pid_t m_xvfb = -1;
   std::string m_display;
   Display *m_peer = nullptr;
@@ -172,15 +185,7 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   EXPECT_TRUE(Has(host.events, L"on_command upper"));
 
   // A key pressed on the server reaches the focused window as a character.
-  XEvent key{};
-  key.xkey.type = KeyPress;
-  key.xkey.display = m_peer;
-  key.xkey.window = w;
-  key.xkey.root = DefaultRootWindow(m_peer);
-  key.xkey.keycode = XKeysymToKeycode(m_peer, XK_a);
-  key.xkey.same_screen = True;
-  XSendEvent(m_peer, w, False, KeyPressMask, &key);
-  XFlush(m_peer);
+  SendKey(w, XK_a, 0);
   EXPECT_TRUE(WaitFor([&] { return Has(upper->log, L"char a"); }));
 
   // The window manager's close request.
@@ -194,6 +199,40 @@ TEST_F(X11Test, OpensPaintsTakesInputAndCloses) {
   XSendEvent(m_peer, w, False, NoEventMask, &close);
   XFlush(m_peer);
   EXPECT_TRUE(WaitFor([&] { return host.GetHwnd() == nullptr; }));
+}
+
+// A host recording the key messages its map receives.
+class KeyLogHost : public SHostWnd {
+ public:
+  KeyLogHost() : SHostWnd(L"LAYOUT:XML_INPUT") {}
+  std::vector<std::wstring> keys;  // "down 188", "sysdown 88 alt", "syschar x"
+  BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
+                            DWORD id) override {
+    const std::wstring alt = (HIWORD(lParam) & KF_ALTDOWN) ? L" alt" : L"";
+    if (uMsg == WM_KEYDOWN) keys.push_back(L"down " + std::to_wstring(wParam) + alt);
+    if (uMsg == WM_SYSKEYDOWN) keys.push_back(L"sysdown " + std::to_wstring(wParam) + alt);
+    if (uMsg == WM_SYSCHAR) keys.push_back(L"syschar " + std::wstring(1, static_cast<wchar_t>(wParam)));
+    return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, id);
+  }
+};
+
+// Keys struck on the server arrive with the codes a Windows keyboard gives:
+// punctuation as its OEM key, a shifted digit as the digit, the keypad's
+// operators, and Alt combinations as system keys.
+TEST_F(X11Test, KeysArriveWithTheirVirtualKeyCodes) {
+  KeyLogHost host;
+  ASSERT_NE(host.Create(nullptr, 10, 10), nullptr);
+  const ::Window w = host.GetNativeHandle();
+  host.ShowWindow(SW_SHOW);
+  SendKey(w, XK_comma, 0);
+  SendKey(w, XK_1, ShiftMask);
+  SendKey(w, XK_KP_Multiply, 0);
+  SendKey(w, XK_x, Mod1Mask);
+  SendKey(w, XK_F10, 0);
+  const std::vector<std::wstring> expected = {L"down 188", L"down 49", L"down 106", L"sysdown 88 alt",
+                                              L"syschar x", L"sysdown 121"};
+  EXPECT_TRUE(WaitFor([&] { return host.keys.size() >= expected.size(); }));
+  EXPECT_EQ(host.keys, expected);
 }
 
 // A host built from layout text, for root attributes no fixture layout has.

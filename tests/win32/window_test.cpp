@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/private_runtime_folder.h"
+#include "support/timer_clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -258,20 +259,8 @@ TEST(WindowTest, PeekWithAWindowAndARangeRemovesOnlyThoseMessages) {
   EXPECT_FALSE(PeekMessageW(&msg, foreign, 0, 0, PM_REMOVE));
 }
 
-class FakeClock {
- public:
-  FakeClock() {
-    win32::SetTimerClock([this] { return m_now.load(); });
-  }
-  ~FakeClock() { win32::SetTimerClock(nullptr); }
-  void Advance(ULONGLONG ms) { m_now += ms; }
-
- private:
-  std::atomic<ULONGLONG> m_now{1000000};
-};
-
 TEST(WindowTimerTest, FiresEveryPeriodOfTheInjectedClock) {
-  FakeClock clock;
+  FakeTimerClock clock;
   RecordingWindow window;
   ASSERT_EQ(SetTimer(window.Handle(), 4, 5000, nullptr), 4u);
   Drain();
@@ -292,7 +281,7 @@ TEST(WindowTimerTest, FiresEveryPeriodOfTheInjectedClock) {
 }
 
 TEST(WindowTimerTest, AFilterTakesATimerOnlyForItsWindowAndRange) {
-  FakeClock clock;
+  FakeTimerClock clock;
   RecordingWindow window;
   RecordingWindow other;
   SetTimer(window.Handle(), 3, 100, nullptr);
@@ -305,7 +294,7 @@ TEST(WindowTimerTest, AFilterTakesATimerOnlyForItsWindowAndRange) {
 }
 
 TEST(WindowTimerTest, RestartingATimerRestartsItsPeriod) {
-  FakeClock clock;
+  FakeTimerClock clock;
   RecordingWindow window;
   SetTimer(window.Handle(), 1, 1000, nullptr);
   clock.Advance(800);
@@ -319,7 +308,7 @@ TEST(WindowTimerTest, RestartingATimerRestartsItsPeriod) {
 }
 
 TEST(WindowTimerTest, KillingATimerInsideItsHandlerStopsIt) {
-  FakeClock clock;
+  FakeTimerClock clock;
   RecordingWindow window;
   window.onMessage = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
     if (message == WM_TIMER) {
@@ -341,7 +330,7 @@ TEST(WindowTimerTest, KillingATimerInsideItsHandlerStopsIt) {
 
 TEST(WindowTimerTest, PostedMessagesGoBeforeDueTimers) {
   std::vector<UINT> order;
-  FakeClock clock;
+  FakeTimerClock clock;
   RecordingWindow window;
   SetTimer(window.Handle(), 1, 10, nullptr);
   clock.Advance(10);

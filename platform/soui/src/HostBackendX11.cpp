@@ -36,6 +36,7 @@ UINT KeysymToVk(KeySym sym) {
   if (sym >= XK_a && sym <= XK_z) return static_cast<UINT>('A' + (sym - XK_a));
   if (sym >= XK_A && sym <= XK_Z) return static_cast<UINT>('A' + (sym - XK_A));
   if (sym >= XK_0 && sym <= XK_9) return static_cast<UINT>('0' + (sym - XK_0));
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<UINT>(VK_NUMPAD0 + (sym - XK_KP_0));
   if (sym >= XK_F1 && sym <= XK_F12) return static_cast<UINT>(VK_F1 + (sym - XK_F1));
   switch (sym) {
     case XK_BackSpace: return VK_BACK;
@@ -49,19 +50,63 @@ UINT KeysymToVk(KeySym sym) {
     case XK_Control_R: return VK_CONTROL;
     case XK_Alt_L:
     case XK_Alt_R: return VK_MENU;
+    case XK_Pause: return VK_PAUSE;
+    case XK_Caps_Lock: return VK_CAPITAL;
     case XK_Escape: return VK_ESCAPE;
     case XK_space: return VK_SPACE;
-    case XK_Prior: return VK_PRIOR;
-    case XK_Next: return VK_NEXT;
-    case XK_End: return VK_END;
-    case XK_Home: return VK_HOME;
-    case XK_Left: return VK_LEFT;
-    case XK_Up: return VK_UP;
-    case XK_Right: return VK_RIGHT;
-    case XK_Down: return VK_DOWN;
-    case XK_Delete: return VK_DELETE;
+    case XK_Prior:
+    case XK_KP_Prior: return VK_PRIOR;
+    case XK_Next:
+    case XK_KP_Next: return VK_NEXT;
+    case XK_End:
+    case XK_KP_End: return VK_END;
+    case XK_Home:
+    case XK_KP_Home: return VK_HOME;
+    case XK_Left:
+    case XK_KP_Left: return VK_LEFT;
+    case XK_Up:
+    case XK_KP_Up: return VK_UP;
+    case XK_Right:
+    case XK_KP_Right: return VK_RIGHT;
+    case XK_Down:
+    case XK_KP_Down: return VK_DOWN;
+    case XK_KP_Begin: return VK_CLEAR;
+    case XK_Print: return VK_SNAPSHOT;
+    case XK_Insert:
+    case XK_KP_Insert: return VK_INSERT;
+    case XK_Delete:
+    case XK_KP_Delete: return VK_DELETE;
+    case XK_Super_L: return VK_LWIN;
+    case XK_Super_R: return VK_RWIN;
+    case XK_Menu: return VK_APPS;
+    case XK_KP_Multiply: return VK_MULTIPLY;
+    case XK_KP_Add: return VK_ADD;
+    case XK_KP_Separator: return VK_SEPARATOR;
+    case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_KP_Decimal: return VK_DECIMAL;
+    case XK_KP_Divide: return VK_DIVIDE;
+    case XK_Num_Lock: return VK_NUMLOCK;
+    case XK_Scroll_Lock: return VK_SCROLL;
+    case XK_semicolon: return VK_OEM_1;
+    case XK_equal: return VK_OEM_PLUS;
+    case XK_comma: return VK_OEM_COMMA;
+    case XK_minus: return VK_OEM_MINUS;
+    case XK_period: return VK_OEM_PERIOD;
+    case XK_slash: return VK_OEM_2;
+    case XK_grave: return VK_OEM_3;
+    case XK_bracketleft: return VK_OEM_4;
+    case XK_backslash: return VK_OEM_5;
+    case XK_bracketright: return VK_OEM_6;
+    case XK_apostrophe: return VK_OEM_7;
     default: return 0;
   }
+}
+
+// The key's code: what its unshifted symbol names (Shift+1 is still '1'),
+// except on the keypad, where Num Lock decides between digit and arrow.
+UINT KeyEventToVk(XKeyEvent *key, KeySym looked) {
+  const KeySym plain = XLookupKeysym(key, 0);
+  return KeysymToVk(IsKeypadKey(plain) ? looked : plain);
 }
 
 WPARAM MouseKeys(unsigned state) {
@@ -374,11 +419,18 @@ class X11Backend : public IHostBackend {
         char text[32] = {};
         KeySym sym = 0;
         const int len = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
-        const UINT vk = KeysymToVk(sym);
-        if (vk != 0) Post(ev.type == KeyPress ? WM_KEYDOWN : WM_KEYUP, vk, 1);
-        if (ev.type == KeyPress && len > 0) {
+        const UINT vk = KeyEventToVk(&ev.xkey, sym);
+        // As on Windows: Alt, F10 and keys struck with Alt held (without
+        // Ctrl) are system keys, their lParam marked with Alt.
+        const bool alt = (ev.xkey.state & Mod1Mask) != 0 || vk == VK_MENU;
+        const bool sys = (alt || vk == VK_F10) && (ev.xkey.state & ControlMask) == 0;
+        const LPARAM flags = alt ? (static_cast<LPARAM>(KF_ALTDOWN) << 16) | 1 : 1;
+        const bool press = ev.type == KeyPress;
+        if (vk != 0) Post(sys ? (press ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (press ? WM_KEYDOWN : WM_KEYUP), vk, flags);
+        if (press && len > 0) {
           const SStringW chars = Utf8ToWide(text);
-          for (int i = 0; i < chars.GetLength(); ++i) Post(WM_CHAR, static_cast<WPARAM>(chars[i]), 1);
+          for (int i = 0; i < chars.GetLength(); ++i)
+            Post(sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(chars[i]), flags);
         }
         break;
       }

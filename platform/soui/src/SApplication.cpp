@@ -20,7 +20,8 @@ const wchar_t kDefaultMsgBoxLayout[] =
 
 }  // namespace
 
-SApplication::SApplication(IRenderFactory *pRendFactory, HMODULE hInst, LPCWSTR pszHostClassName)
+SApplication::SApplication(IRenderFactory *pRendFactory, HMODULE hInst, LPCWSTR pszHostClassName,
+                           ISystemObjectRegister *, BOOL)
     : m_renderFactory(pRendFactory),
       m_hInst(hInst),
       m_hostClassName(pszHostClassName),

@@ -3,6 +3,7 @@
 #include "HostBackend.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "soui/SToolTipWnd.h"
 #include "soui/render/render_cairo.h"
 
 #include <cairo.h>
@@ -27,8 +28,17 @@ std::map<HWND, SHostWnd *> &Hosts() {
   return hosts;
 }
 
-// The host GetActiveWindow names; UI thread only.
+// The host GetActiveWindow names, and the one the pointer is in; UI thread only.
 HWND g_activeHost = nullptr;
+HWND g_pointerHost = nullptr;
+
+// The window timer of the resting pointer; an id no program picks.
+constexpr UINT_PTR kRestTimer = 0x50F7E57;
+constexpr UINT kRestMs = 500;
+
+// The animation frame timer.
+constexpr UINT_PTR kFrameTimer = 0x50F7E58;
+constexpr UINT kFrameMs = 10;
 
 constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
@@ -54,6 +64,8 @@ SHostWnd *SHostWnd::FromHwnd(HWND hwnd) {
 }
 
 HWND SHostWnd::GetActiveHost() { return g_activeHost; }
+
+HWND SHostWnd::GetPointerHost() { return g_pointerHost; }
 
 void SHostWnd::Activate() { g_activeHost = m_hWnd; }
 
@@ -114,7 +126,20 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
   }
   m_backend->SetLook(look);
   ResizeSurface(w, h);
-  SendMessage(WM_CREATE);
+  const SStringW hostClass = app != nullptr ? app->GetHostClassName() : SStringW(L"SOUIHOST");
+  CREATESTRUCTW cs{};
+  cs.hInstance = app != nullptr ? app->GetInstance() : nullptr;
+  cs.hwndParent = hWndParent;
+  cs.x = x;
+  cs.y = y;
+  cs.cx = w;
+  cs.cy = h;
+  cs.lpszName = m_strTitle.c_str();
+  cs.lpszClass = hostClass.c_str();
+  if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow();
+    return nullptr;
+  }
   return m_hWnd;
 }
 
@@ -128,8 +153,12 @@ BOOL SHostWnd::DestroyWindow() {
 BOOL SHostWnd::ShowWindow(int nCmdShow) {
   const BOOL wasVisible = m_bShown;
   if (m_hWnd == nullptr) return FALSE;
+  const BOOL show = nCmdShow != SW_HIDE;
+  if (show != wasVisible) SendMessage(WM_SHOWWINDOW, show, 0);
+  if (m_hWnd == nullptr) return wasVisible;  // a handler destroyed it
   switch (nCmdShow) {
     case SW_HIDE:
+      HideToolTip();
       m_bShown = false;
       m_backend->Show(false);
       PassActivationOn();
@@ -228,9 +257,20 @@ BOOL SHostWnd::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT &, DWORD
 BOOL SHostWnd::_HandleEvent(EventArgs *) { return FALSE; }
 
 LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The host's own timer, kept from derived maps that take every WM_TIMER.
+  if (message == WM_TIMER && wParam == kRestTimer) {
+    OnPointerRest();
+    return 0;
+  }
+  if (message == WM_TIMER && wParam == kFrameTimer) {
+    OnNextFrame();
+    return 0;
+  }
   LRESULT lResult = 0;
-  if (ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0)) return lResult;
-  return DefHostMessage(message, wParam, lParam);
+  const BOOL handled = ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0);
+  // The window goes whether or not a derived map handled its WM_DESTROY.
+  if (message == WM_DESTROY) return DefHostMessage(message, wParam, lParam);
+  return handled ? lResult : DefHostMessage(message, wParam, lParam);
 }
 
 LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -267,6 +307,7 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
+    case WM_SYSCHAR:
       OnHostKey(uMsg, wParam, lParam);
       return 0;
     case WM_SYSCOMMAND:
@@ -279,6 +320,9 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       SHostWnd::OnTimer(static_cast<UINT_PTR>(wParam));
       return 0;
     case WM_DESTROY:
+      if (g_pointerHost == m_hWnd) g_pointerHost = nullptr;
+      m_timeline.clear();
+      m_tip.reset();
       PassActivationOn();
       if (m_backend) m_backend->Destroy();
       Hosts().erase(m_hWnd);
@@ -437,28 +481,85 @@ void SHostWnd::UpdateHover(SWindow *pHover, POINT pt) {
   if (pHover == m_pHover) return;
   SWindow *old = m_pHover;
   m_pHover = pHover;
+  HideToolTip();
   if (old != nullptr) old->SSendMessage(WM_MOUSELEAVE);
   if (pHover != nullptr && m_pHover == pHover) pHover->SSendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(pt.x, pt.y));
 }
 
-void SHostWnd::UpdateCursor(SWindow *pHover) {
-  SStringW cursor = L"arrow";
-  for (SWindow *w = pHover; w != nullptr; w = w->GetParent()) {
-    if (!w->GetCursorName().IsEmpty()) {
-      cursor = w->GetCursorName();
-      break;
-    }
+void SHostWnd::ArmRest(POINT pt) {
+  if (pt.x == m_ptPointer.x && pt.y == m_ptPointer.y) return;  // no move: the rest goes on
+  m_ptPointer = pt;
+  if (m_pHover != nullptr && m_pCapture == nullptr) ::SetTimer(m_hWnd, kRestTimer, kRestMs, nullptr);
+  else ::KillTimer(m_hWnd, kRestTimer);
+}
+
+void SHostWnd::OnPointerRest() {
+  ::KillTimer(m_hWnd, kRestTimer);
+  SWindow *hover = m_pHover;
+  if (hover == nullptr || !m_bInputEnabled) return;
+  hover->AddRef();  // a handler may destroy it
+  hover->OnMouseRest(m_ptPointer);
+  SStringW tip;
+  if (hover == m_pHover && m_bShown && hover->OnUpdateToolTip(m_ptPointer, tip) && !tip.IsEmpty()) {
+    if (!m_tip) m_tip = std::make_unique<SToolTipWnd>();
+    m_tip->ShowTip(m_hWnd, tip, POINT{m_rcScreen.left + m_ptPointer.x, m_rcScreen.top + m_ptPointer.y});
+  } else {
+    HideToolTip();
   }
-  if (cursor == m_strCursorNow) return;
-  m_strCursorNow = cursor;
-  if (m_backend) m_backend->SetCursor(cursor);
+  hover->Release();
+}
+
+void SHostWnd::HideToolTip() {
+  if (m_tip) m_tip->HideTip();
+}
+
+BOOL SHostWnd::RegisterTimelineHandler(ITimelineHandler *pHandler) {
+  if (m_hWnd == nullptr || std::find(m_timeline.begin(), m_timeline.end(), pHandler) != m_timeline.end())
+    return FALSE;
+  m_timeline.push_back(pHandler);
+  if (m_timeline.size() == 1) ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
+  return TRUE;
+}
+
+BOOL SHostWnd::UnregisterTimelineHandler(ITimelineHandler *pHandler) {
+  auto it = std::find(m_timeline.begin(), m_timeline.end(), pHandler);
+  if (it == m_timeline.end()) return FALSE;
+  m_timeline.erase(it);
+  if (m_timeline.empty() && m_hWnd != nullptr) ::KillTimer(m_hWnd, kFrameTimer);
+  return TRUE;
+}
+
+void SHostWnd::OnNextFrame() {
+  // A copy: handlers come and go during the frame; one gone is skipped.
+  const std::vector<ITimelineHandler *> handlers = m_timeline;
+  for (ITimelineHandler *h : handlers)
+    if (std::find(m_timeline.begin(), m_timeline.end(), h) != m_timeline.end()) h->OnNextFrame();
+}
+
+void SHostWnd::UpdateCursor(SWindow *pHover, POINT pt) {
+  g_pointerHost = m_hWnd;
+  for (SWindow *w = pHover; w != nullptr; w = w->GetParent())
+    if (w->SSendMessage(WM_SETCURSOR, 0, MAKELPARAM(pt.x, pt.y)) != 0) return;
+  ApplyCursor(L"arrow");
+}
+
+void SHostWnd::ApplyCursor(const SStringW &name) {
+  if (name == m_strCursorNow) return;
+  m_strCursorNow = name;
+  if (m_backend) m_backend->SetCursor(name);
 }
 
 void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   CurrentScreen().NotePointer(POINT{m_rcScreen.left + pt.x, m_rcScreen.top + pt.y});
   if (!m_bInputEnabled) return;
-  if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN) Activate();
+  const bool press = uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN ||
+                     uMsg == WM_LBUTTONDBLCLK || uMsg == WM_RBUTTONDBLCLK;
+  if (press) {
+    Activate();
+    HideToolTip();
+    ::KillTimer(m_hWnd, kRestTimer);
+  }
   SWindow *hit = SwndFromPoint(pt);
   if (uMsg == WM_MOUSEWHEEL) {
     // The window under the pointer first, then its parents.
@@ -472,6 +573,8 @@ void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   }
   SWindow *hover = m_pCapture != nullptr ? (m_pCapture->IsContainPoint(pt, FALSE) ? m_pCapture : nullptr) : hit;
   UpdateHover(hover, pt);
+  if (uMsg == WM_MOUSEMOVE) ArmRest(pt);
+  UpdateCursor(m_pHover, pt);
   SWindow *target = m_pCapture != nullptr ? m_pCapture : hit;
   if (target != nullptr && (m_pCapture != nullptr || !target->IsDisabled(TRUE))) {
     target->AddRef();  // a handler may destroy it
@@ -484,19 +587,25 @@ void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
     target->Release();
   }
-  UpdateCursor(m_pHover);
 }
 
 void SHostWnd::OnHostMouseLeave() {
+  ::KillTimer(m_hWnd, kRestTimer);
+  m_ptPointer = POINT{-1, -1};
   if (m_pCapture == nullptr) UpdateHover(nullptr, POINT{-1, -1});
 }
 
 void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (!m_bInputEnabled) return;
+  if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) HideToolTip();
   if (wParam == VK_SHIFT && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP)) m_bShiftDown = uMsg == WM_KEYDOWN;
   SWindow *target = m_pFocus != nullptr ? m_pFocus : this;
+  const UINT wants = static_cast<UINT>(target->SSendMessage(WM_GETDLGCODE));
+  const bool sysKey = uMsg == WM_SYSKEYDOWN || uMsg == WM_SYSKEYUP || uMsg == WM_SYSCHAR;
+  if (sysKey && !(wants & SC_WANTSYSKEY)) return;  // the host's message map had its turn
+  const bool tab = wParam == VK_TAB && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP || uMsg == WM_CHAR);
   BOOL handled = FALSE;
-  target->SSendMessage(uMsg, wParam, lParam, &handled);
+  if (!tab || (wants & SC_WANTTAB)) target->SSendMessage(uMsg, wParam, lParam, &handled);
   if (!handled && uMsg == WM_KEYDOWN && wParam == VK_TAB) MoveFocusByTab(m_bShiftDown);
 }
 

@@ -17,6 +17,23 @@ IHostScreen &CurrentScreen() {
   return *offscreen;
 }
 
+namespace {
+
+struct SharedCursor {
+  ULONG_PTR id;
+  const wchar_t *name;
+};
+
+const SharedCursor kCursors[] = {
+    {32512, L"arrow"},   {32513, L"ibeam"},    {32514, L"wait"},    {32515, L"cross"},
+    {32642, L"sizenwse"}, {32643, L"sizenesw"}, {32644, L"sizewe"}, {32645, L"sizens"},
+    {32646, L"sizeall"}, {32648, L"no"},       {32649, L"hand"},
+};
+
+HCURSOR HandleOf(const SharedCursor &c) { return reinterpret_cast<HCURSOR>(const_cast<SharedCursor *>(&c)); }
+
+}  // namespace
+
 }  // namespace SOUI
 
 using SOUI::CRect;
@@ -94,4 +111,27 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN: return bounds.Height();
     default: return 0;
   }
+}
+
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName) {
+  if (hInstance != nullptr || lpCursorName == nullptr) return nullptr;
+  const ULONG_PTR value = reinterpret_cast<ULONG_PTR>(lpCursorName);
+  for (const SOUI::SharedCursor &c : SOUI::kCursors) {
+    const bool match = value <= 0xFFFF ? value == c.id : SOUI::SStringW(lpCursorName).CompareNoCase(c.name) == 0;
+    if (match) return SOUI::HandleOf(c);
+  }
+  return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  const HCURSOR before = GetCursor();
+  const auto *shape = reinterpret_cast<const SOUI::SharedCursor *>(cursor);
+  if (SHostWnd *host = SHostWnd::FromHwnd(SHostWnd::GetPointerHost()))
+    host->ApplyCursor(shape != nullptr ? shape->name : L"arrow");
+  return before;
+}
+
+HCURSOR GetCursor() {
+  SHostWnd *host = SHostWnd::FromHwnd(SHostWnd::GetPointerHost());
+  return LoadCursorW(nullptr, host != nullptr ? host->GetCurrentCursor().c_str() : L"arrow");
 }

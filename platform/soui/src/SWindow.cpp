@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "soui/SScreen.h"
 #include "win32/ui_thread.h"
 
 #include <algorithm>
@@ -464,8 +465,17 @@ SIZE SWindow::MeasureText(const SStringW &text) {
 
 BOOL SWindow::OnEraseBkgnd(IRenderTarget *pRT) {
   const int state = StateIndex(m_dwState);
-  if (m_pNcSkin != nullptr) m_pNcSkin->DrawByState(pRT, &m_rcWindow, state);
   const CRect rcClient = GetClientRect();
+  if (m_pNcSkin != nullptr) {
+    m_pNcSkin->DrawByState(pRT, &m_rcWindow, state);
+  } else if (m_crBorder != CR_INVALID && !rcClient.EqualRect(&m_rcWindow)) {
+    const CRect w = m_rcWindow;
+    const CRect edges[4] = {CRect(w.left, w.top, w.right, rcClient.top), CRect(w.left, rcClient.bottom, w.right, w.bottom),
+                            CRect(w.left, rcClient.top, rcClient.left, rcClient.bottom),
+                            CRect(rcClient.right, rcClient.top, w.right, rcClient.bottom)};
+    for (const CRect &e : edges)
+      if (!e.IsRectEmpty()) pRT->FillSolidRect(&e, m_crBorder);
+  }
   if (m_pBgSkin != nullptr) m_pBgSkin->DrawByState(pRT, &rcClient, state);
   else if (m_crBkgnd != CR_INVALID) pRT->FillSolidRect(&rcClient, m_crBkgnd);
   return TRUE;
@@ -721,6 +731,8 @@ BOOL SWindow::ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESUL
   MSG_WM_SETFOCUS_EX(OnSetFocus)
   MSG_WM_KILLFOCUS_EX(OnKillFocus)
   MSG_WM_SIZE(OnSize)
+  MSG_WM_GETDLGCODE(OnGetDlgCode)
+  MSG_WM_SETCURSOR_EX(OnSetCursor)
   return FALSE;
 }
 
@@ -750,10 +762,28 @@ void SWindow::OnRButtonDown(UINT, CPoint) {}
 void SWindow::OnRButtonUp(UINT, CPoint pt) { FireCtxMenu(pt); }
 void SWindow::OnMouseMove(UINT, CPoint) {}
 
-void SWindow::OnMouseHover(UINT, CPoint) {
-  ModifyState(WndState_Hover, 0);
+void SWindow::OnMouseHover(UINT, CPoint) { ModifyState(WndState_Hover, 0); }
+
+void SWindow::OnScaleChanged(int nScale) {
+  for (SWindow *c : m_children) c->OnScaleChanged(nScale);
+  RequestRelayout();
+}
+
+HRESULT SWindow::OnLanguageChanged() {
+  for (SWindow *c : m_children) c->OnLanguageChanged();
+  Invalidate();
+  return S_OK;
+}
+
+void SWindow::OnMouseRest(CPoint) {
   EventSwndMouseHover evt(this);
   FireEvent(evt);
+}
+
+BOOL SWindow::OnUpdateToolTip(CPoint, SStringW &strTip) {
+  if (m_strToolTip.IsEmpty()) return FALSE;
+  strTip = App() && m_pContainer ? App()->tr(m_strToolTip, m_pContainer->GetTranslatorContext()) : m_strToolTip;
+  return TRUE;
 }
 
 void SWindow::OnMouseLeave() {
@@ -784,6 +814,12 @@ void SWindow::OnKillFocus(SWindow *) {
 }
 
 void SWindow::OnSize(UINT, CSize) {}
+
+BOOL SWindow::OnSetCursor(const CPoint &) {
+  if (m_strCursor.IsEmpty()) return FALSE;
+  ::SetCursor(LoadCursorW(nullptr, m_strCursor));
+  return TRUE;
+}
 
 void SWindow::SetContainer(ISwndContainer *pContainer) {
   m_pContainer = pContainer;

@@ -3,6 +3,7 @@
 
 #include "win32/types.h"
 #include "win32/codepage.h"
+#include "win32/commdlg.h"
 #include "win32/critical_section.h"
 #include "win32/debug_output.h"
 #include "win32/error.h"

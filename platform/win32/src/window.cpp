@@ -1,5 +1,6 @@
 #include "win32/window.h"
 
+#include "key_state.h"
 #include "message_queue.h"
 #include "session_link.h"
 #include "win32/error.h"
@@ -89,6 +90,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     return -1;
   }
   MessageQueue::Instance().Next(msg, true, true, win32::detail::MessageFilter{hwnd, filterMin, filterMax});
+  win32::detail::NoteInputMessage(*msg);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -97,8 +99,11 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     SetLastError(msg == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  return MessageQueue::Instance().Next(msg, false, (removeMsg & PM_REMOVE) != 0,
-                                       win32::detail::MessageFilter{hwnd, filterMin, filterMax});
+  const bool remove = (removeMsg & PM_REMOVE) != 0;
+  if (!MessageQueue::Instance().Next(msg, false, remove, win32::detail::MessageFilter{hwnd, filterMin, filterMax}))
+    return FALSE;
+  if (remove) win32::detail::NoteInputMessage(*msg);
+  return TRUE;
 }
 
 LRESULT DispatchMessageW(const MSG *msg) {

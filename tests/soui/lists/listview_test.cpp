@@ -3,6 +3,8 @@
 #include "soui/controls/SListView.h"
 
 #include "gallery_fixture.h"
+#include "soui/SToolTipWnd.h"
+#include "support/timer_clock.h"
 
 #include <functional>
 #include <set>
@@ -22,6 +24,11 @@ class SPaintProbe : public SWindow {
     if (auto *panel = sobj_cast<SItemPanel>(GetParent())) g_paintedRows.insert(static_cast<int>(panel->GetItemIndex()));
     SWindow::OnPaint(pRT);
   }
+  void OnColorize(COLORREF cr) override {
+    colorized = cr;
+    SWindow::OnColorize(cr);
+  }
+  COLORREF colorized = CR_INVALID;
 };
 
 class RowsAdapter : public SMcAdapterBase {
@@ -205,6 +212,48 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   CPoint header(50, 430);
   EXPECT_EQ(list->HitTest(header), nullptr);
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
+}
+
+// A change of the look reaches the windows of every row built, those in
+// sight and those kept for reuse.
+TEST_F(ListViewTest, ColorizeReachesEveryRowBuilt) {
+  list->OnScroll(TRUE, SB_THUMBPOSITION, 300);  // rows 10.. in sight, 0..9 kept for reuse
+  m_host->UpdateWindow();
+  list->OnScroll(TRUE, SB_THUMBPOSITION, 0);
+  m_host->UpdateWindow();
+  m_host->DoColorize(RGB(1, 2, 3));
+  for (int i = 0; i < 5; ++i) {
+    SItemPanel *row = list->GetItemPanel(i);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->FindChildByName2<SPaintProbe>(L"col0")->colorized, RGB(1, 2, 3)) << "row " << i;
+  }
+  list->OnScroll(TRUE, SB_THUMBPOSITION, 300);  // the kept rows come back into use
+  m_host->UpdateWindow();
+  SItemPanel *reused = list->GetItemPanel(10);
+  ASSERT_NE(reused, nullptr);
+  EXPECT_EQ(reused->FindChildByName2<SPaintProbe>(L"col0")->colorized, RGB(1, 2, 3));
+}
+
+// A rest over a row reaches the row's window under the pointer: its hover
+// event and its tip.
+TEST_F(ListViewTest, ARestOverARowReachesTheRowsWindow) {
+  FakeTimerClock clock;
+  list->GetItemPanel(1)->FindChildByName(L"btn_row")->SetToolTipText(L"row button");
+  watch.Take();
+  drive.MoveTo(250, RowY(1));
+  clock.Advance(500);
+  SMessageLoop::PumpMessages();
+  const std::vector<std::wstring> events = watch.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), L"on_event_of_panel row=1 inner=on_mouse_hover btn_row"),
+            events.end());
+  ASSERT_NE(m_host->GetToolTip(), nullptr);
+  EXPECT_TRUE(m_host->GetToolTip()->IsWindowVisible());
+  EXPECT_EQ(m_host->GetToolTip()->GetTipText(), L"row button");
+  // Row 2's button has no tip.
+  drive.MoveTo(250, RowY(2));
+  clock.Advance(500);
+  SMessageLoop::PumpMessages();
+  EXPECT_FALSE(m_host->GetToolTip()->IsWindowVisible());
 }
 
 TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {

@@ -19,13 +19,21 @@
 
 namespace SOUI {
 
+// Registers the kit's own widget classes with an application; the kit
+// registers its plain window itself, so callers pass null.
+struct ISystemObjectRegister;
+// A log sink for the kit's own messages; the kit writes none of its own.
+struct ILogMgr;
+
 class SApplication : public SSingleton<SApplication>, public SResProviderMgr, public SObjectFactoryMgr {
  public:
   // Takes a reference to the render factory; without one the Cairo factory
   // is made. `hInst` is the program's module handle; the host class name
-  // is kept for the hosts' benefit.
+  // is kept for the hosts' benefit. `pSysObjRegister` and `bImeApp` are
+  // taken as start-up passes them (null and FALSE) and read no further.
   explicit SApplication(IRenderFactory *pRendFactory = nullptr, HMODULE hInst = nullptr,
-                        LPCWSTR pszHostClassName = L"SOUIHOST");
+                        LPCWSTR pszHostClassName = L"SOUIHOST", ISystemObjectRegister *pSysObjRegister = nullptr,
+                        BOOL bImeApp = FALSE);
   ~SApplication() override;
 
   // The program's message loop: runs until the main window is destroyed or
@@ -47,6 +55,11 @@ class SApplication : public SSingleton<SApplication>, public SResProviderMgr, pu
   // Installs the named-id table (copied).
   void InitXmlNamedID(const TNAMEDVALUE<int> *pNames, int nIds, BOOL bSorted);
   const SNamedID &GetNamedID() const { return m_namedID; }
+
+  // The sink of the kit's own log messages. The kit writes none, so null
+  // (start-up's choice: the kit's logging off) is all it takes; FALSE for
+  // any other.
+  BOOL SetLogManager(ILogMgr *pLogMgr) { return pLogMgr == nullptr; }
 
   // Takes a reference to the translator manager (null: none).
   void SetTranslator(ITranslatorMgr *pTrans);

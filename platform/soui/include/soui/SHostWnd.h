@@ -14,6 +14,11 @@
 // handling. Events of the tree that no subscriber handled reach _HandleEvent
 // (the derived class's event map), then OnDefaultEvent.
 //
+// When the pointer rests (no move for half a second, on the window timers'
+// clock) over a window of the tree, that window gets OnMouseRest, and its
+// tip, if it has one, shows in a tooltip (SToolTipWnd) until the pointer
+// leaves it or a button or key is pressed.
+//
 // Everything runs on the UI thread; a host's HWND may be posted to from any
 // thread. The caller owns the host object and must keep it until the window
 // is destroyed.
@@ -25,12 +30,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace SOUI {
 
 class IHostBackend;
+class SToolTipWnd;
 
 // Where host windows appear.
 enum SHostBackendKind {
@@ -108,8 +115,14 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   BOOL SaveAsPng(LPCWSTR path);
   // The cursor the pointer shows now ("arrow" when no window names one).
   SStringW GetCurrentCursor() const { return m_strCursorNow; }
+  // Shows the named cursor over the host (SetCursor's work).
+  void ApplyCursor(const SStringW &name);
+  // The host that last had mouse input (the pointer is in it), or null.
+  static HWND GetPointerHost();
   // The X window id under the X11 back-end, 0 otherwise.
   unsigned long GetNativeHandle() const;
+  // The host's tooltip window, null until a tip was first shown.
+  SToolTipWnd *GetToolTip() const { return m_tip.get(); }
 
   // ---- ISwndContainer
   HWND GetHostHwnd() override { return m_hWnd; }
@@ -123,6 +136,8 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnWindowGone(SWindow *pWnd) override;
   SStringW GetTranslatorContext() override { return m_strTrCtx; }
   int GetScale() override { return 100; }
+  BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) override;
+  BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) override;
 
   SOUI_ATTRS_BEGIN()
     ATTR_CUSTOM(L"title", OnAttrTitle)
@@ -169,9 +184,16 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnHostSize(int width, int height);
   void OnSysCommand(UINT nID);
   void UpdateHover(SWindow *pHover, POINT pt);
+  // The resting pointer: the rest timer restarts on every move; when it
+  // fires the window under the pointer hears of it and its tip shows.
+  void ArmRest(POINT pt);
+  void OnPointerRest();
+  void HideToolTip();
+  void OnNextFrame();
   // Hands the activation on to the owner when this host goes or hides.
   void PassActivationOn();
-  void UpdateCursor(SWindow *pHover);
+  // Asks the window under the pointer, then its parents, to set the cursor.
+  void UpdateCursor(SWindow *pHover, POINT pt);
   void MoveFocusByTab(bool backwards);
   void PaintPending();
   void SchedulePaint();
@@ -207,6 +229,9 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   BOOL m_bInputEnabled = TRUE;
   bool m_bShiftDown = false;
   SStringW m_strCursorNow = L"arrow";
+  POINT m_ptPointer{-1, -1};  // host-client pixels, of the last move
+  std::unique_ptr<SToolTipWnd> m_tip;
+  std::vector<ITimelineHandler *> m_timeline;
 
   // Painting.
   CRect m_rcInvalid;

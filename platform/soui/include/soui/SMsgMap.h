@@ -96,9 +96,15 @@ class SMsgHandledScope {
 // void OnClose()
 #define MSG_WM_CLOSE(func) \
   if (uMsg == WM_CLOSE) SOUI_MSG_CALL_(func(), 0)
+// int OnCreate(LPCREATESTRUCT lpCreateStruct): -1 makes Create fail
+#define MSG_WM_CREATE(func) \
+  if (uMsg == WM_CREATE) SOUI_MSG_CALL_(lResult = func(reinterpret_cast<LPCREATESTRUCT>(lParam)), lResult)
 // void OnDestroy()
 #define MSG_WM_DESTROY(func) \
   if (uMsg == WM_DESTROY) SOUI_MSG_CALL_(func(), 0)
+// void OnShowWindow(BOOL bShow, UINT nStatus)
+#define MSG_WM_SHOWWINDOW(func) \
+  if (uMsg == WM_SHOWWINDOW) SOUI_MSG_CALL_(func(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)), 0)
 // void OnSize(UINT nType, SOUI::CSize size)
 #define MSG_WM_SIZE(func) \
   if (uMsg == WM_SIZE) SOUI_MSG_CALL_(func(static_cast<UINT>(wParam), SOUI::CSize(LOWORD(lParam), HIWORD(lParam))), 0)
@@ -138,6 +144,8 @@ class SMsgHandledScope {
 #define MSG_WM_KEYDOWN(func) SOUI_KEY_MSG_(WM_KEYDOWN, func)
 #define MSG_WM_KEYUP(func) SOUI_KEY_MSG_(WM_KEYUP, func)
 #define MSG_WM_CHAR(func) SOUI_KEY_MSG_(WM_CHAR, func)
+#define MSG_WM_SYSKEYDOWN(func) SOUI_KEY_MSG_(WM_SYSKEYDOWN, func)
+#define MSG_WM_SYSKEYUP(func) SOUI_KEY_MSG_(WM_SYSKEYUP, func)
 
 // Windows inside a host:
 // void OnPaint(SOUI::IRenderTarget *pRT)
@@ -147,6 +155,13 @@ class SMsgHandledScope {
 #define MSG_WM_ERASEBKGND_EX(func) \
   if (uMsg == WM_ERASEBKGND)       \
   SOUI_MSG_CALL_(lResult = func(reinterpret_cast<SOUI::IRenderTarget *>(wParam)), lResult)
+// UINT OnGetDlgCode(): the SC_WANT* keys the window takes for itself
+#define MSG_WM_GETDLGCODE(func) \
+  if (uMsg == WM_GETDLGCODE) SOUI_MSG_CALL_(lResult = func(), lResult)
+// BOOL OnSetCursor(const SOUI::CPoint &pt): TRUE when it set the cursor
+#define MSG_WM_SETCURSOR_EX(func) \
+  if (uMsg == WM_SETCURSOR)       \
+  SOUI_MSG_CALL_(lResult = func(SOUI::CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))), lResult)
 // void OnSetFocus(SOUI::SWindow *pOldFocus) / OnKillFocus(SOUI::SWindow *pNewFocus)
 #define MSG_WM_SETFOCUS_EX(func) \
   if (uMsg == WM_SETFOCUS) SOUI_MSG_CALL_(func(reinterpret_cast<SOUI::SWindow *>(wParam)), 0)

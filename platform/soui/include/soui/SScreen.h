@@ -54,3 +54,16 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID param, UINT winIni);
 // SM_CXSCREEN and SM_CYSCREEN; 0 for any other metric.
 int GetSystemMetrics(int index);
+
+// Cursors. Without a module LoadCursorW gives a shared cursor: an IDC_ one,
+// or one named as the "cursor" attribute names them ("arrow", "hand",
+// "ibeam", "wait", "cross", "sizewe", "sizens", "sizenwse", "sizenesw",
+// "sizeall", "no"); null for anything else.
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+// Shows `cursor` (null: the arrow) over the host the pointer is in, the one
+// that last had mouse input, and returns the cursor shown before. At each
+// move the host asks the window under the pointer, then its parents, with
+// WM_SETCURSOR (SWindow::OnSetCursor) before the move itself reaches it,
+// and shows the arrow when none sets a cursor.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();

@@ -35,6 +35,15 @@ namespace SOUI {
 
 class SWindow;
 
+// Called once per animation frame of a host window while registered with
+// it (ISwndContainer::RegisterTimelineHandler): spin repeats, animations.
+struct ITimelineHandler {
+  virtual void OnNextFrame() = 0;
+
+ protected:
+  ~ITimelineHandler() = default;
+};
+
 // What a window tree lives in: its host window. The host implements it.
 struct ISwndContainer {
   virtual HWND GetHostHwnd() = 0;
@@ -54,6 +63,11 @@ struct ISwndContainer {
   // The translator context of the host's texts.
   virtual SStringW GetTranslatorContext() = 0;
   virtual int GetScale() = 0;
+  // Frame ticks, every 10 ms of the window timers' clock while any handler
+  // is registered. Registering twice is a no-op (FALSE); a handler may
+  // unregister itself, or others, from OnNextFrame.
+  virtual BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) = 0;
+  virtual BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) = 0;
 
  protected:
   ~ISwndContainer() = default;
@@ -69,6 +83,18 @@ enum {
   WndState_Check = 4,
   WndState_Invisible = 8,
   WndState_Disable = 16,
+};
+
+// What a window answers to WM_GETDLGCODE: the keys it takes for itself
+// instead of leaving them to its host (Tab moves the focus; Alt
+// combinations, WM_SYSKEYDOWN, go to the host's message map only).
+enum {
+  SC_WANTARROWS = 0x0001,
+  SC_WANTTAB = 0x0002,
+  SC_WANTRETURN = 0x0004,
+  SC_WANTCHARS = 0x0008,
+  SC_WANTALLKEYS = 0xFFFF,
+  SC_WANTSYSKEY = 0x80000000,
 };
 
 // InsertChild positions.
@@ -102,6 +128,7 @@ class EventLButtonUp : public TplEventArgs<EventLButtonUp> {
   explicit EventLButtonUp(IObject *pSender) : TplEventArgs<EventLButtonUp>(pSender) {}
   POINT pt{0, 0};
 };
+// The pointer came to rest over the window (see SWindow::OnMouseRest).
 class EventSwndMouseHover : public TplEventArgs<EventSwndMouseHover> {
   SOUI_CLASS_NAME(EventSwndMouseHover, L"on_mouse_hover")
  public:
@@ -204,6 +231,9 @@ class SWindow : public TObjRefImpl<SObject> {
   SStringW GetWindowText() const { return m_strText; }
   virtual void SetWindowText(LPCWSTR text);
   SStringW GetToolTipText() const { return m_strToolTip; }
+  // The text the tooltip shows once the pointer rests on the window (as
+  // the "tip" attribute; empty: none).
+  void SetToolTipText(LPCWSTR tip) { m_strToolTip = tip; }
   SStringW GetCursorName() const { return m_strCursor; }
 
   // ---- state
@@ -282,6 +312,8 @@ class SWindow : public TObjRefImpl<SObject> {
     ATTR_SKIN(L"skin", m_pBgSkin, kAttrRepaint)
     ATTR_SKIN(L"ncSkin", m_pNcSkin, kAttrRepaint)
     ATTR_COLOR(L"colorBkgnd", m_crBkgnd, kAttrRepaint)
+    // The margin's colour: a border where no ncSkin draws it.
+    ATTR_COLOR(L"colorBorder", m_crBorder, kAttrRepaint)
     ATTR_COLOR(L"colorText", m_crText[0], kAttrRepaint)
     ATTR_COLOR(L"colorTextHover", m_crText[1], kAttrRepaint)
     ATTR_COLOR(L"colorTextPush", m_crText[2], kAttrRepaint)
@@ -297,6 +329,7 @@ class SWindow : public TObjRefImpl<SObject> {
     ATTR_CUSTOM(L"height", OnAttrHeight)
     ATTR_RECT(L"margin", m_rcMargin, kAttrRelayout)
     ATTR_RECT(L"padding", m_rcPadding, kAttrRelayout)
+    ATTR_RECT(L"inset", m_rcPadding, kAttrRelayout)  // the older name of padding
     ATTR_RECT_X(L"margin-x", m_rcMargin, kAttrRelayout)
     ATTR_RECT_Y(L"margin-y", m_rcMargin, kAttrRelayout)
     ATTR_CUSTOM(L"layout", OnAttrLayout)
@@ -336,6 +369,26 @@ class SWindow : public TObjRefImpl<SObject> {
   // An event fired below this window on its way up to the host.
   virtual BOOL OnRelayEvent(EventArgs &evt);
 
+  // ---- changes of the whole program's look, passed down the tree: each
+  // window hears of them, then its children. Windows that hold windows
+  // outside the tree (list rows) pass them on to those as well (and so for
+  // DoColorize below).
+  // The scale (100 = 100 %) the windows are to be drawn at.
+  virtual void OnScaleChanged(int nScale);
+  // The translator changed: texts taken from the translator are to be
+  // taken again. S_OK.
+  virtual HRESULT OnLanguageChanged();
+
+  // ---- the resting pointer
+  // The pointer has rested at `pt` over this window for the host's rest
+  // period: raises EventSwndMouseHover. (The hover state is set as soon as
+  // the pointer enters, by WM_MOUSEHOVER.) A window that routes the pointer
+  // to windows of its own passes this on to the one under it.
+  virtual void OnMouseRest(CPoint pt);
+  // The tooltip text for the pointer resting at `pt`: the window's tip
+  // translated in its host's context. FALSE when it has none.
+  virtual BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip);
+
   // ---- messages
   LRESULT SSendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0, BOOL *pbMsgHandled = nullptr);
   virtual BOOL ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult);
@@ -374,6 +427,12 @@ class SWindow : public TObjRefImpl<SObject> {
   virtual void OnSetFocus(SWindow *pOldFocus);
   virtual void OnKillFocus(SWindow *pNewFocus);
   virtual void OnSize(UINT nType, CSize size);
+  // WM_GETDLGCODE: the SC_WANT* keys the window takes (none by default).
+  virtual UINT OnGetDlgCode() { return 0; }
+  // WM_SETCURSOR with the pointer at `pt`: sets the window's "cursor"
+  // (SetCursor) and returns TRUE, or FALSE when it names none and the
+  // parent is to be asked.
+  virtual BOOL OnSetCursor(const CPoint &pt);
   // The rectangle the layout gives the window.
   virtual void OnRelayout(const CRect &rcWnd);
   // Draws the text in the client rectangle less the padding.
@@ -435,6 +494,7 @@ class SWindow : public TObjRefImpl<SObject> {
   ISkinObj *m_pBgSkin = nullptr;  // held by the skin pool
   ISkinObj *m_pNcSkin = nullptr;
   COLORREF m_crBkgnd = CR_INVALID;
+  COLORREF m_crBorder = CR_INVALID;
   COLORREF m_crText[4] = {CR_INVALID, CR_INVALID, CR_INVALID, CR_INVALID};
   SStringW m_strFont[4];
   UINT m_uTextFormat = DT_LEFT | DT_TOP | DT_WORDBREAK;

@@ -77,6 +77,9 @@ class SComboBox : public SComboBase {
     ATTR_INT_RANGE(L"itemHeight", m_nItemHeight, 1, INT_MAX, kAttrNone)
     ATTR_CUSTOM(L"dropDown", OnAttrDropDown)
     ATTR_CUSTOM(L"text", OnAttrText)
+    // The edit part's, given on the combo box itself.
+    ATTR_CUSTOM(L"cueText", OnAttrCueText)
+    ATTR_CUSTOM(L"notifyChange", OnAttrNotifyChange)
   SOUI_ATTRS_END()
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   void UpdateChildrenPosition() override;
@@ -91,6 +94,12 @@ class SComboBox : public SComboBase {
   HRESULT OnAttrDropDown(const SStringW &value, BOOL bLoading);
   // The text is the edit part's.
   HRESULT OnAttrText(const SStringW &value, BOOL bLoading);
+  HRESULT OnAttrCueText(const SStringW &value, BOOL bLoading) {
+    return m_pEdit->SetAttribute(L"cueText", value, bLoading);
+  }
+  HRESULT OnAttrNotifyChange(const SStringW &value, BOOL bLoading) {
+    return m_pEdit->SetAttribute(L"notifyChange", value, bLoading);
+  }
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 

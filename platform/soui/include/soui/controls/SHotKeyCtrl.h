@@ -35,6 +35,8 @@ class SHotKeyCtrl : public SWindow {
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnChar(UINT, UINT, UINT) override {}
+  // Every key, Tab and Alt combinations included, is a hot key to record.
+  UINT OnGetDlgCode() override { return SC_WANTALLKEYS | SC_WANTSYSKEY; }
   void OnKillFocus(SWindow *pNewFocus) override;
   HRESULT OnAttrHotKey(const SStringW &value, BOOL bLoading);
 

@@ -92,6 +92,10 @@ class SItemPanel : public SWindow, public ISwndContainer {
   COLORREF GetSelectedColor() const { return m_crSelected; }
   // Changes the panel's state (repainting it) with its events muted.
   void ModifyItemState(DWORD dwStateAdd, DWORD dwStateRemove);
+  // `pt` in host-client pixels, as DoFrameEvent's: passed on to the
+  // panel's window under the pointer.
+  void OnMouseRest(CPoint pt) override;
+  BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip) override;
 
   SOUI_ATTRS_BEGIN()
     ATTR_COLOR(L"colorHover", m_crHover, kAttrNone)
@@ -114,6 +118,9 @@ class SItemPanel : public SWindow, public ISwndContainer {
   void OnWindowGone(SWindow *pWnd) override;
   SStringW GetTranslatorContext() override;
   int GetScale() override { return m_pFrmHost->GetScale(); }
+  // The list's host ticks for the panel's windows.
+  BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) override;
+  BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) override;
 
  protected:
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;

@@ -108,6 +108,13 @@ class SListView : public SPanel, protected IItemContainer {
   void OnMouseMove(UINT nFlags, CPoint pt) override;
   void OnMouseLeave() override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  // Every row built, in sight or kept for reuse, hears of them too.
+  void OnScaleChanged(int nScale) override;
+  HRESULT OnLanguageChanged() override;
+  void OnColorize(COLORREF cr) override;
+  // A rest over a row goes to the row's window under the pointer.
+  void OnMouseRest(CPoint pt) override;
+  BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip) override;
 
   // ---- IItemContainer
   void OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) override;
@@ -130,6 +137,11 @@ class SListView : public SPanel, protected IItemContainer {
   void FreePanels();
   // UpdateVisibleItems without the repaint.
   void BuildVisibleItems(bool bRefill);
+  template <class F>
+  void ForEachPanel(F f) {
+    for (const VisibleItem &v : m_visible) f(v.pPanel);
+    for (SItemPanel *p : m_pool) f(p);
+  }
 
   SAutoRefPtr<IListViewItemLocator> m_locator;
   SAutoRefPtr<ILvDataSetObserver> m_observer;

@@ -2,6 +2,7 @@
 
 #include "DrawHelpers.h"
 #include "soui/SHostWnd.h"
+#include "soui/SScreen.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,11 +46,18 @@ BOOL SComboBase::DropDown() {
   SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd());
   if (host == nullptr) return FALSE;
   // Under the face, in screen pixels: the drop-down is a window of its own.
+  // Where the work area ends below it and there is more room above, it
+  // opens above the face instead.
   const CRect rcHost = host->GetWindowRect();
   const CRect rc = GetWindowRect();
   const int height = std::max(1, GetListBoxHeight());
-  const CRect rcPopup(rcHost.left + rc.left, rcHost.top + rc.bottom, rcHost.left + rc.right,
-                      rcHost.top + rc.bottom + height);
+  CRect rcPopup(rcHost.left + rc.left, rcHost.top + rc.bottom, rcHost.left + rc.right,
+                rcHost.top + rc.bottom + height);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int faceTop = rcHost.top + rc.top;
+  if (rcPopup.bottom > work.bottom && faceTop - work.top > work.bottom - rcPopup.top)
+    rcPopup.MoveToY(faceTop - height);
   if (!m_pDropDownWnd) m_pDropDownWnd = std::make_unique<SDropDownWnd>(this);
   if (!m_pDropDownWnd->Create(rcPopup, m_xmlDropdownStyle.first_child())) return FALSE;
   Invalidate();

@@ -6,10 +6,31 @@
 #include <cwchar>
 
 namespace SOUI {
+namespace {
+
+// The repeat, in timeline frames (10 ms): the wait after the press, the
+// first interval, and the shortest one it speeds up to, one frame shorter
+// every few repeats.
+constexpr int kFirstDelayFrames = 40;
+constexpr int kFirstIntervalFrames = 8;
+constexpr int kFastestIntervalFrames = 2;
+constexpr int kRepeatsPerSpeedUp = 3;
+
+}  // namespace
+
+SSpinButtonCtrl::SSpinButtonCtrl() {
+  GetEventSet()->addEvent(EventSpinValue2String::EventID, EventSpinValue2String::GetClassName());
+}
+
+SSpinButtonCtrl::~SSpinButtonCtrl() { StopRepeat(); }
 
 void SSpinButtonCtrl::SetValue(int nValue) {
   m_nValue = std::clamp(nValue, m_nMin, m_nMax);
-  if (SWindow *buddy = GetBuddy()) buddy->SetWindowText(SStringW(std::to_wstring(m_nValue)));
+  EventSpinValue2String evt(this);
+  evt.nValue = m_nValue;
+  evt.strValue = SStringW(std::to_wstring(m_nValue));
+  FireEvent(evt);
+  if (SWindow *buddy = GetBuddy()) buddy->SetWindowText(evt.strValue);
 }
 
 void SSpinButtonCtrl::SetRange(int nMin, int nMax) {
@@ -78,11 +99,48 @@ void SSpinButtonCtrl::OnPaint(IRenderTarget *pRT) {
   }
 }
 
+int SSpinButtonCtrl::PartAt(CPoint pt) const {
+  const CRect rc = GetClientRect();
+  return pt.y < rc.top + rc.Height() / 2 ? 0 : 1;
+}
+
 void SSpinButtonCtrl::OnLButtonDown(UINT nFlags, CPoint pt) {
   SWindow::OnLButtonDown(nFlags, pt);
-  const CRect rc = GetClientRect();
-  m_iPushed = pt.y < rc.top + rc.Height() / 2 ? 0 : 1;
+  m_iPushed = PartAt(pt);
+  m_bOverPushed = true;
   OnSpin(m_iPushed == 0);
+  m_nFrames = kFirstDelayFrames;
+  m_nRepeats = 0;
+  if (!m_bRepeating && m_pContainer != nullptr) m_bRepeating = m_pContainer->RegisterTimelineHandler(this) != FALSE;
+}
+
+void SSpinButtonCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
+  StopRepeat();
+  SWindow::OnLButtonUp(nFlags, pt);
+  m_iPushed = -1;
+  Invalidate();
+}
+
+void SSpinButtonCtrl::OnMouseMove(UINT, CPoint pt) {
+  // Off the pushed arrow the repeat pauses; back over it, it goes on.
+  m_bOverPushed = m_iPushed >= 0 && m_rcWindow.PtInRect(pt) && PartAt(pt) == m_iPushed;
+}
+
+void SSpinButtonCtrl::OnNextFrame() {
+  if (m_iPushed < 0 || !(m_dwState & WndState_PushDown)) {
+    StopRepeat();
+    return;
+  }
+  if (--m_nFrames > 0) return;
+  m_nFrames = std::max(kFastestIntervalFrames, kFirstIntervalFrames - m_nRepeats / kRepeatsPerSpeedUp);
+  if (!m_bOverPushed) return;
+  ++m_nRepeats;
+  OnSpin(m_iPushed == 0);
+}
+
+void SSpinButtonCtrl::StopRepeat() {
+  if (m_bRepeating && m_pContainer != nullptr) m_pContainer->UnregisterTimelineHandler(this);
+  m_bRepeating = false;
 }
 
 }  // namespace SOUI

@@ -83,6 +83,20 @@ void SItemPanel::DoFrameEvent(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   Release();
 }
 
+void SItemPanel::OnMouseRest(CPoint pt) {
+  const CRect rcItem = GetItemRect();
+  const CPoint local(pt.x - rcItem.left, pt.y - rcItem.top);
+  if (m_pHover != nullptr && m_pHover != this) m_pHover->OnMouseRest(local);
+  else SWindow::OnMouseRest(local);
+}
+
+BOOL SItemPanel::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
+  const CRect rcItem = GetItemRect();
+  const CPoint local(pt.x - rcItem.left, pt.y - rcItem.top);
+  if (m_pHover != nullptr && m_pHover != this) return m_pHover->OnUpdateToolTip(local, strTip);
+  return SWindow::OnUpdateToolTip(local, strTip);
+}
+
 void SItemPanel::ModifyItemState(DWORD dwStateAdd, DWORD dwStateRemove) {
   GetEventSet()->setMutedState(true);
   ModifyState(dwStateAdd, dwStateRemove, TRUE);
@@ -163,6 +177,16 @@ BOOL SItemPanel::OnEraseBkgnd(IRenderTarget *pRT) {
   else if ((GetState() & WndState_Hover) && m_crHover != CR_INVALID) pRT->FillSolidRect(&rc, m_crHover);
   else return SWindow::OnEraseBkgnd(pRT);
   return TRUE;
+}
+
+BOOL SItemPanel::RegisterTimelineHandler(ITimelineHandler *pHandler) {
+  ISwndContainer *host = m_pFrmHost->GetContainer();
+  return host != nullptr ? host->RegisterTimelineHandler(pHandler) : FALSE;
+}
+
+BOOL SItemPanel::UnregisterTimelineHandler(ITimelineHandler *pHandler) {
+  ISwndContainer *host = m_pFrmHost->GetContainer();
+  return host != nullptr ? host->UnregisterTimelineHandler(pHandler) : FALSE;
 }
 
 }  // namespace SOUI

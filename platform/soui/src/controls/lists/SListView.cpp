@@ -318,6 +318,31 @@ void SListView::OnMouseLeave() {
   SPanel::OnMouseLeave();
 }
 
+void SListView::OnScaleChanged(int nScale) {
+  SPanel::OnScaleChanged(nScale);
+  ForEachPanel([nScale](SItemPanel *p) { p->OnScaleChanged(nScale); });
+}
+
+HRESULT SListView::OnLanguageChanged() {
+  ForEachPanel([](SItemPanel *p) { p->OnLanguageChanged(); });
+  return SPanel::OnLanguageChanged();
+}
+
+void SListView::OnColorize(COLORREF cr) {
+  SPanel::OnColorize(cr);
+  ForEachPanel([cr](SItemPanel *p) { p->DoColorize(cr); });
+}
+
+void SListView::OnMouseRest(CPoint pt) {
+  if (m_pHoverPanel != nullptr) m_pHoverPanel->OnMouseRest(pt);
+  else SPanel::OnMouseRest(pt);
+}
+
+BOOL SListView::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
+  if (m_pHoverPanel != nullptr && m_pHoverPanel->OnUpdateToolTip(pt, strTip)) return TRUE;
+  return SPanel::OnUpdateToolTip(pt, strTip);
+}
+
 void SListView::OnKeyDown(UINT nChar, UINT, UINT) {
   const int count = m_adapter ? m_adapter->getCount() : 0;
   if (count == 0) {
