@@ -4,6 +4,7 @@
 // that keeps the subscription, the re-placing on a resize and how their
 // attributes read.
 #include "fs_chart_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,38 @@ TEST_F(FsPriceLineTest, StopRuleLiesItsHeightBelowAPositionRule) {
   EXPECT_EQ(Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().bottom, stop.bottom - 1);
   EXPECT_EQ(Child(L"pl_buy", L"ly_text")->GetWindowRect().bottom, position.bottom - 1);
   EXPECT_EQ(stop.left, Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().right);
+}
+
+// Each label is framed by one pixel in its line's colour: red on the position
+// lines' texts, blue on the stop lines'. (The floating profit's right edge
+// can lie outside its box: the box keeps the width of the first text while
+// the quotes change it.)
+TEST_F(FsPriceLineTest, LabelsAreFramedInTheirLinesColour) {
+  m_chart->ShowBuyPositionLine(101, 1, 1, 10, 101);
+  m_chart->ShowBuyProfitLine(99, 1, 1);
+  Paint();
+  struct Case {
+    const wchar_t *line, *label, *border;
+  } cases[] = {
+      {L"pl_buy", L"txt_price", L"#EC2813"},
+      {L"pl_buy", L"txt_float", L"#EC2813"},
+      {L"fl_buy_profit", L"txt_price", L"#0080C0"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::wstring(c.line) + L" " + c.label);
+    COLORREF border = 0;
+    ASSERT_TRUE(ParseColor(c.border, &border));
+    const CRect rc = Child(c.line, c.label)->GetWindowRect();
+    ASSERT_FALSE(rc.IsRectEmpty());
+    IRenderTarget *rt = m_host->GetRenderTarget();
+    EXPECT_EQ(Rgb(rt->GetPixel(rc.left, rc.top + rc.Height() / 2)), Rgb(border));
+    if (std::wstring(c.label) == L"txt_price") {
+      EXPECT_EQ(Rgb(rt->GetPixel(rc.right - 1, rc.top + rc.Height() / 2)), Rgb(border));
+    }
+    EXPECT_EQ(Rgb(rt->GetPixel(rc.left + 2, rc.top)), Rgb(border));
+    EXPECT_EQ(Rgb(rt->GetPixel(rc.left + 2, rc.bottom - 1)), Rgb(border));
+    EXPECT_NE(Rgb(rt->GetPixel(rc.left + 1, rc.top + rc.Height() / 2)), Rgb(border));
+  }
 }
 
 TEST_F(FsPriceLineTest, ResizeReplacesEveryLineShownOrHidden) {
