@@ -35,6 +35,7 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
   m_backEnd.Serve(*m_trade);
   m_push = std::make_unique<TradePushServer>(options.pushPort, m_backEnd);
   m_quote = std::make_unique<QuoteServer>(options.quotePort, m_market, m_clock, m_keys.quoteToken);
+  m_ctp = std::make_unique<CtpFront>(options.ctpPort, m_backEnd, m_market, options.brokerId);
   m_environment = MakeServer(options.environmentPort, m_keys);
   BrokerAddresses addresses;
   addresses.brokerId = options.brokerId;
@@ -45,11 +46,13 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
 }
 
 // The servers go first: their threads use the market and the clock. The
-// back-end's HTTP server goes before the push server, which hears its changes.
+// back-end's HTTP server goes before the push server and the CTP front, which
+// hear its changes.
 Broker::~Broker() {
   m_environment.reset();
   m_trade.reset();
   m_push.reset();
+  m_ctp.reset();
   m_quote.reset();
   m_marketData.reset();
 }
@@ -59,6 +62,7 @@ std::vector<std::string> Broker::Listening() const {
   for (const TestAccount &a : kTestAccounts) accounts += " " + a.account + "/" + a.password;
   return {"environment service: " + m_environment->BaseUrl(), "trading back-end: " + m_trade->BaseUrl(),
           "trade push server: " + m_push->Address(),      "quote server: " + m_quote->Address(),
+          "CTP front: " + m_ctp->Address(),
           "market-data service: " + m_marketData->BaseUrl(), accounts};
 }
 

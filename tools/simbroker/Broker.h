@@ -9,6 +9,7 @@
 
 #include "BrokerKeys.h"
 #include "BrokerOptions.h"
+#include "CtpFront.h"
 #include "Market.h"
 #include "QuoteServer.h"
 #include "SimClock.h"
@@ -37,6 +38,8 @@ class Broker {
   // "tcp://127.0.0.1:<port>" of the framed servers, as the clients take them.
   std::string PushAddress() const { return m_push->Address(); }
   std::string QuoteAddress() const { return m_quote->Address(); }
+  // "tcp://127.0.0.1:<port>" of the CTP-protocol front, as ZELTradeApi takes it.
+  std::string CtpAddress() const { return m_ctp->Address(); }
   // One line per server: what it is and where it listens.
   std::vector<std::string> Listening() const;
 
@@ -50,6 +53,7 @@ class Broker {
   std::unique_ptr<peers::HttpPeer> m_marketData;
   std::unique_ptr<TradePushServer> m_push;
   std::unique_ptr<QuoteServer> m_quote;
+  std::unique_ptr<CtpFront> m_ctp;
 };
 
 }  // namespace simbroker

@@ -11,6 +11,7 @@ const char kUsage[] =
     "  --trade-port N        trading back-end (default 18101)\n"
     "  --push-port N         trade push server (default 18102)\n"
     "  --quote-port N        quote server (default 18103)\n"
+    "  --ctp-port N          CTP-protocol front for follower accounts (default 18104)\n"
     "  --market-port N       market-data service (default 60001)\n"
     "  --seed N              seed of the simulated market (default 1)\n"
     "  --time-scale X        run the market clock X times faster (default 1)\n"
@@ -53,6 +54,8 @@ bool ParseOptions(int argc, const char *const *argv, BrokerOptions *options, boo
       ok = ParsePort(value, &options->pushPort);
     } else if (name == "--quote-port") {
       ok = ParsePort(value, &options->quotePort);
+    } else if (name == "--ctp-port") {
+      ok = ParsePort(value, &options->ctpPort);
     } else if (name == "--market-port") {
       ok = ParsePort(value, &options->marketDataPort);
     } else if (name == "--seed") {

@@ -12,6 +12,7 @@ struct BrokerOptions {
   int tradePort = 18101;
   int pushPort = 18102;   // the trade push server
   int quotePort = 18103;  // the quote server
+  int ctpPort = 18104;    // the CTP-protocol front for follower accounts
   int marketDataPort = 60001;  // the market-data service's usual port
   uint64_t seed = 1;
   double timeScale = 1.0;

@@ -142,14 +142,14 @@ TradePushServer::TradePushServer(int port, TradingBackEnd &backEnd)
     : FrameServer(peers::Protocol::kTrade, port), m_backEnd(backEnd) {
   // Changes come on the HTTP thread (orders, cancels) or on this one (the
   // timer): either way they are pushed from this thread, in order.
-  m_backEnd.SetListener([this](const std::string &account, Change change, const json &row) {
+  m_listener = m_backEnd.AddListener([this](const std::string &account, Change change, const json &row) {
     Post([this, account, change, row] { Push(account, change, row); });
   });
   m_timer = Loop()->RunEvery(kFloatInterval, [this] { m_backEnd.Tick(); });
 }
 
 TradePushServer::~TradePushServer() {
-  m_backEnd.SetListener(nullptr);
+  m_backEnd.RemoveListener(m_listener);
   m_timer->Cancel();
   Shutdown();
 }

@@ -38,6 +38,7 @@ class TradePushServer : public FrameServer {
   void Push(const std::string &account, Change change, const nlohmann::json &row);
 
   TradingBackEnd &m_backEnd;
+  int m_listener = 0;
   evpp::InvokeTimerPtr m_timer;
   std::map<size_t, Client> m_clients;  // server thread only
 };

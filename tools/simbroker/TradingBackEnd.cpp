@@ -404,12 +404,36 @@ void TradingBackEnd::NotifyOrder(const Order &order, time_t now) {
 }
 
 void TradingBackEnd::Notify(const std::string &account, Change change, const json &row) {
-  if (m_listener) m_listener(account, change, row);
+  for (const auto &[id, listener] : m_listeners) listener(account, change, row);
 }
 
-void TradingBackEnd::SetListener(ChangeListener listener) {
+int TradingBackEnd::AddListener(ChangeListener listener) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_listener = std::move(listener);
+  m_listeners[++m_nextListener] = std::move(listener);
+  return m_nextListener;
+}
+
+void TradingBackEnd::RemoveListener(int id) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_listeners.erase(id);
+}
+
+bool TradingBackEnd::CheckPassword(const std::string &account, const std::string &password) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_accounts.find(account);
+  return it != m_accounts.end() && it->second.password == password;
+}
+
+peers::PeerReply TradingBackEnd::PlaceOrder(const std::string &account, const json &body) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Advance(m_clock.Now());
+  return NewOrder(account, body);
+}
+
+peers::PeerReply TradingBackEnd::CancelOrder(const std::string &account, const json &body) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Advance(m_clock.Now());
+  return Cancel(account, body);
 }
 
 bool TradingBackEnd::Authenticate(const std::string &token, AccountInfo *info) {

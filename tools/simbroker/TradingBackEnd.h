@@ -64,10 +64,12 @@ class TradingBackEnd {
   // Installs the paths on `server`; the back-end must outlive it.
   void Serve(peers::HttpPeer &server);
 
-  // The listener is called with the back-end's lock held, on the thread
-  // that made the change: it must not call back into the back-end. An empty
-  // one stops the calls.
-  void SetListener(ChangeListener listener);
+  // Listeners are called with the back-end's lock held, on the thread that
+  // made the change: they must not call back into the back-end. AddListener
+  // returns the number RemoveListener takes; once that returns, the
+  // listener is not called again.
+  int AddListener(ChangeListener listener);
+  void RemoveListener(int id);
   // The account of a login's token; false for an unknown token.
   bool Authenticate(const std::string &token, AccountInfo *info);
   // Matches the resting orders up to now, then reports every position's
@@ -76,6 +78,12 @@ class TradingBackEnd {
   time_t Now() const { return m_clock.Now(); }
   // Reports the account's funds and each of its positions as they stand.
   void Report(const std::string &account);
+
+  // The CTP front's entry points: the same checks and replies as the REST
+  // paths (`body` as the "/v1/order/new" and "/v1/order/cancel" bodies).
+  bool CheckPassword(const std::string &account, const std::string &password);
+  peers::PeerReply PlaceOrder(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply CancelOrder(const std::string &account, const nlohmann::json &body);
 
  private:
   struct Order {
@@ -160,7 +168,8 @@ class TradingBackEnd {
   std::vector<Order> m_orders;
   std::vector<Fill> m_fills;
   int m_serial = 0;
-  ChangeListener m_listener;
+  std::map<int, ChangeListener> m_listeners;
+  int m_nextListener = 0;
   WatchList m_watchList;
   Triggers m_triggers;
   const History m_history;
