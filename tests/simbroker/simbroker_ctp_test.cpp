@@ -86,10 +86,10 @@ class CtpFrontTest : public ::testing::Test {
     EXPECT_EQ(m_api->ReqUserLogin(&request, 2), 0);
     return Wait("OnRspUserLogin", before + 1);
   }
-  void LogIn() {
+  void LogIn(const std::string &account = "sim001") {
     Connect();
     Authenticate();
-    ASSERT_EQ(Login("sim001", "123456").info.ErrorID, 0);
+    ASSERT_EQ(Login(account, "123456").info.ErrorID, 0);
   }
   static const simbroker::Contract &AContract() { return s_broker->GetMarket().Contracts().front(); }
   // A price on the contract's tick grid at `share` of the market price.
@@ -228,6 +228,61 @@ TEST_F(CtpFrontTest, BadOrdersGetTheBrokersErrors) {
     EXPECT_FALSE(answer.hasField) << c.name;
   }
   EXPECT_EQ(m_spi.Count("OnRtnOrder"), 0u);
+}
+
+// The follow manager's queries; sim002 trades nowhere else in this suite.
+TEST_F(CtpFrontTest, QueriesGiveTodaysOrdersTradesAndPositions) {
+  LogIn("sim002");
+  // Nothing yet: one last answer with the error and no structure.
+  CThostFtdcQryOrderField orders{};
+  ASSERT_EQ(m_api->ReqQryOrder(&orders, 11), 0);
+  SpiCall answer = Wait("OnRspQryOrder");
+  EXPECT_EQ(answer.info.ErrorID, simbroker::kNoRecords);
+  EXPECT_TRUE(answer.last);
+  EXPECT_FALSE(answer.hasField);
+
+  CThostFtdcInputOrderField order = Order(AContract().code, '1', 0, 2, "5");
+  ASSERT_EQ(m_api->ReqOrderInsert(&order, 12), 0);
+  ASSERT_TRUE(m_spi.WaitForCount("OnRtnTrade", 1));
+  order = Order(AContract().code, '2', PriceAt(0.5), 1, "6");
+  ASSERT_EQ(m_api->ReqOrderInsert(&order, 13), 0);
+  ASSERT_TRUE(m_spi.WaitForCount("OnRtnOrder", 2));
+
+  ASSERT_EQ(m_api->ReqQryOrder(&orders, 14), 0);
+  ASSERT_TRUE(m_spi.WaitFor([&] {
+    return m_spi.calls().back().name == "OnRspQryOrder" && m_spi.calls().back().last;
+  }));
+  std::vector<CThostFtdcOrderField> rows;
+  for (const SpiCall &c : m_spi.calls()) {
+    if (c.name == "OnRspQryOrder" && c.requestId == 14) rows.push_back(FieldOf<CThostFtdcOrderField>(c));
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].OrderStatus, '0');
+  EXPECT_EQ(rows[0].VolumeTraded, 2);
+  EXPECT_STREQ(rows[0].OrderRef, "5");
+  EXPECT_EQ(rows[1].OrderStatus, '3');
+  EXPECT_STREQ(rows[1].OrderRef, "6");
+
+  CThostFtdcQryTradeField trades{};
+  ASSERT_EQ(m_api->ReqQryTrade(&trades, 15), 0);
+  answer = Wait("OnRspQryTrade");
+  ASSERT_EQ(answer.info.ErrorID, 0);
+  EXPECT_TRUE(answer.last);
+  const auto trade = FieldOf<CThostFtdcTradeField>(answer);
+  EXPECT_EQ(trade.Volume, 2);
+  EXPECT_STREQ(trade.OrderSysID, rows[0].OrderSysID);
+
+  CThostFtdcQryInvestorPositionField positions{};
+  ASSERT_EQ(m_api->ReqQryInvestorPosition(&positions, 16), 0);
+  answer = Wait("OnRspQryInvestorPosition");
+  ASSERT_EQ(answer.info.ErrorID, 0);
+  EXPECT_TRUE(answer.last);
+  const auto position = FieldOf<CThostFtdcInvestorPositionField>(answer);
+  EXPECT_STREQ(position.InstrumentID, AContract().code.c_str());
+  EXPECT_STREQ(position.InvestorID, "sim002");
+  EXPECT_EQ(position.PosiDirection, '2');  // long
+  EXPECT_EQ(position.Position, 2);
+  EXPECT_GT(position.UseMargin, 0);
 }
 
 }  // namespace

@@ -160,6 +160,15 @@ void CtpFront::OnPackage(size_t connection, const CtpPackage &package) {
     case kCtpReqOrderAction:
       CancelOrder(connection, session, package);
       return;
+    case kCtpReqQryOrder:
+      Query(connection, session, package, Change::kOrder);
+      return;
+    case kCtpReqQryTrade:
+      Query(connection, session, package, Change::kFill);
+      return;
+    case kCtpReqQryInvestorPosition:
+      Query(connection, session, package, Change::kPosition);
+      return;
     default:
       Refuse(connection, command + 1, requestId, kUnknownPath, "未知请求");
       return;
@@ -269,64 +278,113 @@ bool CtpFront::Refused(size_t connection, int32_t command, int32_t requestId, co
   return true;
 }
 
-void CtpFront::Push(const std::string &account, Change change, const json &row) {
-  const std::string instrument = TextMember(row, "CommodityNo") + TextMember(row, "ContractNo");
-  const std::string orderId = TextMember(row, "OrderId");
+std::string CtpFront::OrderRefOf(const std::string &orderId) const {
   auto ref = m_orderRefs.find(orderId);
-  const std::string orderRef = ref != m_orderRefs.end() ? ref->second : "";
+  return ref != m_orderRefs.end() ? ref->second : "";
+}
+
+std::string CtpFront::OrderMessage(const std::string &account, const json &row) const {
+  pb::CThostFtdcOrderField m;
+  m.set_brokerid(m_brokerId);
+  m.set_investorid(account);
+  m.set_userid(account);
+  m.set_instrumentid(TextMember(row, "CommodityNo") + TextMember(row, "ContractNo"));
+  m.set_exchangeid(TextMember(row, "ExchangeNo"));
+  m.set_orderref(OrderRefOf(TextMember(row, "OrderId")));
+  m.set_orderpricetype(IntMember(row, "OrderType"));
+  m.set_direction(DirectionOfSide(IntMember(row, "OrderSide")));
+  m.set_comboffsetflag(OffsetOfEffect(IntMember(row, "PositionEffect")));
+  m.set_combhedgeflag("1");
+  m.set_limitprice(NumberMember(row, "OrderPrice"));
+  const int qty = IntMember(row, "OrderQty");
+  const int matched = IntMember(row, "MatchQty");
+  const int status = StatusOf(IntMember(row, "OrderState"));
+  m.set_volumetotaloriginal(qty);
+  m.set_timecondition('3');
+  m.set_volumecondition('1');
+  m.set_contingentcondition('1');
+  m.set_ordersysid(TextMember(row, "OrderId"));
+  m.set_orderstatus(status);
+  m.set_volumetraded(matched);
+  m.set_volumetotal(status == '5' ? 0 : qty - matched);
+  const std::string created = TextMember(row, "CreateTime");
+  m.set_insertdate(DateOf(created));
+  m.set_inserttime(ClockOf(created));
+  m.set_tradingday(DateOf(created));
+  m.set_frontid(kFrontId);
+  return m.SerializeAsString();
+}
+
+std::string CtpFront::TradeMessage(const std::string &account, const json &row) const {
+  pb::CThostFtdcTradeField m;
+  m.set_brokerid(m_brokerId);
+  m.set_investorid(account);
+  m.set_userid(account);
+  m.set_instrumentid(TextMember(row, "CommodityNo") + TextMember(row, "ContractNo"));
+  m.set_exchangeid(ExchangeOf(TextMember(row, "CommodityNo")));
+  m.set_orderref(OrderRefOf(TextMember(row, "OrderId")));
+  m.set_tradeid(TextMember(row, "MatchNo"));
+  m.set_direction(DirectionOfSide(IntMember(row, "MatchSide")));
+  m.set_ordersysid(TextMember(row, "OrderId"));
+  m.set_offsetflag(OffsetOfEffect(IntMember(row, "PositionEffect"))[0]);
+  m.set_hedgeflag('1');
+  m.set_price(NumberMember(row, "MatchPrice"));
+  m.set_volume(IntMember(row, "MatchQty"));
+  const std::string matched = TextMember(row, "MatchTime");
+  m.set_tradedate(DateOf(matched));
+  m.set_tradetime(ClockOf(matched));
+  m.set_tradingday(DateOf(matched));
+  return m.SerializeAsString();
+}
+
+// Long '2', short '3'; the margin is the whole position's.
+std::string CtpFront::PositionMessage(const std::string &account, const json &row) const {
+  pb::CThostFtdcInvestorPositionField m;
+  const int qty = IntMember(row, "PositionQty");
+  const double price = NumberMember(row, "PositionPrice");
+  m.set_instrumentid(TextMember(row, "ContractCode"));
+  m.set_brokerid(m_brokerId);
+  m.set_investorid(account);
+  m.set_posidirection(IntMember(row, "MatchSide") == 'B' ? '2' : '3');
+  m.set_hedgeflag('1');
+  m.set_positiondate('1');
+  m.set_position(qty);
+  m.set_todayposition(qty);
+  m.set_positioncost(price * qty * NumberMember(row, "ContractSize"));
+  m.set_opencost(m.positioncost());
+  m.set_usemargin(NumberMember(row, "MarginValue") * qty);
+  m.set_positionprofit(NumberMember(row, "PositionProfit"));
+  m.set_presettlementprice(NumberMember(row, "PreClose"));
+  m.set_settlementprice(NumberMember(row, "CalculatePrice"));
+  m.set_tradingday(DateOf(TimeText(m_backEnd.Now())));
+  return m.SerializeAsString();
+}
+
+void CtpFront::Query(size_t connection, const Session &session, const CtpPackage &package, Change kind) {
+  const int32_t command = package.header().command;
+  const int32_t requestId = package.header().requestId;
+  const json rows = m_backEnd.Rows(session.account, kind);
+  if (rows.empty()) {
+    Refuse(connection, command + 2, requestId, kNoRecords, "没有记录");
+    return;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int32_t answer = i + 1 == rows.size() ? command + 2 : command + 1;
+    const std::string body = kind == Change::kOrder  ? OrderMessage(session.account, rows[i])
+                             : kind == Change::kFill ? TradeMessage(session.account, rows[i])
+                                                     : PositionMessage(session.account, rows[i]);
+    Send(connection, answer, requestId, body);
+  }
+}
+
+void CtpFront::Push(const std::string &account, Change change, const json &row) {
   std::string body;
   int32_t command = 0;
   if (change == Change::kOrder) {
-    pb::CThostFtdcOrderField m;
-    m.set_brokerid(m_brokerId);
-    m.set_investorid(account);
-    m.set_userid(account);
-    m.set_instrumentid(instrument);
-    m.set_exchangeid(TextMember(row, "ExchangeNo"));
-    m.set_orderref(orderRef);
-    m.set_orderpricetype(IntMember(row, "OrderType"));
-    m.set_direction(DirectionOfSide(IntMember(row, "OrderSide")));
-    m.set_comboffsetflag(OffsetOfEffect(IntMember(row, "PositionEffect")));
-    m.set_combhedgeflag("1");
-    m.set_limitprice(NumberMember(row, "OrderPrice"));
-    const int qty = IntMember(row, "OrderQty");
-    const int matched = IntMember(row, "MatchQty");
-    const int status = StatusOf(IntMember(row, "OrderState"));
-    m.set_volumetotaloriginal(qty);
-    m.set_timecondition('3');
-    m.set_volumecondition('1');
-    m.set_contingentcondition('1');
-    m.set_ordersysid(orderId);
-    m.set_orderstatus(status);
-    m.set_volumetraded(matched);
-    m.set_volumetotal(status == '5' ? 0 : qty - matched);
-    const std::string created = TextMember(row, "CreateTime");
-    m.set_insertdate(DateOf(created));
-    m.set_inserttime(ClockOf(created));
-    m.set_tradingday(DateOf(created));
-    m.set_frontid(kFrontId);
-    body = m.SerializeAsString();
+    body = OrderMessage(account, row);
     command = kCtpRtnOrder;
   } else if (change == Change::kFill) {
-    pb::CThostFtdcTradeField m;
-    m.set_brokerid(m_brokerId);
-    m.set_investorid(account);
-    m.set_userid(account);
-    m.set_instrumentid(instrument);
-    m.set_exchangeid(ExchangeOf(TextMember(row, "CommodityNo")));
-    m.set_orderref(orderRef);
-    m.set_tradeid(TextMember(row, "MatchNo"));
-    m.set_direction(DirectionOfSide(IntMember(row, "MatchSide")));
-    m.set_ordersysid(orderId);
-    m.set_offsetflag(OffsetOfEffect(IntMember(row, "PositionEffect"))[0]);
-    m.set_hedgeflag('1');
-    m.set_price(NumberMember(row, "MatchPrice"));
-    m.set_volume(IntMember(row, "MatchQty"));
-    const std::string matched = TextMember(row, "MatchTime");
-    m.set_tradedate(DateOf(matched));
-    m.set_tradetime(ClockOf(matched));
-    m.set_tradingday(DateOf(matched));
-    body = m.SerializeAsString();
+    body = TradeMessage(account, row);
     command = kCtpRtnTrade;
   } else {
     return;

@@ -4,7 +4,8 @@
 // account's name and password, and from then on inserts and cancels orders
 // of that account and hears every order and fill of it as order (47) and
 // trade (48) pushes, whoever placed them: the REST back-end, this front or a
-// trigger. Failures are answered with the broker's reply codes (Replies.h)
+// trigger; it also queries the account's orders, trades and positions of
+// today. Failures are answered with the broker's reply codes (Replies.h)
 // and their text in UTF-8. Heartbeats are answered.
 //
 // Threads: packages arrive and are answered on the front's own thread; the
@@ -58,6 +59,16 @@ class CtpFront : public peers::TcpPeer {
   // as the back-end gave it, when it is not a success.
   void Refuse(size_t connection, int32_t command, int32_t requestId, int code, const std::string &text);
   bool Refused(size_t connection, int32_t command, int32_t requestId, const peers::PeerReply &reply);
+  // Today's orders, fills or positions of the session's account, one
+  // answer each, the last one marked; none gives the error kNoRecords, the
+  // only last answer without a structure the package protocol has.
+  void Query(size_t connection, const Session &session, const CtpPackage &package, Change kind);
+  // The bodies of an order, trade and position of the back-end's rows.
+  std::string OrderMessage(const std::string &account, const nlohmann::json &row) const;
+  std::string TradeMessage(const std::string &account, const nlohmann::json &row) const;
+  std::string PositionMessage(const std::string &account, const nlohmann::json &row) const;
+  // The client's OrderRef of an order the front placed; empty for others.
+  std::string OrderRefOf(const std::string &orderId) const;
   // Front thread: one change of an account to each of its logged-in sessions.
   void Push(const std::string &account, Change change, const nlohmann::json &row);
   // The exchange of a commodity number; empty when there is none.

@@ -18,6 +18,7 @@ enum ReplyCode {
   kBadRequest = 1002,      // the body is not the JSON object the path takes
   kUnknownContract = 1003,
   kUnknownPath = 1004,
+  kNoRecords = 1005,  // a CTP query found nothing
   kNotLoggedIn = 1101,  // missing or stale "Authorization" token
   kWrongPassword = 1102,
   kWrongCaptcha = 1103,

@@ -139,30 +139,17 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
   server.Respond("/v1/user/option/del", loggedIn([this](const std::string &account, const json &body) {
                    return m_watchList.Delete(account, body);
                  }));
-  auto orderList = [this](bool cancellableOnly) {
-    return [this, cancellableOnly](const std::string &account, const json &) {
-      json data = json::array();
-      for (const Order &o : m_orders) {
-        const bool live = o.Live();
-        if (o.account == account && (live || !cancellableOnly)) data.push_back(OrderRow(o));
-      }
-      return Success(data);
-    };
-  };
-  server.Respond("/v1/order/today/order", loggedIn(orderList(false)));
-  server.Respond("/v1/order/today/cancel", loggedIn(orderList(true)));
+  server.Respond("/v1/order/today/order", loggedIn([this](const std::string &account, const json &) {
+                   return Success(OrderRows(account, false));
+                 }));
+  server.Respond("/v1/order/today/cancel", loggedIn([this](const std::string &account, const json &) {
+                   return Success(OrderRows(account, true));
+                 }));
   server.Respond("/v1/order/today/fill", loggedIn([this](const std::string &account, const json &) {
-                   json data = json::array();
-                   for (const Fill &f : m_fills) {
-                     if (f.account == account) data.push_back(FillRow(f));
-                   }
-                   return Success(data);
+                   return Success(FillRows(account));
                  }));
   server.Respond("/v1/order/user/position", loggedIn([this](const std::string &account, const json &) {
-                   json data = json::array();
-                   const time_t now = m_clock.Now();
-                   for (const Position &p : m_accounts[account].positions) data.push_back(PositionRow(account, p, now));
-                   return Success(data);
+                   return Success(PositionRows(account, m_clock.Now()));
                  }));
   server.Respond("/v1/fee/fund/query", loggedIn([this](const std::string &account, const json &) {
                    return Success(Funds(account, m_clock.Now()));
@@ -491,6 +478,41 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
           {"FrozenDeposit", frozen},      {"Fee", account.fee},                  {"CashInValue", 0.0},
           {"CashOutValue", 0.0},          {"FloatProfit", floating},             {"Available", equity - occupied - frozen},
           {"Equity", equity},             {"MarkCloseProfit", account.closeProfit}, {"MarkFloat", floating}};
+}
+
+json TradingBackEnd::Rows(const std::string &account, Change kind) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  if (m_accounts.count(account) == 0) return json::array();
+  switch (kind) {
+    case Change::kOrder: return OrderRows(account, false);
+    case Change::kFill: return FillRows(account);
+    case Change::kPosition: return PositionRows(account, now);
+    default: return json::array();
+  }
+}
+
+json TradingBackEnd::OrderRows(const std::string &account, bool liveOnly) const {
+  json rows = json::array();
+  for (const Order &o : m_orders) {
+    if (o.account == account && (o.Live() || !liveOnly)) rows.push_back(OrderRow(o));
+  }
+  return rows;
+}
+
+json TradingBackEnd::FillRows(const std::string &account) const {
+  json rows = json::array();
+  for (const Fill &f : m_fills) {
+    if (f.account == account) rows.push_back(FillRow(f));
+  }
+  return rows;
+}
+
+json TradingBackEnd::PositionRows(const std::string &account, time_t now) const {
+  json rows = json::array();
+  for (const Position &p : m_accounts.at(account).positions) rows.push_back(PositionRow(account, p, now));
+  return rows;
 }
 
 json TradingBackEnd::FillRow(const Fill &f) const {

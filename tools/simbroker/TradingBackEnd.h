@@ -84,6 +84,9 @@ class TradingBackEnd {
   bool CheckPassword(const std::string &account, const std::string &password);
   peers::PeerReply PlaceOrder(const std::string &account, const nlohmann::json &body);
   peers::PeerReply CancelOrder(const std::string &account, const nlohmann::json &body);
+  // The account's rows of today as the query paths give them: orders
+  // (kOrder), fills (kFill) or positions (kPosition).
+  nlohmann::json Rows(const std::string &account, Change kind);
 
  private:
   struct Order {
@@ -140,6 +143,9 @@ class TradingBackEnd {
   // Lots of the position not yet promised to resting close orders.
   int Closable(const std::string &account, const Position &position) const;
   nlohmann::json OrderRow(const Order &order) const;
+  nlohmann::json OrderRows(const std::string &account, bool liveOnly) const;
+  nlohmann::json FillRows(const std::string &account) const;
+  nlohmann::json PositionRows(const std::string &account, time_t now) const;
   nlohmann::json FillRow(const Fill &fill) const;
   nlohmann::json PositionRow(const std::string &account, const Position &position, time_t now) const;
   nlohmann::json Funds(const std::string &account, time_t now) const;
