@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Broker.h"
+#include "start_broker.h"
 
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestDispatch.h"
@@ -31,14 +32,9 @@ class BrokerTest : public HttpPeerTest {
   static void SetUpTestSuite() {
     HttpPeerTest::SetUpTestSuite();
     s_state = new ScratchFolder("norvik-simbroker-test");
-    simbroker::BrokerOptions options;
-    options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort = 0;
-    options.seed = 11;
-    options.timeScale = 600;  // ten simulated minutes a second: resting orders fill within seconds
-    simbroker::BrokerKeys keys;
-    std::string error;
-    ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
-    s_broker = new simbroker::Broker(options, keys);
+    // Ten simulated minutes a second: resting orders fill within seconds.
+    s_broker = StartBroker(s_state->Path() + "keys", 11, 600);
+    ASSERT_NE(s_broker, nullptr);
   }
   static void TearDownTestSuite() {
     delete s_broker;

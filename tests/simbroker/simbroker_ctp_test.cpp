@@ -10,6 +10,7 @@
 
 #include "Broker.h"
 #include "Replies.h"
+#include "start_broker.h"
 #include "support/scratch_folder.h"
 #include "zeltradeapi/trader_fixture.h"
 
@@ -33,14 +34,8 @@ class CtpFrontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     s_state = new ScratchFolder("norvik-simbroker-ctp-test");
-    simbroker::BrokerOptions options;
-    options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort =
-        options.ctpPort = 0;
-    options.seed = 5;
-    simbroker::BrokerKeys keys;
-    std::string error;
-    ASSERT_TRUE(simbroker::LoadOrCreateKeys(s_state->Path() + "keys", &keys, &error)) << error;
-    s_broker = new simbroker::Broker(options, keys);
+    s_broker = StartBroker(s_state->Path() + "keys", 5, 1);
+    ASSERT_NE(s_broker, nullptr);
   }
   static void TearDownTestSuite() {
     delete s_broker;

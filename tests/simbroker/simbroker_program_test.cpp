@@ -94,8 +94,8 @@ class BrokerProcess {
 class SimBrokerProgramTest : public HttpPeerTest {
  protected:
   std::vector<std::string> Args() const {
-    return {"--environment-port", "0", "--trade-port", "0", "--push-port", "0", "--quote-port",
-            "0",  "--market-port",      "0", "--state-folder", m_state.Path() + "s"};
+    return {"--environment-port", "0", "--trade-port", "0", "--push-port", "0", "--quote-port", "0",
+            "--ctp-port", "0", "--market-port", "0", "--state-folder", m_state.Path() + "s"};
   }
   ScratchFolder m_state{"norvik-simbroker-program"};
 };
@@ -132,7 +132,8 @@ TEST_F(SimBrokerProgramTest, RefusesBadOptions) {
   // A port that is taken ends the program with a message, not a crash.
   peers::ClosedPort taken;
   BrokerProcess busy({"--environment-port", "0", "--trade-port", "0", "--push-port", "0", "--quote-port", "0",
-                      "--market-port", std::to_string(taken.Port()), "--state-folder", m_state.Path() + "s"});
+                      "--ctp-port", "0", "--market-port", std::to_string(taken.Port()), "--state-folder",
+                      m_state.Path() + "s"});
   EXPECT_EQ(busy.Wait(), 1);
 
   BrokerProcess help({"--help"});

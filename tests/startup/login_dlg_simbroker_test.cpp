@@ -22,7 +22,8 @@ TEST_F(LoginDlgTest, TheSimulatedBrokersCodeTablesAreStoredAndItsQuoteServerConn
   ASSERT_TRUE(simbroker::LoadOrCreateKeys(state.Path() + "keys", &keys, &error)) << error;
   keys.quoteToken = kQuoteToken;  // the token this program's quote session sends
   simbroker::BrokerOptions options;
-  options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort = 0;
+  options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort =
+      options.ctpPort = 0;
   simbroker::Broker broker(options, keys);
   HttpPeerTest::UseServices({broker.EnvironmentUrl(), broker.TradeUrl(), broker.MarketDataUrl(), ""}, keys.appId,
                             keys.publicPem);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Replies.h"
+#include "peers/CtpFrontPeer.h"
 #include "ThostFtdcUserApiProto.pb.h"
 
 namespace simbroker {
@@ -252,13 +253,8 @@ void CtpFront::Send(size_t connection, int32_t command, int32_t requestId, const
     CloseInLoop(connection);
     return;
   }
-  CtpPackage package;
-  package.header().command = command;
-  package.header().requestId = requestId;
-  package.header().errorCode = errorCode;
-  package.body().Append(body);
-  evpp::Buffer out(kCtpBufferInitialSize, kCtpBufferReservedSize);
-  if (package.Encode(&out)) SendInLoop(connection, out.ToString());
+  const std::string bytes = peers::CtpFrontPeer::Encode(command, requestId, body, errorCode);
+  if (!bytes.empty()) SendInLoop(connection, bytes);
 }
 
 void CtpFront::Answer(size_t connection, int32_t command, int32_t requestId,
