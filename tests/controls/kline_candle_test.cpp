@@ -17,7 +17,8 @@ constexpr COLORREF kBlack = 0x000000;
 class KlineCandleTest : public KlineViewFixture {
  protected:
   // An axis of one pixel per price unit: 4150 at the top, 3850 at the
-  // bottom, so a price p lies at y = top + 4150 - p. The bars follow a
+  // bottom, so a price p lies at y = top + 4150 - p; the grid lines lie at
+  // 4000, 4075 and 3925. The bars follow a
   // spacer bar that stands under the red edge of the label strip.
   void ShowBars(const std::wstring &viewAttributes, std::vector<CKlineBar> bars) {
     BuildWindow(viewAttributes);
@@ -91,19 +92,19 @@ TEST_F(KlineCandleTest, EachDirectionHasItsBodyWickAndColour) {
 }
 
 TEST_F(KlineCandleTest, AFallingBodyOfOnePixelShowsOnlyTheWick) {
-  ShowBars(L"itemWidth=\"7\" dividerSize=\"2\"", {Bar(4001, 4000, 4030, 3970), Bar(4002, 4000, 4030, 3970)});
+  ShowBars(L"itemWidth=\"7\" dividerSize=\"2\"", {Bar(4021, 4020, 4050, 3990), Bar(4022, 4020, 4050, 3990)});
   const CRect thin = ItemRect(0);
   const int centre = thin.left + 4;
-  EXPECT_EQ(At(thin.left + 1, 4001), kBlack);
-  EXPECT_EQ(At(thin.right - 1, 4001), kBlack);
-  EXPECT_EQ(At(centre, 4000), kFalling);  // the lower wick starts at the close
-  EXPECT_EQ(At(centre, 4020), kFalling);
-  EXPECT_EQ(At(centre, 3980), kFalling);
+  EXPECT_EQ(At(thin.left + 1, 4021), kBlack);
+  EXPECT_EQ(At(thin.right - 1, 4021), kBlack);
+  EXPECT_EQ(At(centre, 4020), kFalling);  // the lower wick starts at the close
+  EXPECT_EQ(At(centre, 4040), kFalling);
+  EXPECT_EQ(At(centre, 4000), kFalling);
   // Two pixels make a body.
   const CRect two = ItemRect(1);
-  EXPECT_EQ(At(two.left + 1, 4002), kFalling);
-  EXPECT_EQ(At(two.left + 1, 4001), kFalling);
-  EXPECT_EQ(At(two.left + 1, 4000), kBlack);
+  EXPECT_EQ(At(two.left + 1, 4022), kFalling);
+  EXPECT_EQ(At(two.left + 1, 4021), kFalling);
+  EXPECT_EQ(At(two.left + 1, 4020), kBlack);
 }
 
 TEST_F(KlineCandleTest, AOnePixelCandleKeepsItsLeft) {
