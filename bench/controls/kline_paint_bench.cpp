@@ -5,17 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
-#include "Norvik/WidgetClasses.h"
-#include "controls/KlMcAdapter.h"
-#include "controls/KlView.h"
-#include "controls/KlViewWnd.h"
-#include "soui/SApplication.h"
-#include "soui/SHostWnd.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
+#include "kline_bench_host.h"
 #include "support/private_runtime_folder.h"
 
 namespace {
@@ -44,47 +36,33 @@ std::vector<CKlineBar> Bars() {
 }
 
 void BM_KlinePaintFrame(benchmark::State &state) {
-  SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
-  auto app = std::make_unique<SOUI::SApplication>();
-  SOUI::RegisterBasicControls(*app);
-  SOUI::RegisterListControls(*app);
-  RegisterWidgetClasses(*app);
-  {
-    auto host = std::make_unique<SOUI::SHostWnd>();
-    host->Create(nullptr, 0, 0, 75 + 1291, 300);
-    host->ShowWindow(SW_SHOW);
-    host->CreateChildren(kLayout);
-    host->UpdateChildrenPosition();
-    auto *wnd = host->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
-    auto *view = host->FindChildByName2<SOUI::SKlView>(L"kl_view");
-    auto *adapter = view != nullptr ? dynamic_cast<CKlMcAdapter *>(view->GetAdapter()) : nullptr;
-    if (wnd == nullptr || adapter == nullptr) {
-      state.SkipWithError("no price area with its adapter");
-      return;
+  KlineBenchHost bench(kLayout, 75 + 1291, 300);
+  if (!bench.Ready(state)) return;
+  SOUI::SHostWnd *host = bench.host.get();
+  SOUI::SKlView *view = bench.view;
+  CKlMcAdapter *adapter = bench.adapter;
+  CContractInfo contract;
+  contract.m_commodity.m_tickSize = 1;
+  bench.wnd->SetContract(contract, 1);
+  adapter->SetBars(Bars());
+  adapter->notifyDataSetChanged();
+  view->ScrollToBar(kBars);
+  view->SetPriceRange(4050, 3950);
+  // Five curves through the visible bars, as the window's refresh leaves them.
+  view->SetMainIndicator(1);
+  for (int s = 0; s < kCurves; ++s) {
+    for (int i = 0; i < view->GetVisibleCount(); ++i) {
+      const int index = view->GetFirstVisibleIndex() + i;
+      CKlCurvePoint point;
+      point.value = 4000 + 30 * std::sin((index + 7 * s) / 25.0);
+      point.itemRect = view->GetItemRect(index);
+      view->m_series[s].push_back(point);
     }
-    CContractInfo contract;
-    contract.m_commodity.m_tickSize = 1;
-    wnd->SetContract(contract, 1);
-    adapter->SetBars(Bars());
-    adapter->notifyDataSetChanged();
-    view->ScrollToBar(kBars);
-    view->SetPriceRange(4050, 3950);
-    // Five curves through the visible bars, as the window's refresh leaves them.
-    view->SetMainIndicator(1);
-    for (int s = 0; s < kCurves; ++s) {
-      for (int i = 0; i < view->GetVisibleCount(); ++i) {
-        const int index = view->GetFirstVisibleIndex() + i;
-        CKlCurvePoint point;
-        point.value = 4000 + 30 * std::sin((index + 7 * s) / 25.0);
-        point.itemRect = view->GetItemRect(index);
-        view->m_series[s].push_back(point);
-      }
-    }
-    state.counters["visible"] = view->GetVisibleCount();
-    for (auto _ : state) {
-      view->Invalidate();
-      host->UpdateWindow();
-    }
+  }
+  state.counters["visible"] = view->GetVisibleCount();
+  for (auto _ : state) {
+    view->Invalidate();
+    host->UpdateWindow();
   }
 }
 BENCHMARK(BM_KlinePaintFrame)->Unit(benchmark::kMicrosecond);
