@@ -1,0 +1,43 @@
+// The order-time comparison every record list sorts by, and the main
+// window's order and fill sorts too.
+//
+// An order's time travels as "year-month-day hour:minute:second", a
+// conditional order's with ".milliseconds" after it; the milliseconds take
+// no part in the order. A number the text does not supply counts as 0. The
+// fields are a local calendar time (daylight saving left to the system),
+// compared to whole seconds.
+#pragma once
+
+#include "soui/SString.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+// The key of a time text that does not read as a valid date and time (empty,
+// a year before 1900, a month outside 1..12, a day outside 1..31, an hour,
+// minute or second out of range): older than every valid time, so such rows
+// sort last newest first and first oldest first.
+constexpr int64_t kInvalidOrderTime = std::numeric_limits<int64_t>::min();
+
+// Seconds since 1970-01-01 UTC of `text`, or kInvalidOrderTime.
+int64_t OrderTimeKey(const SOUI::SStringW &text);
+
+// A record with its time read once, when it was stored.
+template <class Row>
+struct TimedRow {
+  Row row;
+  int64_t time = kInvalidOrderTime;
+};
+
+// Sorts by time, newest first or oldest first; rows of the same second keep
+// no defined order.
+template <class Row>
+void SortByOrderTime(std::vector<TimedRow<Row>> &rows, bool newestFirst) {
+  if (newestFirst) {
+    std::sort(rows.begin(), rows.end(), [](const TimedRow<Row> &a, const TimedRow<Row> &b) { return a.time > b.time; });
+  } else {
+    std::sort(rows.begin(), rows.end(), [](const TimedRow<Row> &a, const TimedRow<Row> &b) { return a.time < b.time; });
+  }
+}
