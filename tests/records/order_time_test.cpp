@@ -28,4 +28,23 @@ TEST(OrderTimeTest, InvalidTextsAreOlderThanAnyValidTime) {
   EXPECT_EQ(rows[3].row, 4);
 }
 
+// A row joins a newest-first list at its place; a list in any other order
+// (oldest first after a header click, or as a query gave it) is sorted whole.
+TEST(OrderTimeTest, InsertingLeavesTheRowsNewestFirstFromAnyOrder) {
+  const auto times = [](const std::vector<TimedRow<int>> &rows) {
+    std::vector<int> out;
+    for (const TimedRow<int> &r : rows) out.push_back(r.row);
+    return out;
+  };
+  std::vector<TimedRow<int>> sorted = {{30, 30}, {20, 20}, {10, 10}};
+  InsertNewestFirst(sorted, {25, 25});
+  InsertNewestFirst(sorted, {40, 40});
+  InsertNewestFirst(sorted, {0, kInvalidOrderTime});
+  EXPECT_EQ(times(sorted), (std::vector<int>{40, 30, 25, 20, 10, 0}));
+
+  std::vector<TimedRow<int>> oldestFirst = {{10, 10}, {20, 20}, {30, 30}};
+  InsertNewestFirst(oldestFirst, {15, 15});
+  EXPECT_EQ(times(oldestFirst), (std::vector<int>{30, 20, 15, 10}));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // The key of a time text that does not read as a valid date and time (empty,
@@ -40,4 +41,18 @@ void SortByOrderTime(std::vector<TimedRow<Row>> &rows, bool newestFirst) {
   } else {
     std::sort(rows.begin(), rows.end(), [](const TimedRow<Row> &a, const TimedRow<Row> &b) { return a.time < b.time; });
   }
+}
+
+// Adds `added` and leaves the rows newest first. Rows that already are
+// newest first (the usual case: pushes into a sorted list) take the new row
+// at its place without a whole sort; the result is the same.
+template <class Row>
+void InsertNewestFirst(std::vector<TimedRow<Row>> &rows, TimedRow<Row> added) {
+  const auto newer = [](const TimedRow<Row> &a, const TimedRow<Row> &b) { return a.time > b.time; };
+  if (std::is_sorted(rows.begin(), rows.end(), newer)) {
+    rows.insert(std::upper_bound(rows.begin(), rows.end(), added, newer), std::move(added));
+    return;
+  }
+  rows.push_back(std::move(added));
+  SortByOrderTime(rows, true);
 }

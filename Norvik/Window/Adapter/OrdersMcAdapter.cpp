@@ -87,8 +87,7 @@ void COrdersMcAdapter::UpsertOrder(COrderRow row) {
     }
   }
   const int64_t time = OrderTimeKey(row.CreateTime);
-  m_rows.push_back({std::move(row), time});
-  SortByOrderTime(m_rows, true);
+  InsertNewestFirst(m_rows, {std::move(row), time});
   if (replaced) {
     notifyDataSetInvalidated();
   } else {
