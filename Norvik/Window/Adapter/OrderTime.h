@@ -9,6 +9,7 @@
 #pragma once
 
 #include "soui/SString.h"
+#include "soui/controls/SAdapterBase.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,4 +56,24 @@ void InsertNewestFirst(std::vector<TimedRow<Row>> &rows, TimedRow<Row> added) {
   }
   rows.push_back(std::move(added));
   SortByOrderTime(rows, true);
+}
+
+// A click on header `clicked` of a list whose time column is `timeColumn`:
+// the time column's flag steps 0 -> 1, 1 -> 2, 2 -> 1 (1 newest first, 2
+// oldest first), every other flag is cleared and the rows are sorted. A
+// click on another header changes nothing.
+template <class Row>
+void SortByTimeHeader(std::vector<TimedRow<Row>> &rows, int timeColumn, int clicked, SOUI::SHDSORTFLAG *flags,
+                      int count) {
+  if (clicked != timeColumn || timeColumn >= count) return;
+  SOUI::SHDSORTFLAG flag = flags[timeColumn];
+  if (flag == SOUI::ST_NULL || flag == SOUI::ST_DOWN) {
+    flag = SOUI::ST_UP;
+  } else if (flag == SOUI::ST_UP) {
+    flag = SOUI::ST_DOWN;
+  }
+  for (int i = 0; i < count; ++i) flags[i] = SOUI::ST_NULL;
+  flags[timeColumn] = flag;
+  if (flag == SOUI::ST_UP) SortByOrderTime(rows, true);
+  if (flag == SOUI::ST_DOWN) SortByOrderTime(rows, false);
 }

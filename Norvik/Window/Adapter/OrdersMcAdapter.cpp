@@ -48,17 +48,7 @@ void COrdersMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlT
 }
 
 BOOL COrdersMcAdapter::OnSort(int iCol, SOUI::SHDSORTFLAG *stFlags, int nCols) {
-  if (iCol != 0 || nCols <= 0) return TRUE;
-  SOUI::SHDSORTFLAG flag = stFlags[0];
-  if (flag == SOUI::ST_NULL || flag == SOUI::ST_DOWN) {
-    flag = SOUI::ST_UP;
-  } else if (flag == SOUI::ST_UP) {
-    flag = SOUI::ST_DOWN;
-  }
-  for (int i = 0; i < nCols; ++i) stFlags[i] = SOUI::ST_NULL;
-  stFlags[0] = flag;
-  if (flag == SOUI::ST_UP) SortByOrderTime(m_rows, true);
-  if (flag == SOUI::ST_DOWN) SortByOrderTime(m_rows, false);
+  SortByTimeHeader(m_rows, 0, iCol, stFlags, nCols);
   return TRUE;
 }
 
