@@ -7,7 +7,7 @@
 #include "soui/SNotifyCenter.h"
 #include "soui/render/color.h"
 #include "support/kit_driver.h"
-#include "widget_host_fixture.h"
+#include "row_cells.h"
 
 #include <string>
 #include <vector>
@@ -62,32 +62,23 @@ const char kCancellable[] =
     "<template itemHeight='20'><text name='txt_wtsj'/><text name='txt_hydm'/><text name='txt_jge'/>"
     "<text name='txt_ztai'/></template>";
 
-class OrdersAdapterTest : public WidgetHostFixture {
+class OrdersAdapterTest : public RowCellsFixture {
  protected:
   void SetUp() override {
-    WidgetHostFixture::SetUp();
+    RowCellsFixture::SetUp();
     m_adapter = new COrdersMcAdapter(nullptr);
     m_observer = new CountingObserver();
     m_adapter->registerDataSetObserver(m_observer);
-    Build(L"<window name='row' pos='0,0,300,20'/><window name='row2' pos='0,20,300,40'/>");
   }
   void TearDown() override {
     m_adapter->Release();
     m_observer->Release();
-    WidgetHostFixture::TearDown();
+    RowCellsFixture::TearDown();
   }
-  // Fills `rowName` from `templ` with the order and returns the cells' texts.
-  SWindow *Fill(const wchar_t *rowName, const char *templ, const COrderRow &order) {
+  // Shows `order` alone and fills the row window from `templ`.
+  SWindow *Show(const char *templ, const COrderRow &order) {
     m_adapter->AddRow({order});
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(templ));
-    SWindow *row = m_host->FindChildByName(rowName);
-    m_adapter->getView(0, row, doc.document_element());
-    return row;
-  }
-  static std::wstring Cell(SWindow *row, const wchar_t *name) {
-    SWindow *cell = row->FindChildByName(name);
-    return cell != nullptr ? cell->GetWindowText().c_str() : L"<none>";
+    return Fill(m_adapter, templ);
   }
 
   COrdersMcAdapter *m_adapter = nullptr;
@@ -96,33 +87,37 @@ class OrdersAdapterTest : public WidgetHostFixture {
 
 TEST_F(OrdersAdapterTest, CellsOfTheAllOrdersTemplate) {
   COrderRow order = Order(L"W1", L"2026-12-16 09:30:05");
-  SWindow *row = Fill(L"row", kAllOrders, order);
-  EXPECT_EQ(Cell(row, L"txt_wtsj"), L"2026-12-16 09:30:05");
-  EXPECT_EQ(Cell(row, L"txt_hydm"), L"cu2101");
-  EXPECT_EQ(Cell(row, L"txt_mmai"), L"买入");
+  SWindow *row = Show(kAllOrders, order);
+  EXPECT_EQ(Cell(L"txt_wtsj"), L"2026-12-16 09:30:05");
+  EXPECT_EQ(Cell(L"txt_hydm"), L"cu2101");
+  EXPECT_EQ(Cell(L"txt_mmai"), L"买入");
   EXPECT_EQ(row->FindChildByName(L"txt_mmai")->GetTextColor(), RGBA(0xFF, 0x20, 0x4A, 0xFF));
-  EXPECT_EQ(Cell(row, L"txt_kping"), L"开仓");
-  EXPECT_EQ(Cell(row, L"txt_jge"), L"3560");
-  EXPECT_EQ(Cell(row, L"txt_wtsl"), L"3");
-  EXPECT_EQ(Cell(row, L"txt_cjsl"), L"1");
-  EXPECT_EQ(Cell(row, L"txt_bzhong"), L"CNY");
-  EXPECT_EQ(Cell(row, L"txt_ddly"), L"正常操作");
-  EXPECT_EQ(Cell(row, L"txt_ztai"), L"已受理");
-  EXPECT_EQ(Cell(row, L"txt_error"), L"");
-  EXPECT_EQ(Cell(row, L"txt_wth"), L"W1");
-  EXPECT_EQ(Cell(row, L"txt_hymc"), L"沪铜2101");
+  EXPECT_EQ(Cell(L"txt_kping"), L"开仓");
+  EXPECT_EQ(Cell(L"txt_jge"), L"3560");
+  EXPECT_EQ(Cell(L"txt_wtsl"), L"3");
+  EXPECT_EQ(Cell(L"txt_cjsl"), L"1");
+  EXPECT_EQ(Cell(L"txt_bzhong"), L"CNY");
+  EXPECT_EQ(Cell(L"txt_ddly"), L"正常操作");
+  EXPECT_EQ(Cell(L"txt_ztai"), L"已受理");
+  EXPECT_EQ(Cell(L"txt_error"), L"");
+  EXPECT_EQ(Cell(L"txt_wth"), L"W1");
+  EXPECT_EQ(Cell(L"txt_hymc"), L"沪铜2101");
 
   // The same row window reused for another order shows only that order.
   order.OrderSide = '0';
   order.OrderPrice = 3560.5;
   order.PositionEffect = 'X';
   order.ErrorText = L"资金不足";
-  Fill(L"row", kAllOrders, order);
-  EXPECT_EQ(Cell(row, L"txt_mmai"), L"卖出");
+  Show(kAllOrders, order);
+  EXPECT_EQ(Cell(L"txt_mmai"), L"卖出");
   EXPECT_EQ(row->FindChildByName(L"txt_mmai")->GetTextColor(), RGBA(0x4A, 0x90, 0x2A, 0xFF));
-  EXPECT_EQ(Cell(row, L"txt_jge"), L"3560.5");
-  EXPECT_EQ(Cell(row, L"txt_kping"), L"");
-  EXPECT_EQ(Cell(row, L"txt_error"), L"0:资金不足");
+  EXPECT_EQ(Cell(L"txt_jge"), L"3560.5");
+  EXPECT_EQ(Cell(L"txt_kping"), L"");
+  EXPECT_EQ(Cell(L"txt_error"), L"0:资金不足");
+  order.ErrorCode = 5;
+  order.ErrorText = L"";
+  Show(kAllOrders, order);
+  EXPECT_EQ(Cell(L"txt_error"), L"5:");
 }
 
 TEST_F(OrdersAdapterTest, MarketOrdersErrorsAndTheCancellableTemplate) {
@@ -130,15 +125,12 @@ TEST_F(OrdersAdapterTest, MarketOrdersErrorsAndTheCancellableTemplate) {
   order.OrderType = '1';
   order.OrderPrice = 3560.5;
   order.ErrorCode = 5;
-  SWindow *row = Fill(L"row2", kCancellable, order);
-  EXPECT_EQ(Cell(row, L"txt_jge"), L"市价");
-  EXPECT_EQ(Cell(row, L"txt_hydm"), L"cu2101");
-  EXPECT_EQ(Cell(row, L"txt_ztai"), L"已受理");
-  EXPECT_EQ(Cell(row, L"txt_error"), L"<none>");
+  SWindow *row = Show(kCancellable, order);
+  EXPECT_EQ(Cell(L"txt_jge"), L"市价");
+  EXPECT_EQ(Cell(L"txt_hydm"), L"cu2101");
+  EXPECT_EQ(Cell(L"txt_ztai"), L"已受理");
+  EXPECT_EQ(Cell(L"txt_error"), L"<none>");
   EXPECT_EQ(row->GetChildrenCount(), 4u);
-
-  SWindow *all = Fill(L"row", kAllOrders, order);
-  EXPECT_EQ(Cell(all, L"txt_error"), L"5:");
 }
 
 TEST_F(OrdersAdapterTest, RowOperationsAndTheirNotifications) {

@@ -9,7 +9,7 @@
 #include "soui/SNotifyCenter.h"
 #include "soui/render/color.h"
 #include "support/kit_driver.h"
-#include "widget_host_fixture.h"
+#include "row_cells.h"
 
 #include <string>
 #include <vector>
@@ -53,30 +53,22 @@ const char kDialog[] =
     "<template itemHeight='20'><text name='txt_conditionorderno'/><text name='txt_status'/>"
     "<text name='txt_condition'/><text name='txt_order'/></template>";
 
-class TjdAdapterTest : public WidgetHostFixture {
+class TjdAdapterTest : public RowCellsFixture {
  protected:
   void SetUp() override {
-    WidgetHostFixture::SetUp();
+    RowCellsFixture::SetUp();
     MarketTree.clear();
     m_adapter = new CTjdAdapter();
-    Build(L"<window name='row' pos='0,0,300,20'/>");
   }
   void TearDown() override {
     m_adapter->Release();
     MarketTree.clear();
-    WidgetHostFixture::TearDown();
+    RowCellsFixture::TearDown();
   }
-  SWindow *Fill(const char *templ, const CConditionOrderRow &order) {
+  // Shows `order` alone and fills the row window from `templ`.
+  SWindow *Show(const char *templ, const CConditionOrderRow &order) {
     m_adapter->AddRowSorted({order});
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(templ));
-    SWindow *row = m_host->FindChildByName(L"row");
-    m_adapter->getView(0, row, doc.document_element());
-    return row;
-  }
-  static std::wstring Cell(SWindow *row, const wchar_t *name) {
-    SWindow *cell = row->FindChildByName(name);
-    return cell != nullptr ? cell->GetWindowText().c_str() : L"<none>";
+    return Fill(m_adapter, templ);
   }
   static void AddCommodity(const wchar_t *exchangeNo, const wchar_t *commodityNo, double tick) {
     CExchangeInfo exchange;
@@ -92,11 +84,11 @@ class TjdAdapterTest : public WidgetHostFixture {
 };
 
 TEST_F(TjdAdapterTest, DialogTemplateGetsTheConditionAndTheOrderSentence) {
-  SWindow *row = Fill(kDialog, Condition(L"T1", L"2026-12-16 09:00:00.000"));
-  EXPECT_EQ(Cell(row, L"txt_conditionorderno"), L"T1");
-  EXPECT_EQ(Cell(row, L"txt_status"), L"未触发");
-  EXPECT_EQ(Cell(row, L"txt_condition"), L"沪铜2101(cu2101) 最新价>=52000");
-  EXPECT_EQ(Cell(row, L"txt_order"), L"以 限价 52100 买入 开仓 2手");
+  SWindow *row = Show(kDialog, Condition(L"T1", L"2026-12-16 09:00:00.000"));
+  EXPECT_EQ(Cell(L"txt_conditionorderno"), L"T1");
+  EXPECT_EQ(Cell(L"txt_status"), L"未触发");
+  EXPECT_EQ(Cell(L"txt_condition"), L"沪铜2101(cu2101) 最新价>=52000");
+  EXPECT_EQ(Cell(L"txt_order"), L"以 限价 52100 买入 开仓 2手");
   EXPECT_EQ(row->GetChildrenCount(), 4u);
 }
 
@@ -109,27 +101,27 @@ TEST_F(TjdAdapterTest, PageColumnsFallbacksAndPriceFormats) {
   order.OrderType = '9';
   order.TimeInForce = 3;
   order.ConditionPrice = 52000.4;
-  SWindow *row = Fill(kPage, order);
-  EXPECT_EQ(Cell(row, L"txt_condition"), L"沪铜2101全称(cu2101) 最新价>=52000");  // not in the model: "%.0f"
-  EXPECT_EQ(Cell(row, L"txt_status"), L"已触发");
+  SWindow *row = Show(kPage, order);
+  EXPECT_EQ(Cell(L"txt_condition"), L"沪铜2101全称(cu2101) 最新价>=52000");  // not in the model: "%.0f"
+  EXPECT_EQ(Cell(L"txt_status"), L"已触发");
   EXPECT_EQ(row->FindChildByName(L"txt_status")->GetTextColor(), RGBA(0x4a, 0x90, 0x2a, 0xFF));
-  EXPECT_EQ(Cell(row, L"txt_ordertype"), L"未知");
-  EXPECT_EQ(Cell(row, L"txt_orderprice"), L"52100");
-  EXPECT_EQ(Cell(row, L"txt_orderside"), L"未知");
-  EXPECT_EQ(Cell(row, L"txt_positioneffect"), L"未知");
-  EXPECT_EQ(Cell(row, L"txt_orderqty"), L"2");
-  EXPECT_EQ(Cell(row, L"txt_timeinforce"), L"未知");
-  EXPECT_EQ(Cell(row, L"txt_remark"), L"ok");
-  EXPECT_EQ(Cell(row, L"txt_creatdate"), L"2026-12-16 09:00:00.000");
-  EXPECT_EQ(Cell(row, L"txt_updatetime"), L"2026-12-16 10:00:00");
-  EXPECT_EQ(Cell(row, L"txt_order"), L"<none>");
+  EXPECT_EQ(Cell(L"txt_ordertype"), L"未知");
+  EXPECT_EQ(Cell(L"txt_orderprice"), L"52100");
+  EXPECT_EQ(Cell(L"txt_orderside"), L"未知");
+  EXPECT_EQ(Cell(L"txt_positioneffect"), L"未知");
+  EXPECT_EQ(Cell(L"txt_orderqty"), L"2");
+  EXPECT_EQ(Cell(L"txt_timeinforce"), L"未知");
+  EXPECT_EQ(Cell(L"txt_remark"), L"ok");
+  EXPECT_EQ(Cell(L"txt_creatdate"), L"2026-12-16 09:00:00.000");
+  EXPECT_EQ(Cell(L"txt_updatetime"), L"2026-12-16 10:00:00");
+  EXPECT_EQ(Cell(L"txt_order"), L"<none>");
 
   order.Status = 9;
   AddCommodity(L"SHFE", L"cu", 0.5);  // a known commodity: the tick's decimals
-  Fill(kPage, order);
-  EXPECT_EQ(Cell(row, L"txt_condition"), L"沪铜2101全称(cu2101) 最新价>=52000.4");
-  EXPECT_EQ(Cell(row, L"txt_orderprice"), L"52100.0");
-  EXPECT_EQ(Cell(row, L"txt_status"), L"未知");
+  Show(kPage, order);
+  EXPECT_EQ(Cell(L"txt_condition"), L"沪铜2101全称(cu2101) 最新价>=52000.4");
+  EXPECT_EQ(Cell(L"txt_orderprice"), L"52100.0");
+  EXPECT_EQ(Cell(L"txt_status"), L"未知");
   EXPECT_EQ(row->FindChildByName(L"txt_status")->GetTextColor(), RGBA(0x18, 0x18, 0x18, 0xFF));
 }
 
