@@ -10,6 +10,7 @@
 #include "controls/QuoteText.h"
 #include "quote/quote_test_support.h"
 #include "res/norvik_ui_fixture.h"
+#include "soui/STrace.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,25 @@ const wchar_t *const kQuoteCells[] = {
     L"txt_zxj", L"txt_buyprice", L"txt_sellprice", L"txt_buyvolume", L"txt_sellvolume", L"txt_zcjl",
     L"txt_ccl", L"txt_zhd",      L"txt_jsj",       L"txt_zsp",       L"txt_zjs",        L"txt_kp",
     L"txt_zgj", L"txt_zdj",      L"txt_zf",        L"txt_time",
+};
+
+// The quote session's traces while installed.
+class TraceCapture {
+ public:
+  TraceCapture() {
+    m_previous = SOUI::SetTraceSink([this](const wchar_t *line) { m_lines.emplace_back(line); });
+  }
+  ~TraceCapture() { SOUI::SetTraceSink(m_previous); }
+  // Whether some trace starts with `prefix`.
+  bool Has(const std::wstring &prefix) const {
+    for (const std::wstring &line : m_lines)
+      if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+
+ private:
+  SOUI::TraceSink m_previous;
+  std::vector<std::wstring> m_lines;
 };
 
 class BoardHost : public SOUI::SHostWnd, public CQuoteBoardOwner {
@@ -152,6 +172,7 @@ TEST_F(QuoteBoardAdapterTest, AReusedRowWindowMovesAllItsCellsToTheNewContract) 
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(CellsObserving(first, contracts[0]), 16);
 
+  TraceCapture traces;
   m_list->SetScrollPos(TRUE, 10 * 24, TRUE);
   m_host->UpdateWindow();
   ASSERT_EQ(Panel(0), nullptr);
@@ -163,6 +184,10 @@ TEST_F(QuoteBoardAdapterTest, AReusedRowWindowMovesAllItsCellsToTheNewContract) 
   EXPECT_EQ(contracts[0]->m_quoteObservers.size(), 0u);
   EXPECT_EQ(CellsObserving(first, contracts[reusedFor]), 16);
   EXPECT_EQ(contracts[reusedFor]->m_quoteObservers.size(), 16u);
+  // The quote session follows: the row's old contract lost its last
+  // observer, the new one got its first.
+  EXPECT_TRUE(traces.Has(L"取消订阅信息:SHFE,F,rb,c0 "));
+  EXPECT_TRUE(traces.Has(L"发送订阅信息:SHFE,F,rb,c" + std::to_wstring(reusedFor) + L" "));
 }
 
 TEST_F(QuoteBoardAdapterTest, ARowWhoseContractIsNotInTheTreeUnbindsItsCells) {
