@@ -107,8 +107,9 @@ class TickFillsAdapterTest : public WidgetHostFixture {
     m_adapter->SetDetailContract(contract);
     m_adapter->notifyDataSetInvalidated();
   }
+  // What row `row` shows after the next paint: the adapter's own
+  // notifications must have told the list.
   std::wstring Text(int row, const wchar_t *name) {
-    m_adapter->notifyDataSetChanged();
     Paint();
     SWindow *panel = m_list->GetItemPanel(row);
     SWindow *w = panel ? panel->FindChildByName(name) : nullptr;
