@@ -3,6 +3,7 @@
 // by time, scrolling to a new bar), and the texts and colours of the rows.
 #include "Window/Adapter/KlineListMcAdapter.h"
 
+#include "atltime.h"
 #include "res/norvik_ui_fixture.h"
 #include "soui/controls/SListView.h"
 #include "soui/render/color.h"
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,14 +40,7 @@ json Bar(const std::string &date, const std::string &time, const std::string &cl
 json Reply(std::vector<json> bars, int code = 0) { return {{"code", code}, {"data", bars}}; }
 
 int64_t LocalTime(int year, int month, int day, int hour, int minute) {
-  std::tm tm = {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
+  return CTime(year, month, day, hour, minute, 0).GetTime();
 }
 
 class KlineListAdapterTest : public NorvikUiFixture {

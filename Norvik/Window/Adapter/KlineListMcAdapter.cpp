@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "atltime.h"
 #include "soui/controls/SListView.h"
 
 using nlohmann::json;
@@ -40,18 +41,10 @@ bool BarTime(const std::string &date, const std::string &time, int64_t &seconds)
   sscanf(time.c_str(), "%d:%d:%d", &hour, &minute, &second);
   if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
-  std::tm tm = {};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
+  const CTime bar(year, month, day, hour, minute, second);
   // mktime moves a day the month lacks (31 February) into the next month.
-  if (t == static_cast<std::time_t>(-1) || tm.tm_mday != day) return false;
-  seconds = t;
+  if (bar.GetTime() == -1 || bar.GetDay() != day) return false;
+  seconds = bar.GetTime();
   return true;
 }
 
@@ -87,14 +80,7 @@ const wchar_t *OpenColour(const CKlineListRow &row, double lastClose) {
   return row.m_open > row.m_close ? L"#00FF00" : L"#FFFFFF";
 }
 
-SStringW TimeText(int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm = {};
-  localtime_r(&t, &tm);
-  SStringW text;
-  text.Format(L"%02d:%02d %02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
-  return text;
-}
+SStringW TimeText(int64_t seconds) { return CTime(seconds).Format(L"%m:%d %H:%M").c_str(); }
 
 SStringW Number(int32_t value) {
   SStringW text;

@@ -18,7 +18,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <ctime>
 #include <vector>
 
 #include "Common/QuoteNotify.h"
