@@ -2,8 +2,18 @@
 
 #include "soui/render/color.h"
 
+#include <cmath>
+#include <limits>
+
 using SOUI::SStringW;
 using SOUI::SWindow;
+
+int32_t ClampToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
 
 SStringW CMcAdapterFrame::GetColumnName(int iCol) const {
   SStringW name;

@@ -24,6 +24,13 @@
 #include "soui/SWindow.h"
 #include "soui/controls/SAdapterBase.h"
 
+#include <cstdint>
+
+// `value` truncated toward zero, as quantities held as doubles are shown;
+// beyond the 32-bit range it is clamped to the nearest limit (NaN gives 0)
+// instead of overflowing the conversion.
+int32_t ClampToInt32(double value);
+
 class CMcAdapterFrame : public SOUI::SMcAdapterBase {
  public:
   // "col%d" of iCol + 1: header item i pairs with the template child

@@ -302,6 +302,18 @@ TEST_F(ListViewTest, APositionSetWithoutRedrawShowsAtTheNextPaint) {
   EXPECT_EQ(list->GetItemPanel(0), nullptr);
 }
 
+// Content replaced in place: the rows in sight are filled again at the next
+// paint, with neither the count nor the position re-read.
+TEST_F(ListViewTest, AnInvalidatedDataSetRefillsTheRowsInSightAtTheNextPaint) {
+  TakeViews();
+  adapter->notifyDataSetInvalidated();
+  EXPECT_TRUE(TakeViews().empty());
+  m_host->UpdateWindow();
+  EXPECT_EQ(TakeViews(), (std::vector<int>{0, 1, 2, 3, 4}));
+  m_host->UpdateWindow();
+  EXPECT_TRUE(TakeViews().empty());
+}
+
 TEST_F(ListViewTest, ThumbDragScrollsTheRows) {
   const CRect thumb = list->GetScrollThumbRect(TRUE);
   ASSERT_FALSE(thumb.IsRectEmpty());

@@ -78,7 +78,9 @@ class SListView : public SPanel, protected IItemContainer {
   SItemPanel *GetItemPanel(int iItem) const;
   // Rows of the adapter's data, re-read (what notifyDataSetChanged does).
   void onDataSetChanged();
-  void onDataSetInvalidated() { Invalidate(); }
+  // The rows' content was replaced in place (same count): the rows in sight
+  // are filled again at the next paint.
+  void onDataSetInvalidated();
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
   BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
@@ -148,7 +150,7 @@ class SListView : public SPanel, protected IItemContainer {
   std::vector<VisibleItem> m_visible;  // in row order
   std::vector<SItemPanel *> m_pool;    // panels not in use (one reference each)
   int m_iSelItem = -1;
-  bool m_bRefill = false;  // the data changed: refill the rows in sight
+  bool m_bRefill = false;  // the data changed or was invalidated: refill the rows in sight
   int m_nBuiltTop = 0;     // the scroll position the rows in sight were built at
   int m_nItemHeight = 20;
   int m_nDividerSize = 0;

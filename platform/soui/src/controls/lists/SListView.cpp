@@ -77,6 +77,11 @@ void SListView::onDataSetChanged() {
   UpdateScrollBars();
 }
 
+void SListView::onDataSetInvalidated() {
+  m_bRefill = true;
+  Invalidate();
+}
+
 void SListView::UpdateScrollBars() {
   const CRect rows = GetRowsRect();
   SScrollInfo si = GetScrollInfo(TRUE);
@@ -232,9 +237,9 @@ BOOL SListView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
 }
 
 void SListView::OnPaint(IRenderTarget *pRT) {
-  // The position was set without a redraw (SetScrollPos): the rows in
-  // sight follow it now.
-  if (m_nBuiltTop != GetScrollPos(TRUE)) BuildVisibleItems(false);
+  // The position was set without a redraw (SetScrollPos), or the content
+  // was invalidated: the rows in sight follow it now.
+  if (m_bRefill || m_nBuiltTop != GetScrollPos(TRUE)) BuildVisibleItems(false);
   SPanel::OnPaint(pRT);
   const CRect rows = GetRowsRect();
   RECT clip;
