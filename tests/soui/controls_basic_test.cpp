@@ -910,6 +910,22 @@ TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
   EXPECT_EQ(ChangeCount(L"edt_cue"), 2);
 }
 
+// colorBorder frames the combo's face, from the layout or set later.
+TEST_F(ChooserTest, ComboFramesItsFaceInColorBorder) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_framed\" pos=\"10,330,@100,@24\" dropDown=\"1\" colorBorder=\"#FF0000\"/>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_framed");
+  ASSERT_NE(cb, nullptr);
+  const CRect rc = cb->GetWindowRect();
+  EXPECT_EQ(drive.Pixel(rc.left, rc.CenterPoint().y), RGB(0xFF, 0, 0));
+  EXPECT_EQ(drive.Pixel(rc.CenterPoint().x, rc.top), RGB(0xFF, 0, 0));
+  cb->SetAttribute(L"colorBorder", L"#0000FF");
+  m_host->UpdateWindow();
+  EXPECT_EQ(drive.Pixel(rc.left, rc.CenterPoint().y), RGB(0, 0, 0xFF));
+}
+
 // Near the bottom of the work area the list opens above its combo box.
 TEST_F(ChooserTest, TheDropDownOpensAboveNearTheBottomOfTheWorkArea) {
   SComboBox *cb = Combo(L"cbv_price");
