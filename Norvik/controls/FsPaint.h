@@ -1,5 +1,5 @@
-// Painting helpers shared by the time-sharing chart's widgets: crisp
-// 1-pixel strokes while a chart paints, pens selected for a scope, and
+// Painting helpers shared by the chart widgets (time-sharing and K-line):
+// crisp 1-pixel strokes while a chart paints, pens selected for a scope, and
 // one-line labels aligned on a point.
 #pragma once
 

@@ -381,38 +381,6 @@ void SKlView::OnSize(UINT nType, CSize size) {
   UpdateVisibleItems();
 }
 
-// ---- painting
-
-void SKlView::OnPaint(IRenderTarget *pRT) {
-  if (m_dataSetInvalidated) {
-    m_dataSetInvalidated = false;
-    UpdateVisibleItems();
-  }
-  if (KlineWindow() == nullptr) return;
-  SPainter painter;
-  BeforePaint(pRT, painter);
-  if (m_firstVisible != -1) {
-    CRect plot = GetClientRect();
-    plot.left += kLabelStrip;
-    pRT->PushClipRect(&plot, RGN_AND);
-    RECT clip;
-    pRT->GetClipBox(&clip);
-    CRect rc = plot;
-    rc.right = plot.left + (m_locator->Item2Position(m_firstVisible) - GetScrollPos(FALSE));
-    for (const VisibleItem &item : m_visible) {
-      rc.left = rc.right;
-      rc.right = rc.left + ItemPixels();
-      CRect dirty;
-      if (::IntersectRect(&dirty, &rc, &clip)) item.panel->Draw(pRT, rc, &dirty);
-      rc.left = rc.right;
-      rc.right += DividerPixels();
-      if (m_pDividerSkin != nullptr) m_pDividerSkin->DrawByState(pRT, &rc, 0);
-    }
-    pRT->PopClip();
-  }
-  AfterPaint(pRT, painter);
-}
-
 // ---- selection
 
 void SKlView::SetSel(int index, BOOL bNotify) {

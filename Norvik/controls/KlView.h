@@ -221,6 +221,18 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
 
   // The K-line window holding the view (the parent of its parent), or null.
   SKlViewWnd *KlineWindow() const;
+  // ---- painting (KlViewPaint.cpp)
+  // The dotted grid lines and their price labels: a centre line on a
+  // multiple of ten ticks and up to two lines above and below it.
+  void PaintGrid(IRenderTarget *pRT, const SStringW &priceFormat);
+  void PaintGridLine(IRenderTarget *pRT, const SStringW &priceFormat, int y, double price);
+  // The visible items and the dividers, clipped to the plot area.
+  void PaintItems(IRenderTarget *pRT);
+  // The curves of the main indicator over the bars.
+  void PaintCurves(IRenderTarget *pRT);
+  // A curve point's x and y kept out of the label strip and on the plot's
+  // height.
+  CPoint CurvePoint(int x, int y) const;
   CKlMcAdapter *Bars() const;
   int Pitch() const;
   int ItemPixels() const;

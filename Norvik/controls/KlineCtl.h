@@ -8,6 +8,8 @@
 
 namespace SOUI {
 
+class SKlView;
+
 class SKlineCtl : public SWindow {
   SOUI_CLASS_NAME(SKlineCtl, L"klinectl")
 
@@ -27,7 +29,16 @@ class SKlineCtl : public SWindow {
   double GetUpMark() const { return m_upMark; }
   double GetDownMark() const { return m_downMark; }
 
+ protected:
+  void OnPaint(IRenderTarget *pRT) override;
+
  private:
+  // The price area whose bar item holds the candle, or null.
+  SKlView *PriceArea() const;
+  // Hides `image` for a zero mark; otherwise shows it with its top
+  // (topAtEdge) or its bottom at y = edge, keeping its x and size.
+  static void PlaceMark(SWindow *image, double mark, int edge, bool topAtEdge);
+
   double m_open = 0;
   double m_close = 0;
   double m_high = 0;

@@ -7,18 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <vector>
 
-#include "Norvik/WidgetClasses.h"
-#include "controls/KlMcAdapter.h"
-#include "controls/KlView.h"
-#include "controls/KlViewWnd.h"
-#include "soui/SApplication.h"
-#include "soui/SHostWnd.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
+#include "kline_bench_host.h"
 #include "support/private_runtime_folder.h"
 
 namespace {
@@ -46,47 +38,34 @@ std::vector<CKlineBar> Bars() {
 }
 
 void BM_KlineScrollStep(benchmark::State &state) {
-  SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
-  auto app = std::make_unique<SOUI::SApplication>();
-  SOUI::RegisterBasicControls(*app);
-  SOUI::RegisterListControls(*app);
-  RegisterWidgetClasses(*app);
-  {
-    auto host = std::make_unique<SOUI::SHostWnd>();
-    host->Create(nullptr, 0, 0, 1366, 400);
-    host->ShowWindow(SW_SHOW);
-    host->CreateChildren(kLayout);
-    host->UpdateChildrenPosition();
-    auto *view = host->FindChildByName2<SOUI::SKlView>(L"kl_view");
-    auto *adapter = view != nullptr ? dynamic_cast<CKlMcAdapter *>(view->GetAdapter()) : nullptr;
-    if (adapter == nullptr) {
-      state.SkipWithError("no price area with its adapter");
-      return;
-    }
-    adapter->SetBars(Bars());
-    adapter->notifyDataSetChanged();
-    view->ScrollToBar(kBars);
-    host->UpdateWindow();
+  KlineBenchHost bench(kLayout, 1366, 400);
+  if (!bench.Ready(state)) return;
+  SOUI::SHostWnd *host = bench.host.get();
+  SOUI::SKlView *view = bench.view;
+  CKlMcAdapter *adapter = bench.adapter;
+  adapter->SetBars(Bars());
+  adapter->notifyDataSetChanged();
+  view->ScrollToBar(kBars);
+  host->UpdateWindow();
 
-    std::set<SOUI::SItemPanel *> panels;
-    int visible = view->GetVisibleCount();
-    while (view->GetFirstVisibleIndex() > 0) {
-      view->ScrollBy(view->GetItemWidth());
-      visible = std::max(visible, view->GetVisibleCount());
-      for (int i = 0; i < view->GetVisibleCount(); ++i)
-        panels.insert(view->GetItemByIndex(view->GetFirstVisibleIndex() + i));
-    }
-    state.counters["visible"] = visible;
-    state.counters["panels"] = static_cast<double>(panels.size());
-    if (static_cast<int>(panels.size()) > visible) state.SkipWithError("items were made beyond the first page");
+  std::set<SOUI::SItemPanel *> panels;
+  int visible = view->GetVisibleCount();
+  while (view->GetFirstVisibleIndex() > 0) {
+    view->ScrollBy(view->GetItemWidth());
+    visible = std::max(visible, view->GetVisibleCount());
+    for (int i = 0; i < view->GetVisibleCount(); ++i)
+      panels.insert(view->GetItemByIndex(view->GetFirstVisibleIndex() + i));
+  }
+  state.counters["visible"] = visible;
+  state.counters["panels"] = static_cast<double>(panels.size());
+  if (static_cast<int>(panels.size()) > visible) state.SkipWithError("items were made beyond the first page");
 
-    int step = view->GetItemWidth();
-    for (auto _ : state) {
-      // Back and forth between the ends, one bar per step.
-      if (view->GetFirstVisibleIndex() == 0) step = -view->GetItemWidth();
-      else if (view->IsLastBarVisible()) step = view->GetItemWidth();
-      view->ScrollBy(step);
-    }
+  int step = view->GetItemWidth();
+  for (auto _ : state) {
+    // Back and forth between the ends, one bar per step.
+    if (view->GetFirstVisibleIndex() == 0) step = -view->GetItemWidth();
+    else if (view->IsLastBarVisible()) step = view->GetItemWidth();
+    view->ScrollBy(step);
   }
 }
 BENCHMARK(BM_KlineScrollStep)->Unit(benchmark::kMicrosecond);

@@ -14,16 +14,6 @@ namespace {
 using SOUI::CPoint;
 using SOUI::CRect;
 
-CContractInfo Contract(double tickSize) {
-  CContractInfo contract;
-  contract.m_commodity.m_exchange.m_exchangeNo = L"E1";
-  contract.m_commodity.m_commodityType = 'F';
-  contract.m_commodity.m_commodityNo = L"C1";
-  contract.m_commodity.m_tickSize = tickSize;
-  contract.m_contractNo = L"2101";
-  return contract;
-}
-
 class KlinePointChangeTest : public KlineViewFixture {
  protected:
   void SetUp() override {

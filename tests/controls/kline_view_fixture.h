@@ -47,6 +47,17 @@ inline std::vector<CKlineBar> MakeBars(int count, int firstMinute = 0) {
   return bars;
 }
 
+// A contract of exchange E1 with `tickSize`, as the K-line window shows one.
+inline CContractInfo Contract(double tickSize) {
+  CContractInfo contract;
+  contract.m_commodity.m_exchange.m_exchangeNo = L"E1";
+  contract.m_commodity.m_commodityType = 'F';
+  contract.m_commodity.m_commodityNo = L"C1";
+  contract.m_commodity.m_tickSize = tickSize;
+  contract.m_contractNo = L"2101";
+  return contract;
+}
+
 // The price area's element: "itemWidth" on the template is not read, so
 // items are "defWidth" wide (default 6dp).
 inline std::wstring KlViewElement(const std::wstring &attributes = L"", const std::wstring &templateAttributes = L"",

@@ -1,0 +1,97 @@
+#include "Window/Adapter/TjdAdapter.h"
+
+#include "Common/AppEvents.h"
+#include "Common/MarketModel.h"
+#include "Utils/SysUtils.h"
+#include "Window/Adapter/OrderCodes.h"
+#include "soui/SNotifyCenter.h"
+#include "soui/controls/SItemPanel.h"
+
+#include <string>
+#include <utility>
+
+using SOUI::SStringW;
+using SOUI::SWindow;
+
+namespace {
+
+// The commodity's price format when the market model holds it, else
+// whole numbers.
+std::wstring PriceFormatOf(const CConditionOrderRow &row) {
+  if (CExchangeNode *exchange = FindExchange(row.ExchangeNo)) {
+    if (CCommodityNode *commodity = exchange->FindCommodity(row.CommodityNo)) {
+      return PriceFormatFromTick(commodity->m_info.m_tickSize);
+    }
+  }
+  return L"%.0f";
+}
+
+SStringW Price(const std::wstring &format, double price) {
+  SStringW text;
+  text.Format(format.c_str(), price);
+  return text;
+}
+
+}  // namespace
+
+int CTjdAdapter::getCount() { return static_cast<int>(m_rows.size()); }
+
+void CTjdAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTemplate) {
+  BuildRow(pItem, xmlTemplate);
+  pItem->GetEventSet()->subscribeEvent(SOUI::EventItemPanelClick::EventID, &CTjdAdapter::OnItemClick, this);
+  if (position < 0 || position >= getCount()) return;
+  const CConditionOrderRow &row = m_rows[static_cast<size_t>(position)].row;
+  const std::wstring format = PriceFormatOf(row);
+
+  SetColumnText(pItem, L"txt_status", ConditionOrderStatusText(row.Status));
+  SetColumnColor(pItem, L"txt_status", ConditionOrderStatusColor(row.Status));
+
+  SStringW condition = row.ContractShortName.IsEmpty() ? row.ContractName : row.ContractShortName;
+  condition += L"(" + row.CommodityNo + row.ContractNo + L") ";
+  condition += PriceTypeText(row.PriceType);
+  condition += ConditionTypeText(row.ConditionType);
+  condition += Price(format, row.ConditionPrice);
+  SetColumnText(pItem, L"txt_condition", condition);
+
+  const SStringW orderType = OrderTypeText(row.OrderType);
+  const SStringW orderPrice = Price(format, row.OrderPrice);
+  const SStringW side = OrderSideText(row.OrderSide, OrderCodeList::kConditionOrders);
+  const SStringW effect = PositionEffectText(row.PositionEffect, OrderCodeList::kConditionOrders);
+  SStringW quantity;
+  quantity.Format(L"%d", row.OrderQty);
+  SetColumnText(pItem, L"txt_ordertype", orderType);
+  SetColumnText(pItem, L"txt_orderprice", orderPrice);
+  SetColumnText(pItem, L"txt_orderside", side);
+  SetColumnText(pItem, L"txt_positioneffect", effect);
+  SetColumnText(pItem, L"txt_orderqty", quantity);
+  SetColumnText(pItem, L"txt_timeinforce", TimeInForceText(row.TimeInForce));
+  SetColumnText(pItem, L"txt_remark", row.SubmitResultsMsg);
+  SetColumnText(pItem, L"txt_creatdate", row.CreateAt);
+  SetColumnText(pItem, L"txt_updatetime", row.UpdateAt);
+  SetColumnText(pItem, L"txt_conditionorderno", row.ConditionOrderNo);
+  SetColumnText(pItem, L"txt_order", L"以 " + orderType + L" " + orderPrice + L" " + side + L" " + effect + L" " + quantity + L"手");
+}
+
+BOOL CTjdAdapter::OnSort(int, SOUI::SHDSORTFLAG *, int) { return TRUE; }
+
+bool CTjdAdapter::GetRow(int i, CConditionOrderRow &row) const {
+  if (i < 0 || i >= static_cast<int>(m_rows.size())) return false;
+  row = m_rows[static_cast<size_t>(i)].row;
+  return true;
+}
+
+void CTjdAdapter::AddRowSorted(std::vector<CConditionOrderRow> rows) {
+  m_rows.clear();
+  m_rows.reserve(rows.size());
+  for (CConditionOrderRow &row : rows) {
+    const int64_t time = OrderTimeKey(row.CreateAt);
+    m_rows.push_back({std::move(row), time});
+  }
+  SortByOrderTime(m_rows, true);
+}
+
+bool CTjdAdapter::OnItemClick(SOUI::EventArgs *e) {
+  EventConDBClick event(e->sender);
+  SOUI::SNotifyCenter::getSingleton().FireEventSync(&event);
+  return true;
+}
