@@ -144,5 +144,31 @@ TEST_F(BitmapTest, StretchFillsTheDestination) {
   EXPECT_EQ(m_rt->GetPixel(90, 90), kBlack);
 }
 
+// Start-up hands the image decoder to the render factory and releases the
+// render factory first: the factory holds one reference of its own until
+// it goes or lets go.
+TEST(ImgDecoderTest, TheRenderFactoryHoldsTheDecoderItIsGiven) {
+  RefPtr<IImgDecoderFactory> decoder;
+  ASSERT_TRUE(CreateImgDecoderFactory_Png(decoder.Receive()));
+  auto references = [&] {
+    decoder->AddRef();
+    return decoder->Release();
+  };
+  RefPtr<IRenderFactory> render;
+  ASSERT_TRUE(CreateRenderFactory_Cairo(render.Receive()));
+  EXPECT_EQ(render->GetImgDecoderFactory(), nullptr);
+  render->SetImgDecoderFactory(decoder.get());
+  EXPECT_EQ(render->GetImgDecoderFactory(), decoder.get());
+  EXPECT_EQ(references(), 2);
+  render->SetImgDecoderFactory(decoder.get());  // the same again: still one
+  EXPECT_EQ(references(), 2);
+  render->SetImgDecoderFactory(nullptr);
+  EXPECT_EQ(render->GetImgDecoderFactory(), nullptr);
+  EXPECT_EQ(references(), 1);
+  render->SetImgDecoderFactory(decoder.get());
+  render = RefPtr<IRenderFactory>();  // render factory first
+  EXPECT_EQ(references(), 1);
+}
+
 }  // namespace
 }  // namespace SOUI::testing

@@ -910,6 +910,22 @@ TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
   EXPECT_EQ(ChangeCount(L"edt_cue"), 2);
 }
 
+// colorBorder frames the combo's face, from the layout or set later.
+TEST_F(ChooserTest, ComboFramesItsFaceInColorBorder) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_framed\" pos=\"10,330,@100,@24\" dropDown=\"1\" colorBorder=\"#FF0000\"/>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_framed");
+  ASSERT_NE(cb, nullptr);
+  const CRect rc = cb->GetWindowRect();
+  EXPECT_EQ(drive.Pixel(rc.left, rc.CenterPoint().y), RGB(0xFF, 0, 0));
+  EXPECT_EQ(drive.Pixel(rc.CenterPoint().x, rc.top), RGB(0xFF, 0, 0));
+  cb->SetAttribute(L"colorBorder", L"#0000FF");
+  m_host->UpdateWindow();
+  EXPECT_EQ(drive.Pixel(rc.left, rc.CenterPoint().y), RGB(0, 0, 0xFF));
+}
+
 // Near the bottom of the work area the list opens above its combo box.
 TEST_F(ChooserTest, TheDropDownOpensAboveNearTheBottomOfTheWorkArea) {
   SComboBox *cb = Combo(L"cbv_price");
@@ -1111,31 +1127,116 @@ TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
 
 namespace {
 
-TEST_F(ChooserTest, CalendarPicksADayAndChangesMonths) {
-  auto *day = m_host->FindChildByName2<SDateTimePicker>(L"dtp_day");
+// The calendar opens in the picker's drop-down; clicks go to that window.
+class CalendarTest : public ChooserTest {
+ public:
+  SDateTimePicker *Picker() { return m_host->FindChildByName2<SDateTimePicker>(L"dtp_day"); }
+  void Open(SDateTimePicker *p) {
+    drive.ClickAt(p->GetDropBtnRect().CenterPoint());
+    ASSERT_TRUE(p->IsDropdown());
+    cal = p->GetDropDownWnd()->GetWindow(GSW_FIRSTCHILD);
+    ASSERT_TRUE(cal != nullptr && cal->IsClass(L"datecalendar"));
+    rc = cal->GetClientRect();
+    w = rc.Width() / 7;
+    h = rc.Height() / 8;
+  }
+  // A click at column `col` of row `row` (0: the title, 1: the weekdays).
+  void ClickCell(SDateTimePicker *p, int col, int row) {
+    SHostWnd *drop = p->GetDropDownWnd();
+    const LPARAM at = At(rc.left + col * w + w / 2, rc.top + row * h + h / 2);
+    drop->PostMessage(WM_MOUSEMOVE, 0, at);
+    drop->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    drop->PostMessage(WM_LBUTTONUP, 0, at);
+    SMessageLoop::PumpMessages();
+  }
+  int Commands() {
+    int n = 0;
+    for (const std::wstring &id : EventsOf(L"dtp_day")) n += id == L"on_command";
+    return n;
+  }
+  SWindow *cal = nullptr;
+  CRect rc;
+  int w = 0, h = 0;
+};
+
+TEST_F(CalendarTest, PicksADayAndChangesMonthsInADropDownUnderThePicker) {
+  SDateTimePicker *day = Picker();
   ASSERT_TRUE(day->SetTime(2024, 5, 17));
-  const CRect btn = day->GetDropBtnRect();
-  drive.ClickAt(btn.CenterPoint());
-  ASSERT_TRUE(day->IsDropdown());
-  SWindow *cal = m_host->GetWindow(GSW_LASTCHILD);
-  ASSERT_TRUE(cal->IsClass(L"datecalendar"));
-  const CRect rc = cal->GetWindowRect();
-  const int w = rc.Width() / 7, h = rc.Height() / 8;
+  drive.TakeEvents();
+  Open(day);
+  // A window of its own under the picker, dropWidth wide, reaching past
+  // the gallery's bottom if need be; shown without taking the activation.
+  const CRect rcDrop = day->GetDropDownWnd()->GetWindowRect();
+  const CRect rcHost = m_host->GetWindowRect();
+  EXPECT_EQ(rcDrop.TopLeft(), CPoint(rcHost.left + day->GetWindowRect().left, rcHost.top + day->GetWindowRect().bottom));
+  EXPECT_EQ(rcDrop.Width(), 210);
+  EXPECT_EQ(GetActiveWindow(), m_host->GetHwnd());
   // May 2024 starts on a Wednesday: the 10th is Friday of the first full week.
-  drive.ClickAt(CPoint(rc.left + 5 * w + w / 2, rc.top + 3 * h + h / 2));
+  ClickCell(day, 5, 3);
   EXPECT_FALSE(day->IsDropdown());
+  EXPECT_FALSE(day->GetDropDownWnd()->IsWindowVisible());
   EXPECT_EQ(day->GetWindowText(), L"2024-05-10");
+  EXPECT_EQ(Commands(), 1);
   // Next month, then its first day (a Saturday).
-  drive.ClickAt(btn.CenterPoint());
-  cal = m_host->GetWindow(GSW_LASTCHILD);
-  drive.ClickAt(CPoint(rc.right - 10, rc.top + h / 2));
-  drive.ClickAt(CPoint(rc.left + 6 * w + w / 2, rc.top + 2 * h + h / 2));
+  Open(day);
+  ClickCell(day, 6, 0);
+  ClickCell(day, 6, 2);
   EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
-  // A click elsewhere closes it without a change.
-  drive.ClickAt(btn.CenterPoint());
+  // Reopened, it shows the picker's month again.
+  Open(day);
+  ClickCell(day, 0, 0);
+  ClickCell(day, 0, 0);
+  day->CloseUp();
+  Open(day);
+  ClickCell(day, 6, 2);
+  EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
+}
+
+TEST_F(CalendarTest, EscapeOrAPressElsewhereClosesItWithoutAChange) {
+  SDateTimePicker *day = Picker();
+  ASSERT_TRUE(day->SetTime(2024, 5, 17));
+  drive.TakeEvents();
+  Open(day);
+  drive.Key(VK_ESCAPE);
+  EXPECT_FALSE(day->IsDropdown());
+  Open(day);
+  day->GetDropDownWnd()->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  SMessageLoop::PumpMessages();
+  EXPECT_FALSE(day->IsDropdown());
+  Open(day);
   drive.ClickAt(CPoint(5, 100));
   EXPECT_FALSE(day->IsDropdown());
-  EXPECT_EQ(day->GetWindowText(), L"2024-06-01");
+  // A press on the drop button of an open calendar only closes it.
+  Open(day);
+  drive.ClickAt(day->GetDropBtnRect().CenterPoint());
+  EXPECT_FALSE(day->IsDropdown());
+  EXPECT_EQ(day->GetWindowText(), L"2024-05-17");
+  EXPECT_EQ(Commands(), 0);
+}
+
+// "calstyle" styles the calendar: its frame and its day cells.
+TEST_F(CalendarTest, CalStyleGivesTheCalendarItsFrameAndDaySkin) {
+  SWindow *base = Picker()->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<dateTimePicker name=\"dtp_styled\" pos=\"360,300,@100,@24\" dropWidth=\"240\">"
+      L"<calstyle margin=\"3\" colorBorder=\"#FF0000\" daySkin=\"day_st\"/></dateTimePicker>"));
+  m_host->UpdateWindow();
+  auto *styled = m_host->FindChildByName2<SDateTimePicker>(L"dtp_styled");
+  ASSERT_NE(styled, nullptr);
+  EXPECT_EQ(styled->GetWindowRect().Height(), 24);  // the style is no child window
+  ASSERT_TRUE(styled->SetTime(2024, 5, 17));
+  Open(styled);
+  SHostWnd *drop = styled->GetDropDownWnd();
+  EXPECT_EQ(drop->GetWindowRect().Width(), 240);
+  EXPECT_EQ(rc, CRect(3, 3, 237, drop->GetWindowRect().Height() - 3));
+  drop->UpdateWindow();
+  IRenderTarget *rt = drop->GetRenderTarget();
+  EXPECT_EQ(Rgb(rt->GetPixel(1, 1)), RGB(0xFF, 0, 0));
+  // Friday the 17th is pushed, Saturday the 18th normal; corners of their
+  // cells, clear of the numbers.
+  EXPECT_EQ(Rgb(rt->GetPixel(rc.left + 5 * w + 1, rc.top + 4 * h + 1)), RGB(0, 0, 0xFF));
+  EXPECT_EQ(Rgb(rt->GetPixel(rc.left + 6 * w + 1, rc.top + 4 * h + 1)), RGB(0, 0xFF, 0));
+  styled->CloseUp();
 }
 
 TEST_F(ChooserTest, GallerySavedAsPngMatchesTheReferencePicture) {

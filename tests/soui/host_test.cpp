@@ -9,6 +9,7 @@
 
 #include "probe_window.h"
 #include "support/kit_driver.h"
+#include "support/scratch_folder.h"
 #include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,52 @@ TEST_F(HostTest, GeometryMinimiseMaximiseRestoreAndCentre) {
   EXPECT_FALSE(owner.IsIconic());
   owner.SendMessage(WM_CLOSE);
   EXPECT_EQ(owner.GetHwnd(), nullptr);
+}
+
+class XmlHost : public SHostWnd {
+ public:
+  explicit XmlHost(const wchar_t *xml) { m_strLayoutXml = xml; }
+};
+
+// A translucent host's picture keeps the alpha of what is painted on it,
+// on screen and in its saved picture: the parts left bare stay clear; an
+// opaque host starts white.
+TEST_F(HostTest, TranslucentHostKeepsTheAlphaOfItsPixels) {
+  const wchar_t *const kBody =
+      L"<window pos=\"10,10,@40,@20\" colorBkgnd=\"#FF000080\"/>"
+      L"<window pos=\"60,10,@20,@20\" colorBkgnd=\"#0000FF\"/></SOUI>";
+  XmlHost glass((std::wstring(L"<SOUI size=\"100,40\" translucent=\"1\">") + kBody).c_str());
+  XmlHost plain((std::wstring(L"<SOUI size=\"100,40\">") + kBody).c_str());
+  ASSERT_NE(glass.Create(nullptr, 0, 0), nullptr);
+  ASSERT_NE(plain.Create(nullptr, 0, 0), nullptr);
+  glass.UpdateWindow();
+  plain.UpdateWindow();
+  IRenderTarget *rt = glass.GetRenderTarget();
+  EXPECT_EQ(GetAValue(rt->GetPixel(2, 2)), 0);
+  const COLORREF half = rt->GetPixel(20, 20);
+  EXPECT_NEAR(GetAValue(half), 0x80, 1);
+  EXPECT_EQ(half & 0xFFFFFF, RGB(0xFF, 0, 0));
+  EXPECT_EQ(rt->GetPixel(70, 20), RGBA(0, 0, 0xFF, 0xFF));
+  EXPECT_EQ(plain.GetRenderTarget()->GetPixel(2, 2), RGBA(0xFF, 0xFF, 0xFF, 0xFF));
+  // Half red over white on the opaque host.
+  const COLORREF mixed = plain.GetRenderTarget()->GetPixel(20, 20);
+  EXPECT_EQ(GetAValue(mixed), 0xFF);
+  EXPECT_NEAR(GetGValue(mixed), 0x7F, 1);
+
+  // The saved picture has the same alpha.
+  ScratchFolder scratch;
+  const std::string png = scratch.File("glass.png");
+  ASSERT_TRUE(glass.SaveAsPng(std::wstring(png.begin(), png.end()).c_str()));
+  IRenderFactory *factory = m_app->GetRenderFactory();
+  RefPtr<IBitmap> bmp;
+  ASSERT_TRUE(factory->CreateBitmap(bmp.Receive()));
+  ASSERT_TRUE(bmp->LoadFromFile(std::wstring(png.begin(), png.end()).c_str()));
+  RefPtr<IRenderTarget> loaded;
+  ASSERT_TRUE(factory->CreateRenderTarget(bmp->Width(), bmp->Height(), loaded.Receive()));
+  loaded->DrawBitmap(CRect(0, 0, bmp->Width(), bmp->Height()), bmp.get(), 0, 0);
+  EXPECT_EQ(GetAValue(loaded->GetPixel(2, 2)), 0);
+  EXPECT_NEAR(GetAValue(loaded->GetPixel(20, 20)), 0x80, 1);
+  EXPECT_EQ(loaded->GetPixel(70, 20), RGBA(0, 0, 0xFF, 0xFF));
 }
 
 class InputTest : public HostTest {

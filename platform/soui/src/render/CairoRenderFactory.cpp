@@ -30,13 +30,26 @@ class CairoRenderFactory : public TRefCounted<IRenderFactory> {
     *bitmap = new CairoBitmap();
     return true;
   }
+  void SetImgDecoderFactory(IImgDecoderFactory *decoder) override { m_decoder = RefPtr<IImgDecoderFactory>(decoder); }
+  IImgDecoderFactory *GetImgDecoderFactory() override { return m_decoder.get(); }
+
+ private:
+  RefPtr<IImgDecoderFactory> m_decoder;
 };
+
+class PngDecoderFactory : public TRefCounted<IImgDecoderFactory> {};
 
 }  // namespace
 
 bool CreateRenderFactory_Cairo(IRenderFactory **factory) {
   if (!factory) return false;
   *factory = new CairoRenderFactory();
+  return true;
+}
+
+bool CreateImgDecoderFactory_Png(IImgDecoderFactory **factory) {
+  if (!factory) return false;
+  *factory = new PngDecoderFactory();
   return true;
 }
 

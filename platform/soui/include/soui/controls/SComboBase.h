@@ -4,9 +4,10 @@
 // program's pickers derive from it.
 //
 // Layout attributes: "btnSkin" (the drop button: normal, hover, pushed;
-// without one an arrow is drawn), "colorBorder" (a frame round the face),
-// "autoFitDropBtn" (1, the default: the button is as wide as the face is
-// high; 0: as wide as its skin), "drawFocusRect", "dropDown" (1: no edit
+// without one an arrow is drawn), "colorBorder" (the window's border
+// colour; a combo also frames its face in it), "autoFitDropBtn" (1, the
+// default: the button is as wide as the face is high; 0: as wide as its
+// skin), "drawFocusRect", "dropDown" (1: no edit
 // part, the face shows the current item), "dropHeight" (pixels of the
 // drop-down at most), "curSel" (the item chosen at load, kept in
 // m_iInitSel for the derived class, which applies it once its items
@@ -60,7 +61,6 @@ class SComboBase : public SWindow, public ISDropDownOwner {
 
   SOUI_ATTRS_BEGIN()
     ATTR_SKIN(L"btnSkin", m_pSkinBtn, kAttrRepaint)
-    ATTR_COLOR(L"colorBorder", m_crBorder, kAttrRepaint)
     ATTR_BOOL(L"autoFitDropBtn", m_bAutoFitDropBtn, kAttrRelayout)
     ATTR_BOOL(L"drawFocusRect", m_bDrawFocusRect, kAttrRepaint)
     ATTR_BOOL(L"dropDown", m_bDropdown, kAttrRepaint)
@@ -89,7 +89,6 @@ class SComboBase : public SWindow, public ISDropDownOwner {
 
   ISkinObj *m_pSkinBtn = nullptr;  // held by the skin pool
   DWORD m_dwBtnState = WndState_Normal;
-  COLORREF m_crBorder = CR_INVALID;
   bool m_bAutoFitDropBtn = true;
   bool m_bDrawFocusRect = true;
   bool m_bDropdown = false;  // a drop-down list: no edit part

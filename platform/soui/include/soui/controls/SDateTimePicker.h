@@ -3,19 +3,28 @@
 // the pointer; Up/Down or the wheel step it (each field wraps within its
 // range, the day is kept within its month), digits type it. The drop button
 // at the right ("btnSkin": normal, hover, pushed) opens a month calendar
-// ("dropWidth" pixels wide) over the host: a click on a day picks it, the
-// arrows change the month, a click elsewhere closes it. It starts at today.
-// A change raises EventCmd.
+// ("dropWidth" pixels wide) in a drop-down under the picker (its own pop-up
+// host, so a small dialog does not cut it): a click on a day picks it, the
+// arrows change the month, Escape or a press elsewhere closes it. The child
+// element "calstyle" styles the calendar: its attributes are the
+// calendar's ("ncSkin" and "margin" its frame, "daySkin" the day cells:
+// normal, and pushed for the picker's day). It starts at today. A change
+// raises EventCmd.
 // UI thread only; the window tree owns the control.
 #pragma once
 
 #include "soui/SWindow.h"
+#include "soui/controls/SDropDownWnd.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
 
 #include <windows.h>
 
 namespace SOUI {
 
-class SDateTimePicker : public SWindow {
+class SDateTimePicker : public SWindow, public ISDropDownOwner {
   SOUI_CLASS_NAME(SDateTimePicker, L"dateTimePicker")
 
  public:
@@ -29,9 +38,17 @@ class SDateTimePicker : public SWindow {
   void GetTime(SYSTEMTIME &st) const { st = m_time; }
   int GetSelectedField() const { return m_field; }
   CRect GetDropBtnRect() const;
-  BOOL IsDropdown() const { return m_pCalendar != nullptr; }
+  BOOL IsDropdown() const { return m_pDropDownWnd && m_pDropDownWnd->IsDropDownOpen(); }
+  // The drop-down window (null before the first drop-down).
+  SDropDownWnd *GetDropDownWnd() const { return m_pDropDownWnd.get(); }
   void DropDown();
   void CloseUp();
+
+  // ---- ISDropDownOwner
+  SWindow *GetDropDownOwner() override { return this; }
+  void OnCreateDropDown(SDropDownWnd *pDropDown) override;
+  void OnDestroyDropDown(SDropDownWnd *pDropDown) override;
+  BOOL CreateChildren(pugi::xml_node xmlNode) override;
   SOUI_ATTRS_BEGIN()
     ATTR_CUSTOM(L"timeEnable", OnAttrTimeEnable)
     // The text is the time's.
@@ -68,7 +85,9 @@ class SDateTimePicker : public SWindow {
   void OnCalendarChoose(int year, int month, int day);
 
   SYSTEMTIME m_time{};
-  class SDateCalendar *m_pCalendar = nullptr;  // a child of the root while shown
+  pugi::xml_document m_xmlCalStyle;  // the "calstyle" element, when the layout has one
+  std::unique_ptr<SDropDownWnd> m_pDropDownWnd;
+  class SDateCalendar *m_pCalendar = nullptr;  // the drop-down's root owns it
   ISkinObj *m_pBtnSkin = nullptr;
   int m_nDropWidth = 210;
   bool m_bTimeEnable = false;

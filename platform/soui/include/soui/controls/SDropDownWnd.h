@@ -50,6 +50,11 @@ class SDropDownWnd : public SHostWnd, protected IMessageFilter {
   // Closes it with `uCode`: OnDestroyDropDown, then the window hides. Safe
   // to call from the drop-down's own handlers; nothing when it is closed.
   void EndDropDown(UINT uCode = IDCANCEL);
+  // Where a drop-down `width` by `height` pixels opens for `pOwner`, in
+  // screen pixels: under it, left edges aligned; above it where the work
+  // area ends below and there is more room above. Empty when the owner is
+  // in no host window.
+  static CRect PlaceUnder(SWindow *pOwner, int width, int height);
   // Puts the owner's content window into the drop-down, filling it (the
   // owner takes it out again with RemoveChild when it closes).
   void InsertContent(SWindow *pContent);

@@ -169,6 +169,11 @@ struct IRenderTarget : IRefCounted {
   virtual bool SetAttribute(const wchar_t *name, const wchar_t *value) = 0;
 };
 
+// The image decoder start-up hands to the render factory. The pictures are
+// PNG, which the Cairo back-end reads itself, so this decoder adds no
+// formats: the render factory holds it for its owner, as start-up expects.
+struct IImgDecoderFactory : IRefCounted {};
+
 struct IRenderFactory : IRefCounted {
   // An off-screen target over a new, transparent ARGB image of w x h.
   virtual bool CreateRenderTarget(int width, int height, IRenderTarget **rt) = 0;
@@ -176,6 +181,10 @@ struct IRenderFactory : IRefCounted {
   // A font for `desc` at `scale` percent (100 = normal density).
   virtual bool CreateFont(const FontDesc &desc, int scale, IFont **font) = 0;
   virtual bool CreateBitmap(IBitmap **bitmap) = 0;
+  // Holds `decoder` (a reference of its own, let go when replaced or when
+  // the factory goes; null lets go now); the holder's is the caller's.
+  virtual void SetImgDecoderFactory(IImgDecoderFactory *decoder) = 0;
+  virtual IImgDecoderFactory *GetImgDecoderFactory() = 0;
 };
 
 }  // namespace SOUI

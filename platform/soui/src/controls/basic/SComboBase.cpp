@@ -1,8 +1,6 @@
 #include "soui/controls/SComboBase.h"
 
 #include "DrawHelpers.h"
-#include "soui/SHostWnd.h"
-#include "soui/SScreen.h"
 
 #include <algorithm>
 #include <climits>
@@ -43,21 +41,8 @@ CRect SComboBase::GetFaceRect() const {
 
 BOOL SComboBase::DropDown() {
   if (IsDropdown()) return TRUE;
-  SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd());
-  if (host == nullptr) return FALSE;
-  // Under the face, in screen pixels: the drop-down is a window of its own.
-  // Where the work area ends below it and there is more room above, it
-  // opens above the face instead.
-  const CRect rcHost = host->GetWindowRect();
-  const CRect rc = GetWindowRect();
-  const int height = std::max(1, GetListBoxHeight());
-  CRect rcPopup(rcHost.left + rc.left, rcHost.top + rc.bottom, rcHost.left + rc.right,
-                rcHost.top + rc.bottom + height);
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int faceTop = rcHost.top + rc.top;
-  if (rcPopup.bottom > work.bottom && faceTop - work.top > work.bottom - rcPopup.top)
-    rcPopup.MoveToY(faceTop - height);
+  const CRect rcPopup = SDropDownWnd::PlaceUnder(this, GetWindowRect().Width(), GetListBoxHeight());
+  if (rcPopup.IsRectEmpty()) return FALSE;
   if (!m_pDropDownWnd) m_pDropDownWnd = std::make_unique<SDropDownWnd>(this);
   if (!m_pDropDownWnd->Create(rcPopup, m_xmlDropdownStyle.first_child())) return FALSE;
   Invalidate();

@@ -1,6 +1,7 @@
 #include "soui/controls/SDateTimePicker.h"
 
 #include "DrawHelpers.h"
+#include "soui/controls/SComboBase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,71 +33,77 @@ int DayOfWeek(int year, int month, int day) {
 
 }  // namespace
 
-// The month calendar over the host: a title row (previous, "YYYY-MM", next),
-// a row of weekday names and six rows of seven days.
+// The month calendar in the drop-down: a title row (previous, "YYYY-MM",
+// next), a row of weekday names and six rows of seven days, inside the
+// calendar's margin.
 class SDateCalendar : public SWindow {
   SOUI_CLASS_NAME(SDateCalendar, L"datecalendar")
 
  public:
   explicit SDateCalendar(SDateTimePicker *pOwner = nullptr) : m_pOwner(pOwner) {
     m_crBkgnd = RGBA(0xFF, 0xFF, 0xFF, 0xFF);
-    if (pOwner != nullptr) {
-      m_year = pOwner->m_time.wYear;
-      m_month = pOwner->m_time.wMonth;
-    }
+    m_crBorder = RGBA(0x80, 0x80, 0x80, 0xFF);
+    m_rcMargin = RECT{1, 1, 1, 1};
   }
-  void Forget() { m_pOwner = nullptr; }
+  // Shows the month of the owner's day.
+  void ShowOwnersMonth() {
+    m_year = m_pOwner->m_time.wYear;
+    m_month = m_pOwner->m_time.wMonth;
+    Invalidate();
+  }
   int GetYear() const { return m_year; }
   int GetMonth() const { return m_month; }
   // The cell of day `day` of the shown month.
   CRect DayRect(int day) const {
+    const CRect rc = GetClientRect();
     const int cell = DayIndex(day);
-    const int w = m_rcWindow.Width() / 7, h = RowHeight();
-    const int x = m_rcWindow.left + (cell % 7) * w, y = m_rcWindow.top + (2 + cell / 7) * h;
+    const int w = rc.Width() / 7, h = RowHeight();
+    const int x = rc.left + (cell % 7) * w, y = rc.top + (2 + cell / 7) * h;
     return CRect(x, y, x + w, y + h);
   }
-  CRect PrevRect() const { return CRect(m_rcWindow.left, m_rcWindow.top, m_rcWindow.left + 30, m_rcWindow.top + RowHeight()); }
+  CRect PrevRect() const {
+    const CRect rc = GetClientRect();
+    return CRect(rc.left, rc.top, rc.left + 30, rc.top + RowHeight());
+  }
   CRect NextRect() const {
-    return CRect(m_rcWindow.right - 30, m_rcWindow.top, m_rcWindow.right, m_rcWindow.top + RowHeight());
+    const CRect rc = GetClientRect();
+    return CRect(rc.right - 30, rc.top, rc.right, rc.top + RowHeight());
   }
 
+  SOUI_ATTRS_BEGIN()
+    ATTR_SKIN(L"daySkin", m_pDaySkin, kAttrRepaint)
+  SOUI_ATTRS_END()
+
  protected:
-  int RowHeight() const { return m_rcWindow.Height() / 8; }
+  int RowHeight() const { return GetClientRect().Height() / 8; }
   int DayIndex(int day) const { return DayOfWeek(m_year, m_month, 1) + day - 1; }
   void OnPaint(IRenderTarget *pRT) override {
-    DrawFrame(pRT, m_rcWindow, RGBA(0x80, 0x80, 0x80, 0xFF));
+    const CRect rc = GetClientRect();
     const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     wchar_t title[16];
     std::swprintf(title, 16, L"%04d-%02d", m_year, m_month);
-    CRect rcTitle(m_rcWindow.left, m_rcWindow.top, m_rcWindow.right, m_rcWindow.top + RowHeight());
+    CRect rcTitle(rc.left, rc.top, rc.right, rc.top + RowHeight());
     pRT->DrawText(title, -1, &rcTitle, fmt);
     CRect prev = PrevRect(), next = NextRect();
     pRT->DrawText(L"<", 1, &prev, fmt);
     pRT->DrawText(L">", 1, &next, fmt);
     static const wchar_t *const kWeek[7] = {L"日", L"一", L"二", L"三", L"四", L"五", L"六"};
-    const int w = m_rcWindow.Width() / 7;
+    const int w = rc.Width() / 7;
     for (int i = 0; i < 7; ++i) {
-      CRect rc(m_rcWindow.left + i * w, m_rcWindow.top + RowHeight(), m_rcWindow.left + (i + 1) * w,
-               m_rcWindow.top + 2 * RowHeight());
-      pRT->DrawText(kWeek[i], 1, &rc, fmt);
+      CRect rcDay(rc.left + i * w, rc.top + RowHeight(), rc.left + (i + 1) * w, rc.top + 2 * RowHeight());
+      pRT->DrawText(kWeek[i], 1, &rcDay, fmt);
     }
+    const SYSTEMTIME &chosen = m_pOwner->m_time;
     for (int d = 1; d <= DaysIn(m_year, m_month); ++d) {
-      CRect rc = DayRect(d);
-      if (m_pOwner != nullptr && m_year == m_pOwner->m_time.wYear && m_month == m_pOwner->m_time.wMonth &&
-          d == m_pOwner->m_time.wDay)
-        pRT->FillSolidRect(&rc, RGBA(0xCC, 0xE4, 0xF7, 0xFF));
+      CRect rcDay = DayRect(d);
+      const bool isChosen = m_year == chosen.wYear && m_month == chosen.wMonth && d == chosen.wDay;
+      if (m_pDaySkin != nullptr) m_pDaySkin->DrawByState(pRT, &rcDay, isChosen ? 2 : 0);
+      else if (isChosen) pRT->FillSolidRect(&rcDay, RGBA(0xCC, 0xE4, 0xF7, 0xFF));
       const std::wstring text = std::to_wstring(d);
-      pRT->DrawText(text.c_str(), static_cast<int>(text.size()), &rc, fmt);
+      pRT->DrawText(text.c_str(), static_cast<int>(text.size()), &rcDay, fmt);
     }
   }
-  // The calendar keeps the capture until it closes.
-  void OnLButtonUp(UINT, CPoint) override {}
   void OnLButtonDown(UINT, CPoint pt) override {
-    if (m_pOwner == nullptr) return;
-    if (!m_rcWindow.PtInRect(pt)) {
-      m_pOwner->CloseUp();
-      return;
-    }
     if (PrevRect().PtInRect(pt) || NextRect().PtInRect(pt)) {
       m_month += PrevRect().PtInRect(pt) ? -1 : 1;
       if (m_month < 1) m_month = 12, --m_year;
@@ -114,6 +121,7 @@ class SDateCalendar : public SWindow {
 
  private:
   SDateTimePicker *m_pOwner;
+  ISkinObj *m_pDaySkin = nullptr;  // held by the skin pool
   int m_year = 2000;
   int m_month = 1;
 };
@@ -130,51 +138,49 @@ SDateTimePicker::SDateTimePicker() {
   UpdateText();
 }
 
-SDateTimePicker::~SDateTimePicker() {
-  // The calendar belongs to the root, which frees it; it must not call
-  // back, nor keep the mouse.
-  if (m_pCalendar != nullptr) {
-    m_pCalendar->Forget();
-    m_pCalendar->ReleaseCapture();
-    m_pCalendar->SetVisible(FALSE);
-  }
-}
+// The drop-down goes first, with the calendar in it; it calls nothing back.
+SDateTimePicker::~SDateTimePicker() = default;
 
 CRect SDateTimePicker::GetDropBtnRect() const {
   const CRect rc = GetClientRect();
   return CRect(rc.right - rc.Height(), rc.top, rc.right, rc.bottom);
 }
 
+BOOL SDateTimePicker::CreateChildren(pugi::xml_node xmlNode) {
+  m_xmlCalStyle.reset();
+  if (pugi::xml_node style = FindChildNoCase(xmlNode, "calstyle")) m_xmlCalStyle.append_copy(style);
+  return TRUE;
+}
+
 void SDateTimePicker::DropDown() {
-  if (m_pCalendar != nullptr || m_pContainer == nullptr) return;
-  SWindow *root = GetRoot();
-  const int height = 8 * 22;
-  CRect rc(m_rcWindow.left, m_rcWindow.bottom, m_rcWindow.left + m_nDropWidth, m_rcWindow.bottom + height);
-  // Above the picker when there is no room below; inside the host sideways.
-  if (rc.bottom > root->GetWindowRect().bottom && m_rcWindow.top - height >= root->GetWindowRect().top)
-    rc.OffsetRect(0, -(height + m_rcWindow.Height()));
-  if (rc.right > root->GetWindowRect().right) rc.OffsetRect(std::max(root->GetWindowRect().left - rc.left,
-                                                                     root->GetWindowRect().right - rc.right), 0);
-  m_pCalendar = new SDateCalendar(this);
-  root->InsertChild(m_pCalendar);
-  m_pCalendar->Move(&rc);
-  m_pCalendar->SetCapture();
+  if (IsDropdown()) return;
+  const CRect rc = SDropDownWnd::PlaceUnder(this, m_nDropWidth, 8 * 22);
+  if (rc.IsRectEmpty()) return;
+  if (!m_pDropDownWnd) m_pDropDownWnd = std::make_unique<SDropDownWnd>(this);
+  if (!m_pDropDownWnd->Create(rc, pugi::xml_node())) return;
   m_field = kNone;
   Invalidate();
 }
 
 void SDateTimePicker::CloseUp() {
-  if (m_pCalendar == nullptr) return;
-  SDateCalendar *cal = m_pCalendar;
-  m_pCalendar = nullptr;
-  cal->Forget();
-  cal->ReleaseCapture();
-  if (SWindow *parent = cal->GetParent()) parent->DestroyChild(cal);
-  Invalidate();
+  if (m_pDropDownWnd) m_pDropDownWnd->EndDropDown(IDCANCEL);
 }
 
+void SDateTimePicker::OnCreateDropDown(SDropDownWnd *pDropDown) {
+  // Made once and kept in the drop-down: a day is picked from the
+  // calendar's own handler, which must outlive the drop-down's closing.
+  if (m_pCalendar == nullptr) {
+    m_pCalendar = new SDateCalendar(this);
+    m_pCalendar->InitFromXml(m_xmlCalStyle.first_child());
+    pDropDown->InsertContent(m_pCalendar);
+  }
+  m_pCalendar->ShowOwnersMonth();
+}
+
+void SDateTimePicker::OnDestroyDropDown(SDropDownWnd *) { Invalidate(); }
+
 void SDateTimePicker::OnCalendarChoose(int year, int month, int day) {
-  CloseUp();
+  m_pDropDownWnd->EndDropDown(IDOK);
   SYSTEMTIME st = m_time;
   st.wYear = static_cast<WORD>(year);
   st.wMonth = static_cast<WORD>(month);

@@ -1,7 +1,9 @@
 #include "soui/controls/SDropDownWnd.h"
 
 #include "Utf8Text.h"
+#include "soui/SScreen.h"
 
+#include <algorithm>
 #include <string>
 
 namespace SOUI {
@@ -44,6 +46,22 @@ BOOL SDropDownWnd::Create(const CRect &rcScreen, pugi::xml_node xmlStyle) {
   ShowWindow(SW_SHOWNOACTIVATE);
   UpdateWindow();
   return TRUE;
+}
+
+CRect SDropDownWnd::PlaceUnder(SWindow *pOwner, int width, int height) {
+  SHostWnd *host = SHostWnd::FromHwnd(pOwner->GetHostHwnd());
+  if (host == nullptr) return CRect();
+  const CRect rcHost = host->GetWindowRect();
+  const CRect rc = pOwner->GetWindowRect();
+  height = std::max(1, height);
+  CRect rcPopup(rcHost.left + rc.left, rcHost.top + rc.bottom, rcHost.left + rc.left + width,
+                rcHost.top + rc.bottom + height);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int ownerTop = rcHost.top + rc.top;
+  if (rcPopup.bottom > work.bottom && ownerTop - work.top > work.bottom - rcPopup.top)
+    rcPopup.MoveToY(ownerTop - height);
+  return rcPopup;
 }
 
 void SDropDownWnd::InsertContent(SWindow *pContent) {
