@@ -8,16 +8,13 @@
 #include "probe_window.h"
 #include "support/kit_driver.h"
 #include "support/ui_fixture.h"
+#include "support/xvfb_display.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -29,67 +26,24 @@ namespace {
 
 constexpr DWORD kWaitMs = 10000;
 
-std::string FindXvfb() {
-  for (const char *dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    const std::string path = std::string(dir) + "/Xvfb";
-    if (access(path.c_str(), X_OK) == 0) return path;
-  }
-  return std::string();
-}
-
 class X11Test : public UiFixture {
  protected:
   void SetUp() override {
-    const std::string xvfb = FindXvfb();
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (XvfbDisplay::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
     UiFixture::SetUp();
     m_app->RegisterFactory(TplSObjectFactory<SProbe>());
-    // Xvfb chooses a free display and writes its number to the pipe.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    m_xvfb = fork();
-    ASSERT_GE(m_xvfb, 0);
-    if (m_xvfb == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
-            static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd pfd{fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&pfd, 1, static_cast<int>(kWaitMs)) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    m_display = ":" + number;
-    setenv("DISPLAY", m_display.c_str(), 1);
-    m_peer = XOpenDisplay(m_display.c_str());
-    ASSERT_NE(m_peer, nullptr);
+    std::string error;
+    ASSERT_TRUE(m_xvfb.Start(static_cast<int>(kWaitMs), &error)) << error;
+    m_peer = m_xvfb.Peer();
     SHostWnd::SetDefaultBackend(kHostX11);
   }
   void TearDown() override {
     SHostWnd::SetDefaultBackend(kHostOffscreen);
-    if (m_peer != nullptr) XCloseDisplay(m_peer);
     UiFixture::TearDown();
-    if (m_xvfb > 0) {
-      kill(m_xvfb, SIGTERM);
-      waitpid(m_xvfb, nullptr, 0);
-    }
-    unsetenv("DISPLAY");
   }
 
   // The pixel the X server shows, 0xRRGGBB; -1 when the window is not viewable.
-  long ScreenPixel(::Window w, int x, int y) {
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(m_peer, w, &attrs) || attrs.map_state != IsViewable) return -1;
-    XImage *image = XGetImage(m_peer, w, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) return -1;
-    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixel;
-  }
+  long ScreenPixel(::Window w, int x, int y) { return m_xvfb.ScreenPixel(w, x, y); }
 
   // The 32-bit items of a window property.
   std::vector<unsigned long> Property(::Window w, const char *name) {
@@ -137,8 +91,7 @@ class X11Test : public UiFixture {
     XFlush(m_peer);
   }
 
-  pid_t m_xvfb = -1;
-  std::string m_display;
+  XvfbDisplay m_xvfb;  // stops the server after the application has gone
   Display *m_peer = nullptr;
 };
 
