@@ -10,7 +10,7 @@ add_library(norvik_update STATIC
   WininetHttp.cpp
 )
 target_include_directories(norvik_update PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-target_link_libraries(norvik_update PUBLIC wininet win32 PRIVATE norvik_utils nlohmann_json::nlohmann_json
+target_link_libraries(norvik_update PUBLIC wininet win32 PRIVATE norvik_utils norvik_http nlohmann_json::nlohmann_json
   OpenSSL::Crypto)
 set_source_files_properties(UpdateService.cpp PROPERTIES
   COMPILE_DEFINITIONS "NORVIK_UPDATE_SERVICE=L\"${NORVIK_UPDATE_SERVICE}\"")

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Utils/Encoding.h"
+#include "Utils/HttpEnvelope.h"
 #include "Utils/WininetHttp.h"
 
 namespace {
@@ -16,8 +17,7 @@ namespace {
 std::mutex g_addressMutex;
 std::wstring g_address = NORVIK_UPDATE_SERVICE;
 
-// The lower-case hexadecimal MD5 digest of the file; empty when it cannot be
-// read.
+// The hexadecimal MD5 digest of the file; empty when it cannot be read.
 std::string FileMd5(const std::wstring &path) {
   std::ifstream in(WideToUtf8(path), std::ios::binary);
   if (!in) return {};
@@ -30,13 +30,7 @@ std::string FileMd5(const std::wstring &path) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 15];
-  }
-  return hex;
+  return EnvelopeHex(digest, length);
 }
 
 }  // namespace

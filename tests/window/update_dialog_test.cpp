@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -21,6 +19,7 @@
 #include "soui/controls/SProgress.h"
 #include "soui/controls/STabCtrl.h"
 #include "Utils/Encoding.h"
+#include "Utils/HttpEnvelope.h"
 #include "win32/process.h"
 #include "win32/profile.h"
 #include "window/dialog_fixture.h"
@@ -31,19 +30,6 @@ using SOUI::SHostDialog;
 namespace {
 
 const char kQueryPath[] = "/v1/soft/getsoftlastversion";
-
-std::string Md5Hex(const std::string &bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 15];
-  }
-  return hex;
-}
 
 std::string Reply(bool isForce, const std::string &version, const std::string &url, const std::string &md5) {
   return std::string("{\"isForce\":") + (isForce ? "true" : "false") + ",\"version\":\"" + version + "\",\"url\":\"" +
@@ -189,7 +175,7 @@ TEST_F(UpdateDialogTest, AVerifiedHttpsInstallerStartsWithItsParametersAndThePro
   file.body = installer;
   files.Script("/setup.exe", file);
   WriteVersionFile(L"k1", L"2.0.0");
-  Offer(Reply(false, "2.0.1", files.BaseUrl() + "/setup.exe", Md5Hex(installer)));
+  Offer(Reply(false, "2.0.1", files.BaseUrl() + "/setup.exe", Md5ToHex(installer)));
 
   CQXUpdateDlg dialog;
   int ring = -1;
@@ -224,10 +210,10 @@ TEST_F(UpdateDialogTest, AnInstallerThatFailsItsChecksIsNeverStarted) {
     const char *what;
     std::string url, md5;
   } cases[] = {
-      {"digest differs", files.BaseUrl() + "/setup.exe", Md5Hex("other")},
+      {"digest differs", files.BaseUrl() + "/setup.exe", Md5ToHex("other")},
       {"no digest", files.BaseUrl() + "/setup.exe", ""},
-      {"over http", plain.BaseUrl() + "/setup.exe", Md5Hex(installer)},
-      {"download fails", files.BaseUrl() + "/missing.exe", Md5Hex(installer)},
+      {"over http", plain.BaseUrl() + "/setup.exe", Md5ToHex(installer)},
+      {"download fails", files.BaseUrl() + "/missing.exe", Md5ToHex(installer)},
   };
   WriteVersionFile(L"k1", L"2.0.0");
   for (const Case &c : cases) {
