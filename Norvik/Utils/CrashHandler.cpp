@@ -35,6 +35,20 @@ void Pause(long milliseconds) {
   }
 }
 
+// Writes the decimal digits of `value` (with its sign) into `out`, which
+// holds 24 characters, and returns how many; no terminator.
+int DecimalText(long long value, char *out) {
+  char digits[24];
+  int n = 0;
+  unsigned long long magnitude = value < 0 ? 0ULL - value : value;
+  do digits[n++] = static_cast<char>('0' + magnitude % 10);
+  while ((magnitude /= 10) != 0);
+  int length = 0;
+  if (value < 0) out[length++] = '-';
+  while (n > 0) out[length++] = digits[--n];
+  return length;
+}
+
 // Appends text and numbers to a fixed buffer and writes it out when full.
 class Writer {
  public:
@@ -50,14 +64,8 @@ class Writer {
     return *this;
   }
   Writer &Number(long long value) {
-    char digits[24];
-    int n = 0;
-    unsigned long long magnitude = value < 0 ? 0ULL - value : value;
-    do digits[n++] = static_cast<char>('0' + magnitude % 10);
-    while ((magnitude /= 10) != 0);
-    if (value < 0) Put('-');
-    while (n > 0) Put(digits[--n]);
-    return *this;
+    char text[24];
+    return Text(text, static_cast<size_t>(DecimalText(value, text)));
   }
   Writer &Hex(uintptr_t value) {
     static const char kDigits[] = "0123456789abcdef";
@@ -243,13 +251,9 @@ void CCrashHandler::MakeDumpPath(long seconds) {
   append(m_programFolder);
   append(m_programFileName);
   append(".");
-  char digits[24];
-  int n = 0;
-  unsigned long magnitude = seconds < 0 ? 0UL - seconds : seconds;
-  do digits[n++] = static_cast<char>('0' + magnitude % 10);
-  while ((magnitude /= 10) != 0);
-  if (seconds < 0 && out < end) *out++ = '-';
-  while (n > 0 && out < end) *out++ = digits[--n];
+  char number[25];
+  number[DecimalText(seconds, number)] = '\0';
+  append(number);
   append(".dmp");
   *out = '\0';
 }
