@@ -45,8 +45,12 @@ class RowsAdapter : public SMcAdapterBase {
     text.Format(L"row %d", position);
     pItem->FindChildByName(L"col0")->SetWindowText(text);
   }
+  // Notes the clicked column's flag as given, then turns it up, down, up
+  // ... and clears the others, as a sorting adapter does.
   BOOL OnSort(int iCol, SHDSORTFLAG *stFlags, int nCols) override {
     sorts.push_back(std::to_wstring(iCol) + L":" + std::to_wstring(stFlags[iCol]) + L"/" + std::to_wstring(nCols));
+    const SHDSORTFLAG turned = stFlags[iCol] == ST_UP ? ST_DOWN : ST_UP;
+    for (int i = 0; i < nCols; ++i) stFlags[i] = i == iCol ? turned : ST_NULL;
     return acceptSort;
   }
   void SetCount(int count) {
@@ -275,15 +279,24 @@ TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {
   EXPECT_TRUE(drive.TakeEvents().empty());
 }
 
+// The adapter gets the flags as the header shows them and sets the new
+// ones; the header shows them and the rows in sight are filled again only
+// when the adapter takes the click.
 TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
+  TakeViews();
   drive.ClickAt(150, 430);  // "price"
+  EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_UP);
+  EXPECT_EQ(TakeViews(), (std::vector<int>{0, 1, 2, 3, 4}));
   drive.ClickAt(150, 430);
-  EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"1:1/3", L"1:2/3"}));
+  EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"1:0/3", L"1:1/3"}));
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+  TakeViews();
   adapter->acceptSort = FALSE;
-  drive.ClickAt(50, 430);  // refused: the flags stay
+  drive.ClickAt(50, 430);  // refused: the flags stay, the rows too
+  EXPECT_EQ(adapter->sorts.back(), L"0:0/3");
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(0).sort, ST_NULL);
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+  EXPECT_TRUE(TakeViews().empty());
 }
 
 // A position set without a redraw paints nothing then; the next paint shows
