@@ -2,6 +2,7 @@
 // fill, conditional-order and query pages shows its header texts and, filled
 // by its adapter, each cell under its header; real header clicks sort the
 // lists that sort by time and leave the others as they are.
+#include "Common/AppEvents.h"
 #include "Common/MarketModel.h"
 #include "Window/Adapter/DealsMcAdapter.h"
 #include "Window/Adapter/FundMcAdapter.h"
@@ -9,6 +10,7 @@
 #include "Window/Adapter/SettlementAdapters.h"
 #include "Window/Adapter/TjdAdapter.h"
 #include "res/norvik_ui_fixture.h"
+#include "soui/SNotifyCenter.h"
 #include "soui/controls/SHeaderCtrl.h"
 #include "soui/controls/SListView.h"
 #include "soui/controls/STabCtrl.h"
@@ -345,6 +347,44 @@ std::vector<int> Marked(size_t count, int column, int flag) {
   std::vector<int> flags(count, ST_NULL);
   if (column >= 0) flags[static_cast<size_t>(column)] = flag;
   return flags;
+}
+
+// A row of the layouts' lists answers the user: a double click on an order
+// asks to cancel it (sent by its list), a click on a conditional order picks
+// it (sent by the row's panel), each once.
+TEST_F(RecordLayoutTest, RowsOfTheLayoutsListsAnswerClicks) {
+  struct Recorder {
+    bool OnOrder(EventOrderDbClick *e) {
+      orders.push_back(e->nameFrom != nullptr ? e->nameFrom : L"");
+      return true;
+    }
+    bool OnCondition(EventConDBClick *e) {
+      conditions.push_back(e->sender != nullptr ? e->sender->GetObjectClass() : L"");
+      return true;
+    }
+    std::vector<std::wstring> orders, conditions;
+  } heard;
+  SNotifyCenter center;
+  center.addEvent(EventOrderDbClick::EventID, EventOrderDbClick::GetClassName());
+  center.addEvent(EventConDBClick::EventID, EventConDBClick::GetClassName());
+  center.subscribeEvent(EventOrderDbClick::EventID, &Recorder::OnOrder, &heard);
+  center.subscribeEvent(EventConDBClick::EventID, &Recorder::OnCondition, &heard);
+  const auto firstRow = [this] {
+    const CRect rc = m_list->GetWindowRect();
+    return CPoint(rc.left + 60, rc.top + 24 + 12);  // under the 24 px header
+  };
+
+  for (const wchar_t *list : {L"mclv_myorder", L"mclv_mycancelorder"}) {
+    Open(L"LAYOUT_OPERATION_DELEGATE", list, Orders({kOrderTime}));
+    KitDriver drive(m_host.get());
+    drive.DoubleClickAt(firstRow().x, firstRow().y);
+  }
+  EXPECT_EQ(heard.orders, (std::vector<std::wstring>{L"mclv_myorder", L"mclv_mycancelorder"}));
+
+  Open(L"LAYOUT_OPERATION_TJD", L"mclv_tjd", Conditions({kConditionTime}));
+  KitDriver drive(m_host.get());
+  drive.ClickAt(firstRow());
+  EXPECT_EQ(heard.conditions, std::vector<std::wstring>{L"itempanel"});
 }
 
 // A list that sorts by the time of its header `timeHeader`.
