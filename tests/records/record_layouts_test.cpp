@@ -9,12 +9,12 @@
 #include "Window/Adapter/OrdersMcAdapter.h"
 #include "Window/Adapter/SettlementAdapters.h"
 #include "Window/Adapter/TjdAdapter.h"
-#include "res/norvik_ui_fixture.h"
 #include "soui/SNotifyCenter.h"
 #include "soui/controls/SHeaderCtrl.h"
 #include "soui/controls/SListView.h"
 #include "soui/controls/STabCtrl.h"
 #include "support/kit_driver.h"
+#include "window/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -180,22 +180,22 @@ SMcAdapterBase *HeldSummary(const Times &times) {
 }
 
 // One list of a layout built in a host off screen, its adapter set and its
-// page shown.
-class RecordLayoutTest : public NorvikUiFixture {
+// page shown; the dialogs' fixture lends its reference-picture comparison.
+class RecordLayoutTest : public DialogTest {
  protected:
   void SetUp() override {
-    NorvikUiFixture::SetUp();
+    DialogTest::SetUp();
     MarketTree.clear();  // conditional orders show "%.0f" prices
   }
   void TearDown() override {
     m_host.reset();
     MarketTree.clear();
-    NorvikUiFixture::TearDown();
+    DialogTest::TearDown();
   }
 
-  void Open(const wchar_t *layout, const wchar_t *list, SMcAdapterBase *adapter) {
+  void Open(const wchar_t *layout, const wchar_t *list, SMcAdapterBase *adapter, SIZE size = {1300, 260}) {
     m_host = std::make_unique<SHostWnd>();
-    ASSERT_NE(m_host->Create(nullptr, 0, 0, 1300, 260), nullptr);
+    ASSERT_NE(m_host->Create(nullptr, 0, 0, size.cx, size.cy), nullptr);
     m_host->ShowWindow(SW_SHOW);
     const std::wstring include = std::wstring(L"<include src=\"LAYOUT:") + layout + L"\"/>";
     ASSERT_TRUE(m_host->CreateChildren(include.c_str()));
@@ -385,6 +385,28 @@ TEST_F(RecordLayoutTest, RowsOfTheLayoutsListsAnswerClicks) {
   KitDriver drive(m_host.get());
   drive.ClickAt(firstRow());
   EXPECT_EQ(heard.conditions, std::vector<std::wstring>{L"itempanel"});
+}
+
+// The orders list as a trader sees it: the header with the order time's
+// mark, buys in red and sells in green, the row picked in the selection
+// colour.
+TEST_F(RecordLayoutTest, TheOrdersListLooksLikeItsReference) {
+  COrderRow buy = Order(L"2026-12-16 09:00:00"), sell = Order(L"2026-12-16 10:00:00"), market = sell;
+  sell.OrderSide = 'S';
+  sell.PositionEffect = 'C';
+  sell.ErrorCode = 0;
+  sell.ErrorText = L"";
+  market.OrderType = '1';
+  market.CreateTime = L"2026-12-16 08:00:00";
+  auto *adapter = new COrdersMcAdapter(nullptr);
+  adapter->AddRow({buy, sell, market});
+  Open(L"LAYOUT_OPERATION_DELEGATE", L"mclv_myorder", adapter, {1040, 104});
+  KitDriver drive(m_host.get());
+  drive.ClickAt(HeaderCenter(0));
+  const CRect rc = m_list->GetWindowRect();
+  drive.ClickAt(rc.left + 60, rc.top + 24 + 24 + 12);  // the second row
+  drive.MoveTo(rc.right - 10, rc.bottom - 10);          // no row under the mouse
+  ExpectLooksLikeReference(*m_host, "orders_list");
 }
 
 // A list that sorts by the time of its header `timeHeader`.
