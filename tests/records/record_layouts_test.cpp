@@ -9,6 +9,7 @@
 #include "Window/Adapter/OrdersMcAdapter.h"
 #include "Window/Adapter/SettlementAdapters.h"
 #include "Window/Adapter/TjdAdapter.h"
+#include "sample_records.h"
 #include "soui/SNotifyCenter.h"
 #include "soui/controls/SHeaderCtrl.h"
 #include "soui/controls/SListView.h"
@@ -27,66 +28,7 @@ using namespace SOUI;
 
 namespace {
 
-// ---- sample records; `time` is each record's sort key where it has one.
-
-COrderRow Order(const wchar_t *time) {
-  COrderRow row;
-  row.OrderId = L"W1";
-  row.CreateTime = time;
-  row.CommodityNo = L"cu";
-  row.ContractNo = L"2101";
-  row.ContractName = L"沪铜2101";
-  row.OrderSide = 'B';
-  row.PositionEffect = 'O';
-  row.OrderType = '2';
-  row.OrderPrice = 3560;
-  row.OrderQty = 3;
-  row.MatchQty = 1;
-  row.OrderState = '1';
-  row.OrderOpType = '0';
-  row.TradeCurrency = L"CNY";
-  row.ErrorCode = 5;
-  row.ErrorText = L"资金不足";
-  return row;
-}
-
-CDealsRow Deal(const wchar_t *time) {
-  CDealsRow row;
-  row.MatchTime = time;
-  row.Contract = L"cu2101";
-  row.MatchSide = 'S';
-  row.PositionEffect = 'C';
-  row.MatchPrice = 3500.5;
-  row.MatchQty = 2;
-  row.ContractName = L"沪铜2101";
-  row.MatchNo = L"M1";
-  row.OrderId = L"W1";
-  row.FeeValue = 3.5f;
-  return row;
-}
-
-CConditionOrderRow Condition(const wchar_t *time) {
-  CConditionOrderRow row;
-  row.ConditionOrderNo = L"T1";
-  row.ExchangeNo = L"SHFE";
-  row.CommodityNo = L"cu";
-  row.ContractNo = L"2101";
-  row.ContractShortName = L"沪铜2101";
-  row.PriceType = 1;
-  row.ConditionType = 1;
-  row.ConditionPrice = 52000;
-  row.OrderType = '2';
-  row.TimeInForce = 1;
-  row.OrderSide = 'B';
-  row.PositionEffect = 'O';
-  row.OrderPrice = 52100;
-  row.OrderQty = 2;
-  row.Status = 1;
-  row.SubmitResultsMsg = L"ok";
-  row.CreateAt = time;
-  row.UpdateAt = L"2026-12-16 10:00:00";
-  return row;
-}
+// ---- sample records besides the shared ones.
 
 CFundRow Fund() {
   CFundRow row;
@@ -119,20 +61,6 @@ CCloseDetailRow Close() {
   return row;
 }
 
-CHoldDetailRow Held() {
-  CHoldDetailRow row;
-  row.CommodityNo = L"cu";
-  row.ContractNo = L"2101";
-  row.MatchSide = 'S';
-  row.PositionQty = 3;
-  row.PositionPrice = 3506.5;
-  row.CommodityTickSize = 0.5;
-  row.PositionProfit = -150;
-  row.MarginValue = 1250.5;
-  row.TradeCurrency = L"CNY";
-  return row;
-}
-
 // ---- adapters holding records with the given times (the sample's own
 // record where the list does not sort by time), in that order.
 
@@ -142,19 +70,23 @@ using AdapterMaker = std::function<SMcAdapterBase *(const Times &)>;
 SMcAdapterBase *Orders(const Times &times) {
   auto *adapter = new COrdersMcAdapter(nullptr);
   std::vector<COrderRow> rows;
-  for (const wchar_t *t : times) rows.push_back(Order(t));
+  for (const wchar_t *t : times) {
+    rows.push_back(Order(L"W1", t));
+    rows.back().ErrorCode = 5;
+    rows.back().ErrorText = L"资金不足";
+  }
   adapter->AddRow(rows);
   return adapter;
 }
 SMcAdapterBase *Deals(const Times &times) {
   auto *adapter = new CDealsMcAdapter();
-  for (const wchar_t *t : times) adapter->AddRow(Deal(t));
+  for (const wchar_t *t : times) adapter->AddRow(Deal(L"M1", t, 3500.5));
   return adapter;
 }
 SMcAdapterBase *Conditions(const Times &times) {
   auto *adapter = new CTjdAdapter();
   std::vector<CConditionOrderRow> rows;
-  for (const wchar_t *t : times) rows.push_back(Condition(t));
+  for (const wchar_t *t : times) rows.push_back(Condition(L"T1", t));
   adapter->AddRowSorted(rows);
   return adapter;
 }
@@ -170,12 +102,12 @@ SMcAdapterBase *Closes(const Times &times) {
 }
 SMcAdapterBase *HeldPositions(const Times &times) {
   auto *adapter = new CHoldDetailMcAdapter();
-  for (size_t i = 0; i < times.size(); ++i) adapter->AddRow(Held());
+  for (size_t i = 0; i < times.size(); ++i) adapter->AddRow(Held(3, 3506, 'O', -150));
   return adapter;
 }
 SMcAdapterBase *HeldSummary(const Times &times) {
   auto *adapter = new CHoldCounterMcAdapter();
-  for (size_t i = 0; i < times.size(); ++i) adapter->AddOrMerge(Held());
+  for (size_t i = 0; i < times.size(); ++i) adapter->AddOrMerge(Held(3, 3506, 'O', -150));
   return adapter;
 }
 
@@ -284,16 +216,16 @@ const std::vector<std::wstring> kOrderCells = {
 const std::vector<std::wstring> kHistoryFillHeaders = {L"成交编号", L"成交时间", L"合约",   L"合约名称", L"买卖",
                                                        L"开平",     L"成交价",   L"成交量", L"手续费",   L"委托号"};
 const std::vector<std::wstring> kHistoryFillCells = {
-    L"txt_cjbh=M1",   L"txt_cjsj=2026-12-16 09:31:00", L"txt_hy=cu2101", L"txt_hymc=沪铜2101", L"txt_mmai=卖",
-    L"txt_kping=平仓", L"txt_jge=3500.5",              L"txt_sl=2",      L"txt_sxf=3.50",      L"txt_wtbh=W1"};
+    L"txt_cjbh=M1",   L"txt_cjsj=2026-12-16 09:31:00", L"txt_hy=cu2101", L"txt_hymc=沪铜2101", L"txt_mmai=买",
+    L"txt_kping=开仓", L"txt_jge=3500.5",              L"txt_sl=2",      L"txt_sxf=5.50",      L"txt_wtbh=W1"};
 const std::vector<std::wstring> kFundHeaders = {L"期初资金", L"期末资金", L"用户权益", L"可用资金", L"保证金占用",
                                                 L"出入金",   L"平仓盈亏", L"浮动盈亏", L"手续费",   L"风险度"};
 const std::vector<std::wstring> kFundCells = {
     L"txt_qczj=100000.00", L"txt_qmzj=120000.00", L"txt_yhqy=200000.00", L"txt_kyzj=150000.00", L"txt_bzjzy=50000.00",
     L"txt_crj=700.00",     L"txt_pcyk=1500.00",   L"txt_fdyk=-200.00",   L"txt_sxf=12.50",      L"txt_fxd=25.00%"};
 const std::vector<std::wstring> kHeldHeaders = {L"合约", L"买卖", L"数量", L"开仓均价", L"持仓盈亏", L"保证金占用", L"币种"};
-const std::vector<std::wstring> kHeldCells = {L"txt_hy=cu2101",     L"txt_mmai=卖出",       L"txt_sl=3",  L"txt_kcjj=3506.5",
-                                              L"txt_ccyk=-150.00", L"txt_bzjzy=3751.50", L"txt_bz=CNY"};
+const std::vector<std::wstring> kHeldCells = {L"txt_hy=rb2105",     L"txt_mmai=买入",       L"txt_sl=3",  L"txt_kcjj=3506",
+                                              L"txt_ccyk=-150.00", L"txt_bzjzy=3000.00", L"txt_bz=CNY"};
 
 const ListCase kLists[] = {
     {L"LAYOUT_OPERATION_DELEGATE", L"mclv_myorder", Orders, kOrderTime, kOrderHeaders, kOrderCells},
@@ -303,8 +235,8 @@ const ListCase kLists[] = {
      Deals, kFillTime,
      {L"序号", L"成交时间", L"合约", L"合约名称", L"买卖", L"开平", L"成交价", L"成交量", L"手续费", L"成交编号",
       L"委托号"},
-     {L"txt_xh=1", L"txt_cjsj=2026-12-16 09:31:00", L"txt_hy=cu2101", L"txt_hymc=沪铜2101", L"txt_mmai=卖",
-      L"txt_kping=平仓", L"txt_jge=3500.5", L"txt_sl=2", L"txt_sxf=3.50", L"txt_cjbh=M1", L"txt_wtbh=W1"}},
+     {L"txt_xh=1", L"txt_cjsj=2026-12-16 09:31:00", L"txt_hy=cu2101", L"txt_hymc=沪铜2101", L"txt_mmai=买",
+      L"txt_kping=开仓", L"txt_jge=3500.5", L"txt_sl=2", L"txt_sxf=5.50", L"txt_cjbh=M1", L"txt_wtbh=W1"}},
     {L"LAYOUT_OPERATION_TJD",
      L"mclv_tjd",
      Conditions, kConditionTime,
@@ -391,11 +323,12 @@ TEST_F(RecordLayoutTest, RowsOfTheLayoutsListsAnswerClicks) {
 // mark, buys in red and sells in green, the row picked in the selection
 // colour.
 TEST_F(RecordLayoutTest, TheOrdersListLooksLikeItsReference) {
-  COrderRow buy = Order(L"2026-12-16 09:00:00"), sell = Order(L"2026-12-16 10:00:00"), market = sell;
+  COrderRow buy = Order(L"W1", L"2026-12-16 09:00:00"), sell = Order(L"W1", L"2026-12-16 10:00:00");
+  buy.ErrorCode = 5;
+  buy.ErrorText = L"资金不足";
   sell.OrderSide = 'S';
   sell.PositionEffect = 'C';
-  sell.ErrorCode = 0;
-  sell.ErrorText = L"";
+  COrderRow market = buy;
   market.OrderType = '1';
   market.CreateTime = L"2026-12-16 08:00:00";
   auto *adapter = new COrdersMcAdapter(nullptr);
