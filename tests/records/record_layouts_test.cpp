@@ -12,6 +12,7 @@
 #include "sample_records.h"
 #include "soui/SNotifyCenter.h"
 #include "soui/controls/SHeaderCtrl.h"
+#include "soui/controls/SItemPanel.h"
 #include "soui/controls/SListView.h"
 #include "soui/controls/STabCtrl.h"
 #include "support/kit_driver.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +113,18 @@ SMcAdapterBase *HeldSummary(const Times &times) {
   return adapter;
 }
 
+// A host that notes the events that reach it, those of a row's windows
+// unwrapped: the ones no handler reported handled.
+class PanelEventsHost : public SHostWnd {
+ public:
+  BOOL _HandleEvent(EventArgs *e) override {
+    const EventArgs *row = e->GetID() == EventOfPanel::EventID ? static_cast<EventOfPanel *>(e)->pOrgEvt : nullptr;
+    passedOn.push_back(row != nullptr ? row->GetID() : e->GetID());
+    return FALSE;
+  }
+  std::vector<int> passedOn;  // event ids
+};
+
 // One list of a layout built in a host off screen, its adapter set and its
 // page shown; the dialogs' fixture lends its reference-picture comparison.
 class RecordLayoutTest : public DialogTest {
@@ -126,7 +140,7 @@ class RecordLayoutTest : public DialogTest {
   }
 
   void Open(const wchar_t *layout, const wchar_t *list, SMcAdapterBase *adapter, SIZE size = {1300, 260}) {
-    m_host = std::make_unique<SHostWnd>();
+    m_host = std::make_unique<PanelEventsHost>();
     ASSERT_NE(m_host->Create(nullptr, 0, 0, size.cx, size.cy), nullptr);
     m_host->ShowWindow(SW_SHOW);
     const std::wstring include = std::wstring(L"<include src=\"LAYOUT:") + layout + L"\"/>";
@@ -188,7 +202,12 @@ class RecordLayoutTest : public DialogTest {
   }
   CPoint HeaderCenter(int item) const { return m_list->GetHeaderCtrl()->GetItemRect(item).CenterPoint(); }
 
-  std::unique_ptr<SHostWnd> m_host;
+  bool PassedOn(int eventId) const {
+    const std::vector<int> &ids = m_host->passedOn;
+    return std::find(ids.begin(), ids.end(), eventId) != ids.end();
+  }
+
+  std::unique_ptr<PanelEventsHost> m_host;
   SMCListView *m_list = nullptr;
 };
 
@@ -283,7 +302,8 @@ std::vector<int> Marked(size_t count, int column, int flag) {
 
 // A row of the layouts' lists answers the user: a double click on an order
 // asks to cancel it (sent by its list), a click on a conditional order picks
-// it (sent by the row's panel), each once.
+// it (sent by the row's panel), each once, and the row's handler reports the
+// kit's event handled, so it goes no further.
 TEST_F(RecordLayoutTest, RowsOfTheLayoutsListsAnswerClicks) {
   struct Recorder {
     bool OnOrder(EventOrderDbClick *e) {
@@ -294,7 +314,13 @@ TEST_F(RecordLayoutTest, RowsOfTheLayoutsListsAnswerClicks) {
       conditions.push_back(e->sender != nullptr ? e->sender->GetObjectClass() : L"");
       return true;
     }
+    // Subscribed on the row after the adapter: what had been heard by then.
+    bool AfterTheRowsHandler(EventItemPanelDbclick *) {
+      heardBefore.push_back(orders.size());
+      return false;
+    }
     std::vector<std::wstring> orders, conditions;
+    std::vector<size_t> heardBefore;
   } heard;
   SNotifyCenter center;
   center.addEvent(EventOrderDbClick::EventID, EventOrderDbClick::GetClassName());
@@ -308,14 +334,20 @@ TEST_F(RecordLayoutTest, RowsOfTheLayoutsListsAnswerClicks) {
 
   for (const wchar_t *list : {L"mclv_myorder", L"mclv_mycancelorder"}) {
     Open(L"LAYOUT_OPERATION_DELEGATE", list, Orders({kOrderTime}));
+    m_list->GetItemPanel(0)->GetEventSet()->subscribeEvent(EventItemPanelDbclick::EventID, &Recorder::AfterTheRowsHandler,
+                                                           &heard);
     KitDriver drive(m_host.get());
     drive.DoubleClickAt(firstRow().x, firstRow().y);
+    EXPECT_TRUE(PassedOn(EventItemPanelClick::EventID));  // nobody takes a single click here
+    EXPECT_FALSE(PassedOn(EventItemPanelDbclick::EventID));
   }
   EXPECT_EQ(heard.orders, (std::vector<std::wstring>{L"mclv_myorder", L"mclv_mycancelorder"}));
+  EXPECT_EQ(heard.heardBefore, (std::vector<size_t>{1, 2}));  // fired before the row's handler returned
 
   Open(L"LAYOUT_OPERATION_TJD", L"mclv_tjd", Conditions({kConditionTime}));
   KitDriver drive(m_host.get());
   drive.ClickAt(firstRow());
+  EXPECT_FALSE(PassedOn(EventItemPanelClick::EventID));
   EXPECT_EQ(heard.conditions, std::vector<std::wstring>{L"itempanel"});
 }
 
