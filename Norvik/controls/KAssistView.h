@@ -34,6 +34,8 @@
 
 namespace SOUI {
 
+class SKlViewWnd;
+
 // The indicator of a pane: its "idx" attribute and the codes of the
 // K-line window's sub-indicator menu.
 enum SubIndicator {
@@ -142,9 +144,9 @@ class CKAssistView : public SWindow {
     kFree,      // kept
   };
   using ValueOf = double CAssistPoint::*;
-  // True when the pane lies in a K-line window (the parent of its parent);
-  // every routine but the volume's paints only then.
-  bool InKlineWindow() const;
+  // The K-line window holding the pane (the parent of its parent), or null;
+  // every routine but the volume's paints only in one.
+  SKlViewWnd *KlineWindow() const;
   // A dotted grid line across the plot at y with `label` ending 2 pixels
   // left of the axis, centred on the line.
   void PaintGridLine(IRenderTarget *pRT, int y, const SStringW &label);
@@ -153,8 +155,6 @@ class CKAssistView : public SWindow {
   // Grid lines at T + 10, the middle ("0") and B - 10, the outer ones
   // labelled with their values in `format`.
   void PaintSymmetricGrid(IRenderTarget *pRT, const SStringW &format);
-  // The K-line window's format of prices (in a K-line window only).
-  SStringW PriceFormat() const;
   // A polyline through the points' `value` in `colour`.
   void PaintCurve(IRenderTarget *pRT, ValueOf value, COLORREF colour, CurveX rule);
   // A vertical line per point from 0 to its `value`: red above 0, cyan

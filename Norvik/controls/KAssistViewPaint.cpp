@@ -4,7 +4,6 @@
 // Only the volume routine paints outside a K-line window.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <vector>
 
 #include "controls/FsPaint.h"
@@ -80,9 +79,9 @@ void CKAssistView::OnPaint(IRenderTarget *pRT) {
 
 // ---- the parts every routine is made of
 
-bool CKAssistView::InKlineWindow() const {
+SKlViewWnd *CKAssistView::KlineWindow() const {
   SWindow *parent = GetParent();
-  return parent != nullptr && sobj_cast<SKlViewWnd>(parent->GetParent()) != nullptr;
+  return parent != nullptr ? sobj_cast<SKlViewWnd>(parent->GetParent()) : nullptr;
 }
 
 void CKAssistView::PaintGridLine(IRenderTarget *pRT, int y, const SStringW &label) {
@@ -108,10 +107,6 @@ void CKAssistView::PaintSymmetricGrid(IRenderTarget *pRT, const SStringW &format
   PaintGridLine(pRT, r.top + r.Height() / 2, L"0");
   label.Format(format, YToValue(r.bottom - kGridInset));
   PaintGridLine(pRT, r.bottom - kGridInset, label);
-}
-
-SStringW CKAssistView::PriceFormat() const {
-  return static_cast<SKlViewWnd *>(GetParent()->GetParent())->GetPriceFormat();
 }
 
 int CKAssistView::CurvePointX(const CAssistPoint &point, CurveX rule) const {
@@ -185,23 +180,23 @@ void CKAssistView::PaintVol(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintVr(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintGridLine(pRT, ValueToY(m_max / 2), FixedText(m_max / 2, 2));
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 
 void CKAssistView::PaintMacd(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
-  PaintSymmetricGrid(pRT, PriceFormat());
+  PaintSymmetricGrid(pRT, KlineWindow()->GetPriceFormat());
   PaintValueBars(pRT, &CAssistPoint::value3);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kShifted);
   PaintCurve(pRT, &CAssistPoint::value2, kYellow, CurveX::kShifted);
 }
 
 void CKAssistView::PaintKdj(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kPastAxis);
@@ -210,21 +205,21 @@ void CKAssistView::PaintKdj(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintRsi(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 
 void CKAssistView::PaintCci(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintSymmetricGrid(pRT, L"%.2f");
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 
 void CKAssistView::PaintBias(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   const CRect r = GetWindowRect();
   const int middle = r.top + r.Height() / 2;
@@ -237,21 +232,21 @@ void CKAssistView::PaintBias(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintObv(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kFree);
 }
 
 void CKAssistView::PaintWr(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintGridLine(pRT, ValueToY(-50), FixedText(-50, 2));
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kFree);
 }
 
 void CKAssistView::PaintDma(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   const CRect r = GetWindowRect();
   PaintGridLine(pRT, r.top + r.Height() / 2, L"0");
@@ -260,7 +255,7 @@ void CKAssistView::PaintDma(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintPsy(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kPastAxis);
@@ -268,9 +263,9 @@ void CKAssistView::PaintPsy(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintMacdBar(IRenderTarget *pRT) {
-  if (!InKlineWindow()) return;
+  if (KlineWindow() == nullptr) return;
   fs_paint::HardEdges hard(pRT);
-  PaintSymmetricGrid(pRT, PriceFormat());
+  PaintSymmetricGrid(pRT, KlineWindow()->GetPriceFormat());
   PaintValueBars(pRT, &CAssistPoint::value1);
   PaintCurve(pRT, &CAssistPoint::value2, kWhite, CurveX::kShifted);
 }
