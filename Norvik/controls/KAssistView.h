@@ -121,7 +121,8 @@ class CKAssistView : public SWindow {
   // when the range maps nothing.
   bool LinearScale(double &base, double &span) const;
 
-  // ---- painting (KAssistViewPaint.cpp), one routine per code
+  // ---- painting (KAssistViewPaint.cpp), one routine per code, run by
+  // OnPaint with "antiAlias" off
   void PaintVol(IRenderTarget *pRT);
   void PaintVr(IRenderTarget *pRT);
   void PaintMacd(IRenderTarget *pRT);
@@ -145,7 +146,7 @@ class CKAssistView : public SWindow {
   };
   using ValueOf = double CAssistPoint::*;
   // The K-line window holding the pane (the parent of its parent), or null;
-  // every routine but the volume's paints only in one.
+  // every routine but the volume's runs only in one.
   SKlViewWnd *KlineWindow() const;
   // A dotted grid line across the plot at y with `label` ending 2 pixels
   // left of the axis, centred on the line.

@@ -1,7 +1,7 @@
 // The paint of a sub-indicator pane: the red axis, then the routine of the
 // pane's code. Every routine draws its grid lines with their labels in the
-// strip left of the axis, then its curves and bars, with hard pixel edges.
-// Only the volume routine paints outside a K-line window.
+// strip left of the axis, then its curves and bars; the frame runs it with
+// hard pixel edges, and outside a K-line window only the volume's.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -73,7 +73,11 @@ void CKAssistView::OnPaint(IRenderTarget *pRT) {
     fs_paint::ScopedPen pen(pRT, kAxis);
     fs_paint::Line(pRT, c.left + kLabelStrip, c.top, c.left + kLabelStrip, c.bottom);
   }
-  if (m_idx >= 0 && m_idx < kSubIndicatorCount) (this->*kRoutines[m_idx])(pRT);
+  const bool known = m_idx >= 0 && m_idx < kSubIndicatorCount;
+  if (known && (m_idx == kSubVol || KlineWindow() != nullptr)) {
+    fs_paint::HardEdges hard(pRT);
+    (this->*kRoutines[m_idx])(pRT);
+  }
   AfterPaint(pRT, painter);
 }
 
@@ -152,7 +156,6 @@ void CKAssistView::PaintValueBars(IRenderTarget *pRT, ValueOf value) {
 // ---- the twelve routines
 
 void CKAssistView::PaintVol(IRenderTarget *pRT) {
-  fs_paint::HardEdges hard(pRT);
   const CRect r = GetWindowRect();
   const int axis = r.left + kLabelStrip;
   PaintGridLine(pRT, ValueToY(m_max / 2), IntegerText(m_max / 2));
@@ -180,15 +183,11 @@ void CKAssistView::PaintVol(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintVr(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintGridLine(pRT, ValueToY(m_max / 2), FixedText(m_max / 2, 2));
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 
 void CKAssistView::PaintMacd(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintSymmetricGrid(pRT, KlineWindow()->GetPriceFormat());
   PaintValueBars(pRT, &CAssistPoint::value3);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kShifted);
@@ -196,8 +195,6 @@ void CKAssistView::PaintMacd(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintKdj(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kPastAxis);
   PaintCurve(pRT, &CAssistPoint::value2, kYellow, CurveX::kPastAxis);
@@ -205,22 +202,16 @@ void CKAssistView::PaintKdj(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintRsi(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 
 void CKAssistView::PaintCci(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintSymmetricGrid(pRT, L"%.2f");
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 
 void CKAssistView::PaintBias(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   const CRect r = GetWindowRect();
   const int middle = r.top + r.Height() / 2;
   PaintGridLine(pRT, r.top + kGridInset, ShortestText(YToValue(r.top + kGridInset)));
@@ -232,22 +223,16 @@ void CKAssistView::PaintBias(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintObv(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kFree);
 }
 
 void CKAssistView::PaintWr(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintGridLine(pRT, ValueToY(-50), FixedText(-50, 2));
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kFree);
 }
 
 void CKAssistView::PaintDma(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   const CRect r = GetWindowRect();
   PaintGridLine(pRT, r.top + r.Height() / 2, L"0");
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kPastAxis);
@@ -255,16 +240,12 @@ void CKAssistView::PaintDma(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintPsy(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintMiddleValueLine(pRT);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kPastAxis);
   PaintCurve(pRT, &CAssistPoint::value2, kOlive, CurveX::kPastAxis);
 }
 
 void CKAssistView::PaintMacdBar(IRenderTarget *pRT) {
-  if (KlineWindow() == nullptr) return;
-  fs_paint::HardEdges hard(pRT);
   PaintSymmetricGrid(pRT, KlineWindow()->GetPriceFormat());
   PaintValueBars(pRT, &CAssistPoint::value1);
   PaintCurve(pRT, &CAssistPoint::value2, kWhite, CurveX::kShifted);

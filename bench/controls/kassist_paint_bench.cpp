@@ -5,8 +5,6 @@
 // two curves. The target is under 0.5 ms per frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "chart/IndicatorSeries.h"
@@ -33,18 +31,6 @@ const wchar_t kLayout[] =
     L"<kassistview name=\"ka_1\" idx=\"2\" pos=\"0,0,-0,-0\"/>"
     L"</pane></klviewwnd>";
 
-std::vector<CKlineBar> Bars() {
-  std::vector<CKlineBar> bars(kBars);
-  for (int i = 0; i < kBars; ++i) {
-    bars[i].time = CTime(2021, 1, 4, 9, 0, 0) + CTimeSpan(0, 0, i, 0);
-    bars[i].open = 4000 + std::round(40 * std::sin(i / 30.0));
-    bars[i].close = bars[i].open + (i % 3 - 1) * 4;
-    bars[i].high = std::max(bars[i].open, bars[i].close) + 3;
-    bars[i].low = std::min(bars[i].open, bars[i].close) - 3;
-  }
-  return bars;
-}
-
 void BM_MacdPanePaintFrame(benchmark::State &state) {
   KlineBenchHost bench(kLayout, SOUI::CKAssistView::kLabelStrip + kPlotWidth, kHeight);
   if (!bench.Ready(state)) return;
@@ -52,7 +38,7 @@ void BM_MacdPanePaintFrame(benchmark::State &state) {
   CContractInfo contract;
   contract.m_commodity.m_tickSize = 1;
   bench.wnd->SetContract(contract, 1);
-  const std::vector<CKlineBar> bars = Bars();
+  const std::vector<CKlineBar> bars = WavyBars(kBars);
   std::vector<MacdValue> macd(kVisible);
   CalcMacdSeries(bars, 12, 26, 9, kPriceClose, kBars - kVisible, macd);
   const SOUI::CRect rc = pane->GetWindowRect();

@@ -1,30 +1,19 @@
-// One sub-indicator pane "ka_1" off screen, inside a K-line window or bare,
-// made from Norvik's widget classes. The pane's rectangle does not start at
-// the host's corner (L = 5, T = 20, H = 120), so that code measuring from 0
-// instead of the pane's own edges shows. The host records the rectangles
-// invalidated on it.
+// One sub-indicator pane "ka_1" off screen, inside a K-line window or bare.
+// The pane's rectangle does not start at the host's corner (L = 5, T = 20,
+// H = 120), so that code measuring from 0 instead of the pane's own edges
+// shows.
 #pragma once
 
 #include "kline_view_fixture.h"
 #include "recording_render_target.h"
+#include "widget_host_fixture.h"
 
 #include "controls/KAssistView.h"
 
 #include <string>
 #include <vector>
 
-// A host recording every rectangle invalidated on it.
-class InvalidationHost : public RecordingHost {
- public:
-  InvalidationHost() : RecordingHost(nullptr) {}
-  void OnInvalidate(LPCRECT rc) override {
-    invalidated.push_back(*rc);
-    RecordingHost::OnInvalidate(rc);
-  }
-  std::vector<SOUI::CRect> invalidated;
-};
-
-class AssistViewFixture : public UiFixture {
+class AssistViewFixture : public WidgetHostFixture {
  protected:
   static constexpr int kWidth = 480;
   static constexpr int kHeight = 140;
@@ -40,32 +29,30 @@ class AssistViewFixture : public UiFixture {
   static constexpr int kPitch = 10;
   static constexpr int kBarWidth = 8;
 
-  void SetUp() override {
-    UiFixture::SetUp();
-    SOUI::RegisterBasicControls(*m_app);
-    SOUI::RegisterListControls(*m_app);
-    RegisterWidgetClasses(*m_app);
-  }
-  void TearDown() override {
-    m_host.reset();  // before the application
-    UiFixture::TearDown();
-  }
+  SIZE HostSize() const override { return SIZE{kWidth, kHeight}; }
 
   // The pane with `idxAttribute` as its "idx" in a K-line window showing a
-  // contract of tick 0.01, or in a plain window.
+  // contract of tick 0.01, or in a plain window; the one built before goes.
   void BuildPane(const std::wstring &idxAttribute, bool inKlineWindow = true) {
-    const std::wstring pane =
-        L"<kassistview name=\"ka_1\" idx=\"" + idxAttribute + L"\" pos=\"5,20,-0,-0\"/>";
-    Build(inKlineWindow ? L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane name=\"pane_sub\">" + pane +
-                              L"</pane></klviewwnd>"
-                        : L"<window name=\"plain\" pos=\"0,0,-0,-0\">" + pane + L"</window>");
+    BuildLayout(L"<kassistview name=\"ka_1\" idx=\"" + idxAttribute + L"\" pos=\"5,20,-0,-0\"/>", inKlineWindow);
+  }
+  void BuildPane(int code, bool inKlineWindow = true) { BuildPane(std::to_wstring(code), inKlineWindow); }
+  void BuildLayout(const std::wstring &paneXml, bool inKlineWindow = true) {
+    if (SOUI::SWindow *previous = m_host->GetWindow(SOUI::GSW_FIRSTCHILD)) m_host->DestroyChild(previous);
+    m_wnd = nullptr;
+    Build((inKlineWindow ? L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane name=\"pane_sub\">" + paneXml +
+                               L"</pane></klviewwnd>"
+                         : L"<window name=\"plain\" pos=\"0,0,-0,-0\">" + paneXml + L"</window>")
+              .c_str());
+    m_pane = Find<SOUI::CKAssistView>(L"ka_1");
+    ASSERT_NE(m_pane, nullptr);
+    ASSERT_EQ(m_pane->GetWindowRect(), SOUI::CRect(L, T, R, B));
     if (inKlineWindow) {
-      m_wnd = m_host->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+      m_wnd = Find<SOUI::SKlViewWnd>(L"spr_klview");
       ASSERT_NE(m_wnd, nullptr);
       m_wnd->SetContract(Contract(0.01), 1);
     }
   }
-  void BuildPane(int code, bool inKlineWindow = true) { BuildPane(std::to_wstring(code), inKlineWindow); }
 
   // Bar `i`'s rectangle in the price area.
   static SOUI::CRect BarRect(int i) {
@@ -89,34 +76,19 @@ class AssistViewFixture : public UiFixture {
     m_pane->RecomputeRange();
   }
 
-  void Paint() { m_host->UpdateWindow(); }
   // Paints the pane on a fresh recording target of the host's size.
-  SOUI::RefPtr<RecordingRenderTarget> Record() {
+  template <class Recorder = RecordingRenderTarget>
+  SOUI::RefPtr<Recorder> Record() {
     SOUI::RefPtr<SOUI::IRenderTarget> surface;
     EXPECT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
     m_surfaces.push_back(surface);
-    auto recorder = SOUI::RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
+    auto recorder = SOUI::RefPtr<Recorder>::Adopt(new Recorder(surface.get()));
     const SOUI::CRect rc = m_pane->GetWindowRect();
     m_pane->RedrawRegion(recorder.get(), &rc);
     return recorder;
   }
-  COLORREF Pixel(int x, int y) const { return Rgb(m_host->GetRenderTarget()->GetPixel(x, y)); }
 
-  std::unique_ptr<InvalidationHost> m_host;
   SOUI::SKlViewWnd *m_wnd = nullptr;
   SOUI::CKAssistView *m_pane = nullptr;
   std::vector<SOUI::RefPtr<SOUI::IRenderTarget>> m_surfaces;
-
-  void Build(const std::wstring &xml) {
-    m_host = std::make_unique<InvalidationHost>();
-    ASSERT_NE(m_host->Create(nullptr, 0, 0, kWidth, kHeight), nullptr);
-    m_host->SetAttribute(L"colorBkgnd", L"#000000");
-    m_host->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(m_host->CreateChildren(xml.c_str()));
-    m_host->UpdateChildrenPosition();
-    m_pane = m_host->FindChildByName2<SOUI::CKAssistView>(L"ka_1");
-    ASSERT_NE(m_pane, nullptr);
-    ASSERT_EQ(m_pane->GetWindowRect(), SOUI::CRect(L, T, R, B));
-    Paint();
-  }
 };

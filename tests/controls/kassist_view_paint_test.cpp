@@ -42,15 +42,6 @@ std::vector<SOUI::CPoint> Pts(const std::vector<POINT> &points) { return {points
 
 class AssistPaintTest : public AssistViewFixture {
  protected:
-  RefPtr<TextColourLog> RecordColours() {
-    RefPtr<SOUI::IRenderTarget> surface;
-    EXPECT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
-    m_surfaces.push_back(surface);
-    auto log = RefPtr<TextColourLog>::Adopt(new TextColourLog(surface.get()));
-    const CRect rc = m_pane->GetWindowRect();
-    m_pane->RedrawRegion(log.get(), &rc);
-    return log;
-  }
   static std::vector<int> GridRows(const RecordingRenderTarget &rec) {
     std::vector<int> rows;
     for (const RecordedLine &l : rec.LinesOf(kGrid)) rows.push_back(l.points[0].y);
@@ -108,7 +99,7 @@ TEST_F(AssistPaintTest, EmptyPanesDrawTheirGridLinesAndLabelsOnly) {
   };
   for (const auto &c : cases) {
     BuildPane(c.code);
-    RefPtr<TextColourLog> rec = RecordColours();
+    RefPtr<TextColourLog> rec = Record<TextColourLog>();
     EXPECT_EQ(GridRows(*rec.get()), c.rows) << c.code;
     EXPECT_EQ(rec->Texts(), c.labels) << c.code;
     EXPECT_EQ(rec->lines.size(), 1 + c.rows.size()) << c.code;  // the axis and the grid, nothing more

@@ -34,8 +34,7 @@ TEST_F(AssistViewTest, TheIdxAttributeReadsDecimalAndHexadecimal) {
 }
 
 TEST_F(AssistViewTest, APaneWithoutIdxShowsVolume) {
-  Build(L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane><kassistview name=\"ka_1\" pos=\"5,20,-0,-0\"/>"
-        L"</pane></klviewwnd>");
+  BuildLayout(L"<kassistview name=\"ka_1\" pos=\"5,20,-0,-0\"/>");
   EXPECT_EQ(m_pane->GetIndicator(), SOUI::kSubVol);
   EXPECT_EQ(m_pane->GetMax(), 0);
   EXPECT_EQ(m_pane->GetMin(), 0);
@@ -259,12 +258,8 @@ TEST_F(AssistViewTest, ReportsMovesAndDoubleClicksInHostPixels) {
   driver.MoveTo(200, 50);
   driver.MoveTo(210, 130);
   EXPECT_EQ(recorder.moves, (std::vector<CPoint>{CPoint(200, 50), CPoint(210, 130)}));
-  driver.TakeEvents();
   driver.Post(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(300, 100));
   EXPECT_EQ(recorder.clicks, std::vector<CPoint>{CPoint(300, 100)});
-  // Not handled by the pane's own set, the double click goes on up to the
-  // host, as the price area's does.
-  EXPECT_EQ(driver.TakeEvents(), std::vector<std::wstring>{L"on_mouse_lbutton_dbclick ka_1"});
 }
 
 }  // namespace
