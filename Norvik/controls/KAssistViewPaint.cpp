@@ -19,9 +19,10 @@ constexpr COLORREF kWhite = RGBA(255, 255, 255, 255);
 constexpr COLORREF kYellow = RGBA(255, 255, 0, 255);
 constexpr COLORREF kOlive = RGBA(0xDC, 0xDC, 0x0A, 255);
 constexpr COLORREF kMagenta = RGBA(255, 0, 255, 255);
-constexpr COLORREF kRising = RGBA(255, 0, 0, 255);
-// Falling bars, as the candles and the points' direction colour have it.
-constexpr COLORREF kFalling = RGBA(0, 0xF0, 0xF0, 255);
+// MACD bars above 0, and the others; cyan is also the direction colour of
+// a falling bar, as the candles have it.
+constexpr COLORREF kRed = RGBA(255, 0, 0, 255);
+constexpr COLORREF kCyan = RGBA(0, 0xF0, 0xF0, 255);
 constexpr COLORREF kColourBits = 0x00FFFFFF;
 // The outer grid lines of the symmetric panes lie this far inside the pane.
 constexpr int kGridInset = 10;
@@ -142,7 +143,7 @@ void CKAssistView::PaintValueBars(IRenderTarget *pRT, ValueOf value) {
   const int zero = ValueToY(0);
   // One pen per colour: the red bars, then the cyan ones.
   for (const bool positive : {true, false}) {
-    fs_paint::ScopedPen pen(pRT, positive ? kRising : kFalling);
+    fs_paint::ScopedPen pen(pRT, positive ? kRed : kCyan);
     for (const CAssistPoint &p : m_points) {
       const double v = p.*value;
       if ((v > 0) != positive) continue;
@@ -172,7 +173,7 @@ void CKAssistView::PaintVol(IRenderTarget *pRT) {
         fs_paint::Line(pRT, bar.left, bar.top, bar.left, bar.bottom);
       else
         fs_paint::Line(pRT, bar.left, r.bottom - 1, bar.left, r.bottom);
-    } else if ((p.colour & kColourBits) == (kFalling & kColourBits)) {
+    } else if ((p.colour & kColourBits) == (kCyan & kColourBits)) {
       bar.left -= 1;
       pRT->FillSolidRect(&bar, p.colour);
     } else {
