@@ -31,6 +31,13 @@ LPCWSTR ColourAgainst(double value, double reference) {
 // with the number).
 LPCWSTR SignOf(double value) { return value >= 0 ? L"+" : L""; }
 
+// The price in the K-line window's price format.
+SStringW FormatPrice(const SKlViewWnd &wnd, double price) {
+  SStringW text;
+  text.Format(wnd.GetPriceFormat(), price);
+  return text;
+}
+
 }  // namespace
 
 SKlViewWnd *SKDrawView::KlineWindow() const { return sobj_cast<SKlViewWnd>(GetParent()); }
@@ -114,12 +121,6 @@ CPoint SKDrawView::GetCrosshairPoint() const {
 }
 
 // ---- detail box
-
-SStringW SKDrawView::FormatPrice(const SKlViewWnd &wnd, double price) const {
-  SStringW text;
-  text.Format(wnd.GetPriceFormat(), price);
-  return text;
-}
 
 void SKDrawView::SetDetailText(LPCWSTR name, const SStringW &text, LPCWSTR colour) {
   SWindow *w = FindChildByName(name);

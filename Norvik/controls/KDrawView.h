@@ -83,8 +83,6 @@ class SKDrawView : public SWindow {
 
  private:
   SKlViewWnd *KlineWindow() const;
-  // The price in the K-line window's price format.
-  SStringW FormatPrice(const SKlViewWnd &wnd, double price) const;
   // One mark: the price written into its text, the image at the bar's x
   // and the price's height, the text beside it, both on the side of the
   // bar away from the overlay's right edge when the bar is in the right

@@ -4,7 +4,6 @@
 // highest and lowest marks, the latest-price tick, and a layout that lacks
 // children.
 #include "kline_view_fixture.h"
-#include "recording_render_target.h"
 
 #include <gtest/gtest.h>
 
@@ -245,12 +244,7 @@ TEST_F(KlineDrawViewTest, OutsideAKlineWindowTheOverlayShowsNothingOfTheChart) {
   EXPECT_EQ(bare->GetCrosshairPoint(), CPoint(202, 102));
   // And no tick is painted.
   bare->SetLastPrice(4050);
-  RefPtr<SOUI::IRenderTarget> surface;
-  ASSERT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
-  auto rec = RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
-  const CRect rc = bare->GetWindowRect();
-  bare->RedrawRegion(rec.get(), &rc);
-  EXPECT_TRUE(rec->LinesOf(kYellow).empty());
+  EXPECT_TRUE(RecordPaint(bare)->LinesOf(kYellow).empty());
 }
 
 TEST_F(KlineDrawViewTest, MarksSitBesideTheirBarAwayFromTheRightEdge) {
@@ -328,11 +322,7 @@ TEST_F(KlineDrawViewTest, TheTickMarksTheLatestPriceInsideThePriceArea) {
   };
   for (const auto &c : cases) {
     m_draw->SetLastPrice(c.price);
-    RefPtr<SOUI::IRenderTarget> surface;
-    ASSERT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
-    auto rec = RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
-    const CRect rc = m_draw->GetWindowRect();
-    m_draw->RedrawRegion(rec.get(), &rc);
+    RefPtr<RecordingRenderTarget> rec = RecordPaint(m_draw);
     const std::vector<RecordedLine> ticks = rec->LinesOf(kYellow);
     ASSERT_EQ(ticks.size(), c.drawn ? 1u : 0u) << c.price;
     ASSERT_FALSE(rec->antiAliasValues.empty());

@@ -11,6 +11,7 @@
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
+#include "recording_render_target.h"
 #include "soui/SHostWnd.h"
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/ListControlsReg.h"
@@ -169,6 +170,18 @@ class KlineViewFixture : public UiFixture {
   }
   void Paint() { m_host->UpdateWindow(); }
 
+  // Paints `wnd` and its children on a fresh recording target; the surface
+  // under it lives as long as the test.
+  SOUI::RefPtr<RecordingRenderTarget> RecordPaint(SOUI::SWindow *wnd) {
+    SOUI::RefPtr<SOUI::IRenderTarget> surface;
+    EXPECT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
+    m_surfaces.push_back(surface);
+    auto recorder = SOUI::RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
+    const SOUI::CRect rc = wnd->GetWindowRect();
+    wnd->RedrawRegion(recorder.get(), &rc);
+    return recorder;
+  }
+
   SOUI::CRect Client() const { return m_view->GetClientRect(); }
   int Pos() const { return m_view->GetScrollPos(FALSE); }
   int Pitch() const { return m_view->GetItemWidth(); }
@@ -188,6 +201,7 @@ class KlineViewFixture : public UiFixture {
   SOUI::SKlView *m_view = nullptr;
   CountingBarAdapter *m_adapter = nullptr;  // one reference
   int m_refreshes = 0;
+  std::vector<SOUI::RefPtr<SOUI::IRenderTarget>> m_surfaces;
 
  private:
   void Build(const std::wstring &xml) {

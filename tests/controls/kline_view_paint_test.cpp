@@ -3,7 +3,6 @@
 // 0, the text colour given back), the divider skin in the gaps between
 // bars, and the curves of each main indicator with their corrections.
 #include "kline_view_fixture.h"
-#include "recording_render_target.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 namespace {
 
 using SOUI::CRect;
-using SOUI::IRenderTarget;
 using SOUI::RefPtr;
 
 constexpr COLORREF kGrid = RGBA(255, 0, 0, 150);
@@ -31,23 +29,13 @@ class KlineViewPaintTest : public KlineViewFixture {
     ASSERT_EQ(Client().Height(), height);
   }
   // Paints the price area and its items on a fresh recording target.
-  RefPtr<RecordingRenderTarget> Record() {
-    RefPtr<IRenderTarget> surface;
-    EXPECT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
-    m_surfaces.push_back(surface);
-    auto recorder = RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
-    const CRect rc = m_view->GetWindowRect();
-    m_view->RedrawRegion(recorder.get(), &rc);
-    return recorder;
-  }
+  RefPtr<RecordingRenderTarget> Record() { return RecordPaint(m_view); }
   // The y of each grid line, in drawing order.
   static std::vector<int> GridRows(const RecordingRenderTarget &rec) {
     std::vector<int> rows;
     for (const RecordedLine &l : rec.LinesOf(kGrid)) rows.push_back(l.points[0].y);
     return rows;
   }
-
-  std::vector<RefPtr<IRenderTarget>> m_surfaces;
 };
 
 TEST_F(KlineViewPaintTest, TheCentreLineSitsOnTheNearestMultipleOfTenTicks) {
