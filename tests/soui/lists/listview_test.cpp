@@ -3,6 +3,7 @@
 #include "soui/controls/SListView.h"
 
 #include "gallery_fixture.h"
+#include "soui/SScreen.h"
 #include "soui/SToolTipWnd.h"
 #include "support/timer_clock.h"
 
@@ -258,6 +259,29 @@ TEST_F(ListViewTest, ARestOverARowReachesTheRowsWindow) {
   clock.Advance(500);
   SMessageLoop::PumpMessages();
   EXPECT_FALSE(m_host->GetToolTip()->IsWindowVisible());
+}
+
+// A row asked for the cursor asks its window under the pointer and that
+// window's parents inside the row.
+TEST_F(ListViewTest, ARowAskedForTheCursorAsksItsWindowUnderThePointer) {
+  SItemPanel *row = list->GetItemPanel(1);
+  ASSERT_NE(row, nullptr);
+  const LPARAM at = MAKELPARAM(250, RowY(1));  // over the row's button, inside "col2"
+  drive.MoveTo(250, RowY(1));
+  EXPECT_EQ(row->SSendMessage(WM_SETCURSOR, 0, at), 0);  // nobody names one
+  row->FindChildByName(L"col2")->SetAttribute(L"cursor", L"hand");
+  EXPECT_NE(row->SSendMessage(WM_SETCURSOR, 0, at), 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+  row->FindChildByName(L"btn_row")->SetAttribute(L"cursor", L"sizewe");
+  EXPECT_NE(row->SSendMessage(WM_SETCURSOR, 0, at), 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+  // Over the first column, which names none, the row's own cursor answers.
+  drive.MoveTo(20, RowY(1));
+  const LPARAM first = MAKELPARAM(20, RowY(1));
+  EXPECT_EQ(row->SSendMessage(WM_SETCURSOR, 0, first), 0);
+  row->SetAttribute(L"cursor", L"sizens");
+  EXPECT_NE(row->SSendMessage(WM_SETCURSOR, 0, first), 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZENS));
 }
 
 TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {
