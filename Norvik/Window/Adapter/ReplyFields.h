@@ -1,0 +1,74 @@
+// Reading the objects of a trade back-end reply whose keys are mandatory:
+// the positions reply and the stop-profit/stop-loss query reply. A reply
+// that cannot be read whole is refused whole, so that what it would replace
+// stays as it was.
+//
+// Rules: a mandatory key must be present with a value of its type (a text,
+// any JSON number, an integer that fits 32 bits; an integer's fraction is
+// cut toward zero). An optional number reads 0 when it is absent or null.
+// Texts are UTF-8 and come out as wide text.
+#pragma once
+
+#include "soui/SString.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+
+class ReplyObjectReader {
+ public:
+  // `object` must outlive the reader. A value that is not an object fails
+  // at once.
+  explicit ReplyObjectReader(const nlohmann::json &object);
+
+  // Each reads `key` into `out`; after the first failure nothing is read
+  // and `out` stays as it was.
+  void Text(const char *key, SOUI::SStringW &out);
+  void Int(const char *key, int32_t &out);
+  void Real(const char *key, double &out);
+  void OptionalInt(const char *key, int32_t &out);
+  void OptionalReal(const char *key, double &out);
+
+  bool Ok() const { return m_failure.empty(); }
+  // What failed, for the log: "key X missing or of the wrong type", or
+  // "not an object"; empty while Ok.
+  const std::string &Failure() const { return m_failure; }
+
+ private:
+  // The value under `key` when it is there and the reader has not failed;
+  // null otherwise, failing when the key is mandatory.
+  const nlohmann::json *Find(const char *key, bool mandatory);
+  void Fail(const char *key);
+  void ReadInt(const char *key, const nlohmann::json *value, int32_t &out);
+  void ReadReal(const char *key, const nlohmann::json *value, double &out);
+
+  const nlohmann::json &m_object;
+  std::string m_failure;
+};
+
+// Calls `read(element, index)` for each element of the reply's "data": an
+// array, or null for none. False, after the first element `read` refuses,
+// when "data" is missing or of another type; `failure` then says why.
+template <class Read>
+bool ForEachReplyElement(const nlohmann::json &reply, Read read, std::string &failure) {
+  if (!reply.is_object() || !reply.contains("data")) {
+    failure = "no \"data\"";
+    return false;
+  }
+  const nlohmann::json &data = reply["data"];
+  if (data.is_null()) return true;
+  if (!data.is_array()) {
+    failure = "\"data\" is not an array";
+    return false;
+  }
+  for (size_t i = 0; i < data.size(); ++i) {
+    ReplyObjectReader reader(data[i]);
+    read(reader, i);
+    if (!reader.Ok()) {
+      failure = "element " + std::to_string(i) + ": " + reader.Failure();
+      return false;
+    }
+  }
+  return true;
+}
