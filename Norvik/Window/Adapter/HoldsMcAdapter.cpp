@@ -126,9 +126,11 @@ BOOL CHoldsMcAdapter::OnSort(int, SOUI::SHDSORTFLAG *, int) { return TRUE; }
 
 void CHoldsMcAdapter::Rebuild() {
   std::vector<CPositionRecord> rows;
-  std::map<CPositionKey, size_t> rowOfKey;
+  // The row of each key, by the key in PositionList (not copied per record).
+  auto keyLess = [](const CPositionKey *a, const CPositionKey *b) { return *a < *b; };
+  std::map<const CPositionKey *, size_t, decltype(keyLess)> rowOfKey(keyLess);
   for (const CPositionRecord &p : PositionList) {
-    auto [at, added] = rowOfKey.emplace(p.Key, rows.size());
+    auto [at, added] = rowOfKey.emplace(&p.Key, rows.size());
     if (!added) {
       MergeInto(rows[at->second], p);
       continue;

@@ -14,10 +14,10 @@ namespace {
 // std::tuple: its C++20 three-way comparison would take the texts'
 // conversion to pointers and compare addresses.)
 int CompareKeys(const CPositionKey &a, const CPositionKey &b) {
-  if (int c = a.ExchangeNo.Compare(b.ExchangeNo.c_str())) return c;
+  if (int c = a.ExchangeNo.str().compare(b.ExchangeNo.str())) return c;
   if (a.CommodityType != b.CommodityType) return a.CommodityType < b.CommodityType ? -1 : 1;
-  if (int c = a.CommodityNo.Compare(b.CommodityNo.c_str())) return c;
-  if (int c = a.ContractNo.Compare(b.ContractNo.c_str())) return c;
+  if (int c = a.CommodityNo.str().compare(b.CommodityNo.str())) return c;
+  if (int c = a.ContractNo.str().compare(b.ContractNo.str())) return c;
   if (a.MatchSide != b.MatchSide) return a.MatchSide < b.MatchSide ? -1 : 1;
   return 0;
 }
