@@ -2,20 +2,17 @@
 // pointer: resting on a grouped row's stop markers asks the pop-up for that
 // row's position, leaving them hides it, and the row windows the list
 // reuses after a regroup ask for their new rows. Both lists show their
-// rows from the layout's templates.
-#include "Norvik/WidgetClasses.h"
+// rows from the layout's templates, and the page looks like its reference
+// picture (NORVIK_RENEW_PICTURES=1 renews it).
 #include "Window/Adapter/HoldsMcAdapter.h"
 #include "Window/Adapter/PositionDetailAdapter.h"
+#include "dialog_fixture.h"
 #include "soui/SMessageLoop.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SListView.h"
 #include "soui/controls/STabCtrl.h"
-#include "support/kit_driver.h"
 #include "support/pl_tips_recorder.h"
 #include "support/timer_clock.h"
-#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,20 +35,21 @@ CPositionRecord Position(const wchar_t *number, const wchar_t *commodity, int si
   p.Key.MatchSide = side;
   p.Key.CommodityTickSize = commodity == std::wstring(L"cu") ? 10 : 5;
   p.Key.ContractCode = SStringW(commodity) + L"2101";
+  p.Key.ContractName = (commodity == std::wstring(L"cu") ? L"沪铜" : L"沪铝") + p.Key.ContractNo;
+  p.TradeCurrency = L"CNY";
   p.PositionPrice = 3500;
+  p.CalculatePrice = 3510;
+  p.MarginValue = 1250;
   p.PositionQty = quantity;
   return p;
 }
 
-class HoldsHoverTest : public UiFixture {
+class HoldsHoverTest : public DialogTest {
  protected:
   void SetUp() override {
-    UiFixture::SetUp();
-    RegisterBasicControls(*m_app);
-    RegisterListControls(*m_app);
-    RegisterWidgetClasses(*m_app);
+    DialogTest::SetUp();
     m_host = std::make_unique<RecordingHost>(nullptr);
-    ASSERT_NE(m_host->Create(nullptr, 0, 0, 1100, 300), nullptr);
+    ASSERT_NE(m_host->Create(nullptr, 0, 0, 904, 128), nullptr);
     m_host->ShowWindow(SW_SHOW);
     ASSERT_TRUE(m_host->CreateChildren(L"<include src='LAYOUT:LAYOUT_OPERATION_HOLD'/>"));
     m_host->UpdateChildrenPosition();
@@ -68,7 +66,7 @@ class HoldsHoverTest : public UiFixture {
     m_adapter->Release();
     m_host.reset();
     PositionList.clear();
-    UiFixture::TearDown();
+    DialogTest::TearDown();
   }
   void Regroup() {
     m_adapter->Rebuild();
@@ -207,6 +205,18 @@ TEST_F(HoldsHoverTest, TheLayoutsListsShowTheirRows) {
   ASSERT_NE(detail->GetItemPanel(0), nullptr);
   EXPECT_EQ(detail->GetItemPanel(0)->FindChildByName(L"txt_ccbh")->GetWindowText(), L"P9");
   details->Release();
+}
+
+TEST_F(HoldsHoverTest, ThePageLooksLikeItsReference) {
+  PositionList[0].PositionProfit = 1520;
+  PositionList[1].PositionProfit = -380.5;
+  m_adapter->ApplyStopProfitLoss({{"src", {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"},
+                                           {"ContractNo", "2101"}, {"MatchSide", 'B'}}},
+                                  {"data", {{{"Id", 1}, {"CreateAt", ""}, {"RealQty", 1}, {"StopWin", 3600},
+                                             {"StopLoss", 3400}, {"FloatLoss", 0}, {"CloseType", 'T'},
+                                             {"State", 1}}}}});
+  Regroup();
+  ExpectLooksLikeReference(*m_host, "positions_page");
 }
 
 }  // namespace
