@@ -53,30 +53,6 @@ CPositionRecord Position(const wchar_t *number, int side, int quantity, double p
   return p;
 }
 
-PositionPush Push(const wchar_t *number, int quantity) {
-  PositionPush push;
-  push.PositionNo = number;
-  push.ExchangeNo = L"SHFE";
-  push.CommodityType = 'F';
-  push.CommodityNo = L"cu";
-  push.ContractNo = L"2102";
-  push.ContractName = L"沪铜2102";
-  push.Side = 'S';
-  push.PositionPrice = 3520;
-  push.PositionQty = quantity;
-  push.AvailableQty = quantity;
-  push.CalculatePrice = 3525;
-  push.PositionFloat = -25;
-  push.CreateTime = L"2026-12-16 10:00:00";
-  push.TradeCurrency = L"USD";
-  push.ContractSize = 10.9;
-  push.CommodityTickSize = 0.5;
-  push.Deposit = 1250.5;
-  push.PreClose = 3515;
-  push.MarkPositionFloat = -12.5;
-  return push;
-}
-
 json StopReply(int side, std::vector<json> rules) {
   return {{"code", 0},
           {"src", {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", "2101"},

@@ -26,30 +26,6 @@ const char kDetailRow[] =
 const COLORREF kRed = RGBA(0xFF, 0x20, 0x4A, 0xFF);
 const COLORREF kGreen = RGBA(0x56, 0x96, 0x3A, 0xFF);
 
-PositionPush Push(const wchar_t *number, int quantity) {
-  PositionPush push;
-  push.PositionNo = number;
-  push.ExchangeNo = L"SHFE";
-  push.CommodityType = 'F';
-  push.CommodityNo = L"al";
-  push.ContractNo = L"2103";
-  push.ContractName = L"沪铝2103";
-  push.Side = 'S';
-  push.PositionPrice = 18000;
-  push.PositionQty = quantity;
-  push.AvailableQty = quantity;
-  push.CalculatePrice = 18010;
-  push.PositionFloat = 50;
-  push.CreateTime = L"pushed";
-  push.TradeCurrency = L"USD";
-  push.ContractSize = 5;
-  push.CommodityTickSize = 5;
-  push.Deposit = 900;
-  push.PreClose = 17990;
-  push.MarkPositionFloat = 20;
-  return push;
-}
-
 class PositionDetailTest : public RowCellsFixture {
  protected:
   void SetUp() override {
@@ -150,18 +126,19 @@ TEST_F(PositionDetailTest, PositionPushes) {
   m_adapter->OnPositionUpdate(Push(L"P2", 4));
   EXPECT_EQ(Numbers(), (std::vector<std::wstring>{L"P2", L"N1"}));
   Fill(m_adapter, kDetailRow, 0);
-  EXPECT_EQ(Cell(L"txt_hydm"), L"al2103");
+  EXPECT_EQ(Cell(L"txt_hydm"), L"cu2102");
   EXPECT_EQ(Cell(L"txt_mmai"), L"卖出");
   EXPECT_EQ(Cell(L"txt_sliang"), L"4");
   EXPECT_EQ(Cell(L"txt_kping"), L"4");
-  EXPECT_EQ(Cell(L"txt_kcjj"), L"18000");
-  EXPECT_EQ(Cell(L"txt_jsjg"), L"18010");
-  EXPECT_EQ(Cell(L"txt_zjs"), L"17990");
-  EXPECT_EQ(Cell(L"txt_fdyk"), L"50.00");
-  EXPECT_EQ(Cell(L"txt_dsyk"), L"20.00");
-  EXPECT_EQ(Cell(L"txt_bzjzy"), L"3600.00");
+  EXPECT_EQ(Cell(L"txt_kcjj"), L"3520.0");
+  EXPECT_EQ(Cell(L"txt_jsjg"), L"3525.0");
+  EXPECT_EQ(Cell(L"txt_zjs"), L"3515.0");
+  EXPECT_EQ(Cell(L"txt_fdyk"), L"-25.00");
+  EXPECT_EQ(Colour(L"txt_fdyk"), kGreen);
+  EXPECT_EQ(Cell(L"txt_dsyk"), L"-12.50");
+  EXPECT_EQ(Cell(L"txt_bzjzy"), L"5002.00");
   EXPECT_EQ(Cell(L"txt_bzhong"), L"USD");
-  EXPECT_EQ(Cell(L"txt_hymc"), L"沪铝2103");
+  EXPECT_EQ(Cell(L"txt_hymc"), L"沪铜2102");
   // A side outside the table shows nothing in this list.
   PositionPush odd = Push(L"P2", 4);
   odd.Side = 'X';

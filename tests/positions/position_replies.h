@@ -1,6 +1,9 @@
-// Positions replies as the trading back-end sends them, for the position
-// tests: one element of "data" with every mandatory key, and the reply.
+// Positions as the trading back-end sends them, for the position tests: one
+// element of the positions reply's "data" with every mandatory key, the
+// reply, and a position push.
 #pragma once
+
+#include "Utils/PushRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,4 +25,29 @@ inline nlohmann::json PositionElement(const std::string &number, int side, int q
 
 inline nlohmann::json Reply(const std::vector<nlohmann::json> &elements) {
   return {{"code", 0}, {"msg", "ok"}, {"data", elements}};
+}
+
+// A push of a short SHFE copper 2102 position (tick 0.5).
+inline PositionPush Push(const wchar_t *number, int quantity) {
+  PositionPush push;
+  push.PositionNo = number;
+  push.ExchangeNo = L"SHFE";
+  push.CommodityType = 'F';
+  push.CommodityNo = L"cu";
+  push.ContractNo = L"2102";
+  push.ContractName = L"沪铜2102";
+  push.Side = 'S';
+  push.PositionPrice = 3520;
+  push.PositionQty = quantity;
+  push.AvailableQty = quantity;
+  push.CalculatePrice = 3525;
+  push.PositionFloat = -25;
+  push.CreateTime = L"2026-12-16 10:00:00";
+  push.TradeCurrency = L"USD";
+  push.ContractSize = 10.9;
+  push.CommodityTickSize = 0.5;
+  push.Deposit = 1250.5;
+  push.PreClose = 3515;
+  push.MarkPositionFloat = -12.5;
+  return push;
 }

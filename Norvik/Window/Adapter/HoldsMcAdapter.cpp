@@ -20,25 +20,6 @@ namespace {
 const wchar_t kProfitColour[] = L"#FF204A";  // 0 and above
 const wchar_t kLossColour[] = L"#56963A";
 
-SStringW Price(double value, int decimals) {
-  SStringW format, text;
-  format.Format(L"%%.%df", decimals);
-  text.Format(format.c_str(), value);
-  return text;
-}
-
-SStringW Money(double value) {
-  SStringW text;
-  text.Format(L"%.2f", value);
-  return text;
-}
-
-SStringW Integer(int value) {
-  SStringW text;
-  text.Format(L"%d", value);
-  return text;
-}
-
 // Adds position `p` into the row `row` of its key.
 void MergeInto(CPositionRecord &row, const CPositionRecord &p) {
   const int64_t lots = static_cast<int64_t>(row.PositionQty) + p.PositionQty;
@@ -87,16 +68,16 @@ void CHoldsMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTe
 
   SetColumnText(pItem, L"txt_hydm", row.Key.ContractCode);
   SetColumnText(pItem, L"txt_mmai", OrderSideText(row.Key.MatchSide, OrderCodeList::kPositions));
-  SetColumnText(pItem, L"txt_sliang", Integer(row.PositionQty));
-  SetColumnText(pItem, L"txt_kping", Integer(row.AvailableQty));
-  SetColumnText(pItem, L"txt_zjs", Price(row.PreClose, decimals));
-  SetColumnText(pItem, L"txt_kcjj", Price(row.PositionPrice, decimals + 2));
-  SetColumnText(pItem, L"txt_jsjg", Price(row.CalculatePrice, decimals));
-  ShowProfit(pItem, L"txt_dsyk", Money(row.MarkFloat), row.MarkFloat);
-  SStringW floating = Money(row.PositionProfit);
+  SetColumnText(pItem, L"txt_sliang", IntegerText(row.PositionQty));
+  SetColumnText(pItem, L"txt_kping", IntegerText(row.AvailableQty));
+  SetColumnText(pItem, L"txt_zjs", PriceText(row.PreClose, decimals));
+  SetColumnText(pItem, L"txt_kcjj", PriceText(row.PositionPrice, decimals + 2));
+  SetColumnText(pItem, L"txt_jsjg", PriceText(row.CalculatePrice, decimals));
+  ShowProfit(pItem, L"txt_dsyk", NumberText(L"%.2f", row.MarkFloat), row.MarkFloat);
+  SStringW floating = NumberText(L"%.2f", row.PositionProfit);
   if (floating == L"-0.00") floating = L"0.00";
   ShowProfit(pItem, L"txt_fdyk", floating, row.PositionProfit);
-  SetColumnText(pItem, L"txt_bzjzy", Money(row.MarginValue));
+  SetColumnText(pItem, L"txt_bzjzy", NumberText(L"%.2f", row.MarginValue));
   SetColumnText(pItem, L"txt_bzhong", row.TradeCurrency);
   SetColumnText(pItem, L"txt_hymc", row.Key.ContractName);
   ShowMarkers(pItem, row.Key);
@@ -194,32 +175,24 @@ void CHoldsMcAdapter::OnPositionFloat(const PositionFloat &push) {
 }
 
 void CHoldsMcAdapter::ApplyStopProfitLoss(const nlohmann::json &reply) {
-  CPositionKey key;
-  std::string failure;
   static const nlohmann::json kNoSource;
-  const nlohmann::json &source = reply.is_object() && reply.contains("src") ? reply["src"] : kNoSource;
-  ReplyObjectReader keyReader(source);
-  ReadStopKey(keyReader, key);
-  std::vector<CStopSettingRecord> rules;
-  const bool read = keyReader.Ok() && ForEachReplyElement(
-                                          reply,
-                                          [&](ReplyObjectReader &r, size_t) {
-                                            CStopSettingRecord rule;
-                                            ReadStopSetting(r, rule);
-                                            rule.Key = key;
-                                            if (rule.State != 0) rules.push_back(std::move(rule));
-                                          },
-                                          failure);
-  if (!read) {
-    LOG(ERROR) << "stop-profit/stop-loss reply not taken: "
-               << (keyReader.Ok() ? failure : "\"src\": " + keyReader.Failure());
+  ReplyObjectReader source(reply.is_object() && reply.contains("src") ? reply["src"] : kNoSource);
+  CPositionKey key;
+  ReadStopKey(source, key);
+  if (!source.Ok()) {
+    LOG(ERROR) << "stop-profit/stop-loss reply not taken: \"src\": " << source.Failure();
     return;
   }
+  std::vector<CStopSettingRecord> rules;
+  if (!ReadReplyElements(reply, "stop-profit/stop-loss", ReadStopSetting, rules)) return;
+  // Rules switched off (State 0) do not count.
+  std::erase_if(rules, [](const CStopSettingRecord &rule) { return rule.State == 0; });
   if (rules.empty()) {
     m_stopSettings.erase(key);
-  } else {
-    m_stopSettings[key] = std::move(rules);
+    return;
   }
+  for (CStopSettingRecord &rule : rules) rule.Key = key;
+  m_stopSettings[key] = std::move(rules);
 }
 
 std::vector<CStopSettingRecord> CHoldsMcAdapter::GetStopSettingsOfContract(const SStringW &exchangeNo,

@@ -4,8 +4,6 @@
 #include "Window/Adapter/OrderCodes.h"
 #include "Window/Adapter/ReplyFields.h"
 
-#include <glog/logging.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <utility>
@@ -14,18 +12,6 @@ using SOUI::SStringW;
 using SOUI::SWindow;
 
 namespace {
-
-SStringW Number(const wchar_t *format, double value) {
-  SStringW text;
-  text.Format(format, value);
-  return text;
-}
-
-SStringW Integer(int value) {
-  SStringW text;
-  text.Format(L"%d", value);
-  return text;
-}
 
 void ReadRow(ReplyObjectReader &r, PositionPush &row) {
   r.Text("PositionNo", row.PositionNo);
@@ -55,26 +41,25 @@ void CPositionDetailAdapter::getView(int position, SWindow *pItem, pugi::xml_nod
   BuildRow(pItem, xmlTemplate);
   if (position < 0 || position >= getCount()) return;
   const PositionPush &row = m_rows[static_cast<size_t>(position)];
-  SStringW price;
-  price.Format(L"%%.%df", DecimalPlaces(row.CommodityTickSize));
+  const int decimals = DecimalPlaces(row.CommodityTickSize);
 
   SetColumnText(pItem, L"txt_hydm", row.CommodityNo + row.ContractNo);
   SetColumnText(pItem, L"txt_mmai", OrderSideText(row.Side, OrderCodeList::kPositionDetail));
-  SetColumnText(pItem, L"txt_sliang", Integer(row.PositionQty));
-  SetColumnText(pItem, L"txt_kping", Integer(row.AvailableQty));
-  SetColumnText(pItem, L"txt_kcjj", Number(price.c_str(), row.PositionPrice));
+  SetColumnText(pItem, L"txt_sliang", IntegerText(row.PositionQty));
+  SetColumnText(pItem, L"txt_kping", IntegerText(row.AvailableQty));
+  SetColumnText(pItem, L"txt_kcjj", PriceText(row.PositionPrice, decimals));
   ShowProfit(pItem, L"txt_fdyk", row.PositionFloat);
-  SetColumnText(pItem, L"txt_zjs", Number(price.c_str(), row.PreClose));
+  SetColumnText(pItem, L"txt_zjs", PriceText(row.PreClose, decimals));
   ShowProfit(pItem, L"txt_dsyk", row.MarkPositionFloat);
-  SetColumnText(pItem, L"txt_jsjg", Number(price.c_str(), row.CalculatePrice));
-  SetColumnText(pItem, L"txt_bzjzy", Number(L"%.2f", row.PositionQty * row.Deposit));
+  SetColumnText(pItem, L"txt_jsjg", PriceText(row.CalculatePrice, decimals));
+  SetColumnText(pItem, L"txt_bzjzy", NumberText(L"%.2f", row.PositionQty * row.Deposit));
   SetColumnText(pItem, L"txt_bzhong", row.TradeCurrency);
   SetColumnText(pItem, L"txt_hymc", row.ContractName);
   SetColumnText(pItem, L"txt_ccbh", row.PositionNo);
 }
 
 void CPositionDetailAdapter::ShowProfit(SWindow *pItem, LPCWSTR name, double value) {
-  SStringW text = Number(L"%.2f", value);
+  SStringW text = NumberText(L"%.2f", value);
   // Judged on the text shown: a loss that rounds away reads as no loss.
   const double shown = std::wcstod(text.c_str(), nullptr);
   if (shown == 0) text = L"0.0";
@@ -86,20 +71,7 @@ BOOL CPositionDetailAdapter::OnSort(int, SOUI::SHDSORTFLAG *, int) { return TRUE
 
 void CPositionDetailAdapter::LoadJson(nlohmann::json reply) {
   std::vector<PositionPush> rows;
-  std::string failure;
-  const bool read = ForEachReplyElement(
-      reply,
-      [&rows](ReplyObjectReader &r, size_t) {
-        PositionPush row;
-        ReadRow(r, row);
-        rows.push_back(std::move(row));
-      },
-      failure);
-  if (!read) {
-    LOG(ERROR) << "position detail reply not taken: " << failure;
-    return;
-  }
-  m_rows = std::move(rows);
+  if (ReadReplyElements(reply, "position detail", ReadRow, rows)) m_rows = std::move(rows);
 }
 
 void CPositionDetailAdapter::OnPositionUpdate(PositionPush push) {

@@ -2,8 +2,6 @@
 
 #include "Window/Adapter/ReplyFields.h"
 
-#include <glog/logging.h>
-
 #include <utility>
 
 std::vector<CPositionRecord> PositionList;
@@ -56,20 +54,7 @@ bool CPositionKey::operator<(const CPositionKey &other) const { return CompareKe
 
 void LoadPositionsJson(const nlohmann::json &reply) {
   std::vector<CPositionRecord> positions;
-  std::string failure;
-  const bool read = ForEachReplyElement(
-      reply,
-      [&positions](ReplyObjectReader &r, size_t) {
-        CPositionRecord position;
-        ReadPosition(r, position);
-        positions.push_back(std::move(position));
-      },
-      failure);
-  if (!read) {
-    LOG(ERROR) << "positions reply not taken: " << failure;
-    return;
-  }
-  PositionList = std::move(positions);
+  if (ReadReplyElements(reply, "positions", ReadPosition, positions)) PositionList = std::move(positions);
 }
 
 std::vector<CPositionRecord> FindPositions(const SOUI::SStringW &exchangeNo, int commodityType,

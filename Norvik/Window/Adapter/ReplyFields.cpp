@@ -3,6 +3,8 @@
 #include "Utils/Encoding.h"
 #include "Utils/JsonNumber.h"
 
+#include <glog/logging.h>
+
 #include <limits>
 
 using nlohmann::json;
@@ -57,4 +59,22 @@ void ReplyObjectReader::ReadReal(const char *key, const json *value, double &out
   if (value == nullptr) return;
   if (!value->is_number()) return Fail(key);
   out = value->get<double>();
+}
+
+bool ForEachReplyElement(const json &reply, const char *what, const std::function<void(ReplyObjectReader &)> &read) {
+  std::string failure;
+  if (!reply.is_object() || !reply.contains("data")) {
+    failure = "no \"data\"";
+  } else if (const json &data = reply["data"]; !data.is_null() && !data.is_array()) {
+    failure = "\"data\" is not an array";
+  } else if (data.is_array()) {
+    for (size_t i = 0; i < data.size() && failure.empty(); ++i) {
+      ReplyObjectReader reader(data[i]);
+      read(reader);
+      if (!reader.Ok()) failure = "element " + std::to_string(i) + ": " + reader.Failure();
+    }
+  }
+  if (failure.empty()) return true;
+  LOG(ERROR) << what << " reply not taken: " << failure;
+  return false;
 }

@@ -14,7 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ReplyObjectReader {
  public:
@@ -47,28 +50,20 @@ class ReplyObjectReader {
   std::string m_failure;
 };
 
-// Calls `read(element, index)` for each element of the reply's "data": an
-// array, or null for none. False, after the first element `read` refuses,
-// when "data" is missing or of another type; `failure` then says why.
-template <class Read>
-bool ForEachReplyElement(const nlohmann::json &reply, Read read, std::string &failure) {
-  if (!reply.is_object() || !reply.contains("data")) {
-    failure = "no \"data\"";
-    return false;
-  }
-  const nlohmann::json &data = reply["data"];
-  if (data.is_null()) return true;
-  if (!data.is_array()) {
-    failure = "\"data\" is not an array";
-    return false;
-  }
-  for (size_t i = 0; i < data.size(); ++i) {
-    ReplyObjectReader reader(data[i]);
-    read(reader, i);
-    if (!reader.Ok()) {
-      failure = "element " + std::to_string(i) + ": " + reader.Failure();
-      return false;
-    }
-  }
-  return true;
+// Reads one T per element of the reply's "data" (an array; null for none)
+// with `read(reader, row)` into `rows`, in order. False when "data" is
+// missing or of another type or an element does not read whole: `rows` is
+// then empty and one error log line says "<what> reply not taken" and why.
+bool ForEachReplyElement(const nlohmann::json &reply, const char *what,
+                         const std::function<void(ReplyObjectReader &)> &read);
+template <class T, class Read>
+bool ReadReplyElements(const nlohmann::json &reply, const char *what, Read read, std::vector<T> &rows) {
+  rows.clear();
+  const bool whole = ForEachReplyElement(reply, what, [&](ReplyObjectReader &reader) {
+    T row;
+    read(reader, row);
+    rows.push_back(std::move(row));
+  });
+  if (!whole) rows.clear();
+  return whole;
 }
