@@ -48,8 +48,6 @@ void ReadPosition(ReplyObjectReader &r, CPositionRecord &p) {
 
 }  // namespace
 
-bool CPositionKey::SameKey(const CPositionKey &other) const { return CompareKeys(*this, other) == 0; }
-
 bool CPositionKey::operator<(const CPositionKey &other) const { return CompareKeys(*this, other) < 0; }
 
 void LoadPositionsJson(const nlohmann::json &reply) {

@@ -18,8 +18,9 @@
 
 // What identifies a position: two keys are the same key when exchange,
 // commodity type, commodity, contract and side are equal (texts compared
-// exactly), and keys are ordered by those five fields in that order. Tick
-// size, contract size, name and code ride along.
+// exactly), and keys are ordered by those five fields in that order (texts
+// ordinally), so neither of two same keys is less. Tick size, contract
+// size, name and code ride along.
 struct CPositionKey {
   SOUI::SStringW ExchangeNo;
   int32_t CommodityType = 0;  // character code
@@ -31,7 +32,6 @@ struct CPositionKey {
   SOUI::SStringW ContractName;
   SOUI::SStringW ContractCode;
 
-  bool SameKey(const CPositionKey &other) const;
   bool operator<(const CPositionKey &other) const;
 };
 
