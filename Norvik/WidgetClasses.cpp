@@ -9,6 +9,8 @@
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
+#include "controls/LineBox.h"
+#include "controls/LineList.h"
 #include "controls/MCListView2.h"
 #include "controls/PositionLine.h"
 #include "controls/ProgressRing.h"
@@ -44,6 +46,8 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);
+  Register<SLineList>(application);
+  Register<SLineBox>(application);
   Register<SOUI::SPositionLine>(application);
   Register<SOUI::SFloatLine>(application);
   Register<CFloatProfitText>(application);
