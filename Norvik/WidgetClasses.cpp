@@ -1,11 +1,14 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "controls/DateTimePicker2.h"
+#include "controls/Edit2.h"
 #include "controls/FSDrawView.h"
 #include "controls/FSView.h"
 #include "controls/FSViewWnd.h"
 #include "controls/FSVolView.h"
 #include "controls/FloatLine.h"
 #include "controls/FloatProfitText.h"
+#include "controls/Group2.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
@@ -34,6 +37,7 @@ void Register(SOUI::SApplication &application) {
 void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SShellNotifyIcon>(application);
   Register<SOUI::SRadioBox2>(application);
+  Register<SOUI::SGroup2>(application);
   Register<SOUI::SFSView>(application);
   Register<SOUI::SFSVolView>(application);
   Register<SOUI::SFSDrawView>(application);
@@ -46,6 +50,8 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<CQuoteText>(application);
+  Register<SOUI::SEdit2>(application);
+  Register<SDateTimePicker2>(application);
   Register<SLineList>(application);
   Register<SLineBox>(application);
   Register<SOUI::SPositionLine>(application);
