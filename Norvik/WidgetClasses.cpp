@@ -1,5 +1,7 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "controls/ComboBox2.h"
+#include "controls/ComboView2.h"
 #include "controls/DateTimePicker2.h"
 #include "controls/Edit2.h"
 #include "controls/FSDrawView.h"
@@ -45,7 +47,9 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SKlineCtl>(application);
   Register<SOUI::SKlView>(application);
   Register<SOUI::SKlViewWnd>(application);
+  Register<SOUI::SComboView2>(application);
   Register<SOUI::SFreeMoveWindow>(application);
+  Register<SOUI::SComboBox2>(application);
   Register<SOUI::SMCListView2>(application);
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
