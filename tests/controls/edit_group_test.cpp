@@ -100,3 +100,24 @@ TEST_F(EditGroupTest, TheGroupBoxPaintsBackgroundAndTextWithoutAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each picker's element name creates its class, whose base is the kit
+// control it extends.
+TEST_F(EditGroupTest, ThePickersAreRegisteredUnderTheirElementNames) {
+  const struct {
+    const wchar_t *element, *base;
+  } cases[] = {{L"group2", L"group"},       {L"comboview2", L"comboview"},       {L"combobox2", L"combobox"},
+               {L"edit2", L"edit"},         {L"dateTimePicker2", L"dateTimePicker"}, {L"linelist", L"scrollview"},
+               {L"linebox", L"combobase"}};
+  for (const auto &c : cases) {
+    SWindow *w = m_app->CreateWindowByName(c.element);
+    ASSERT_NE(w, nullptr) << SStringW(c.element).c_str();
+    EXPECT_EQ(SStringW(w->GetObjectClass()), SStringW(c.element));
+    EXPECT_EQ(SStringW(m_app->BaseClassNameOf(c.element)), SStringW(c.base));
+    w->Release();
+  }
+}
+
+}  // namespace
