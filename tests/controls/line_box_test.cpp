@@ -232,20 +232,25 @@ TEST_F(LineBoxTest, HotTrackingHighlightsAndTheReleaseChooses) {
 TEST_F(LineBoxTest, ArrowKeysStepFromTheHotRowAndScrollIntoSight) {
   KitDriver drop = Open(style);
   SLineList *list = style->GetListBox();
-  // Down with the hot row on the last item (selection above it): nothing.
+  // From no selection, Down selects the first row.
+  drop.Key(VK_DOWN);
+  EXPECT_EQ(list->GetCurSel(), 0);
+  EXPECT_EQ(selChanges, (std::vector<int>{0}));
   // Two rows show at a time (59 pixels of list); the last one is scrolled
-  // into sight, as far as the view goes.
+  // into sight, as far as the view goes, and made hot.
   const int lastOrigin = 5 * 25 - 59;
   list->EnsureVisible(4);
   EXPECT_EQ(list->GetViewOrigin().y, lastOrigin);
   drop.MoveTo(20, 50);
   ASSERT_EQ(list->HitTest(CPoint(20, 50)), 4);
+  // Down with the hot row on the last item and the selection above it: nothing.
   drop.Key(VK_DOWN);
-  EXPECT_EQ(list->GetCurSel(), -1);
-  // Up from the hot last row selects row 3; the list stays where it is.
+  EXPECT_EQ(list->GetCurSel(), 0);
+  // Up steps from the hot row; row 3 is in sight, so the list stays.
   drop.Key(VK_UP);
   EXPECT_EQ(list->GetCurSel(), 3);
-  EXPECT_EQ(selChanges, (std::vector<int>{3}));
+  EXPECT_EQ(list->GetViewOrigin().y, lastOrigin);
+  EXPECT_EQ(selChanges, (std::vector<int>{0, 3}));
   EXPECT_EQ(style->GetLineStyle(), PS_DASHDOT);
   // Up again steps from the selection (nothing is hot now), scrolling up.
   drop.Key(VK_UP);
