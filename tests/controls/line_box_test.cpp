@@ -316,6 +316,20 @@ TEST_F(LineBoxTest, DoubleClickAndTypedCharacters) {
   box->CloseUp();
 }
 
+// The box owns its list: destroyed with its drop-down open, it takes the
+// list back and frees it (the sanitizers watch the memory).
+TEST_F(LineBoxTest, TheBoxDestroysItsListWithItself) {
+  Open(style);
+  ASSERT_EQ(style->GetListBox()->GetParent(), style->GetDropDownWnd());
+  EXPECT_TRUE(m_host->DestroyChild(style));
+  style = nullptr;
+  Paint();
+  EXPECT_EQ(m_host->FindChildByName(L"ld_style"), nullptr);
+  Open(size);
+  size->CloseUp();
+  EXPECT_TRUE(m_host->DestroyChild(size));
+}
+
 TEST_F(LineBoxTest, RowBackgroundsOnPixels) {
   SLineList *list = style->GetListBox();
   EXPECT_EQ(list->SetAttribute(L"colorItemBkgnd", L""), E_FAIL);  // refused, kept
