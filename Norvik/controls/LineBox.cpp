@@ -44,7 +44,6 @@ BOOL SLineBox::CreateListBox(pugi::xml_node xmlNode) {
     if (wnd != nullptr) wnd->Release();
     return FALSE;
   }
-  m_pList->SetContainer(GetContainer());
   if (style) m_pList->InitFromXml(style);
   m_pList->SetAttribute(L"pos", L"0,0,-0,-0", TRUE);
   m_pList->SetAttribute(L"hotTrack", L"1", TRUE);
@@ -76,9 +75,10 @@ void SLineBox::OnCreateDropDown(SDropDownWnd *pDropDown) {
 
 void SLineBox::OnDestroyDropDown(SDropDownWnd *pDropDown) {
   if (m_pList != nullptr) {
+    // Out of the drop-down the list belongs to no window tree, as the kit
+    // wants of windows outside one.
     pDropDown->RemoveChild(m_pList);
     m_pList->ShowList(FALSE);
-    m_pList->SetContainer(GetContainer());
   }
   SComboBase::OnDestroyDropDown(pDropDown);
 }
