@@ -11,6 +11,8 @@
 #include "controls/FloatLine.h"
 #include "controls/FloatProfitText.h"
 #include "controls/Group2.h"
+#include "controls/KAssistView.h"
+#include "controls/KDrawView.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
@@ -45,6 +47,8 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SFSDrawView>(application);
   Register<SOUI::SFSViewWnd>(application);
   Register<SOUI::SKlineCtl>(application);
+  Register<SOUI::CKAssistView>(application);
+  Register<SOUI::SKDrawView>(application);
   Register<SOUI::SKlView>(application);
   Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SComboView2>(application);
