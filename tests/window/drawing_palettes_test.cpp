@@ -75,6 +75,12 @@ const ToolRow kTools[] = {
 class PaletteTest : public DialogTest {
  protected:
   void SetUp() override {
+    // The palettes are singletons whose windows belong to one application
+    // for the whole run, as in the program; so each case needs a process
+    // of its own (ctest runs them so).
+    static bool paletteCaseRan = false;
+    if (paletteCaseRan) GTEST_SKIP() << "one palette case per process: run the cases one by one, as ctest does";
+    paletteCaseRan = true;
     DialogTest::SetUp();
     m_harness = std::make_unique<PaletteHarness>();
   }
