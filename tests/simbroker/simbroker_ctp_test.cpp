@@ -539,4 +539,70 @@ TEST_F(CtpFrontTest, TradingAccountAndPositionDetailsFollowTheBook) {
   EXPECT_NEAR(after.Available, after.Balance - after.CurrMargin - after.FrozenMargin, 1e-6);
 }
 
+// sim002 gets its password back at the end, for the tests after this one.
+TEST_F(CtpFrontTest, PasswordUpdateNeedsTheCurrentPasswordOfTheSessionsAccount) {
+  LogIn("sim002");
+  auto update = [&](const std::string &user, const std::string &old, const std::string &fresh) {
+    CThostFtdcUserPasswordUpdateField request{};
+    SetText(request.BrokerID, "888");
+    SetText(request.UserID, user);
+    SetText(request.OldPassword, old);
+    SetText(request.NewPassword, fresh);
+    const size_t before = m_spi.Count("OnRspUserPasswordUpdate");
+    EXPECT_EQ(m_api->ReqUserPasswordUpdate(&request, 20), 0);
+    return Wait("OnRspUserPasswordUpdate", before + 1);
+  };
+  struct Case {
+    const char *name;
+    std::string user, old, fresh;
+    int error;
+  } cases[] = {
+      {"a wrong current password", "sim002", "654321", "abcdef", simbroker::kWrongPassword},
+      {"another account", "sim001", "123456", "abcdef", simbroker::kWrongPassword},
+      {"a new password too short", "sim002", "123456", "abc", simbroker::kBadRequest},
+      {"the current password and a new one", "sim002", "123456", "abcdef", 0},
+  };
+  for (const Case &c : cases) {
+    const SpiCall answer = update(c.user, c.old, c.fresh);
+    EXPECT_EQ(answer.info.ErrorID, c.error) << c.name;
+    EXPECT_EQ(answer.hasField, c.error == 0) << c.name;
+    EXPECT_EQ(answer.requestId, 20) << c.name;
+    if (!answer.hasField) continue;
+    const auto changed = FieldOf<CThostFtdcUserPasswordUpdateField>(answer);
+    EXPECT_STREQ(changed.UserID, "sim002");
+    EXPECT_STREQ(changed.OldPassword, "") << "no password is sent back";
+    EXPECT_STREQ(changed.NewPassword, "");
+  }
+
+  // A new session logs in with the new password only; sim001 kept its own.
+  RecordingSpi spi;
+  CThostFtdcTraderApi *second = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+  second->RegisterSpi(&spi);
+  second->Init();
+  std::string address = s_broker->CtpAddress();
+  second->RegisterFront(address.data());
+  ASSERT_TRUE(spi.WaitForCount("OnFrontConnected", 1));
+  CThostFtdcReqAuthenticateField authenticate{};
+  second->ReqAuthenticate(&authenticate, 1);
+  ASSERT_TRUE(spi.WaitForCount("OnRspAuthenticate", 1));
+  struct Login {
+    const char *account, *password;
+    int error;
+  } logins[] = {{"sim002", "123456", simbroker::kWrongPassword},
+                {"sim002", "abcdef", 0},
+                {"sim001", "123456", 0}};
+  size_t n = 0;
+  for (const Login &l : logins) {
+    CThostFtdcReqUserLoginField request{};
+    SetText(request.UserID, l.account);
+    SetText(request.Password, l.password);
+    ASSERT_EQ(second->ReqUserLogin(&request, 2), 0);
+    ASSERT_TRUE(spi.WaitForCount("OnRspUserLogin", ++n));
+    EXPECT_EQ(spi.calls().back().info.ErrorID, l.error) << l.account << " " << l.password;
+  }
+  second->Release();
+
+  EXPECT_EQ(update("sim002", "abcdef", "123456").info.ErrorID, 0);
+}
+
 }  // namespace

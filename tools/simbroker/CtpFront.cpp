@@ -157,7 +157,7 @@ void CtpFront::OnPackage(size_t connection, const CtpPackage &package) {
       QueryDepth(connection, package);
       return;
     case kCtpReqUserPasswordUpdate:
-      Refuse(connection, command + 1, requestId, kUnknownPath, "未知请求");
+      UpdatePassword(connection, session, package);
       return;
     default:
       QueryList(connection, session, package);
@@ -188,6 +188,26 @@ void CtpFront::Login(size_t connection, Session &session, const CtpPackage &pack
   reply.set_sessionid(static_cast<int32_t>(connection + 1));
   reply.set_maxorderref("0");
   Answer(connection, kCtpRspUserLogin, requestId, reply);
+}
+
+// A session changes its own account's password only. The answer names the
+// account but carries neither password back.
+void CtpFront::UpdatePassword(size_t connection, const Session &session, const CtpPackage &package) {
+  const int32_t requestId = package.header().requestId;
+  pb::CThostFtdcUserPasswordUpdateField request;
+  if (!ParseBody(package, &request)) {
+    Refuse(connection, kCtpRspUserPasswordUpdate, requestId, kBadRequest, "请求格式错误");
+    return;
+  }
+  if (request.userid() != session.account) {
+    Refuse(connection, kCtpRspUserPasswordUpdate, requestId, kWrongPassword, "只能修改本账户的密码");
+    return;
+  }
+  const peers::PeerReply reply = m_backEnd.UpdatePassword(session.account, request.oldpassword(), request.newpassword());
+  if (Refused(connection, kCtpRspUserPasswordUpdate, requestId, reply)) return;
+  request.clear_oldpassword();
+  request.clear_newpassword();
+  Answer(connection, kCtpRspUserPasswordUpdate, requestId, request);
 }
 
 void CtpFront::InsertOrder(size_t connection, const Session &session, const CtpPackage &package) {

@@ -4,7 +4,8 @@
 // account's name and password, and from then on inserts and cancels orders
 // of that account and hears every order and fill of it as order (47) and
 // trade (48) pushes, whoever placed them: the REST back-end, this front or a
-// trigger. It answers the queries of the account's orders, trades,
+// trigger. It changes the account's password (the current one must be
+// given), and answers the queries of the account's orders, trades,
 // positions and position details of today, its funds, the margin and
 // commission rates, the catalogue (exchanges, products, instruments, each query
 // honouring its filters) and an instrument's depth of market. Failures are
@@ -59,6 +60,7 @@ class CtpFront : public peers::TcpPeer {
 
   void OnPackage(size_t connection, const CtpPackage &package);
   void Login(size_t connection, Session &session, const CtpPackage &package);
+  void UpdatePassword(size_t connection, const Session &session, const CtpPackage &package);
   void InsertOrder(size_t connection, const Session &session, const CtpPackage &package);
   void CancelOrder(size_t connection, const Session &session, const CtpPackage &package);
   // A query of a list: one answer per body, the last one marked; none
