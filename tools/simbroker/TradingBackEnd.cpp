@@ -107,7 +107,7 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
                                              m_clock.Now());
                  }));
   server.Respond("/v1/order/mod/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
-                   return m_triggers.ChangeStop(account, body);
+                   return m_triggers.ChangeStop(account, body, m_clock.Now());
                  }));
   server.Respond("/v1/order/modify/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
                    return m_triggers.EnableStop(account, body);
