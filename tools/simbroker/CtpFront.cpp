@@ -304,22 +304,11 @@ bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std
     case kCtpReqQryTradingAccount:
       bodies->push_back(m_messages.TradingAccount(account, m_backEnd.Rows(account, Change::kFunds), now));
       return true;
-    case kCtpReqQryInstrumentMarginRate: {
-      pb::CThostFtdcQryInstrumentMarginRateField query;
-      if (!ParseBody(package, &query)) return false;
-      for (const Contract &c : m_market.Contracts()) {
-        if (Matches(query.instrumentid(), c.code)) bodies->push_back(m_messages.MarginRate(account, c));
-      }
-      return true;
-    }
-    case kCtpReqQryInstrumentCommissionRate: {
-      pb::CThostFtdcQryInstrumentCommissionRateField query;
-      if (!ParseBody(package, &query)) return false;
-      for (const Contract &c : m_market.Contracts()) {
-        if (Matches(query.instrumentid(), c.code)) bodies->push_back(m_messages.CommissionRate(account, c));
-      }
-      return true;
-    }
+    case kCtpReqQryInstrumentMarginRate:
+      return Rates<pb::CThostFtdcQryInstrumentMarginRateField>(package, account, &CtpMessages::MarginRate, bodies);
+    case kCtpReqQryInstrumentCommissionRate:
+      return Rates<pb::CThostFtdcQryInstrumentCommissionRateField>(package, account, &CtpMessages::CommissionRate,
+                                                                   bodies);
     case kCtpReqQryExchange: {
       pb::CThostFtdcQryExchangeField query;
       if (!ParseBody(package, &query)) return false;
@@ -353,6 +342,18 @@ bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std
     default:
       return false;
   }
+}
+
+// The margin and commission queries filter by instrument alone.
+template <typename Query>
+bool CtpFront::Rates(const CtpPackage &package, const std::string &account, RateMessage rate,
+                     std::vector<std::string> *bodies) const {
+  Query query;
+  if (!ParseBody(package, &query)) return false;
+  for (const Contract &c : m_market.Contracts()) {
+    if (Matches(query.instrumentid(), c.code)) bodies->push_back((m_messages.*rate)(account, c));
+  }
+  return true;
 }
 
 void CtpFront::QueryDepth(size_t connection, const CtpPackage &package) {

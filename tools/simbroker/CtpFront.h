@@ -69,6 +69,11 @@ class CtpFront : public peers::TcpPeer {
   void QueryList(size_t connection, const Session &session, const CtpPackage &package);
   // The answer bodies of a list query; false when its body does not parse.
   bool ListBodies(const Session &session, const CtpPackage &package, std::vector<std::string> *bodies) const;
+  // The rate of each contract a margin or commission query takes.
+  using RateMessage = std::string (CtpMessages::*)(const std::string &account, const Contract &contract) const;
+  template <typename Query>
+  bool Rates(const CtpPackage &package, const std::string &account, RateMessage rate,
+             std::vector<std::string> *bodies) const;
   // The depth query names one instrument and has one answer.
   void QueryDepth(size_t connection, const CtpPackage &package);
   // One package to a connection; a client more than kMaxBacklog bytes
