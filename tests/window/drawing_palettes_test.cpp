@@ -324,6 +324,14 @@ TEST_F(PaletteTest, TheDrawOrderPaletteGivesTypeQuantityAndMethod) {
     EXPECT_EQ(Order()->GetMethod(), sel + 1);
   }
   ExpectLooksLikeReference(*Order(), "draw_order_palette");
+
+  // Closed, it keeps its order button, quantity and method.
+  drive.Click(L"sell");
+  drive.Click(L"btn_close");
+  EXPECT_FALSE(Order()->IsWindowVisible());
+  EXPECT_EQ(Order()->GetOrderType(), 2);
+  EXPECT_EQ(Order()->GetQty(), 10000000);
+  EXPECT_EQ(Order()->GetMethod(), 4);
 }
 
 TEST_F(PaletteTest, TheAdvancedButtonGrowsAndShrinksTheWindowInPlace) {
