@@ -3,7 +3,6 @@
 #include "soui/controls/SComboBase.h"
 
 #include <cwchar>
-#include <cwctype>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "controls/DateTimePicker2.h"
 #include "controls/LineBox.h"
 
-#include <cwchar>
 #include <ctime>
+#include <cwchar>
 
 namespace {
 
