@@ -4,9 +4,11 @@
 // into the host's messages, posted to the host's HWND (PostMessageW is safe
 // from any thread). The UI thread draws, maps and moves the window on a
 // second connection. Two connections keep Xlib single-threaded on each side.
+// Focus changes become the activation (X11Activation.h).
 #include "HostBackend.h"
 
 #include "Utf8Text.h"
+#include "X11Activation.h"
 #include "render/Utf8.h"
 
 #include <X11/Xatom.h>
@@ -156,6 +158,7 @@ class X11Backend : public IHostBackend {
                              static_cast<unsigned>(std::max(1, rc.Height())), 0,
                              m_keepsAlpha ? 32 : DefaultDepth(m_reader, screen), InputOutput,
                              m_keepsAlpha ? argb.visual : DefaultVisual(m_reader, screen), mask, &attrs);
+    RegisterX11Host(m_window, m_hwnd);
     m_deleteAtom = XInternAtom(m_reader, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_reader, m_window, &m_deleteAtom, 1);
     XSelectInput(m_reader, m_window,
@@ -190,6 +193,7 @@ class X11Backend : public IHostBackend {
     if (m_window != 0) {
       XDestroyWindow(m_display, m_window);
       XSync(m_display, False);
+      UnregisterX11Host(m_display, m_window);
       m_window = 0;
     }
     StopReader();
@@ -385,6 +389,10 @@ class X11Backend : public IHostBackend {
         break;
       case LeaveNotify:
         Post(WM_MOUSELEAVE, 0, 0);
+        break;
+      case FocusIn:
+      case FocusOut:
+        TranslateX11Focus(m_reader, m_hwnd, ev.xfocus);
         break;
       case ButtonPress:
       case ButtonRelease: {

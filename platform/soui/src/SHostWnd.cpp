@@ -69,6 +69,11 @@ HWND SHostWnd::GetPointerHost() { return g_pointerHost; }
 
 void SHostWnd::Activate() { g_activeHost = m_hWnd; }
 
+void SHostWnd::OnActivate(bool active, HWND hOther) {
+  if (active) g_activeHost = m_hWnd;
+  else if (g_activeHost == m_hWnd) g_activeHost = FromHwnd(hOther) != nullptr ? hOther : nullptr;
+}
+
 void SHostWnd::PassActivationOn() {
   if (g_activeHost == m_hWnd) g_activeHost = FromHwnd(m_hOwner) != nullptr ? m_hOwner : nullptr;
 }
@@ -266,6 +271,9 @@ LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     OnNextFrame();
     return 0;
   }
+  // The activation is followed whatever a derived map does with the
+  // message, and before it, so that its handler sees GetActiveWindow moved.
+  if (message == WM_ACTIVATE) OnActivate(LOWORD(wParam) != WA_INACTIVE, reinterpret_cast<HWND>(lParam));
   LRESULT lResult = 0;
   const BOOL handled = ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0);
   // The window goes whether or not a derived map handled its WM_DESTROY.

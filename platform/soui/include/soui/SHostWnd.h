@@ -19,6 +19,13 @@
 // tip, if it has one, shows in a tooltip (SToolTipWnd) until the pointer
 // leaves it or a button or key is pressed.
 //
+// The active host (GetActiveWindow) is the one last shown, pressed or made
+// the foreground window, or one that WM_ACTIVATE(WA_ACTIVE) reached: on an X
+// server, the host the server's input focus entered. A host losing the
+// activation (WA_INACTIVE) hands it to the host named in lParam, or to none
+// when the focus left the program. WM_ACTIVATEAPP tells every host of the
+// program's own activation; a drop-down or menu open closes on either.
+//
 // Everything runs on the UI thread; a host's HWND may be posted to from any
 // thread. The caller owns the host object and must keep it until the window
 // is destroyed.
@@ -190,6 +197,9 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnPointerRest();
   void HideToolTip();
   void OnNextFrame();
+  // WM_ACTIVATE: the host becomes the active one, or on losing the
+  // activation hands it to `hOther`, null when that is no host of ours.
+  void OnActivate(bool active, HWND hOther);
   // Hands the activation on to the owner when this host goes or hides.
   void PassActivationOn();
   // Asks the window under the pointer, then its parents, to set the cursor.
