@@ -605,6 +605,7 @@ void SHostWnd::OnHostMouseLeave() {
 
 void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (!m_bInputEnabled) return;
+  if ((uMsg == WM_CHAR || uMsg == WM_SYSCHAR) && !JoinSurrogates(wParam)) return;
   if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) HideToolTip();
   if (wParam == VK_SHIFT && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP)) m_bShiftDown = uMsg == WM_KEYDOWN;
   SWindow *target = m_pFocus != nullptr ? m_pFocus : this;
@@ -615,6 +616,21 @@ void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   BOOL handled = FALSE;
   if (!tab || (wants & SC_WANTTAB)) target->SSendMessage(uMsg, wParam, lParam, &handled);
   if (!handled && uMsg == WM_KEYDOWN && wParam == VK_TAB) MoveFocusByTab(m_bShiftDown);
+}
+
+bool SHostWnd::JoinSurrogates(WPARAM &wParam) {
+  const WPARAM unit = wParam;
+  const WPARAM high = m_chHighSurrogate;
+  m_chHighSurrogate = 0;
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    m_chHighSurrogate = unit;
+    return false;
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (high == 0) return false;
+    wParam = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
+  }
+  return true;
 }
 
 void SHostWnd::MoveFocusByTab(bool backwards) {
