@@ -6,6 +6,8 @@
 #include "controls/FSVolView.h"
 #include "controls/FloatLine.h"
 #include "controls/FloatProfitText.h"
+#include "controls/KAssistView.h"
+#include "controls/KDrawView.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
@@ -37,6 +39,8 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SFSDrawView>(application);
   Register<SOUI::SFSViewWnd>(application);
   Register<SOUI::SKlineCtl>(application);
+  Register<SOUI::CKAssistView>(application);
+  Register<SOUI::SKDrawView>(application);
   Register<SOUI::SKlView>(application);
   Register<SOUI::SKlViewWnd>(application);
   Register<SOUI::SFreeMoveWindow>(application);

@@ -30,6 +30,7 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
   std::vector<RecordedLine> lines;
   std::vector<RecordedText> texts;
   std::vector<std::wstring> antiAliasValues;  // each value set, in order
+  std::vector<COLORREF> textColours;          // each text colour set, in order
   bool antiAlias = true;
 
   // The texts recorded, in order.
@@ -82,7 +83,10 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
     m_inner->DrawArc(rc, start, sweep, useCenter);
   }
   void DrawPath(const SOUI::IPath *path) override { m_inner->DrawPath(path); }
-  COLORREF SetTextColor(COLORREF color) override { return m_inner->SetTextColor(color); }
+  COLORREF SetTextColor(COLORREF color) override {
+    textColours.push_back(color);
+    return m_inner->SetTextColor(color);
+  }
   COLORREF GetTextColor() const override { return m_inner->GetTextColor(); }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_inner->MeasureText(text, len, size); }
   bool TextOut(int x, int y, const wchar_t *text, int len = -1) override {
