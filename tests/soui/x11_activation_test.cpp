@@ -152,6 +152,10 @@ TEST_F(X11ActivationTest, DropDownsAndMenusCloseWhenTheFocusLeavesTheProgram) {
     ASSERT_TRUE(WaitFor([&] { return GetActiveWindow() == hHost; }));
     d.open();
     ASSERT_TRUE(d.isOpen());
+    // Shown without the activation: the window manager is asked not to
+    // focus it as it maps; the host it belongs to was not asked so.
+    EXPECT_EQ(Property(d.window()->GetNativeHandle(), "_NET_WM_USER_TIME"), std::vector<unsigned long>{0});
+    EXPECT_TRUE(Property(host.GetNativeHandle(), "_NET_WM_USER_TIME").empty());
     // The focus going into the drop-down's own window keeps it open.
     ASSERT_TRUE(Focus(d.window()->GetNativeHandle()));
     EXPECT_TRUE(WaitFor([&] { return GetActiveWindow() == d.window()->GetHwnd(); }));

@@ -237,10 +237,19 @@ class X11Backend : public IHostBackend {
     XFlush(m_display);
   }
 
-  void Show(bool show) override {
+  void Show(bool show, bool activate) override {
     if (m_window == 0) return;
-    if (show) XMapRaised(m_display, m_window);
-    else XUnmapWindow(m_display, m_window);
+    if (show) {
+      // A user time of 0: not to be focused as it maps (EWMH).
+      const Atom userTime = XInternAtom(m_display, "_NET_WM_USER_TIME", False);
+      const unsigned long never = 0;
+      if (activate) XDeleteProperty(m_display, m_window, userTime);
+      else XChangeProperty(m_display, m_window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                           reinterpret_cast<const unsigned char *>(&never), 1);
+      XMapRaised(m_display, m_window);
+    } else {
+      XUnmapWindow(m_display, m_window);
+    }
     XFlush(m_display);
   }
 

@@ -165,14 +165,14 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
     case SW_HIDE:
       HideToolTip();
       m_bShown = false;
-      m_backend->Show(false);
+      m_backend->Show(false, false);
       PassActivationOn();
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
       m_bShown = true;
       m_bIconic = true;
-      m_backend->Show(true);
+      m_backend->Show(true, true);
       m_backend->Iconify();
       SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
       break;
@@ -181,7 +181,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
       m_bIconic = false;
       if (!m_bZoomed) m_rcRestore = m_rcScreen;
       m_bZoomed = true;
-      m_backend->Show(true);
+      m_backend->Show(true, true);
       const CRect work = CurrentScreen().WorkArea();
       MoveWindow(work.left, work.top, work.Width(), work.Height());
       break;
@@ -189,7 +189,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
     case SW_RESTORE:
     case SW_SHOWNORMAL:
       m_bShown = true;
-      m_backend->Show(true);
+      m_backend->Show(true, true);
       if (m_bIconic) {
         m_bIconic = false;
         SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
@@ -200,7 +200,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
       break;
     default:  // SW_SHOW, SW_SHOWNOACTIVATE
       m_bShown = true;
-      m_backend->Show(true);
+      m_backend->Show(true, nCmdShow != SW_SHOWNOACTIVATE);
       break;
   }
   if (m_bShown && nCmdShow != SW_SHOWNOACTIVATE) Activate();
