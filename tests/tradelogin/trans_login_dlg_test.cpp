@@ -389,7 +389,9 @@ TEST_F(TransLoginDlgTest, TheCloseButtonEndsTheDialogWithTwoInEveryState) {
     RecordingTransLoginDlg dlg;
     SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
       if (state >= 1) LogIn(dlg, L"acc", L"pw");  // waiting for the reply
-      if (state == 2) ASSERT_TRUE(PumpUntil([&] { return dlg.statuses.back() == kTimeOut; }));  // stalled
+      if (state == 2) {  // stalled
+        ASSERT_TRUE(PumpUntil([&] { return dlg.statuses.back() == kTimeOut; }));
+      }
       KitDriver(&dlg).Click(L"btn_close");
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
