@@ -154,7 +154,11 @@ TEST_F(X11ActivationTest, DropDownsAndMenusCloseWhenTheFocusLeavesTheProgram) {
     ASSERT_TRUE(d.isOpen());
     // Shown without the activation: the window manager is asked not to
     // focus it as it maps; the host it belongs to was not asked so.
-    EXPECT_EQ(Property(d.window()->GetNativeHandle(), "_NET_WM_USER_TIME"), std::vector<unsigned long>{0});
+    // (The property reaches the server on the program's own connection, so
+    // the test's connection may ask before the server has taken it.)
+    EXPECT_TRUE(WaitFor([&] {
+      return Property(d.window()->GetNativeHandle(), "_NET_WM_USER_TIME") == std::vector<unsigned long>{0};
+    }));
     EXPECT_TRUE(Property(host.GetNativeHandle(), "_NET_WM_USER_TIME").empty());
     // The focus going into the drop-down's own window keeps it open.
     ASSERT_TRUE(Focus(d.window()->GetNativeHandle()));
