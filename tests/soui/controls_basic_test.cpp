@@ -1091,6 +1091,30 @@ TEST_F(ChooserTest, AHeldSpinRepeatsFasterAndItsTextComesFromTheEvent) {
   EXPECT_EQ(shown.back(), static_cast<int>(steps));  // one up per step, from 0
 }
 
+// The spin's timeline side, which it keeps protected.
+struct SpinTimeline : SSpinButtonCtrl {
+  static ITimelineHandler *Of(SSpinButtonCtrl *spin) { return spin; }
+};
+
+// A spin destroyed while it repeats leaves the host's timeline with it.
+TEST_F(ChooserTest, ASpinDestroyedWhileHeldLeavesTheTimeline) {
+  FakeTimerClock clock;
+  SWindow *spin = drive.Find(L"spin_qty");
+  const CRect rc = spin->GetWindowRect();
+  drive.MoveTo(rc.CenterPoint().x, rc.top + 3);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.top + 3));
+  ITimelineHandler *handler = SpinTimeline::Of(sobj_cast<SSpinButtonCtrl>(spin));
+  EXPECT_TRUE(m_host->UnregisterTimelineHandler(handler));  // it repeats
+  EXPECT_TRUE(m_host->RegisterTimelineHandler(handler));
+  spin->GetParent()->DestroyChild(spin);
+  // Compared, never called: the handler is gone.
+  EXPECT_FALSE(m_host->UnregisterTimelineHandler(handler));
+  for (int frame = 0; frame < 50; ++frame) {
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+  }
+}
+
 TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {
   auto *day = m_host->FindChildByName2<SDateTimePicker>(L"dtp_day");
   auto *time = m_host->FindChildByName2<SDateTimePicker>(L"dtp_time");
