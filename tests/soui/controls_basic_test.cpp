@@ -889,6 +889,27 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   EXPECT_EQ(cb->GetCurSel(), 2);
 }
 
+// Windows inside the edit style are built inside the edit part.
+TEST_F(ChooserTest, ComboEditStyleChildrenStandInTheEditPart) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_spun\" pos=\"10,330,@150,@24\"><editstyle name=\"edt_spun\">"
+      L"<window name=\"inner\" pos=\"-16,0,-0,-0\"/></editstyle></combobox>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_spun");
+  ASSERT_NE(cb, nullptr);
+  SWindow *inner = drive.Find(L"inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetParent(), cb->GetEditCtrl());
+  EXPECT_EQ(inner->GetContainer(), cb->GetContainer());
+  // Laid out in the edit part, at its right.
+  const CRect rcEdit = cb->GetEditCtrl()->GetWindowRect();
+  const CRect rc = inner->GetWindowRect();
+  EXPECT_EQ(rc.Width(), 16);
+  EXPECT_TRUE(rc.left > rcEdit.CenterPoint().x && rc.right <= rcEdit.right && rc.top >= rcEdit.top &&
+              rc.bottom <= rcEdit.bottom);
+}
+
 // The edit part's cue text and change notice, given on the combo box.
 TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
   SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
