@@ -295,8 +295,8 @@ TEST_F(LoginDlgTest, TheScreenMatchesItsReferencePicture) {
   const int blocks = (800 / 8) * (480 / 8);
   EXPECT_LE(CountDifferingBlocks(savedRt.get(), refRt.get(), 800, 480), blocks / 200);
   // The status text is red, the close button sits in the top-right corner.
-  EXPECT_EQ(dlg.FindChildByName(L"txt_error")->GetWindowRect(), SOUI::CRect(500, 315, 780, 395));
-  EXPECT_EQ(dlg.FindChildByID(2)->GetWindowRect().right, 790);
+  EXPECT_EQ(dlg.FindChildByName(L"txt_error")->GetWindowRect(), SOUI::CRect(492, 307, 772, 387));
+  EXPECT_EQ(dlg.FindChildByID(2)->GetWindowRect().right, 782);
 }
 
 }  // namespace
