@@ -137,28 +137,26 @@ SStringW CProAndLossMcAdapter::Price(double value) const {
   return text;
 }
 
+CPLRow *CProAndLossMcAdapter::RowOfChange(EventRENotify *e) {
+  return e->iNotify == EN_CHANGE ? RowOf(SOUI::sobj_cast<SWindow>(e->sender)) : nullptr;
+}
+
 bool CProAndLossMcAdapter::OnQuantityChanged(EventRENotify *e) {
-  auto *edit = SOUI::sobj_cast<SWindow>(e->sender);
-  CPLRow *row = RowOf(edit);
-  if (e->iNotify != EN_CHANGE || row == nullptr) return false;
-  row->RealQty = WideToInt(edit->GetWindowText().c_str());
-  return true;
+  CPLRow *row = RowOfChange(e);
+  if (row != nullptr) row->RealQty = WideToInt(static_cast<SWindow *>(e->sender)->GetWindowText().c_str());
+  return row != nullptr;
 }
 
 bool CProAndLossMcAdapter::OnProfitChanged(EventRENotify *e) {
-  auto *edit = SOUI::sobj_cast<SWindow>(e->sender);
-  CPLRow *row = RowOf(edit);
-  if (e->iNotify != EN_CHANGE || row == nullptr) return false;
-  row->StopWin = WideToDouble(edit->GetWindowText().c_str());
-  return true;
+  CPLRow *row = RowOfChange(e);
+  if (row != nullptr) row->StopWin = WideToDouble(static_cast<SWindow *>(e->sender)->GetWindowText().c_str());
+  return row != nullptr;
 }
 
 bool CProAndLossMcAdapter::OnLossChanged(EventRENotify *e) {
-  auto *edit = SOUI::sobj_cast<SWindow>(e->sender);
-  CPLRow *row = RowOf(edit);
-  if (e->iNotify != EN_CHANGE || row == nullptr) return false;
-  StoreLoss(edit, *row);
-  return true;
+  CPLRow *row = RowOfChange(e);
+  if (row != nullptr) StoreLoss(static_cast<SWindow *>(e->sender), *row);
+  return row != nullptr;
 }
 
 void CProAndLossMcAdapter::StepPrice(SWindow *edit, bool up, bool distance) {

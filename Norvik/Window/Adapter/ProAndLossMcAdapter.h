@@ -70,6 +70,9 @@ class CProAndLossMcAdapter : public CMcAdapterFrame {
  private:
   // The row a control's user data names, or null when it is gone.
   CPLRow *RowOf(SOUI::SWindow *control);
+  // The row of an edit whose text changed (the sender); null for other
+  // notifications or a row that is gone.
+  CPLRow *RowOfChange(SOUI::EventRENotify *e);
   bool OnQuantityChanged(SOUI::EventRENotify *e);
   bool OnProfitChanged(SOUI::EventRENotify *e);
   bool OnLossChanged(SOUI::EventRENotify *e);
