@@ -179,3 +179,11 @@ bool AppendTextToFile(const wchar_t *path, const std::wstring &text, bool delete
   close(fd);
   return written == bytes.size();
 }
+
+bool IsPlainFileName(const std::wstring &name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (wchar_t c : name) {
+    if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}

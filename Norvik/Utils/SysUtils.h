@@ -56,3 +56,9 @@ std::wstring ReadFileToWide(const wchar_t *path, int maxBytes);
 // its content is replaced. True when every byte was written; false for a null
 // path or a file that cannot be opened.
 bool AppendTextToFile(const wchar_t *path, const std::wstring &text, bool deleteFirst);
+
+// True when `name` may name a file or folder directly inside a program
+// folder: not empty, not "." or "..", and free of path separators ("/" and
+// "\") and control characters. Names that come from a server or the user
+// (accounts, broker ids) pass this before they reach a path.
+bool IsPlainFileName(const std::wstring &name);

@@ -14,12 +14,6 @@
 
 namespace {
 
-// The account comes from the back-end's login reply and names a folder:
-// it must not climb out of the user folder.
-bool IsPlainFolderName(const std::wstring &name) {
-  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos;
-}
-
 // Replaces `path` with an empty file that only its owner may read, so that
 // the saved password is never readable by others, not even for a moment.
 void CreateOwnerOnlyFile(const std::string &path) {
@@ -59,7 +53,9 @@ double CUserInfo::Round2(double value) {
 }
 
 void CUserInfo::SaveAccountFile(bool remember) {
-  if (!IsPlainFolderName(m_account)) return;
+  // The account comes from the back-end's login reply and names a folder:
+  // it must not climb out of the user folder.
+  if (!IsPlainFileName(m_account)) return;
   std::string passwd;
   if (remember && !StoredPasswordText(m_password, passwd)) passwd.clear();
   nlohmann::json object = {{"account", WideToUtf8(m_account)}, {"passwd", passwd}};

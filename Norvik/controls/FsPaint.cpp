@@ -47,4 +47,12 @@ void TextCentredOn(SOUI::IRenderTarget *rt, const std::wstring &text, COLORREF c
   Text(rt, text, colour, RECT{centreX - kWideBox, top, centreX + kWideBox, top + 2 * kHalfBox}, DT_CENTER | DT_TOP);
 }
 
+void AxisLabel(SOUI::IRenderTarget *rt, const SOUI::SStringW &text, COLORREF colour, int right, int centreY) {
+  SIZE size{0, 0};
+  rt->MeasureText(text, text.GetLength(), &size);
+  const COLORREF previous = rt->SetTextColor(colour);
+  rt->TextOut(right - size.cx, centreY - size.cy / 2, text, text.GetLength());
+  rt->SetTextColor(previous);
+}
+
 }  // namespace fs_paint

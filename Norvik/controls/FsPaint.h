@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "soui/SString.h"
 #include "soui/render/IRender.h"
 
 namespace fs_paint {
@@ -57,5 +58,9 @@ void TextRightOf(SOUI::IRenderTarget *rt, const std::wstring &text, COLORREF col
 void TextLeftAt(SOUI::IRenderTarget *rt, const std::wstring &text, COLORREF colour, int left, int centreY);
 // Centred horizontally on x with its top at y.
 void TextCentredOn(SOUI::IRenderTarget *rt, const std::wstring &text, COLORREF colour, int centreX, int top);
+// A chart's scale label: one line measured in the current font, ending at
+// `right` and centred on y by its measured height, in `colour`; the text
+// colour it found is restored after.
+void AxisLabel(SOUI::IRenderTarget *rt, const SOUI::SStringW &text, COLORREF colour, int right, int centreY);
 
 }  // namespace fs_paint

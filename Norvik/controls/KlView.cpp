@@ -201,6 +201,7 @@ void SKlView::UpdateVisibleItems() {
     panel->ModifyItemState(w.state, kItemStates & ~w.state);
     if (w.state & WndState_Hover) m_pHover = panel;
     m_adapter->getView(w.index, panel, tpl);
+    if (m_crColorize != 0) panel->DoColorize(m_crColorize);
     panel->UpdateChildrenPosition();
     m_visible.push_back(VisibleItem{panel, w.viewType});
   }
@@ -508,7 +509,19 @@ void SKlView::OnItemSetCapture(SItemPanel *pItem, BOOL bCapture) {
   }
 }
 
+BOOL SKlView::OnSetCursor(const CPoint &pt) {
+  if (SItemPanel *item = PointerItem()) return item->OnSetCursor(pt);
+  return SPanel::OnSetCursor(pt);
+}
+
+BOOL SKlView::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
+  if (SItemPanel *item = PointerItem()) return item->OnUpdateToolTip(pt, strTip);
+  return SPanel::OnUpdateToolTip(pt, strTip);
+}
+
 // ---- keys
+
+UINT SKlView::OnGetDlgCode() { return m_wantTab != 0 ? SC_WANTALLKEYS : SC_WANTARROWS | SC_WANTSYSKEY; }
 
 BOOL SKlView::ForwardToSelected(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   SItemPanel *panel = GetItemByIndex(m_selected);
@@ -584,6 +597,28 @@ void SKlView::OnSetFocus(SWindow *pOldFocus) {
   if (panel != nullptr && m_pSelectedFocus != nullptr && m_pSelectedFocus->GetContainer() == panel)
     panel->SetFocus(m_pSelectedFocus);
   m_pSelectedFocus = nullptr;
+}
+
+// ---- changes of the program's look
+
+void SKlView::OnScaleChanged(int nScale) {
+  SPanel::OnScaleChanged(nScale);
+  ForEachItem([nScale](SItemPanel *panel) { panel->OnScaleChanged(nScale); });
+  // As one zoom step to the new scale, so that the bars in view stay.
+  if (!m_locator) return;
+  if (m_adapter) Zoom(nScale - m_locator->GetScale());
+  else m_locator->SetScale(nScale);
+}
+
+HRESULT SKlView::OnLanguageChanged() {
+  ForEachItem([](SItemPanel *panel) { panel->OnLanguageChanged(); });
+  return SPanel::OnLanguageChanged();
+}
+
+void SKlView::OnColorize(COLORREF cr) {
+  m_crColorize = cr;
+  SPanel::OnColorize(cr);
+  ForEachItem([cr](SItemPanel *panel) { panel->DoColorize(cr); });
 }
 
 // ---- layout

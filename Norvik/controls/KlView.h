@@ -203,6 +203,19 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   // coming back gives it back.
   void OnSetFocus(SWindow *pOldFocus) override;
   void OnKillFocus(SWindow *pNewFocus) override;
+  // All keys with "wantTab", else the arrows and the system keys.
+  UINT OnGetDlgCode() override;
+  // Cursor and tooltip requests go to the item holding the capture, else
+  // the hover item, else the view itself.
+  BOOL OnSetCursor(const CPoint &pt) override;
+  BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip) override;
+  // Every item panel, in sight or parked, hears of them too; a new scale
+  // also becomes the locator's (the zoom starts again from it, the bars in
+  // view staying as with a zoom step), and the view's colour is kept for
+  // the items built later.
+  void OnScaleChanged(int nScale) override;
+  HRESULT OnLanguageChanged() override;
+  void OnColorize(COLORREF cr) override;
   // The middle button, which the window base leaves alone, goes the way of
   // the other buttons.
   BOOL ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult) override;
@@ -246,6 +259,16 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   // Takes an item out of sight into its type's bin.
   void Park(const VisibleItem &item);
   void DropAllItems();
+  // Every item panel, visible ones first, then the parked ones.
+  template <class F>
+  void ForEachItem(F f) {
+    for (const VisibleItem &item : m_visible) f(item.panel);
+    for (const std::vector<SItemPanel *> &bin : m_bins)
+      for (SItemPanel *panel : bin) f(panel);
+  }
+  // The item that mouse requests go to: the capture item, else the hover
+  // item.
+  SItemPanel *PointerItem() const { return m_pCapture != nullptr ? m_pCapture : m_pHover; }
   // The item under `pt` becomes the hover item.
   void UpdateHover(CPoint pt);
   void RoutePress(UINT uMsg, UINT nFlags, CPoint pt);
@@ -274,6 +297,7 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   ISkinObj *m_pDividerSkin = nullptr;  // held by the skin pool
   SLayoutSize m_dividerSize;
   int m_wantTab = 0;
+  COLORREF m_crColorize = 0;  // the colour of the last colourising, 0 for none
   double m_tickSize = 0;
   double m_visibleHigh = 0;
   double m_visibleLow = 0;

@@ -108,11 +108,7 @@ void SKlView::PaintGridLine(IRenderTarget *pRT, const SStringW &priceFormat, int
   }
   SStringW text;
   text.Format(priceFormat, price);
-  SIZE size{0, 0};
-  pRT->MeasureText(text, text.GetLength(), &size);
-  const COLORREF previous = pRT->SetTextColor(kLabelColour);
-  pRT->TextOut(c.left + kLabelStrip - size.cx - 2, y - size.cy / 2, text, text.GetLength());
-  pRT->SetTextColor(previous);
+  fs_paint::AxisLabel(pRT, text, kLabelColour, c.left + kLabelStrip - 2, y);
 }
 
 void SKlView::PaintItems(IRenderTarget *pRT) {

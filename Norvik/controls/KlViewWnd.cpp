@@ -2,6 +2,7 @@
 
 #include "Common/AppEvents.h"
 #include "Utils/SysUtils.h"
+#include "controls/KDrawView.h"
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 
@@ -19,11 +20,22 @@ SKlViewWnd::~SKlViewWnd() {
 BOOL SKlViewWnd::CreateChildren(pugi::xml_node xmlNode) {
   SSplitWnd_Row::CreateChildren(xmlNode);
   m_pKlView = FindChildByName2<SKlView>(L"kl_view");
+  for (SWindow *c = GetWindow(GSW_FIRSTCHILD); c != nullptr && m_pDrawView == nullptr; c = c->GetWindow(GSW_NEXTSIBLING))
+    m_pDrawView = sobj_cast<SKDrawView>(c);
   if (m_pKlView != nullptr && m_pAdapter == nullptr) {
     m_pAdapter = new CKlMcAdapter();
     m_pKlView->SetAdapter(m_pAdapter);
   }
   return TRUE;
+}
+
+void SKlViewWnd::OnSize(UINT nType, CSize size) {
+  SSplitWnd_Row::OnSize(nType, size);
+  if (m_pDrawView == nullptr) return;
+  CRect rc = GetClientRect();
+  rc.left += SKlView::kLabelStrip;
+  m_pDrawView->Move(&rc);
+  m_pDrawView->Invalidate();
 }
 
 void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {

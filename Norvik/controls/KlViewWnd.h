@@ -3,10 +3,12 @@
 // the sub-indicator panes. It owns the shown contract and period and the
 // bar adapter of the price area.
 //
-// This is the part of the window that the price area relies on: the
-// adapter it attaches when it sets up its children, the contract, period
-// and price format that the drawing keys and labels read, and the refresh
-// of the visible bars that the price area calls after every rebuild of its
+// This is the part of the window that the price area and the crosshair
+// overlay rely on: the adapter it attaches when it sets up its children,
+// the overlay "kld_view" built from its own "kldrawview" element and kept
+// over its client area less the label strip, the contract, period and
+// price format that the drawing keys and labels read, and the refresh of
+// the visible bars that the price area calls after every rebuild of its
 // items. The refresh announces the shown contract (EventKLView); the
 // recomputation of the curves, sub panes and readouts joins it with the
 // window's indicator work. UI thread only.
@@ -20,6 +22,7 @@ class CKlMcAdapter;
 
 namespace SOUI {
 
+class SKDrawView;
 class SKlView;
 
 class SKlViewWnd : public SSplitWnd_Row {
@@ -40,15 +43,22 @@ class SKlViewWnd : public SSplitWnd_Row {
   SStringW GetPriceFormat() const { return m_strPriceFormat; }
   // The price area, or null when the layout has none.
   SKlView *GetKlView() const { return m_pKlView; }
+  // The crosshair overlay, or null when the layout has none.
+  SKDrawView *GetDrawView() const { return m_pDrawView; }
   // The refresh of the visible bars: announces the shown contract to the
   // owner (EventKLView).
   void UpdateSubIndicatorTexts();
 
-  // Builds the panes, then attaches a new bar adapter to "kl_view".
+  // Builds the panes and the overlay, then attaches a new bar adapter to
+  // "kl_view".
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
+
+ protected:
+  void OnSize(UINT nType, CSize size) override;
 
  private:
   SKlView *m_pKlView = nullptr;         // a child of a pane
+  SKDrawView *m_pDrawView = nullptr;    // a child
   CKlMcAdapter *m_pAdapter = nullptr;   // one reference
   CContractInfo m_contractInfo;
   SStringW m_strPriceFormat;

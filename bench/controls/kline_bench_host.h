@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "Norvik/WidgetClasses.h"
 #include "controls/KlMcAdapter.h"
@@ -44,3 +47,19 @@ struct KlineBenchHost {
   SOUI::SKlView *view = nullptr;
   CKlMcAdapter *adapter = nullptr;
 };
+
+// `count` bars a minute apart from 2021-01-04 09:00 whose prices swing
+// slowly around 4000 (40 either way over about 190 bars), as a chart shows
+// a quiet session.
+inline std::vector<CKlineBar> WavyBars(int count) {
+  std::vector<CKlineBar> bars(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    CKlineBar &bar = bars[static_cast<size_t>(i)];
+    bar.time = CTime(2021, 1, 4, 9, 0, 0) + CTimeSpan(0, 0, i, 0);
+    bar.open = 4000 + std::round(40 * std::sin(i / 30.0));
+    bar.close = bar.open + (i % 3 - 1) * 4;
+    bar.high = std::max(bar.open, bar.close) + 3;
+    bar.low = std::min(bar.open, bar.close) - 3;
+  }
+  return bars;
+}

@@ -23,18 +23,6 @@ const wchar_t kLayout[] =
     L"<window name=\"col1\" pos=\"0,0,-0,-0\" clipClient=\"1\"><klinectl name=\"klctl\" pos=\"0,0,-0,-0\"/></window>"
     L"</template></klview></pane></klviewwnd>";
 
-std::vector<CKlineBar> Bars() {
-  std::vector<CKlineBar> bars(kBars);
-  for (int i = 0; i < kBars; ++i) {
-    bars[i].time = CTime(2021, 1, 4, 9, 0, 0) + CTimeSpan(0, 0, i, 0);
-    bars[i].open = 4000 + std::round(40 * std::sin(i / 30.0));
-    bars[i].close = bars[i].open + (i % 3 - 1) * 4;
-    bars[i].high = std::max(bars[i].open, bars[i].close) + 3;
-    bars[i].low = std::min(bars[i].open, bars[i].close) - 3;
-  }
-  return bars;
-}
-
 void BM_KlinePaintFrame(benchmark::State &state) {
   KlineBenchHost bench(kLayout, 75 + 1291, 300);
   if (!bench.Ready(state)) return;
@@ -44,7 +32,7 @@ void BM_KlinePaintFrame(benchmark::State &state) {
   CContractInfo contract;
   contract.m_commodity.m_tickSize = 1;
   bench.wnd->SetContract(contract, 1);
-  adapter->SetBars(Bars());
+  adapter->SetBars(WavyBars(kBars));
   adapter->notifyDataSetChanged();
   view->ScrollToBar(kBars);
   view->SetPriceRange(4050, 3950);

@@ -11,6 +11,7 @@
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
+#include "recording_render_target.h"
 #include "soui/SHostWnd.h"
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/ListControlsReg.h"
@@ -71,6 +72,48 @@ inline std::wstring KlViewElement(const std::wstring &attributes = L"", const st
          L"</klinectl>" + extraItem + L"</window></template></klview>";
 }
 
+// The crosshair overlay's element as the chart layout holds it: the marks,
+// the crosshair lines and labels, and the detail box with its rows of
+// 15 pixels (date, time, then caption and value of each readout).
+inline std::wstring KlDrawViewElement(const std::wstring &name = L"kld_view") {
+  std::wstring detail = L"<window name=\"wd_detail\" pos=\"0,0,@75,@280\" margin=\"1,1,1,1\" colorBorder=\"#FFFFFF\" "
+                        L"colorBkgnd=\"#000000\" show=\"0\">";
+  int top = 0;
+  auto row = [&](const std::wstring &element) {
+    detail += L"<text pos=\"0," + std::to_wstring(top) + L",-0,@15\" " + element + L"/>";
+    top += 15;
+  };
+  row(L"name=\"txt_ddate\" align=\"right\" padding=\"0,0,5,0\" colorText=\"#FFFFFF\" text=\"20190101\"");
+  row(L"name=\"txt_dtime\" align=\"right\" padding=\"0,0,5,0\" colorText=\"#FFFFFF\" text=\"01:01:01\"");
+  const struct {
+    const wchar_t *caption, *name, *colour, *text;
+  } readouts[] = {
+      {L"开盘", L"txt_open", L"#00FF00", L""},     {L"最高", L"txt_high", L"#FF0000", L""},
+      {L"最低", L"txt_low", L"#00FF00", L""},      {L"收盘", L"txt_close", L"#FFFF00", L""},
+      {L"涨跌", L"txt_zhangdie", L"#FFFF00", L""}, {L"涨幅", L"txt_zhangfu", L"#FFFF00", L"0%"},
+      {L"成交量", L"txt_vol", L"#FFFF00", L""},    {L"持仓量", L"txt_pos", L"#FFFF00", L""},
+  };
+  for (const auto &r : readouts) {
+    row(L"align=\"center\" colorText=\"#FFFFFF\" text=\"" + std::wstring(r.caption) + L"\"");
+    row(L"name=\"" + std::wstring(r.name) + L"\" align=\"right\" padding=\"0,0,5,0\" colorText=\"" + r.colour +
+        L"\" text=\"" + r.text + L"\"");
+  }
+  detail += L"</window>";
+  return L"<kldrawview name=\"" + name + L"\" msgTransparent=\"1\">"
+         L"<img name=\"img_khigh\" pos=\"0,0,@30,@1\" colorBkgnd=\"#FF3C3C\" show=\"0\"/>"
+         L"<text name=\"txt_khigh\" pos=\"0,0\" text=\"0\" colorText=\"#FF3C3C\" show=\"0\"/>"
+         L"<img name=\"img_klow\" pos=\"0,0,@30,@1\" colorBkgnd=\"#00F0F0\" show=\"0\"/>"
+         L"<text name=\"txt_klow\" pos=\"0,0\" text=\"0\" colorText=\"#00F0F0\" show=\"0\"/>"
+         L"<hr name=\"hr_hori\" pos=\"0,0,-0,@1\" size=\"2\" mode=\"horizontal\" colorLine=\"#FFFFFF\" show=\"0\"/>"
+         L"<hr name=\"hr_vert\" pos=\"0,0,@1,-0\" size=\"2\" mode=\"vertical\" colorLine=\"#FFFFFF\" show=\"0\"/>" +
+         detail +
+         L"<text name=\"txt_data\" pos=\"0,0\" padding=\"1,1,1,1\" colorText=\"#FFFFFF\" colorBkgnd=\"#0000FF\" "
+         L"margin=\"1,1,1,1\" colorBorder=\"#FFFFFF\" show=\"0\"/>"
+         L"<text name=\"txt_time\" pos=\"0,0\" text=\"2019-01-01 00:00:00\" padding=\"1,1,1,1\" colorText=\"#FFFFFF\" "
+         L"colorBkgnd=\"#0000FF\" margin=\"1,1,1,1\" colorBorder=\"#FFFFFF\" show=\"0\"/>"
+         L"</kldrawview>";
+}
+
 class KlineViewFixture : public UiFixture {
  protected:
   static constexpr int kWidth = 475;  // a plot area 400 pixels wide
@@ -99,6 +142,19 @@ class KlineViewFixture : public UiFixture {
     m_wnd->GetEventSet()->subscribeEvent(EventKLView::EventID, &KlineViewFixture::OnRefresh, this);
     AttachCountingAdapter();
   }
+  // The K-line window of the chart layout: the price area in the upper
+  // pane, a sub pane "ka_1" below it and the crosshair overlay over both.
+  void BuildChartWindow(const std::wstring &overlay = KlDrawViewElement()) {
+    Build(L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\" sepSize=\"0\">"
+          L"<pane name=\"pane_price\" idealSize=\"200\" priority=\"1\">" +
+          KlViewElement() +
+          L"<window name=\"kl_edge\" pos=\"75,0,@1,-0\" colorBkgnd=\"#FF0000\"/></pane>"
+          L"<pane name=\"pane_sub\" idealSize=\"100\" priority=\"2\"><window name=\"ka_1\" pos=\"0,0,-0,-0\"/></pane>" +
+          overlay + L"</klviewwnd>");
+    m_wnd = m_host->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+    ASSERT_NE(m_wnd, nullptr);
+    AttachCountingAdapter();
+  }
   // The price area alone, outside any K-line window.
   void BuildBareView() {
     Build(KlViewElement());
@@ -113,6 +169,18 @@ class KlineViewFixture : public UiFixture {
     Paint();
   }
   void Paint() { m_host->UpdateWindow(); }
+
+  // Paints `wnd` and its children on a fresh recording target; the surface
+  // under it lives as long as the test.
+  SOUI::RefPtr<RecordingRenderTarget> RecordPaint(SOUI::SWindow *wnd) {
+    SOUI::RefPtr<SOUI::IRenderTarget> surface;
+    EXPECT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
+    m_surfaces.push_back(surface);
+    auto recorder = SOUI::RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
+    const SOUI::CRect rc = wnd->GetWindowRect();
+    wnd->RedrawRegion(recorder.get(), &rc);
+    return recorder;
+  }
 
   SOUI::CRect Client() const { return m_view->GetClientRect(); }
   int Pos() const { return m_view->GetScrollPos(FALSE); }
@@ -133,6 +201,7 @@ class KlineViewFixture : public UiFixture {
   SOUI::SKlView *m_view = nullptr;
   CountingBarAdapter *m_adapter = nullptr;  // one reference
   int m_refreshes = 0;
+  std::vector<SOUI::RefPtr<SOUI::IRenderTarget>> m_surfaces;
 
  private:
   void Build(const std::wstring &xml) {

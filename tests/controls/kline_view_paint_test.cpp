@@ -1,8 +1,8 @@
 // The paint of the K-line price area off screen, recorded: the price grid
 // and its labels (centre rounding, room for further lines, the tick size of
-// 0), and the curves of each main indicator with their corrections.
+// 0, the text colour given back), the divider skin in the gaps between
+// bars, and the curves of each main indicator with their corrections.
 #include "kline_view_fixture.h"
-#include "recording_render_target.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 namespace {
 
 using SOUI::CRect;
-using SOUI::IRenderTarget;
 using SOUI::RefPtr;
 
 constexpr COLORREF kGrid = RGBA(255, 0, 0, 150);
@@ -30,23 +29,13 @@ class KlineViewPaintTest : public KlineViewFixture {
     ASSERT_EQ(Client().Height(), height);
   }
   // Paints the price area and its items on a fresh recording target.
-  RefPtr<RecordingRenderTarget> Record() {
-    RefPtr<IRenderTarget> surface;
-    EXPECT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(kWidth, kHeight, surface.Receive()));
-    m_surfaces.push_back(surface);
-    auto recorder = RefPtr<RecordingRenderTarget>::Adopt(new RecordingRenderTarget(surface.get()));
-    const CRect rc = m_view->GetWindowRect();
-    m_view->RedrawRegion(recorder.get(), &rc);
-    return recorder;
-  }
+  RefPtr<RecordingRenderTarget> Record() { return RecordPaint(m_view); }
   // The y of each grid line, in drawing order.
   static std::vector<int> GridRows(const RecordingRenderTarget &rec) {
     std::vector<int> rows;
     for (const RecordedLine &l : rec.LinesOf(kGrid)) rows.push_back(l.points[0].y);
     return rows;
   }
-
-  std::vector<RefPtr<IRenderTarget>> m_surfaces;
 };
 
 TEST_F(KlineViewPaintTest, TheCentreLineSitsOnTheNearestMultipleOfTenTicks) {
@@ -127,6 +116,45 @@ TEST_F(KlineViewPaintTest, WithoutATickSizeOnlyTheUnroundedCentreLineShows) {
   ASSERT_EQ(rec->texts.size(), 1u);
   EXPECT_EQ(rec->texts[0].text.find(L"nan"), std::wstring::npos);
   EXPECT_EQ(rec->texts[0].text.substr(0, 4), L"4010");
+}
+
+TEST_F(KlineViewPaintTest, EachLabelGivesBackTheTextColourItFound) {
+  ShowAxis(1, 3950, 4070);
+  const COLORREF own = RGBA(1, 2, 3, 255);
+  m_view->SetAttribute(L"colorText", L"#010203");
+  RefPtr<RecordingRenderTarget> rec = Record();
+  ASSERT_EQ(rec->texts.size(), 3u);
+  for (const RecordedText &t : rec->texts) EXPECT_EQ(t.colour, kWhite) << t.text;
+  // The view's colour, then white and back to it around each label.
+  const std::vector<COLORREF> &set = rec->textColours;
+  ASSERT_FALSE(set.empty());
+  EXPECT_EQ(set.front(), own);
+  int labels = 0;
+  for (size_t i = 0; i < set.size(); ++i) {
+    if (set[i] != kWhite) continue;
+    ++labels;
+    ASSERT_LT(i + 1, set.size());
+    EXPECT_EQ(set[i + 1], own) << i;
+  }
+  EXPECT_EQ(labels, 3);
+}
+
+TEST_F(KlineViewPaintTest, TheDividerSkinFillsTheGapsBetweenBars) {
+  pugi::xml_document skins;
+  ASSERT_TRUE(skins.load_string("<skins><colorrect name=\"kl_divider\" normal=\"#00FF00\"/></skins>"));
+  m_app->GetUiDef().LoadSkins(skins.document_element());
+  BuildWindow(L"dividerSkin=\"kl_divider\" dividerSize=\"2\"");
+  Load(MakeBars(200));
+  const KitDriver driver(m_host.get());
+  const int y = Client().top + 10;  // above the candles
+  const CRect bar = m_view->GetItemRect(190);
+  ASSERT_EQ(bar.Width(), 6);
+  EXPECT_EQ(driver.Pixel(bar.left, y), 0x000000u);
+  EXPECT_EQ(driver.Pixel(bar.right - 1, y), 0x000000u);
+  EXPECT_EQ(driver.Pixel(bar.right, y), 0x00FF00u);  // the gap of 2 pixels
+  EXPECT_EQ(driver.Pixel(bar.right + 1, Client().bottom - 1), 0x00FF00u);
+  EXPECT_EQ(driver.Pixel(bar.right + 2, y), 0x000000u);  // the next bar
+  EXPECT_EQ(driver.Pixel(Client().left + 40, y), 0x000000u);  // the strip has none
 }
 
 // Curves: every series holds two points whose values tell the series apart.

@@ -1,7 +1,9 @@
 // The K-line price area off screen inside a K-line window: items across
 // from the label strip, scroll range, zoom, resize, data-set notifications,
-// item reuse, hit tests, events, selection and keys.
+// item reuse, hit tests, events, selection and keys, and what the kit asks
+// of it (dialog code, cursor, tooltip, scale, language and colour).
 #include "kline_view_fixture.h"
+#include "soui/SScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -617,6 +619,124 @@ TEST_F(KlineViewTest, LosingFocusTakesItFromTheSelectedItemUntilItComesBack) {
   m_view->SetSel(996, FALSE);
   m_view->SetFocus();
   EXPECT_FALSE(probe->IsFocused());
+}
+
+// ---- what the kit asks of the view: dialog code, cursor, tooltip, and the
+// program's scale, language and colour.
+
+TEST_F(KlineViewTest, TheDialogCodeFollowsWantTab) {
+  const struct {
+    const wchar_t *attributes;
+    UINT code;
+  } cases[] = {
+      {L"", SOUI::SC_WANTARROWS | SOUI::SC_WANTSYSKEY},
+      {L"wantTab=\"1\"", SOUI::SC_WANTALLKEYS},
+  };
+  for (const auto &c : cases) {
+    BuildWindow(c.attributes);
+    EXPECT_EQ(static_cast<UINT>(m_view->SSendMessage(WM_GETDLGCODE)), c.code) << c.attributes;
+    m_adapter->Release();
+    m_adapter = nullptr;
+  }
+}
+
+TEST_F(KlineViewTest, CursorAndTipComeFromTheCaptureItemElseTheHoverItemElseTheView) {
+  BuildWindow(L"cursor=\"sizewe\" tip=\"view tip\"", L"",
+              L"<window name=\"hot\" pos=\"0,0,-0,-0\" cursor=\"hand\" tip=\"bar tip\"/>");
+  Load(MakeBars(100));
+  SOUI::SWindow *view = m_view;  // the kit's side of it
+  const CPoint pt = CentreOf(90);
+  const LPARAM at = MAKELPARAM(pt.x, pt.y);
+  const auto tip = [&] {
+    SOUI::SStringW text;
+    return view->OnUpdateToolTip(pt, text) ? std::wstring(text.c_str()) : std::wstring(L"(none)");
+  };
+  // Moves reach no item: the view answers for itself.
+  KitDriver drive(m_host.get());
+  drive.MoveTo(pt.x, pt.y);
+  EXPECT_EQ(m_host->GetCurrentCursor(), L"sizewe");
+  EXPECT_EQ(tip(), L"view tip");
+
+  // A press makes bar 90 the hover item; the next move asks it.
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  drive.Post(WM_LBUTTONUP, 0, at);
+  drive.MoveTo(pt.x + 1, pt.y);
+  EXPECT_EQ(m_host->GetCurrentCursor(), L"hand");
+  EXPECT_EQ(tip(), L"bar tip");
+
+  // Bar 91 holding the capture answers wherever the pointer is: the cursor
+  // of its window holding it, and (that window not being under the
+  // pointer) the item's own tip.
+  SOUI::SWindow *captor = m_view->GetItemByIndex(91)->FindChildByName(L"hot");
+  captor->SetAttribute(L"cursor", L"sizens");
+  m_view->GetItemByIndex(91)->SetToolTipText(L"captured tip");
+  captor->SetCapture();
+  EXPECT_NE(view->SSendMessage(WM_SETCURSOR, 0, at), 0);
+
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_SIZENS));
+  EXPECT_EQ(tip(), L"captured tip");
+  captor->ReleaseCapture();
+  EXPECT_NE(view->SSendMessage(WM_SETCURSOR, 0, at), 0);
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+
+  // Leaving forgets the hover item.
+  view->SSendMessage(WM_MOUSELEAVE);
+  EXPECT_EQ(tip(), L"view tip");
+}
+
+// A window of the item template that notes what the kit tells it; every
+// one alive is known.
+class LookProbe : public SOUI::SWindow {
+  SOUI_CLASS_NAME(LookProbe, L"lookprobe")
+
+ public:
+  LookProbe() { All().insert(this); }
+  ~LookProbe() override { All().erase(this); }
+  static std::set<LookProbe *> &All() {
+    static std::set<LookProbe *> all;
+    return all;
+  }
+  void OnScaleChanged(int nScale) override {
+    scale = nScale;
+    SOUI::SWindow::OnScaleChanged(nScale);
+  }
+  HRESULT OnLanguageChanged() override {
+    ++languageChanges;
+    return SOUI::SWindow::OnLanguageChanged();
+  }
+  void OnColorize(COLORREF cr) override { colour = cr; }
+
+  int scale = 0;
+  int languageChanges = 0;
+  COLORREF colour = 0;
+};
+
+TEST_F(KlineViewTest, LookChangesReachEveryItemAndNewItemsTakeTheViewsColour) {
+  m_app->RegisterFactory(SOUI::TplSObjectFactory<LookProbe>(), FALSE);
+  BuildWindow(L"", L"", L"<lookprobe pos=\"0,0,-0,-0\"/>");
+  Load(MakeBars(1000));
+  for (int i = 0; i < 5; ++i) m_view->Zoom(SOUI::SKlView::kZoomStep);  // fewer bars in sight: items parked
+  const size_t built = LookProbe::All().size();
+  ASSERT_GT(built, static_cast<size_t>(m_view->GetVisibleCount()));
+
+  const COLORREF tone = RGBA(10, 20, 30, 255);
+  m_host->DoColorize(tone);
+  m_host->OnLanguageChanged();
+  for (LookProbe *probe : LookProbe::All()) {
+    EXPECT_EQ(probe->colour, tone);
+    EXPECT_EQ(probe->languageChanges, 1);
+  }
+  for (int i = 0; i < 10; ++i) m_view->Zoom(-SOUI::SKlView::kZoomStep);  // more bars in sight: new items
+  ASSERT_GT(LookProbe::All().size(), built);
+  for (LookProbe *probe : LookProbe::All()) EXPECT_EQ(probe->colour, tone);
+
+  // A new scale reaches every item and replaces the zoom.
+  m_host->OnScaleChanged(150);
+  for (LookProbe *probe : LookProbe::All()) EXPECT_EQ(probe->scale, 150);
+  EXPECT_EQ(m_view->GetItemLocator()->GetScale(), 150);
+  EXPECT_EQ(Pitch(), 9);  // 6dp at 150 %
+  EXPECT_EQ(m_view->GetItemRect(m_view->GetFirstVisibleIndex()).Width(), 9);
+  EXPECT_EQ(LastVisible(), 999);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 struct RecordedLine {
   COLORREF colour = 0;
   int style = PS_SOLID;
+  int width = 1;
   bool antiAlias = true;
   std::vector<POINT> points;
 };
@@ -30,6 +31,7 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
   std::vector<RecordedLine> lines;
   std::vector<RecordedText> texts;
   std::vector<std::wstring> antiAliasValues;  // each value set, in order
+  std::vector<COLORREF> textColours;          // each text colour set, in order
   bool antiAlias = true;
 
   // The texts recorded, in order.
@@ -67,6 +69,7 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
     if (auto *pen = static_cast<SOUI::IPen *>(m_inner->GetCurrentObject(SOUI::OT_PEN))) {
       line.colour = pen->GetColor();
       line.style = pen->GetStyle();
+      line.width = pen->GetWidth();
     }
     line.antiAlias = antiAlias;
     line.points.assign(pts, pts + count);
@@ -82,7 +85,10 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
     m_inner->DrawArc(rc, start, sweep, useCenter);
   }
   void DrawPath(const SOUI::IPath *path) override { m_inner->DrawPath(path); }
-  COLORREF SetTextColor(COLORREF color) override { return m_inner->SetTextColor(color); }
+  COLORREF SetTextColor(COLORREF color) override {
+    textColours.push_back(color);
+    return m_inner->SetTextColor(color);
+  }
   COLORREF GetTextColor() const override { return m_inner->GetTextColor(); }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_inner->MeasureText(text, len, size); }
   bool TextOut(int x, int y, const wchar_t *text, int len = -1) override {

@@ -1,7 +1,8 @@
 // An empty host window off screen with the kit's controls and Norvik's
 // widget classes registered, in which widget tests build their controls
-// from layout XML. The host counts the repaints asked of it; a fixture
-// chooses its size and background with HostSize and HostBackground.
+// from layout XML. The host counts the repaints asked of it and keeps the
+// rectangles; a fixture chooses its size and background with HostSize and
+// HostBackground.
 #pragma once
 
 #include "Norvik/WidgetClasses.h"
@@ -11,14 +12,17 @@
 #include "support/ui_fixture.h"
 
 #include <memory>
+#include <vector>
 
 class CountingHost : public SOUI::SHostWnd {
  public:
   void OnInvalidate(LPCRECT rc) override {
     ++invalidations;
+    invalidated.push_back(*rc);
     SHostWnd::OnInvalidate(rc);
   }
   int invalidations = 0;
+  std::vector<SOUI::CRect> invalidated;  // in order
 };
 
 class WidgetHostFixture : public UiFixture {

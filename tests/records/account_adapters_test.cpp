@@ -3,6 +3,7 @@
 #include "Window/Adapter/DealsMcAdapter.h"
 #include "Window/Adapter/FundMcAdapter.h"
 #include "row_cells.h"
+#include "sample_records.h"
 
 #include <string>
 #include <vector>
@@ -10,21 +11,6 @@
 using namespace SOUI;
 
 namespace {
-
-CDealsRow Deal(const wchar_t *no, const wchar_t *time, double price) {
-  CDealsRow row;
-  row.MatchNo = no;
-  row.MatchTime = time;
-  row.Contract = L"cu2101";
-  row.MatchSide = 'B';
-  row.PositionEffect = 'O';
-  row.MatchPrice = price;
-  row.MatchQty = 2;
-  row.ContractName = L"沪铜2101";
-  row.OrderId = L"W1";
-  row.FeeValue = 5.5f;
-  return row;
-}
 
 const char kDealTemplate[] =
     "<template itemHeight='20'><text name='txt_xh'/><text name='txt_cjsj'/><text name='txt_hy'/>"

@@ -8,6 +8,7 @@
 #include "soui/render/color.h"
 #include "support/kit_driver.h"
 #include "row_cells.h"
+#include "sample_records.h"
 
 #include <string>
 #include <vector>
@@ -15,25 +16,6 @@
 using namespace SOUI;
 
 namespace {
-
-COrderRow Order(const wchar_t *id, const wchar_t *time) {
-  COrderRow row;
-  row.OrderId = id;
-  row.CreateTime = time;
-  row.CommodityNo = L"cu";
-  row.ContractNo = L"2101";
-  row.ContractName = L"沪铜2101";
-  row.OrderSide = 'B';
-  row.PositionEffect = 'O';
-  row.OrderType = '2';
-  row.OrderPrice = 3560;
-  row.OrderQty = 3;
-  row.MatchQty = 1;
-  row.OrderState = '1';
-  row.OrderOpType = '0';
-  row.TradeCurrency = L"CNY";
-  return row;
-}
 
 std::vector<std::wstring> Ids(const COrdersMcAdapter &adapter, int count) {
   std::vector<std::wstring> ids;

@@ -2,6 +2,7 @@
 // positions' price format and margin, and the summary list's merge.
 #include "Window/Adapter/SettlementAdapters.h"
 #include "row_cells.h"
+#include "sample_records.h"
 
 #include <string>
 
@@ -15,23 +16,6 @@ const char kCloseTemplate[] =
 const char kHoldTemplate[] =
     "<template itemHeight='20'><text name='txt_hy'/><text name='txt_mmai'/><text name='txt_sl'/>"
     "<text name='txt_kcjj'/><text name='txt_ccyk'/><text name='txt_bzjzy'/><text name='txt_bz'/></template>";
-
-CHoldDetailRow Held(double quantity, double price, int effect, double profit) {
-  CHoldDetailRow row;
-  row.ExchangeNo = L"SHFE";
-  row.CommodityType = 'F';
-  row.CommodityNo = L"rb";
-  row.ContractNo = L"2105";
-  row.MatchSide = 'B';
-  row.PositionEffect = effect;
-  row.PositionQty = quantity;
-  row.PositionPrice = price;
-  row.PositionProfit = profit;
-  row.MarginValue = 1000;
-  row.CommodityTickSize = 1;
-  row.TradeCurrency = L"CNY";
-  return row;
-}
 
 class SettlementAdaptersTest : public RowCellsFixture {};
 

@@ -10,6 +10,7 @@
 #include "soui/render/color.h"
 #include "support/kit_driver.h"
 #include "row_cells.h"
+#include "sample_records.h"
 
 #include <string>
 #include <vector>
@@ -17,31 +18,6 @@
 using namespace SOUI;
 
 namespace {
-
-CConditionOrderRow Condition(const wchar_t *no, const wchar_t *createAt) {
-  CConditionOrderRow row;
-  row.Id = 7;
-  row.ConditionOrderNo = no;
-  row.ExchangeNo = L"SHFE";
-  row.CommodityNo = L"cu";
-  row.ContractNo = L"2101";
-  row.ContractName = L"沪铜2101全称";
-  row.ContractShortName = L"沪铜2101";
-  row.PriceType = 1;
-  row.ConditionType = 1;
-  row.ConditionPrice = 52000;
-  row.OrderType = '2';
-  row.TimeInForce = 1;
-  row.OrderSide = 'B';
-  row.PositionEffect = 'O';
-  row.OrderPrice = 52100;
-  row.OrderQty = 2;
-  row.Status = 1;
-  row.SubmitResultsMsg = L"ok";
-  row.CreateAt = createAt;
-  row.UpdateAt = L"2026-12-16 10:00:00";
-  return row;
-}
 
 const char kPage[] =
     "<template itemHeight='20'>"

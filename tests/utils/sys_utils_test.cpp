@@ -172,4 +172,17 @@ TEST_F(FileHelperTest, AppendFailsWhenTheFileCannotBeOpened) {
   EXPECT_FALSE(AppendTextToFile(nullptr, L"x", false));
 }
 
+TEST(PlainFileNameTest, OnlyANameInsideTheFolderPasses) {
+  struct Case {
+    const wchar_t *name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {L"8001", true},    {L"张三 ", true},   {L"a..b", true},   {L".hidden", true}, {L"", false},
+      {L".", false},      {L"..", false},     {L"../x", false},  {L"a/b", false},    {L"a\\b", false},
+      {L"a\tb", false},   {L"a\nb", false},   {L"a\x7F", false},
+  };
+  for (const Case &c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << WideToUtf8(c.name);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "soui/controls/SListView.h"
 
 #include "gallery_fixture.h"
+#include "soui/SScreen.h"
 #include "soui/SToolTipWnd.h"
 #include "support/timer_clock.h"
 
@@ -45,8 +46,12 @@ class RowsAdapter : public SMcAdapterBase {
     text.Format(L"row %d", position);
     pItem->FindChildByName(L"col0")->SetWindowText(text);
   }
+  // Notes the clicked column's flag as given, then turns it up, down, up
+  // ... and clears the others, as a sorting adapter does.
   BOOL OnSort(int iCol, SHDSORTFLAG *stFlags, int nCols) override {
     sorts.push_back(std::to_wstring(iCol) + L":" + std::to_wstring(stFlags[iCol]) + L"/" + std::to_wstring(nCols));
+    const SHDSORTFLAG turned = stFlags[iCol] == ST_UP ? ST_DOWN : ST_UP;
+    for (int i = 0; i < nCols; ++i) stFlags[i] = i == iCol ? turned : ST_NULL;
     return acceptSort;
   }
   void SetCount(int count) {
@@ -256,6 +261,29 @@ TEST_F(ListViewTest, ARestOverARowReachesTheRowsWindow) {
   EXPECT_FALSE(m_host->GetToolTip()->IsWindowVisible());
 }
 
+// A row asked for the cursor asks its window under the pointer and that
+// window's parents inside the row.
+TEST_F(ListViewTest, ARowAskedForTheCursorAsksItsWindowUnderThePointer) {
+  SItemPanel *row = list->GetItemPanel(1);
+  ASSERT_NE(row, nullptr);
+  const LPARAM at = MAKELPARAM(250, RowY(1));  // over the row's button, inside "col2"
+  drive.MoveTo(250, RowY(1));
+  EXPECT_EQ(row->SSendMessage(WM_SETCURSOR, 0, at), 0);  // nobody names one
+  row->FindChildByName(L"col2")->SetAttribute(L"cursor", L"hand");
+  EXPECT_NE(row->SSendMessage(WM_SETCURSOR, 0, at), 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+  row->FindChildByName(L"btn_row")->SetAttribute(L"cursor", L"sizewe");
+  EXPECT_NE(row->SSendMessage(WM_SETCURSOR, 0, at), 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+  // Over the first column, which names none, the row's own cursor answers.
+  drive.MoveTo(20, RowY(1));
+  const LPARAM first = MAKELPARAM(20, RowY(1));
+  EXPECT_EQ(row->SSendMessage(WM_SETCURSOR, 0, first), 0);
+  row->SetAttribute(L"cursor", L"sizens");
+  EXPECT_NE(row->SSendMessage(WM_SETCURSOR, 0, first), 0);
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZENS));
+}
+
 TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {
   drive.TakeEvents();
   // Right of the cells: the row's panel itself is under the pointer.
@@ -275,15 +303,24 @@ TEST_F(ListViewTest, APanelReleasedRaisesItsCommandWithItsOtherEventsMuted) {
   EXPECT_TRUE(drive.TakeEvents().empty());
 }
 
+// The adapter gets the flags as the header shows them and sets the new
+// ones; the header shows them and the rows in sight are filled again only
+// when the adapter takes the click.
 TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
+  TakeViews();
   drive.ClickAt(150, 430);  // "price"
+  EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_UP);
+  EXPECT_EQ(TakeViews(), (std::vector<int>{0, 1, 2, 3, 4}));
   drive.ClickAt(150, 430);
-  EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"1:1/3", L"1:2/3"}));
+  EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"1:0/3", L"1:1/3"}));
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+  TakeViews();
   adapter->acceptSort = FALSE;
-  drive.ClickAt(50, 430);  // refused: the flags stay
+  drive.ClickAt(50, 430);  // refused: the flags stay, the rows too
+  EXPECT_EQ(adapter->sorts.back(), L"0:0/3");
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(0).sort, ST_NULL);
   EXPECT_EQ(list->GetHeaderCtrl()->GetItem(1).sort, ST_DOWN);
+  EXPECT_TRUE(TakeViews().empty());
 }
 
 // A position set without a redraw paints nothing then; the next paint shows

@@ -48,7 +48,9 @@ struct IMcAdapter : public ILvAdapter {
   // The name of the row template's child that is column `iCol`.
   virtual SStringW GetColumnName(int iCol) const = 0;
   // A click on header `iCol` asks to sort; `stFlags` holds each column's
-  // flag with the clicked one already turned. TRUE keeps the flags.
+  // flag as the header shows it, and the adapter sets the flags it wants
+  // shown (turning the clicked one, clearing the others, or none). TRUE:
+  // the header takes them and the rows in sight are filled again.
   virtual BOOL OnSort(int iCol, SHDSORTFLAG *stFlags, int nCols) = 0;
 };
 

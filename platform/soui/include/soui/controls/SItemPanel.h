@@ -96,6 +96,12 @@ class SItemPanel : public SWindow, public ISwndContainer {
   // panel's window under the pointer.
   void OnMouseRest(CPoint pt) override;
   BOOL OnUpdateToolTip(CPoint pt, SStringW &strTip) override;
+  // The cursor for the pointer at `pt` (host-client pixels, as above): asked
+  // of the panel's window holding the capture, else the one under the
+  // pointer, then of their parents up to the panel itself. FALSE when none
+  // of them names a cursor. For lists that pass cursor requests on to
+  // their rows.
+  BOOL OnSetCursor(const CPoint &pt) override;
 
   SOUI_ATTRS_BEGIN()
     ATTR_COLOR(L"colorHover", m_crHover, kAttrNone)

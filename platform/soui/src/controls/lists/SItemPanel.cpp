@@ -97,6 +97,15 @@ BOOL SItemPanel::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
   return SWindow::OnUpdateToolTip(local, strTip);
 }
 
+BOOL SItemPanel::OnSetCursor(const CPoint &pt) {
+  const CRect rcItem = GetItemRect();
+  const CPoint local(pt.x - rcItem.left, pt.y - rcItem.top);
+  SWindow *from = m_pCapture != nullptr ? m_pCapture : m_pHover;
+  for (SWindow *w = from; w != nullptr && w != this; w = w->GetParent())
+    if (w->SSendMessage(WM_SETCURSOR, 0, MAKELPARAM(local.x, local.y)) != 0) return TRUE;
+  return SWindow::OnSetCursor(local);
+}
+
 void SItemPanel::ModifyItemState(DWORD dwStateAdd, DWORD dwStateRemove) {
   GetEventSet()->setMutedState(true);
   ModifyState(dwStateAdd, dwStateRemove, TRUE);

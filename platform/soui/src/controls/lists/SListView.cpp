@@ -466,14 +466,13 @@ void SMCListView::OnItemBuilt(SItemPanel *pItem) {
 bool SMCListView::OnHeaderClick(EventHeaderClick *evt) {
   if (m_mcAdapter == nullptr || !m_pHeader->IsSortHeader()) return false;
   const int n = m_pHeader->GetItemCount();
+  // The adapter decides what a click means for the flags: it gets them as
+  // the header shows them, not already turned.
   std::vector<SHDSORTFLAG> flags(static_cast<size_t>(n), ST_NULL);
   for (int i = 0; i < n; ++i) flags[i] = m_pHeader->GetItem(i).sort;
-  // A click turns the column up, then down, then up again; the others
-  // lose their order.
-  const SHDSORTFLAG turned = flags[evt->iItem] == ST_UP ? ST_DOWN : ST_UP;
-  for (int i = 0; i < n; ++i) flags[i] = i == evt->iItem ? turned : ST_NULL;
-  if (m_mcAdapter->OnSort(evt->iItem, flags.data(), n))
-    for (int i = 0; i < n; ++i) m_pHeader->SetItemSort(i, flags[i]);
+  if (!m_mcAdapter->OnSort(evt->iItem, flags.data(), n)) return false;
+  for (int i = 0; i < n; ++i) m_pHeader->SetItemSort(i, flags[i]);
+  UpdateVisibleItems(true);  // the rows in sight show the new order
   return false;
 }
 

@@ -1,0 +1,100 @@
+// CTransLoginDlg: the modal dialog that signs one trading account in. It
+// checks the inputs, probes that no other copy of the program holds the same
+// broker and account, posts the login to the trading back-end, stores a good
+// reply in the session record and the account's files, and connects the
+// trade push session, whose token authentication ends the dialog with 1.
+// The close button ends it with 2. Every message goes to `txt_error`, which
+// empties itself kStatusShowMs after the last one.
+//
+// Before DoModal: the notify centre, the REST service and the trade session
+// with its client (CTradeTCPApi::CreateApi) exist; the configuration holds
+// the program's folders. UI thread only: replies come as UM_HTTP_RESPONSE,
+// the trade session's events through the notify centre.
+#pragma once
+
+#include "Common/AppEvents.h"
+#include "Utils/HttpService.h"
+
+#include <soui/EventMap.h>
+#include <soui/SHostDialog.h>
+#include <soui/SMsgMap.h>
+#include <soui/TAutoEventMapReg.h>
+
+#include <string>
+
+struct TradeLoginReply;
+
+class CTransLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CTransLoginDlg> {
+ public:
+  static constexpr UINT_PTR kStatusTimerId = 4;
+  static constexpr UINT kStatusShowMs = 5000;
+
+  // Subscribes the trade session's three events (connected, disconnected,
+  // authenticated) to this dialog.
+  CTransLoginDlg();
+  // Unsubscribes them; destroys the window when it is still open, freeing
+  // the replies queued for it.
+  ~CTransLoginDlg() override;
+
+  // Shows `text` in `txt_error` and (re)starts the timer that empties it.
+  // Virtual so that a test can see every text in turn.
+  virtual void ShowStatus(const wchar_t *text);
+  // Enables or disables the account, password, captcha and login controls.
+  void EnableInputs(bool enable);
+
+  // This computer's hardware address as "00-1a-2b-3c-4d-5e"; empty when it
+  // has none. Read from `netRoot` (the system's interface folder unless a
+  // test sets another).
+  static std::string GetMacAddress();
+  static void SetNetworkInterfaceRoot(const std::string &netRoot);
+
+ protected:
+  BOOL OnInitDialog(HWND focus, LPARAM param);
+  void OnTimer(UINT_PTR id);
+  // wParam: the HttpRequestId; lParam: the HttpResult, owned from here on.
+  LRESULT OnHttpResponse(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnKeyEvent(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnDestroy();
+
+  BEGIN_MSG_MAP_EX(CTransLoginDlg)
+    MSG_WM_INITDIALOG(OnInitDialog)
+    MSG_WM_TIMER(OnTimer)
+    MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MESSAGE_RANGE_HANDLER_EX(WM_KEYFIRST, WM_KEYLAST, OnKeyEvent)
+    MESSAGE_RANGE_HANDLER_EX(WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, OnKeyEvent)
+    MESSAGE_HANDLER_EX(WM_IME_CHAR, OnKeyEvent)
+    MSG_WM_DESTROY(OnDestroy)
+    CHAIN_MSG_MAP(SOUI::SHostDialog)
+  END_MSG_MAP()
+
+  void OnClose();
+  void OnLogin();
+  void HideContactLayer();
+  void OnForgetPassword();
+  // Puts the captcha into its loading face and asks for a new one.
+  void RefreshCaptcha();
+
+  EVENT_MAP_BEGIN()
+    EVENT_NAME_COMMAND(L"btn_close", OnClose)
+    EVENT_NAME_COMMAND(L"btn_login", OnLogin)
+    EVENT_NAME_COMMAND(L"btn_close_notify", HideContactLayer)
+    EVENT_NAME_COMMAND(L"btn_ok_notify", HideContactLayer)
+    EVENT_NAME_COMMAND(L"btn_cancel_notify", HideContactLayer)
+    EVENT_NAME_COMMAND(L"lk_forget", OnForgetPassword)
+    EVENT_NAME_COMMAND(L"img_verify", RefreshCaptcha)
+    EVENT_NAME_COMMAND(L"txt_verify", RefreshCaptcha)
+    CHAIN_EVENT_MAP(SOUI::SHostDialog)
+  EVENT_MAP_END()
+
+  bool OnTradeFrontConnected(SOUI::EventArgs *e);
+  bool OnTradeFrontDisconnected(SOUI::EventArgs *e);
+  bool OnTradeLogin(SOUI::EventArgs *e);
+
+ private:
+  void OnLoginReply(const std::string &body);
+  // Stores an accepted reply: the session record, the currency rates, the
+  // broker file, the user folder with its saved login, the per-user settings.
+  void StoreLoginReply(const TradeLoginReply &reply);
+  // The text of the named control; empty when it is missing.
+  std::wstring TextOf(const wchar_t *name) const;
+};
