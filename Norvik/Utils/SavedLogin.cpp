@@ -54,8 +54,11 @@ bool RecoverStoredPassword(const std::string &hexText, std::wstring &password) {
 
 bool ReadAccountFile(const std::wstring &accountFolder, CSavedLogin &login) {
   std::wstring text = ReadFileToWide((accountFolder + L"/Account.json").c_str(), -1);
-  if (text.empty()) return false;
-  nlohmann::json object = nlohmann::json::parse(WideToUtf8(text), nullptr, false);
+  return !text.empty() && ReadAccountText(WideToUtf8(text), login);
+}
+
+bool ReadAccountText(const std::string &utf8, CSavedLogin &login) {
+  nlohmann::json object = nlohmann::json::parse(utf8, nullptr, false);
   if (object.is_discarded() || !object.is_object()) return false;
   auto account = object.find("account");
   if (account == object.end() || !account->is_string()) return false;

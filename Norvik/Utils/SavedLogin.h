@@ -34,6 +34,9 @@ bool StoredPasswordText(const std::wstring &password, std::string &hexText);
 // False (and `password` unchanged) for anything else.
 bool RecoverStoredPassword(const std::string &hexText, std::wstring &password);
 
+// Reads the text of an "Account.json" (UTF-8), as ReadAccountFile does.
+bool ReadAccountText(const std::string &utf8, CSavedLogin &login);
+
 // Reads the "Account.json" of an account's folder. False when the file is
 // missing or is not a JSON object with a text "account"; otherwise the state
 // of "passwd" tells an empty text (not remembered) from one that is missing,
