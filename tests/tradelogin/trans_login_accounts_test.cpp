@@ -6,6 +6,7 @@
 
 #include "Utils/Encoding.h"
 #include "Utils/SavedLogin.h"
+#include "Utils/StoredDataKey.h"
 #include "Window/Adapter/AccountAdapter.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ TEST_F(TransLoginAccountsTest, SavedAccountsAreListedLastUsedFirstAndTheFirstFil
   // The folder's times stay old; the file's modification counts.
   const struct timespec times[2] = {{UTIME_OMIT, 0}, {5000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, (UserDir() + "8001/Account.json").c_str(), times, 0), 0);
+  LogLines log;
   {
     RecordingTransLoginDlg dlg;
     Open(dlg);
@@ -105,6 +107,11 @@ TEST_F(TransLoginAccountsTest, SavedAccountsAreListedLastUsedFirstAndTheFirstFil
   EXPECT_EQ(Names(dlg)[0], L"资金8002");
   EXPECT_EQ(TextOf(dlg, L"edt_passwd"), L"");
   EXPECT_FALSE(Remembered(dlg));
+  // Reading the passwords logged neither them nor the key.
+  ASSERT_FALSE(StoredDataKey().empty());
+  EXPECT_FALSE(log.AnyHolds(StoredDataKey()));
+  EXPECT_FALSE(log.AnyHolds(StoredDataKey().substr(0, 16)));
+  EXPECT_FALSE(log.AnyHolds("pw-8001"));
 }
 
 TEST_F(TransLoginAccountsTest, ATypedAccountFillsFromItsFileOrEmptiesTheFields) {
