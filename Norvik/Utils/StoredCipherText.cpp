@@ -1,5 +1,6 @@
 #include "Utils/StoredCipherText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -20,19 +21,20 @@ size_t CountHexDigits(const std::string &text, size_t from) {
 
 }  // namespace
 
-bool DecipherStoredHex(const std::string &hexText, std::string &plain) {
+bool DecipherStoredHex(const std::string &hexText, std::string &plain, size_t missingZeroBytes) {
   // HexToBytes reads the digits as a number and so drops leading zero bytes;
   // with an even digit count every pair is a byte from the start, so the
   // leading "00" pairs are kept as zero bytes and the rest is read as usual.
   size_t start = !hexText.empty() && hexText[0] == '-' ? 1 : 0;
   size_t digits = CountHexDigits(hexText, start);
-  if (digits > kStoredHexDigitsMax) return false;
-  size_t zeroBytes = 0;
+  if (digits > kStoredHexDigitsMax || missingZeroBytes >= kStoredCipherBytes) return false;
+  size_t zeroPairs = 0;
   if (digits % 2 == 0) {
-    while (2 * zeroBytes < digits && hexText.compare(start + 2 * zeroBytes, 2, "00") == 0) ++zeroBytes;
+    while (2 * zeroPairs < digits && hexText.compare(start + 2 * zeroPairs, 2, "00") == 0) ++zeroPairs;
   }
+  const size_t zeroBytes = std::min(missingZeroBytes + zeroPairs, kStoredCipherBytes);
   std::vector<unsigned char> buffer(kStoredCipherBytes, 0);
-  HexToBytes(hexText.substr(start + 2 * zeroBytes), buffer.data() + zeroBytes, buffer.size() - zeroBytes);
+  HexToBytes(hexText.substr(start + 2 * zeroPairs), buffer.data() + zeroBytes, buffer.size() - zeroBytes);
 
   std::string key = CipherKey();
   if (!AesCbcDecrypt(buffer.data(), reinterpret_cast<const unsigned char *>(key.data()), buffer.data(), buffer.size())) {

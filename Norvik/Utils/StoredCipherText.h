@@ -43,9 +43,11 @@ inline constexpr size_t kStoredHexDigitsMax = 2 * kStoredCipherBytes;
 bool EncipherStoredBuffer(const std::string &plain, size_t coveredBytes, std::string &hexText);
 
 // Reads a hex text into the zero-filled buffer (leading "00" pairs kept in
-// place), deciphers it and returns the bytes up to the first zero. False when
-// the text holds more than kStoredHexDigitsMax digits or deciphering fails.
-bool DecipherStoredHex(const std::string &hexText, std::string &plain);
+// place) after `missingZeroBytes` zero bytes that an earlier writer left out,
+// deciphers it and returns the bytes up to the first zero (all of the buffer
+// when it holds none). False when the text holds more than
+// kStoredHexDigitsMax digits or deciphering fails.
+bool DecipherStoredHex(const std::string &hexText, std::string &plain, size_t missingZeroBytes = 0);
 
 // Recovers the stored bytes from a hex text. False when the text holds more
 // than kStoredHexDigitsMax digits or deciphering fails; a text that deciphers

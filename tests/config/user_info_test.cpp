@@ -10,6 +10,7 @@
 #include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
 #include "Utils/SavedLogin.h"
+#include "Utils/StoredCipherText.h"
 #include "Utils/UserConfig.h"
 #include "config/config_files.h"
 
@@ -117,6 +118,7 @@ TEST_F(AccountFileTest, WithoutRememberTheFileHoldsTheAccountOnly) {
   CSavedLogin login = ReadBack();
   EXPECT_EQ(login.account, L"资金8001");
   EXPECT_EQ(login.password, L"");
+  EXPECT_EQ(login.passwordState, SavedPasswordState::kNotRemembered);
 }
 
 TEST_F(AccountFileTest, RememberedPasswordsReadBack) {
@@ -135,6 +137,7 @@ TEST_F(AccountFileTest, RememberedPasswordsReadBack) {
     CSavedLogin login = ReadBack();
     EXPECT_EQ(login.account, L"8001");
     EXPECT_EQ(login.password, password);
+    EXPECT_EQ(login.passwordState, SavedPasswordState::kRemembered);
   }
 }
 
@@ -162,16 +165,54 @@ TEST_F(AccountFileTest, FilesOfTheEarlierWriterStillReadBack) {
   }
 }
 
-TEST_F(AccountFileTest, EarlierWriterLostPasswordsWithAZeroFirstCipherByte) {
-  // Why the writer keeps leading zero digits: without them this password
-  // does not come back.
+TEST_F(AccountFileTest, EarlierWriterTextsThatLostLeadingZeroBytesReadBack) {
+  // The earlier writer dropped the digits of the ciphertext's leading zero
+  // bytes; the reader puts them back. This writer keeps them.
   std::wstring password = PasswordWithZeroFirstCipherByte();
   ASSERT_FALSE(password.empty());
-  EXPECT_NE(RecoverStoredPassword(EarlierStoredText(password)), password);
+  std::wstring read;
+  ASSERT_TRUE(RecoverStoredPassword(EarlierStoredText(password), read));
+  EXPECT_EQ(read, password);
   std::string stored;
   ASSERT_TRUE(StoredPasswordText(password, stored));
   EXPECT_EQ(stored.compare(0, 2, "00"), 0);
-  EXPECT_EQ(RecoverStoredPassword(stored), password);
+  ASSERT_TRUE(RecoverStoredPassword(stored, read));
+  EXPECT_EQ(read, password);
+}
+
+// A crafted or damaged "passwd" reads as unreadable, never as rubbish.
+TEST_F(AccountFileTest, PasswordTextsThatDoNotReadBackAreReportedUnreadable) {
+  std::string good;
+  ASSERT_TRUE(StoredPasswordText(L"secret", good));
+  std::string notBase64;  // deciphers to 2047 letters: no whole Base64 groups
+  ASSERT_TRUE(EncipherStoredBuffer(std::string(2047, 'A'), 2048, notBase64));
+  struct Case {
+    const char *what;
+    std::string passwd;  // the JSON value
+  } cases[] = {
+      {"not hex", "\"" + good.substr(0, 100) + "xyz\""},
+      {"a leading minus", "\"-" + good + "\""},
+      {"odd length", "\"" + good.substr(1) + "\""},
+      {"over 4096 digits", "\"" + good + good + good + "\""},
+      {"rubbish", "\"" + std::string(2048, '7') + "\""},
+      {"another key's text", "\"" + std::string(good.rbegin(), good.rend()) + "\""},
+      {"no Base64 text", "\"" + notBase64 + "\""},
+      {"a number", "17"},
+      {"null", "null"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(AccountFile(), R"({"account":"8001","passwd":)" + c.passwd + "}");
+    CSavedLogin login = ReadBack();
+    EXPECT_EQ(login.passwordState, SavedPasswordState::kUnreadable);
+    EXPECT_EQ(login.password, L"");
+  }
+  WriteBytes(AccountFile(), R"({"account":"8001"})");
+  EXPECT_EQ(ReadBack().passwordState, SavedPasswordState::kUnreadable);
+  std::wstring untouched = L"kept";
+  EXPECT_FALSE(RecoverStoredPassword("", untouched));
+  EXPECT_FALSE(RecoverStoredPassword(std::string(2048, '7'), untouched));
+  EXPECT_EQ(untouched, L"kept");
 }
 
 TEST_F(AccountFileTest, APasswordTooLongToStoreIsNotRemembered) {

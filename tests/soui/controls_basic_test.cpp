@@ -931,6 +931,29 @@ TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
   EXPECT_EQ(ChangeCount(L"edt_cue"), 2);
 }
 
+// A combo's edit part reports each change without being asked; one without
+// a name of its own reports under the combo's name. notifyChange="0" turns
+// the reports off.
+TEST_F(ChooserTest, ComboEditChangesReachTheOwnerUnderTheCombosName) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_plain\" pos=\"10,330,@150,@24\"/>"
+      L"<combobox name=\"cb_quiet\" pos=\"10,360,@150,@24\" notifyChange=\"0\"/>"));
+  m_host->UpdateWindow();
+  for (const wchar_t *name : {L"cb_plain", L"cb_quiet"}) {
+    SCOPED_TRACE(name);
+    SWindow *combo = drive.Find(name);
+    ASSERT_NE(combo, nullptr);
+    SWindow *edit = combo->GetWindow(GSW_FIRSTCHILD);
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    drive.TakeEvents();
+    Type(L"ag");
+    EXPECT_EQ(ChangeCount(name), std::wcscmp(name, L"cb_quiet") == 0 ? 0 : 2);
+    EXPECT_EQ(ChangeCount(L""), 0);
+  }
+}
+
 // colorBorder frames the combo's face, from the layout or set later.
 TEST_F(ChooserTest, ComboFramesItsFaceInColorBorder) {
   SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();

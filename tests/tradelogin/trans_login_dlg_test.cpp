@@ -42,32 +42,6 @@ std::string ReadBytes(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Keeps every log line written while it lives.
-class LogLines : public google::LogSink {
- public:
-  LogLines() { google::AddLogSink(this); }
-  ~LogLines() override { google::RemoveLogSink(this); }
-  using google::LogSink::send;
-  void send(google::LogSeverity, const char *, const char *, int, const google::LogMessageTime &, const char *message,
-            size_t length) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.emplace_back(message, length);
-  }
-  bool AnyHolds(const std::string &text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return std::any_of(m_lines.begin(), m_lines.end(),
-                       [&](const std::string &line) { return line.find(text) != std::string::npos; });
-  }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines.size();
-  }
-
- private:
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
-
 TEST_F(TransLoginDlgTest, InputsAreCheckedInOrderAndNothingIsSent) {
   struct Case {
     const char *what;
@@ -238,8 +212,7 @@ TEST_F(TransLoginDlgTest, AGoodLoginStoresTheSessionWritesTheFilesAndAuthenticat
   m_trade.Script(kLoginPath, {200, GoodReply(), {}});
   RecordingTransLoginDlg dlg;
   SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
-    dlg.FindChildByName(L"ck_remember")->SetCheck(TRUE);
-    LogIn(dlg, L"acc01", L"pw-1");
+    LogIn(dlg, L"acc01", L"pw-1", L"1234", true);
     ASSERT_TRUE(PumpUntil([&] {
       return std::find(dlg.statuses.begin(), dlg.statuses.end(), L"登陆成功，正在连接交易服务...") != dlg.statuses.end();
     }));

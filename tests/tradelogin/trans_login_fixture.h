@@ -1,7 +1,8 @@
 // What every trade login dialog test sets up as start-up and the broker
 // choice do: Norvik's resources, a scratch program folder with its
 // configuration (User/ and BrokerId/ created), the notify centre, the REST
-// service pointed at a trading back-end peer, the trade session with its
+// service pointed at an environment peer and a trading back-end peer, the
+// trade session with its
 // client, and the trade addresses of a good broker-information reply naming
 // that peer and the trade push peer. The hardware address comes from a fake
 // interface folder; the client address from the look-up host "localhost".
@@ -23,13 +24,16 @@
 #include "support/kit_driver.h"
 #include "support/scratch_folder.h"
 
+#include <glog/logging.h>
 #include <soui/SMessageBox.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SNotifyCenter.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,42 @@ class RecordingTransLoginDlg : public CTransLoginDlg {
   std::vector<std::wstring> statuses;
 };
 
+// Keeps every log line written while it lives.
+class LogLines : public google::LogSink {
+ public:
+  LogLines() { google::AddLogSink(this); }
+  ~LogLines() override { google::RemoveLogSink(this); }
+  using google::LogSink::send;
+  void send(google::LogSeverity severity, const char *, const char *, int, const google::LogMessageTime &,
+            const char *message, size_t length) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.emplace_back(message, length);
+    m_severities.push_back(severity);
+  }
+  bool AnyHolds(const std::string &text, int severity = -1) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+      if (m_lines[i].find(text) != std::string::npos && (severity < 0 || m_severities[i] == severity)) return true;
+    }
+    return false;
+  }
+  size_t CountHolding(const std::string &text) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string &line) {
+      return line.find(text) != std::string::npos;
+    }));
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines.size();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<std::string> m_lines;
+  std::vector<google::LogSeverity> m_severities;
+};
+
 // A message box as the hook saw it.
 struct ShownBox {
   std::wstring text;
@@ -60,12 +100,8 @@ class TransLoginDlgTest : public NorvikUiFixture {
   void SetUp() override {
     NorvikUiFixture::SetUp();
     OverrideProgramFilePath(m_folder.WidePath() + L"Norvik");
-    WriteBytes(m_folder.Path() + "Config.json",
-               SealLayers(R"({"description":"Norvik","web.address":"http://unused","flag":0,"etype":0,"ptype":0,)"
-                          R"("brokerid":""})",
-                          false));
-    ASSERT_EQ(CConfiguration::GetInstance()->Load(), 1);
-    HttpPeerTest::UseServices({"", "", "", ""}, kTradeAppId);
+    UseConfiguration("");
+    HttpPeerTest::UseServices({m_environment.BaseUrl(), "", "", ""}, kTradeAppId);
     SetTradeUrlSource([] { return CConfiguration::GetInstance()->GetTradeUrl(); });
     CConfiguration::GetInstance()->SetTradeUrl(Utf8ToWide(m_trade.BaseUrl()));
     CConfiguration::GetInstance()->SetQuoteUrl(Utf8ToWide(m_push.Address()));
@@ -91,6 +127,16 @@ class TransLoginDlgTest : public NorvikUiFixture {
     NorvikUiFixture::TearDown();
   }
 
+  // The start-up configuration with `brokerId` as its fixed broker id,
+  // environment type 3 and platform type 4.
+  void UseConfiguration(const std::string &brokerId) {
+    WriteBytes(m_folder.Path() + "Config.json",
+               SealLayers(R"({"description":"Norvik","web.address":"http://unused","flag":0,"etype":3,"ptype":4,)"
+                          R"("brokerid":")" + brokerId + R"("})",
+                          false));
+    ASSERT_EQ(CConfiguration::GetInstance()->Load(), 1);
+  }
+
   void AddInterface(const std::string &name, const std::string &flags, const std::string &address) {
     const std::string folder = m_folder.Path() + "net/" + name;
     std::filesystem::create_directories(folder);
@@ -110,10 +156,12 @@ class TransLoginDlgTest : public NorvikUiFixture {
     ASSERT_NE(control, nullptr);
     control->SetWindowText(text.c_str());
   }
-  // Account, password and captcha, then the login button.
+  // Account, the remember box (typing an account sets it from the account's
+  // saved login), password and captcha, then the login button.
   static void LogIn(CTransLoginDlg &dlg, const std::wstring &account, const std::wstring &password,
-                    const std::wstring &captcha = L"1234") {
+                    const std::wstring &captcha = L"1234", bool remember = false) {
     Type(dlg, L"cbx_account", account);
+    dlg.FindChildByName(L"ck_remember")->SetCheck(remember ? TRUE : FALSE);
     Type(dlg, L"edt_passwd", password);
     Type(dlg, L"edt_code", captcha);
     Type(dlg, L"edt_verifyid", L"captcha-id-1");
@@ -140,6 +188,7 @@ class TransLoginDlgTest : public NorvikUiFixture {
 
   ScratchFolder m_folder{"trans-login"};
   SOUI::SNotifyCenter m_center;
+  peers::HttpPeer m_environment{peers::PeerOptions{}};
   peers::HttpPeer m_trade{HttpPeerTest::EnvelopeOptions(kTradeAppId)};
   peers::FramePeer m_push{peers::Protocol::kTrade};
   CTradeTCPApi m_session;

@@ -11,11 +11,18 @@
 #include "Utils/SysUtils.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
+#include "Utils/SavedLogin.h"
+#include "Window/ContOperate/TransLoginFolders.h"
 #include "Window/ContOperate/TransLoginReply.h"
+#include "Window/NMessageBox.h"
 
+#include <soui/SApplication.h>
 #include <soui/SMessageBox.h>
 #include <soui/SNotifyCenter.h>
+#include <soui/controls/SButtonCtrls.h>
+#include <soui/controls/SComboBox.h>
 #include <soui/controls/SComboView.h>
+#include <soui/controls/SRichEdit.h>
 #include <win32/mutex.h>
 #include <win32/systemtime.h>
 
@@ -29,6 +36,7 @@
 namespace {
 
 constexpr wchar_t kTimeOutText[] = L"登录请求超时，请检查网络是否正常";
+constexpr wchar_t kCaptchaTimeOutText[] = L"获取验证码信息超时，请检查网络是否正常";
 
 // A request parameter keeps at most this many characters; a longer input
 // would reach the back-end cut, so the login refuses it instead.
@@ -39,6 +47,27 @@ std::string g_netRoot = "/sys/class/net";
 
 // The controls a login in progress disables.
 constexpr const wchar_t *kInputNames[] = {L"cbx_account", L"edt_passwd", L"edt_code", L"btn_login"};
+
+// Rows are 35 pixels high; from six rows on the drop-down scrolls.
+void SetDropHeight(SOUI::SWindow *combo, size_t rows) {
+  const size_t height = rows < 6 ? rows * 35 + 10 : 185;
+  combo->SetAttribute(L"dropHeight", std::to_wstring(height).c_str());
+}
+
+std::wstring TrimBlanks(const std::wstring &text) {
+  const size_t first = text.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return {};
+  return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+// The text of an edit's change notice; false for any other event.
+bool EditChangeText(SOUI::EventArgs *e, std::wstring *text) {
+  auto *notice = SOUI::sobj_cast<SOUI::EventRENotify>(e);
+  auto *edit = SOUI::sobj_cast<SOUI::SRichEdit>(e->sender);
+  if (notice == nullptr || notice->iNotify != EN_CHANGE || edit == nullptr) return false;
+  *text = edit->GetWindowText().c_str();
+  return true;
+}
 
 }  // namespace
 
@@ -86,7 +115,17 @@ void CTransLoginDlg::SetNetworkInterfaceRoot(const std::string &netRoot) {
   g_netRoot = netRoot;
 }
 
-BOOL CTransLoginDlg::OnInitDialog(HWND, LPARAM) { return TRUE; }
+BOOL CTransLoginDlg::OnInitDialog(HWND, LPARAM) {
+  if (SOUI::SComboView *accounts = AccountBox()) {
+    auto *adapter = new CAccountAdapter(this);
+    accounts->GetListView()->SetAdapter(adapter);
+    adapter->Release();
+    accounts->SetCurSel(0);
+  }
+  FillBrokerList();
+  FillAccountList();
+  return TRUE;
+}
 
 void CTransLoginDlg::OnTimer(UINT_PTR id) {
   if (id != kStatusTimerId) {
@@ -100,7 +139,15 @@ void CTransLoginDlg::OnTimer(UINT_PTR id) {
 LRESULT CTransLoginDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<HttpResult> reply(reinterpret_cast<HttpResult *>(lParam));
   if (!reply) return 0;
-  if (static_cast<int>(wParam) == UserLogin) OnLoginReply(reply->Body != nullptr ? reply->Body : "");
+  const std::string body = reply->Body != nullptr ? reply->Body : "";
+  switch (static_cast<int>(wParam)) {
+    case BrokerInfo:
+    case BrokerInfoV1: OnBrokerInfoReply(body); break;
+    case VerifyCodeNew: OnCaptchaIdReply(body); break;
+    case VerifyCodeGet: OnCaptchaPictureReply(AnsiToWide(body)); break;
+    case UserLogin: OnLoginReply(body); break;
+    default: break;
+  }
   return 0;
 }
 
@@ -275,4 +322,218 @@ std::wstring CTransLoginDlg::TextOf(const wchar_t *name) const {
   if (auto *combo = FindChildByName2<SOUI::SComboView>(name)) return combo->GetWindowText().c_str();
   if (SOUI::SWindow *control = FindChildByName(name)) return control->GetWindowText().c_str();
   return {};
+}
+
+void CTransLoginDlg::FillBrokerList() {
+  auto *brokers = FindChildByName2<SOUI::SComboBox>(L"cbx_brokerid");
+  if (brokers == nullptr) return;
+  const CConfiguration *config = CConfiguration::GetInstance();
+  const std::wstring fixed = TrimBlanks(config->GetBrokerId());
+  if (!fixed.empty()) {
+    brokers->InsertItem(-1, fixed.c_str());
+    brokers->EnableWindow(FALSE, TRUE);
+  } else {
+    // Without the folder (no login yet) the list is empty, and the user
+    // types a broker id.
+    std::vector<std::wstring> names;
+    ListBrokersByUse(config->GetBrokerIdDir(), &names);
+    for (const std::wstring &name : names) brokers->InsertItem(-1, name.c_str());
+    SetDropHeight(brokers, names.size());
+    brokers->EnableWindow(TRUE, TRUE);
+  }
+  // Raises the selection event, which asks for the first broker at once.
+  brokers->SetCurSel(0);
+}
+
+void CTransLoginDlg::OnBrokerSelChange(SOUI::EventArgs *e) {
+  auto *change = SOUI::sobj_cast<SOUI::EventCBSelChange>(e);
+  auto *brokers = FindChildByName2<SOUI::SComboBox>(L"cbx_brokerid");
+  if (change == nullptr || brokers == nullptr || change->nCurSel < 0) return;
+  PostBrokerInfo(brokers->GetLBText(change->nCurSel).c_str());
+}
+
+void CTransLoginDlg::OnBrokerEditChange(SOUI::EventArgs *e) {
+  std::wstring brokerId;
+  if (EditChangeText(e, &brokerId)) PostBrokerInfo(brokerId);
+}
+
+void CTransLoginDlg::PostBrokerInfo(const std::wstring &brokerId) {
+  // A cut id would ask for another broker.
+  if (brokerId.size() > kMaxInputLength) return;
+  const CConfiguration *config = CConfiguration::GetInstance();
+  auto *entity = new CTemplateHttpEntity();
+  entity->SetParam1(brokerId.c_str());
+  entity->SetParam2(std::to_wstring(config->GetEType()).c_str());
+  entity->SetParam3(std::to_wstring(config->GetPType()).c_str());
+  PostHttpRequest(BrokerInfoV1, GetHwnd(), entity);
+}
+
+void CTransLoginDlg::OnBrokerInfoReply(const std::string &body) {
+  const BrokerInfoReply reply = ReadBrokerInfoReply(body);
+  CConfiguration *config = CConfiguration::GetInstance();
+  switch (reply.kind) {
+    case TradeLoginReplyKind::kNoReply:
+      ShowStatus(L"获取服务商信息超时，请检查网络是否正常");
+      break;
+    case TradeLoginReplyKind::kRefused:
+      // No login until a broker the environment knows is chosen.
+      config->SetTradeUrl(L"");
+      config->SetQuoteUrl(L"");
+      break;
+    case TradeLoginReplyKind::kUnusable:
+      break;
+    case TradeLoginReplyKind::kAccepted:
+      CUserInfo::GetInstance()->SetBrokerId(reply.brokerId);
+      config->SetTradeUrl(reply.tradeUrl);
+      config->SetQuoteUrl(reply.quoteUrl);
+      config->SetRiskUrl(reply.riskUrl);
+      RefreshCaptcha();
+      break;
+  }
+  LOG(INFO) << WideToAnsi(L"服务商信息:") << Utf8ToAnsi(body);
+}
+
+void CTransLoginDlg::OnCaptchaIdReply(const std::string &body) {
+  const CaptchaIdReply reply = ReadCaptchaIdReply(body);
+  switch (reply.kind) {
+    case TradeLoginReplyKind::kNoReply:
+    case TradeLoginReplyKind::kUnusable:
+      ShowStatus(kCaptchaTimeOutText);
+      ShowCaptchaRetry();
+      return;
+    case TradeLoginReplyKind::kRefused:
+      ShowStatus(reply.message.c_str());
+      ShowCaptchaRetry();
+      return;
+    case TradeLoginReplyKind::kAccepted: {
+      if (SOUI::SWindow *id = FindChildByName(L"edt_verifyid")) id->SetWindowText(reply.captchaId.c_str());
+      auto *entity = new CTemplateHttpEntity();
+      entity->SetParam1(reply.captchaId.c_str());
+      PostHttpRequest(VerifyCodeGet, GetHwnd(), entity);
+      return;
+    }
+  }
+}
+
+void CTransLoginDlg::OnCaptchaPictureReply(const std::wstring &path) {
+  if (path.empty()) {
+    LOG(ERROR) << WideToAnsi(L"验证码下载路径为空");
+    ShowStatus(L"下载验证码失败，请检查路径是否合法");
+    ShowCaptchaRetry();
+    return;
+  }
+  LOG(INFO) << WideToAnsi(L"验证码路径:" + path);
+  SOUI::IBitmap *picture = nullptr;
+  if (!SOUI::SApplication::getSingleton().GetRenderFactory()->CreateBitmap(&picture) || picture == nullptr) return;
+  if (!picture->LoadFromFile(path.c_str())) {
+    picture->Release();
+    ShowStatus(L"加载验证码失败!");
+    ShowCaptchaRetry();
+    return;
+  }
+  if (SOUI::SWindow *text = FindChildByName(L"txt_verify")) {
+    text->SetAttribute(L"enable", L"1");
+    text->SetAttribute(L"show", L"0");
+  }
+  if (auto *image = FindChildByName2<SOUI::SImageWnd>(L"img_verify")) {
+    image->SetImage(picture);
+    image->SetAttribute(L"show", L"1");
+  }
+  picture->Release();
+}
+
+void CTransLoginDlg::ShowCaptchaRetry() {
+  SOUI::SWindow *text = FindChildByName(L"txt_verify");
+  if (text == nullptr) return;
+  text->SetWindowText(L"加载失败请重试");
+  text->SetAttribute(L"enable", L"1");
+  text->SetAttribute(L"show", L"1");
+}
+
+SOUI::SComboView *CTransLoginDlg::AccountBox() const { return FindChildByName2<SOUI::SComboView>(L"cbx_account"); }
+
+CAccountAdapter *CTransLoginDlg::Accounts() const {
+  SOUI::SComboView *box = AccountBox();
+  return box != nullptr ? static_cast<CAccountAdapter *>(box->GetListView()->GetAdapter()) : nullptr;
+}
+
+void CTransLoginDlg::FillAccountList() {
+  SOUI::SComboView *box = AccountBox();
+  CAccountAdapter *accounts = Accounts();
+  std::vector<std::wstring> names;
+  if (accounts == nullptr || !ListSavedAccountsByUse(CConfiguration::GetInstance()->GetUserDir(), &names)) return;
+  for (const std::wstring &name : names) accounts->AddAccount(name.c_str());
+  accounts->notifyDataSetChanged();
+  // Raises the selection event, which fills the first account's password.
+  box->SetCurSel(0);
+  SetDropHeight(box, names.size());
+}
+
+void CTransLoginDlg::OnAccountSelChange(SOUI::EventArgs *e) {
+  auto *change = SOUI::sobj_cast<SOUI::EventCBSelChange>(e);
+  CAccountAdapter *accounts = Accounts();
+  if (change == nullptr || accounts == nullptr || change->nCurSel < 0 || change->nCurSel >= accounts->getCount()) {
+    return;
+  }
+  FillSavedPassword(accounts->getItemDesc(change->nCurSel).c_str(), false);
+}
+
+void CTransLoginDlg::OnAccountEditChange(SOUI::EventArgs *e) {
+  std::wstring account;
+  if (EditChangeText(e, &account)) FillSavedPassword(account, true);
+}
+
+void CTransLoginDlg::FillSavedPassword(const std::wstring &account, bool typed) {
+  SOUI::SWindow *password = FindChildByName(L"edt_passwd");
+  SOUI::SWindow *remember = FindChildByName(L"ck_remember");
+  if (password == nullptr || remember == nullptr) return;
+  // A typed name is no path: one that is no plain name has no saved login.
+  const std::wstring folder = CConfiguration::GetInstance()->GetUserDir() + account;
+  std::error_code error;
+  if (!IsPlainFileName(account) || !std::filesystem::is_regular_file(WideToUtf8(folder + L"/Account.json"), error)) {
+    if (typed) {
+      password->SetWindowText(L"");
+      remember->SetCheck(FALSE);
+    }
+    return;
+  }
+  CSavedLogin login;
+  if (!ReadAccountFile(folder, login) || login.passwordState == SavedPasswordState::kUnreadable) return;
+  password->SetWindowText(login.password.c_str());
+  remember->SetCheck(login.passwordState == SavedPasswordState::kRemembered ? TRUE : FALSE);
+}
+
+bool CTransLoginDlg::OnDeleteAccount(SOUI::EventCmd *e) {
+  SOUI::SComboView *box = AccountBox();
+  CAccountAdapter *accounts = Accounts();
+  if (accounts == nullptr) return true;
+  const std::wstring account = accounts->AccountOfButton(static_cast<SOUI::SWindow *>(e->sender)).c_str();
+  if (account.empty()) return true;
+  SOUI::SStringW question;
+  question.Format(L"您确认要删除%s的所有信息吗?", account.c_str());
+  if (ShowMessageBox(GetHwnd(), L"删除账号信息提示", question, MB_ICONWARNING) != IDOK) return true;
+
+  const int selected = box->GetCurSel();
+  const std::wstring selectedName = selected >= 0 ? box->GetLBText(selected).c_str() : L"";
+  accounts->RemoveAccount(account.c_str());
+  accounts->notifyDataSetChanged();
+  if (selected >= 0 && selectedName == account) {
+    box->SetCurSel(-1);
+    box->SetCurSel(0);
+  } else if (selected >= 0) {
+    // Rows above it moved up: the list keeps showing the same account.
+    for (int i = 0; i < accounts->getCount(); ++i) {
+      if (accounts->getItemDesc(i).c_str() == selectedName) box->GetListView()->SetSel(i, FALSE);
+    }
+  }
+  SetDropHeight(box, static_cast<size_t>(accounts->getCount()));
+  DeleteAccountFolder(account);
+  return true;
+}
+
+void CTransLoginDlg::DeleteAccountFolder(const std::wstring &account) {
+  // The name comes from the folder listing, but only a plain name may
+  // reach a path.
+  if (!IsPlainFileName(account)) return;
+  DeleteFolderTree(CConfiguration::GetInstance()->GetUserDir() + account);
 }

@@ -1,5 +1,8 @@
-// CTransLoginDlg: the modal dialog that signs one trading account in. It
-// checks the inputs, probes that no other copy of the program holds the same
+// CTransLoginDlg: the modal dialog that signs one trading account in. On
+// opening it lists the brokers used before (or the configured one) and asks
+// the environment service where the chosen broker trades, which loads a
+// picture captcha, and lists the saved accounts, filling the password a
+// saved account remembers. A login checks the inputs, probes that no other copy of the program holds the same
 // broker and account, posts the login to the trading back-end, stores a good
 // reply in the session record and the account's files, and connects the
 // trade push session, whose token authentication ends the dialog with 1.
@@ -14,17 +17,25 @@
 
 #include "Common/AppEvents.h"
 #include "Utils/HttpService.h"
+#include "Window/Adapter/AccountAdapter.h"
 
 #include <soui/EventMap.h>
 #include <soui/SHostDialog.h>
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
+#include <soui/controls/BasicEvents.h>
 
 #include <string>
 
 struct TradeLoginReply;
 
-class CTransLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CTransLoginDlg> {
+namespace SOUI {
+class SComboView;
+}
+
+class CTransLoginDlg : public SOUI::SHostDialog,
+                       public SOUI::TAutoEventMapReg<CTransLoginDlg>,
+                       public IAccountListOwner {
  public:
   static constexpr UINT_PTR kStatusTimerId = 4;
   static constexpr UINT kStatusShowMs = 5000;
@@ -74,6 +85,22 @@ class CTransLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<C
   // Puts the captcha into its loading face and asks for a new one.
   void RefreshCaptcha();
 
+  // The configured broker alone, or the brokers used before, the last used
+  // first; selecting the first asks for its information.
+  void FillBrokerList();
+  // The saved accounts, the last used first; the first is selected.
+  void FillAccountList();
+  void OnBrokerSelChange(SOUI::EventArgs *e);
+  void OnBrokerEditChange(SOUI::EventArgs *e);
+  void OnAccountSelChange(SOUI::EventArgs *e);
+  void OnAccountEditChange(SOUI::EventArgs *e);
+  // A row's delete button: asks, then forgets the account and removes its
+  // folder. Reports the event handled.
+  bool OnDeleteAccount(SOUI::EventCmd *e);
+  bool OnBtnDelAccount(SOUI::EventCmd *e) override { return OnDeleteAccount(e); }
+  // Removes the account's folder with everything in it, links as links.
+  void DeleteAccountFolder(const std::wstring &account);
+
   EVENT_MAP_BEGIN()
     EVENT_NAME_COMMAND(L"btn_close", OnClose)
     EVENT_NAME_COMMAND(L"btn_login", OnLogin)
@@ -83,6 +110,10 @@ class CTransLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<C
     EVENT_NAME_COMMAND(L"lk_forget", OnForgetPassword)
     EVENT_NAME_COMMAND(L"img_verify", RefreshCaptcha)
     EVENT_NAME_COMMAND(L"txt_verify", RefreshCaptcha)
+    EVENT_NAME_HANDLER(L"cbx_brokerid", SOUI::EventRENotify::EventID, OnBrokerEditChange)
+    EVENT_NAME_HANDLER(L"cbx_brokerid", SOUI::EventCBSelChange::EventID, OnBrokerSelChange)
+    EVENT_NAME_HANDLER(L"cbx_account", SOUI::EventCBSelChange::EventID, OnAccountSelChange)
+    EVENT_NAME_HANDLER(L"cbx_account", SOUI::EventRENotify::EventID, OnAccountEditChange)
     CHAIN_EVENT_MAP(SOUI::SHostDialog)
   EVENT_MAP_END()
 
@@ -91,6 +122,20 @@ class CTransLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<C
   bool OnTradeLogin(SOUI::EventArgs *e);
 
  private:
+  // Request 2 for a broker id; none for an id too long to send whole.
+  void PostBrokerInfo(const std::wstring &brokerId);
+  void OnBrokerInfoReply(const std::string &body);
+  void OnCaptchaIdReply(const std::string &body);
+  // `path`: the downloaded picture, empty when the download failed.
+  void OnCaptchaPictureReply(const std::wstring &path);
+  // The captcha text as a retry link, the picture still hidden.
+  void ShowCaptchaRetry();
+  // Fills the password fields from the account's saved login. A missing
+  // file empties them for a typed account and leaves them for a chosen one;
+  // a file that does not read leaves them.
+  void FillSavedPassword(const std::wstring &account, bool typed);
+  SOUI::SComboView *AccountBox() const;
+  CAccountAdapter *Accounts() const;
   void OnLoginReply(const std::string &body);
   // Stores an accepted reply: the session record, the currency rates, the
   // broker file, the user folder with its saved login, the per-user settings.

@@ -65,3 +65,39 @@ TradeLoginReply ReadTradeLoginReply(const std::string &body) {
   accepted.userId = *userId;
   return accepted;
 }
+
+BrokerInfoReply ReadBrokerInfoReply(const std::string &body) {
+  BrokerInfoReply reply;
+  if (body.empty()) return reply;
+  reply.kind = TradeLoginReplyKind::kUnusable;
+  LoginReply envelope = ReadLoginReply(body.c_str());
+  if (envelope.kind == LoginReplyKind::kRefused) reply.kind = TradeLoginReplyKind::kRefused;
+  if (envelope.kind != LoginReplyKind::kAccepted || !envelope.data.is_object()) return reply;
+  const json &data = envelope.data;
+  BrokerInfoReply accepted;
+  std::wstring tradePort, quoteHost, quotePort;
+  if (!ReadText(data, "BrokerId", &accepted.brokerId) || !ReadText(data, "TradeUrl", &accepted.tradeUrl) ||
+      !ReadText(data, "TradePort", &tradePort) || !ReadText(data, "QuoteUrl", &quoteHost) ||
+      !ReadText(data, "QuotePort", &quotePort) || !ReadText(data, "RiskUrl", &accepted.riskUrl)) {
+    return reply;
+  }
+  accepted.kind = TradeLoginReplyKind::kAccepted;
+  accepted.tradeUrl += L":" + tradePort;
+  accepted.quoteUrl = L"tcp://" + quoteHost + L":" + quotePort;
+  return accepted;
+}
+
+CaptchaIdReply ReadCaptchaIdReply(const std::string &body) {
+  CaptchaIdReply reply;
+  if (body.empty()) return reply;
+  reply.kind = TradeLoginReplyKind::kUnusable;
+  LoginReply envelope = ReadLoginReply(body.c_str());
+  if (envelope.kind == LoginReplyKind::kRefused) {
+    reply.kind = TradeLoginReplyKind::kRefused;
+    reply.message = std::move(envelope.message);
+  } else if (envelope.kind == LoginReplyKind::kAccepted && envelope.data.is_string()) {
+    reply.kind = TradeLoginReplyKind::kAccepted;
+    reply.captchaId = Utf8ToWide(envelope.data.get<std::string>());
+  }
+  return reply;
+}

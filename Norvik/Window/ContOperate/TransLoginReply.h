@@ -1,6 +1,7 @@
-// The trading back-end's answer to a trade login, read whole before the
-// dialog stores any of it, apart from the window so that tests and the fuzz
-// target reach it without one.
+// The answers the trade login dialog reads: the environment service's broker
+// information, the trading back-end's captcha id and its answer to the login.
+// Each is read whole before the dialog stores any of it, apart from the
+// window so that tests and the fuzz target reach them without one.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ enum class TradeLoginReplyKind {
   kNoReply,   // empty body: the call failed or timed out
   kUnusable,  // not the reply described below: nothing may be stored
   kRefused,   // "code" not 0: show `message`
-  kAccepted   // "code" 0 with every session field readable
+  kAccepted   // "code" 0 with every field the reply must hold readable
 };
 
 struct TradeLoginReply {
@@ -34,3 +35,25 @@ struct TradeLoginReply {
 // path separator, a control character) makes the reply unusable, as does any
 // missing key or value of another type.
 TradeLoginReply ReadTradeLoginReply(const std::string &body);
+
+struct BrokerInfoReply {
+  TradeLoginReplyKind kind = TradeLoginReplyKind::kNoReply;
+  std::wstring brokerId;
+  std::wstring tradeUrl;  // "TradeUrl:TradePort", the trading back-end
+  std::wstring quoteUrl;  // "tcp://QuoteUrl:QuotePort", the trade push server
+  std::wstring riskUrl;
+};
+
+// Reads {"code", "msg", "data"} whose accepted "data" holds the texts
+// "BrokerId", "TradeUrl", "TradePort", "QuoteUrl", "QuotePort" and "RiskUrl";
+// a missing one or another type makes the reply unusable.
+BrokerInfoReply ReadBrokerInfoReply(const std::string &body);
+
+struct CaptchaIdReply {
+  TradeLoginReplyKind kind = TradeLoginReplyKind::kNoReply;
+  std::wstring message;    // "msg" of a refusal
+  std::wstring captchaId;  // "data", a text
+};
+
+// Reads {"code", "msg", "data"} whose accepted "data" is the captcha id text.
+CaptchaIdReply ReadCaptchaIdReply(const std::string &body);

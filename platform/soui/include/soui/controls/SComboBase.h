@@ -20,7 +20,10 @@
 // tall the drop-down should be (GetListBoxHeight) and moves the list in and
 // out of the drop-down (OnCreateDropDown, OnDestroyDropDown: call the
 // base's first). OnSelChanged raises EventCBSelChange (19000) with the
-// current item. UI thread only; the window tree owns the control.
+// current item. The change notification (EventRENotify) of an edit part
+// that the layout does not name reaches the combo's owners with the combo's
+// id and name, its sender still the edit, so a dialog's event map finds it
+// under the combo's name. UI thread only; the window tree owns the control.
 #pragma once
 
 #include "soui/SWindow.h"
@@ -68,6 +71,7 @@ class SComboBase : public SWindow, public ISDropDownOwner {
     ATTR_CUSTOM(L"curSel", OnAttrCurSel)
   SOUI_ATTRS_END()
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
+  BOOL OnRelayEvent(EventArgs &evt) override;
 
  protected:
   // Creates the list from the layout element of the combo (its list child

@@ -129,6 +129,17 @@ HRESULT SComboBase::OnAttrCurSel(const SStringW &value, BOOL bLoading) {
   return S_OK;
 }
 
+BOOL SComboBase::OnRelayEvent(EventArgs &evt) {
+  // An edit part the layout names speaks for itself.
+  auto *edit = sobj_cast<SWindow>(evt.sender);
+  if (evt.GetID() == EventRENotify::EventID && edit != nullptr && edit->GetParent() == this &&
+      (edit->GetName() == nullptr || *edit->GetName() == L'\0')) {
+    evt.idFrom = GetID();
+    evt.nameFrom = GetName();
+  }
+  return SWindow::OnRelayEvent(evt);
+}
+
 BOOL SComboBase::CreateChildren(pugi::xml_node xmlNode) {
   m_xmlDropdownStyle.reset();
   if (pugi::xml_node style = FindChildNoCase(xmlNode, "dropdownStyle")) m_xmlDropdownStyle.append_copy(style);

@@ -85,6 +85,8 @@ void SComboEdit::OnTextChanged() {
 SComboBox::SComboBox() : m_pDropList(new SComboDropList(this)) {
   m_crBorder = RGBA(0x80, 0x80, 0x80, 0xFF);
   m_pEdit = new SComboEdit(this);
+  // A combo's edit reports every change unless its style says otherwise.
+  m_pEdit->SetEventMask(ENM_CHANGE);
   InsertChild(m_pEdit);
 }
 

@@ -98,6 +98,8 @@ BOOL SComboView::CreateChildren(pugi::xml_node xmlNode) {
   if (!m_bDropdown && app != nullptr && app->HasFactory(L"edit")) {
     m_pEdit = app->CreateWindowByName(L"edit");
     InsertChild(m_pEdit);
+    // As a combo box's edit: every change is reported unless the style says otherwise.
+    m_pEdit->SetAttribute(L"notifyChange", L"1", TRUE);
     if (pugi::xml_node style = xmlNode.child("editstyle")) m_pEdit->InitFromXml(style);
     // The combo's own "text" is where the edit part starts.
     if (m_pEdit->GetWindowText().IsEmpty()) m_pEdit->SetWindowText(SWindow::GetWindowText());
