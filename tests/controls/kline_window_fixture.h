@@ -17,6 +17,7 @@
 #include "controls/KDrawView.h"
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
+#include "chart/FsFormat.h"
 #include "controls/KlViewWnd.h"
 #include "res/norvik_ui_fixture.h"
 #include "soui/SObjectFactory.h"
