@@ -12,7 +12,6 @@
 #include "Common/AppEvents.h"
 #include "Common/MarketModel.h"
 #include "chart/IdxConfig.h"
-#include "controls/DrawingOverlay.h"
 #include "controls/KAssistView.h"
 #include "controls/KDrawView.h"
 #include "controls/KlMcAdapter.h"
@@ -21,19 +20,8 @@
 #include "controls/KlViewWnd.h"
 #include "res/norvik_ui_fixture.h"
 #include "soui/SObjectFactory.h"
+#include "stand_in_qxline.h"
 #include "support/kit_driver.h"
-
-// The drawing overlay as the K-line window sees it, holding no drawing:
-// the pointer is never over one of its drawings, so the chart under it gets
-// the mouse.
-class StandInQxLine : public SOUI::SWindow, public IDrawingOverlay {
-  SOUI_CLASS_NAME(StandInQxLine, L"qxline")
-
- public:
-  void RecomputeAll() override { ++recomputes; }
-  SOUI::SWindow *SwndFromPoint(POINT) override { return nullptr; }
-  int recomputes = 0;
-};
 
 class KlHost : public RecordingHost {
  public:
