@@ -6,7 +6,7 @@
 #include "Common/AppEvents.h"
 #include "Common/MarketModel.h"
 #include "Utils/SysUtils.h"
-#include "chart/FsFormat.h"
+#include "controls/ChartPriceLines.h"
 #include "controls/DrawingOverlay.h"
 #include "controls/FloatLine.h"
 #include "controls/IMenuEx.h"
@@ -271,52 +271,30 @@ BOOL SKlViewWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
 
 // ---- price lines
 
-void SKlViewWnd::ShowStopLine(const wchar_t *name, double price, int size, int tick) {
-  SFloatLine *line = FindChildByName2<SFloatLine>(name);
-  if (line == nullptr) return;
-  line->SetAttribute(L"size", FsFormat(L"%d", size).c_str());
-  line->SetAttribute(L"price", FsFormat(L"%.10f", price).c_str());
-  line->SetAttribute(L"tick", FsFormat(L"%d", tick).c_str());
-  if (m_pKlView == nullptr || price > m_pKlView->GetAxisTop() || price < m_pKlView->GetAxisBottom()) {
-    line->SetVisible(FALSE, TRUE);
-    return;
-  }
-  line->UpdateLabel();
-  line->PlaceAtY(m_pKlView->GetClientRect().top + kPriceLineTitleBand, m_pKlView->PriceToY(price));
-  line->SetVisible(TRUE, TRUE);
+PriceLineAxis SKlViewWnd::LineAxis() const {
+  PriceLineAxis axis;
+  if (m_pKlView == nullptr) return axis;
+  axis.top = m_pKlView->GetAxisTop();
+  axis.bottom = m_pKlView->GetAxisBottom();
+  axis.stopLabelTop = m_pKlView->GetClientRect().top + kPriceLineTitleBand;
+  // A position label may use the title band: it is placed against the
+  // top of the price area's window.
+  axis.positionLabelTop = m_pKlView->GetWindowRect().top;
+  axis.priceToY = [view = m_pKlView](double price) { return view->PriceToY(price); };
+  return axis;
 }
 
-void SKlViewWnd::ShowPositionLine(const wchar_t *name, double posPrice, int size, int tick, int mul,
-                                  double lastPrice) {
-  SPositionLine *line = FindChildByName2<SPositionLine>(name);
-  if (line == nullptr) return;
-  line->SetAttribute(L"size", FsFormat(L"%d", size).c_str());
-  line->SetAttribute(L"posprice", FsFormat(L"%.10f", posPrice).c_str());
-  line->SetAttribute(L"lastprice", FsFormat(L"%.10f", lastPrice).c_str());
-  line->SetAttribute(L"tick", FsFormat(L"%d", tick).c_str());
-  line->SetAttribute(L"mul", FsFormat(L"%d", mul).c_str());
-  if (m_pKlView != nullptr && posPrice < m_pKlView->GetAxisTop() && posPrice > m_pKlView->GetAxisBottom()) {
-    line->UpdateLabel();
-    line->PlaceAtY(m_pKlView->GetWindowRect().top, m_pKlView->PriceToY(posPrice));
-    line->SetVisible(TRUE, TRUE);
-    // A contract the market tree does not know leaves the line unregistered.
-    if (CContract *contract = FindShownContract()) line->SetQuoteContract(contract);
-    return;
-  }
-  line->SetVisible(FALSE, TRUE);
-  line->ClearQuoteContract();
+void SKlViewWnd::ShowStop(const wchar_t *name, double price, int size, int tick) {
+  ShowStopLine(FindChildByName2<SFloatLine>(name), LineAxis(), price, size, tick);
 }
 
-void SKlViewWnd::HideLine(const wchar_t *name) {
-  if (SWindow *line = FindChildByName(name)) line->SetVisible(FALSE, TRUE);
+void SKlViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice) {
+  // A contract the market tree does not know leaves the line unregistered.
+  ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), FindContractOf(m_contractInfo), posPrice, size,
+                   tick, mul, lastPrice);
 }
 
-CContract *SKlViewWnd::FindShownContract() const {
-  CExchangeNode *exchange = FindExchange(m_contractInfo.m_commodity.m_exchange.m_exchangeNo);
-  CCommodityNode *commodity =
-      exchange != nullptr ? exchange->FindCommodity(m_contractInfo.m_commodity.m_commodityNo) : nullptr;
-  return commodity != nullptr ? commodity->FindContract(m_contractInfo.m_contractNo) : nullptr;
-}
+void SKlViewWnd::HideLine(const wchar_t *name) { HidePriceLine(FindChildByName(name)); }
 
 SKlView *KlinePriceAreaOf(const SWindow &line) {
   if (SKlViewWnd::OfPaneChild(line) == nullptr) return nullptr;

@@ -20,10 +20,10 @@
 #include <soui/controls/SSplitWnd.h>
 
 #include "Utils/MarketInfo.h"
+#include "controls/ChartPriceLines.h"
 #include "controls/KDrawView.h"
 
 class CKlMcAdapter;
-class CContract;
 struct CKlineBar;
 
 namespace SOUI {
@@ -90,19 +90,19 @@ class SKlViewWnd : public SSplitWnd_Row {
   static CKlDetailRecord CursorDetail(const std::vector<CKlineBar> &bars, int index, double cursorValue);
 
   // ---- price lines on the axis of "kl_view"
-  void ShowBuyProfitLine(double price, int size, int tick) { ShowStopLine(L"fl_buy_profit", price, size, tick); }
-  void ShowBuyLossLine(double price, int size, int tick) { ShowStopLine(L"fl_buy_loss", price, size, tick); }
-  void ShowSellProfitLine(double price, int size, int tick) { ShowStopLine(L"fl_sell_profit", price, size, tick); }
-  void ShowSellLossLine(double price, int size, int tick) { ShowStopLine(L"fl_sell_loss", price, size, tick); }
+  void ShowBuyProfitLine(double price, int size, int tick) { ShowStop(L"fl_buy_profit", price, size, tick); }
+  void ShowBuyLossLine(double price, int size, int tick) { ShowStop(L"fl_buy_loss", price, size, tick); }
+  void ShowSellProfitLine(double price, int size, int tick) { ShowStop(L"fl_sell_profit", price, size, tick); }
+  void ShowSellLossLine(double price, int size, int tick) { ShowStop(L"fl_sell_loss", price, size, tick); }
   void HideBuyProfitLine() { HideLine(L"fl_buy_profit"); }
   void HideBuyLossLine() { HideLine(L"fl_buy_loss"); }
   void HideSellProfitLine() { HideLine(L"fl_sell_profit"); }
   void HideSellLossLine() { HideLine(L"fl_sell_loss"); }
   void ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-    ShowPositionLine(L"pl_buy", posPrice, size, tick, mul, lastPrice);
+    ShowPosition(L"pl_buy", posPrice, size, tick, mul, lastPrice);
   }
   void ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-    ShowPositionLine(L"pl_sell", posPrice, size, tick, mul, lastPrice);
+    ShowPosition(L"pl_sell", posPrice, size, tick, mul, lastPrice);
   }
   void HideBuyPositionLine() { HideLine(L"pl_buy"); }
   void HideSellPositionLine() { HideLine(L"pl_sell"); }
@@ -145,11 +145,11 @@ class SKlViewWnd : public SSplitWnd_Row {
   // `barIndex`.
   double CursorValueAt(int y, int barIndex);
 
-  void ShowStopLine(const wchar_t *name, double price, int size, int tick);
-  void ShowPositionLine(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
+  // The price area's axis as the price lines are placed on it.
+  PriceLineAxis LineAxis() const;
+  void ShowStop(const wchar_t *name, double price, int size, int tick);
+  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
   void HideLine(const wchar_t *name);
-  // The contract of m_contractInfo in the market tree, or null.
-  CContract *FindShownContract() const;
 
   SWindow *m_pOverlay = nullptr;      // "test_qxline", of class "qxline"
   SStringW m_strPriceFormat;

@@ -160,22 +160,30 @@ void SKlViewWnd::RefreshLastMainIndicator() {
     low = std::min(low, value);
     if (repaint) m_pKlView->InvalidateRect(line.back().itemRect);
   };
-  auto lastValue = [&](int series) { return m_pKlView->m_series[series].back().value; };
+  // Every line's newest point from `newestOf(k)`; the values of the lines'
+  // last points into `values`. False, with nothing written, when a line has
+  // no points.
+  auto refreshLines = [&](int firstSeries, int lines, const auto &newestOf, double *values, bool repaint) {
+    for (int k = 0; k < lines; ++k) {
+      std::vector<CKlCurvePoint> &line = m_pKlView->m_series[firstSeries + k];
+      if (line.empty()) return false;
+      takeNewest(line, newestInView ? newestOf(k) : 0, repaint);
+      values[k] = line.back().value;
+    }
+    m_pKlView->SetPriceRange(high, low);
+    return true;
+  };
 
   switch (m_pKlView->GetMainIndicator()) {
     case kMainMa: {
       const auto n = Config().GetMa();
       double values[kMaLines];
-      for (int k = 0; k < kMaLines; ++k) {
-        std::vector<CKlCurvePoint> &line = m_pKlView->m_series[kMaSeries + k];
-        if (line.empty()) return;
-        double ma = 0;
-        if (newestInView) CalcMa(bars, static_cast<uint32_t>(n[k].m_value), kMaSimple, kPriceClose, newest, ma);
-        takeNewest(line, ma, true);
-        values[k] = lastValue(kMaSeries + k);
-      }
-      m_pKlView->SetPriceRange(high, low);
-      SetMaTexts(values);
+      auto ma = [&](int k) {
+        double v = 0;
+        CalcMa(bars, static_cast<uint32_t>(n[k].m_value), kMaSimple, kPriceClose, newest, v);
+        return v;
+      };
+      if (refreshLines(kMaSeries, kMaLines, ma, values, true)) SetMaTexts(values);
       return;
     }
     case kMainBoll: {
@@ -185,28 +193,21 @@ void SKlViewWnd::RefreshLastMainIndicator() {
         CalcBoll(bars, static_cast<uint32_t>(p[0].m_value), static_cast<uint32_t>(p[1].m_value), p[2].m_value,
                  kMaSimple, kPriceClose, newest, boll);
       const double computed[kBollLines] = {boll.mid, boll.top, boll.bottom};
-      for (int k = 0; k < kBollLines; ++k) {
-        std::vector<CKlCurvePoint> &line = m_pKlView->m_series[kBollSeries + k];
-        if (line.empty()) return;
-        takeNewest(line, computed[k], false);
-      }
-      m_pKlView->SetPriceRange(high, low);
-      SetBollTexts(lastValue(kBollSeries), lastValue(kBollSeries + 1), lastValue(kBollSeries + 2));
+      double values[kBollLines];
+      // The bands' items are not repainted on their own.
+      if (refreshLines(kBollSeries, kBollLines, [&](int k) { return computed[k]; }, values, false))
+        SetBollTexts(values[0], values[1], values[2]);
       return;
     }
     case kMainPubu: {
       const auto m = Config().GetPubu();
       double values[kPubuLines];
-      for (int k = 0; k < kPubuLines; ++k) {
-        std::vector<CKlCurvePoint> &line = m_pKlView->m_series[kPubuSeries + k];
-        if (line.empty()) return;
-        double pubu = 0;
-        if (newestInView) CalcPubu(bars, static_cast<uint32_t>(m[k].m_value), kPriceClose, newest, pubu);
-        takeNewest(line, pubu, true);
-        values[k] = lastValue(kPubuSeries + k);
-      }
-      m_pKlView->SetPriceRange(high, low);
-      SetPubuTexts(values);
+      auto pubu = [&](int k) {
+        double v = 0;
+        CalcPubu(bars, static_cast<uint32_t>(m[k].m_value), kPriceClose, newest, v);
+        return v;
+      };
+      if (refreshLines(kPubuSeries, kPubuLines, pubu, values, true)) SetPubuTexts(values);
       return;
     }
     default: return;
