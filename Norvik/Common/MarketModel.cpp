@@ -218,6 +218,12 @@ CExchangeNode *FindExchange(SOUI::SStringW exchangeNo) {
   return it == MarketTree.end() ? nullptr : &it->second;
 }
 
+CContract *FindContractOf(const CContractInfo &info) {
+  CExchangeNode *exchange = FindExchange(info.m_commodity.m_exchange.m_exchangeNo);
+  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(info.m_commodity.m_commodityNo) : nullptr;
+  return commodity != nullptr ? commodity->FindContract(info.m_contractNo) : nullptr;
+}
+
 CExchangeMap GetExchangeMap() {
   UI_THREAD_ONLY();
   return MarketTree;

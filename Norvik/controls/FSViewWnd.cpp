@@ -7,6 +7,7 @@
 #include "Common/MarketModel.h"
 #include "Utils/SysUtils.h"
 #include "chart/FsFormat.h"
+#include "controls/ChartPriceLines.h"
 #include "controls/FSDrawView.h"
 #include "controls/FSVolView.h"
 #include "controls/FSView.h"
@@ -117,12 +118,6 @@ void SFSViewWnd::RebuildSessions(CTime fallback) {
 
 void SFSViewWnd::RebuildMinuteIndex() { m_minuteIndex.Rebuild(m_tradingTime, GetClientRect()); }
 
-CContract *SFSViewWnd::FindShownContract() const {
-  CExchangeNode *exchange = FindExchange(m_contractInfo.m_commodity.m_exchange.m_exchangeNo);
-  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(m_contractInfo.m_commodity.m_commodityNo) : nullptr;
-  return commodity != nullptr ? commodity->FindContract(m_contractInfo.m_contractNo) : nullptr;
-}
-
 void SFSViewWnd::FireShowEvent() {
   EventFSView evt(this);
   evt.m_exchangeNo = m_contractInfo.m_commodity.m_exchange.m_exchangeNo;
@@ -141,7 +136,7 @@ void SFSViewWnd::SetContract(CContractInfo info) {
   m_strPriceFormat = PriceFormatFromTick(info.m_commodity.m_tickSize).c_str();
   m_tradingTime.LoadTemplates(info.m_commodity.m_tradeTime.str());
 
-  CContract *contract = FindShownContract();
+  CContract *contract = FindContractOf(m_contractInfo);
   if (contract == nullptr) {
     // No live data for a contract the market tree does not know; the
     // previous contract's data must not arrive under the new one's name.
@@ -184,7 +179,7 @@ void SFSViewWnd::SetMinuteData(CFsPointSet points) {
     const CFsPointSet shown = m_minuteIndex.FillGaps(points);
     for (FSViewNotify *listener : m_listeners) listener->SetMinutes(shown);
     // Period 0 is the one-minute K-line that feeds OnKline.
-    if (CContract *contract = FindShownContract()) SetKlineContract(contract, 0);
+    if (CContract *contract = FindContractOf(m_contractInfo)) SetKlineContract(contract, 0);
   }
   FireShowEvent();
 }
@@ -244,61 +239,41 @@ void SFSViewWnd::OnPaint(IRenderTarget *pRT) {
 
 // ---- price lines
 
-void SFSViewWnd::ShowBuyProfitLine(double price, int size, int tick) { ShowStopLine(L"fl_buy_profit", price, size, tick); }
-void SFSViewWnd::ShowBuyLossLine(double price, int size, int tick) { ShowStopLine(L"fl_buy_loss", price, size, tick); }
+void SFSViewWnd::ShowBuyProfitLine(double price, int size, int tick) { ShowStop(L"fl_buy_profit", price, size, tick); }
+void SFSViewWnd::ShowBuyLossLine(double price, int size, int tick) { ShowStop(L"fl_buy_loss", price, size, tick); }
 void SFSViewWnd::ShowSellProfitLine(double price, int size, int tick) {
-  ShowStopLine(L"fl_sell_profit", price, size, tick);
+  ShowStop(L"fl_sell_profit", price, size, tick);
 }
-void SFSViewWnd::ShowSellLossLine(double price, int size, int tick) { ShowStopLine(L"fl_sell_loss", price, size, tick); }
+void SFSViewWnd::ShowSellLossLine(double price, int size, int tick) { ShowStop(L"fl_sell_loss", price, size, tick); }
 
 void SFSViewWnd::ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-  ShowPositionLine(L"pl_buy", posPrice, size, tick, mul, lastPrice);
+  ShowPosition(L"pl_buy", posPrice, size, tick, mul, lastPrice);
 }
 void SFSViewWnd::ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-  ShowPositionLine(L"pl_sell", posPrice, size, tick, mul, lastPrice);
+  ShowPosition(L"pl_sell", posPrice, size, tick, mul, lastPrice);
 }
 
-void SFSViewWnd::ShowStopLine(const wchar_t *name, double price, int size, int tick) {
-  SFloatLine *line = FindChildByName2<SFloatLine>(name);
-  if (line == nullptr) return;
-  line->SetAttribute(L"size", FsFormat(L"%d", size).c_str());
-  line->SetAttribute(L"price", FsFormat(L"%.10f", price).c_str());
-  line->SetAttribute(L"tick", FsFormat(L"%d", tick).c_str());
+PriceLineAxis SFSViewWnd::LineAxis() const {
+  PriceLineAxis axis;
   // An axis without span has no place for any price.
-  if (m_pPricePane == nullptr || !m_pPricePane->HasAxisSpan() || price > m_pPricePane->GetAxisTop() ||
-      price < m_pPricePane->GetAxisBottom()) {
-    line->SetVisible(FALSE, TRUE);
-    return;
-  }
-  line->UpdateLabel();
-  line->PlaceAtY(m_pPricePane->GetClientRect().top + kPriceLineTitleBand, m_pPricePane->PriceToY(price));
-  line->SetVisible(TRUE, TRUE);
+  if (m_pPricePane == nullptr || !m_pPricePane->HasAxisSpan()) return axis;
+  axis.top = m_pPricePane->GetAxisTop();
+  axis.bottom = m_pPricePane->GetAxisBottom();
+  axis.stopLabelTop = axis.positionLabelTop = m_pPricePane->GetClientRect().top + kPriceLineTitleBand;
+  axis.priceToY = [pane = m_pPricePane](double price) { return pane->PriceToY(price); };
+  return axis;
 }
 
-void SFSViewWnd::ShowPositionLine(const wchar_t *name, double posPrice, int size, int tick, int mul,
-                                  double lastPrice) {
-  SPositionLine *line = FindChildByName2<SPositionLine>(name);
-  if (line == nullptr) return;
-  line->SetAttribute(L"size", FsFormat(L"%d", size).c_str());
-  line->SetAttribute(L"posprice", FsFormat(L"%.10f", posPrice).c_str());
-  line->SetAttribute(L"lastprice", FsFormat(L"%.10f", lastPrice).c_str());
-  line->SetAttribute(L"tick", FsFormat(L"%d", tick).c_str());
-  line->SetAttribute(L"mul", FsFormat(L"%d", mul).c_str());
-  if (m_pPricePane != nullptr && m_pPricePane->HasAxisSpan() && posPrice < m_pPricePane->GetAxisTop() &&
-      posPrice > m_pPricePane->GetAxisBottom()) {
-    line->UpdateLabel();
-    line->PlaceAtY(m_pPricePane->GetClientRect().top + kPriceLineTitleBand, m_pPricePane->PriceToY(posPrice));
-    line->SetVisible(TRUE, TRUE);
-    if (CContract *contract = FindShownContract()) line->SetQuoteContract(contract);
-    return;
-  }
-  line->SetVisible(FALSE, TRUE);
-  line->ClearQuoteContract();
+void SFSViewWnd::ShowStop(const wchar_t *name, double price, int size, int tick) {
+  ShowStopLine(FindChildByName2<SFloatLine>(name), LineAxis(), price, size, tick);
 }
 
-void SFSViewWnd::HideLine(const wchar_t *name) {
-  if (SWindow *line = FindChildByName(name)) line->SetVisible(FALSE, TRUE);
+void SFSViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice) {
+  ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), FindContractOf(m_contractInfo), posPrice, size,
+                   tick, mul, lastPrice);
 }
+
+void SFSViewWnd::HideLine(const wchar_t *name) { HidePriceLine(FindChildByName(name)); }
 
 SFSViewWnd *SFSViewWnd::OfPaneChild(const SWindow &child) {
   return child.GetParent() != nullptr ? sobj_cast<SFSViewWnd>(child.GetParent()->GetParent()) : nullptr;

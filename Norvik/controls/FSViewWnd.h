@@ -25,6 +25,7 @@
 #include "chart/FsMinuteIndex.h"
 #include "chart/FsPoint.h"
 #include "chart/TradingTime.h"
+#include "controls/ChartPriceLines.h"
 #include "controls/FSViewNotify.h"
 #include "soui/controls/SSplitWnd.h"
 
@@ -115,11 +116,11 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void Reset();
   void RebuildSessions(CTime fallback);
   void RebuildMinuteIndex();
-  // The contract of m_contractInfo in the market tree, or null.
-  CContract *FindShownContract() const;
   void FireShowEvent();
-  void ShowStopLine(const wchar_t *name, double price, int size, int tick);
-  void ShowPositionLine(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
+  // The price pane's axis as the price lines are placed on it.
+  PriceLineAxis LineAxis() const;
+  void ShowStop(const wchar_t *name, double price, int size, int tick);
+  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
   void HideLine(const wchar_t *name);
 
   SStringW m_strPriceFormat;

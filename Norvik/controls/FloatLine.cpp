@@ -1,6 +1,5 @@
 #include "controls/FloatLine.h"
 
-#include "controls/FSView.h"
 #include "controls/PriceLineLabel.h"
 #include "controls/PriceLineSupport.h"
 
@@ -27,8 +26,8 @@ void SFloatLine::OnSize(UINT nType, CSize size) {
   // The kit sizes a window before its children: lay them out first, so
   // that the rule has its height before it is placed.
   UpdateChildrenPosition();
-  if (SFSView *pane = TimeSharingPaneOf(*this))
-    PlaceAtY(pane->GetClientRect().top + kPriceLineTitleBand, pane->PriceToY(m_dPrice));
+  int topLimit = 0, y = 0;
+  if (LinePlaceOnChart(*this, m_dPrice, topLimit, y)) PlaceAtY(topLimit, y);
 }
 
 }  // namespace SOUI

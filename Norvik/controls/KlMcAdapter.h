@@ -23,6 +23,7 @@ class CKlMcAdapter : public SOUI::SMcAdapterBase {
   void ClearBars();
   // Copies bar `index`; false (nothing copied) when there is no such bar.
   bool GetBar(int index, CKlineBar &bar) const;
+  const std::vector<CKlineBar> &GetBars() const { return m_bars; }
   // Bar `index` after clamping the index to the bars there are and writing
   // it back; without bars the default bar, `index` untouched.
   CKlineBar GetBarAt(int &index) const;

@@ -1,37 +1,46 @@
 // The K-line window ("klviewwnd", instance "spr_klview"): a row split window
-// whose first pane holds the price area "kl_view" and whose other panes hold
-// the sub-indicator panes. It owns the shown contract and period and the
-// bar adapter of the price area.
+// whose first pane holds the price area "kl_view" under the main-indicator
+// title bar, together with the six price lines; every other pane that holds
+// a "ka_1" is a sub-indicator pane under its own title bar. The crosshair
+// overlay "kld_view" lies over all panes, right of the 75-pixel price axis.
 //
-// This is the part of the window that the price area and the crosshair
-// overlay rely on: the adapter it attaches when it sets up its children,
-// the overlay "kld_view" built from its own "kldrawview" element and kept
-// over its client area less the label strip, the contract, period and
-// price format that the drawing keys and labels read, and the refresh of
-// the visible bars that the price area calls after every rebuild of its
-// items. The refresh announces the shown contract (EventKLView); the
-// recomputation of the curves, sub panes and readouts joins it with the
-// window's indicator work. UI thread only.
+// The window routes the mouse of its chart panes: a drag scrolls the bars
+// (and reports the oldest bar held coming into view, EventHorScrollBegin),
+// the wheel zooms, a double click switches the crosshair on and off, a right
+// click is passed on to the owner while the crosshair is off; the title-bar
+// buttons open the indicator menus. It writes the title-bar texts of the
+// panes (KlViewWndTexts.cpp) and shows the stop and position lines of the
+// shown contract on the price axis of "kl_view".
+//
+// Children are borrowed from the kit's window tree and looked up once in
+// CreateChildren; a missing child leaves the handlers that need it
+// unhandled and without effect. UI thread only.
 #pragma once
 
 #include <soui/controls/SSplitWnd.h>
 
 #include "Utils/MarketInfo.h"
+#include "controls/ChartPriceLines.h"
+#include "controls/KDrawView.h"
 
 class CKlMcAdapter;
+struct CKlineBar;
 
 namespace SOUI {
 
-class SKDrawView;
 class SKlView;
+class CKAssistView;
 
 class SKlViewWnd : public SSplitWnd_Row {
   SOUI_CLASS_NAME(SKlViewWnd, L"klviewwnd")
 
  public:
+  // Width of the price-axis strip left of the overlay and the title bars.
+  static constexpr int kAxisStrip = 75;
+
   // Declares EventHorScrollBegin and EventKLView for the owner.
   SKlViewWnd();
-  ~SKlViewWnd() override;
+  ~SKlViewWnd() override = default;
 
   // Shows `contract` in `period`: keeps both, makes the price format from
   // the tick size, and gives the price area an empty price range, the
@@ -41,28 +50,119 @@ class SKlViewWnd : public SSplitWnd_Row {
   int GetPeriod() const { return m_nPeriod; }
   // The fixed-point format with as many decimals as the tick size has.
   SStringW GetPriceFormat() const { return m_strPriceFormat; }
+  int GetCustomCount() const { return m_nCustomCount; }
+  void SetCustomCount(int count) { m_nCustomCount = count; }
+  // One more request for older bars may be sent: set at creation and when
+  // older bars arrive, cleared by the owner when it asks for them.
+  bool CanRequestMore() const { return m_bCanRequestMore; }
+  void SetCanRequestMore(bool can) { m_bCanRequestMore = can; }
+  bool IsCrosshairOn() const { return m_bCrosshair; }
+  bool IsDragging() const { return m_bDragging; }
+  int GetCursorIndex() const { return m_nCursorIndex; }
+
   // The price area, or null when the layout has none.
   SKlView *GetKlView() const { return m_pKlView; }
   // The crosshair overlay, or null when the layout has none.
   SKDrawView *GetDrawView() const { return m_pDrawView; }
+  // The drawing overlay "test_qxline", or null.
+  SWindow *GetDrawingOverlay() const { return m_pOverlay; }
+
   // The refresh of the visible bars: announces the shown contract to the
   // owner (EventKLView).
   void UpdateSubIndicatorTexts();
 
-  // Builds the panes and the overlay, then attaches a new bar adapter to
-  // "kl_view".
+  // ---- title-bar texts (KlViewWndTexts.cpp)
+  // The main indicator's title and value labels in the price format.
+  void SetMaTexts(const double values[5]);
+  void SetBollTexts(double middle, double top, double bottom);
+  void SetPubuTexts(const double values[6]);
+  // Titles every sub pane, shown or hidden, from its indicator and the
+  // current parameters; then RefreshLastMainIndicator.
+  void RefreshSubIndicatorTitles();
+  // Recomputes the main indicator's last points when the newest bar is in
+  // view and writes the main title bar from the lines' last points.
+  void RefreshLastMainIndicator();
+  // The texts under the cursor at (x, y) (host pixels): the sub panes'
+  // values of the bar under x, the overlay's detail record and crosshair,
+  // the main indicator's values of that bar.
+  void UpdateCursorTexts(int x, int y);
+  // The detail record of bar `index` of `bars` with the cursor value.
+  static CKlDetailRecord CursorDetail(const std::vector<CKlineBar> &bars, int index, double cursorValue);
+
+  // ---- price lines on the axis of "kl_view"
+  void ShowBuyProfitLine(double price, int size, int tick) { ShowStop(L"fl_buy_profit", price, size, tick); }
+  void ShowBuyLossLine(double price, int size, int tick) { ShowStop(L"fl_buy_loss", price, size, tick); }
+  void ShowSellProfitLine(double price, int size, int tick) { ShowStop(L"fl_sell_profit", price, size, tick); }
+  void ShowSellLossLine(double price, int size, int tick) { ShowStop(L"fl_sell_loss", price, size, tick); }
+  void HideBuyProfitLine() { HideLine(L"fl_buy_profit"); }
+  void HideBuyLossLine() { HideLine(L"fl_buy_loss"); }
+  void HideSellProfitLine() { HideLine(L"fl_sell_profit"); }
+  void HideSellLossLine() { HideLine(L"fl_sell_loss"); }
+  void ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
+    ShowPosition(L"pl_buy", posPrice, size, tick, mul, lastPrice);
+  }
+  void ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
+    ShowPosition(L"pl_sell", posPrice, size, tick, mul, lastPrice);
+  }
+  void HideBuyPositionLine() { HideLine(L"pl_buy"); }
+  void HideSellPositionLine() { HideLine(L"pl_sell"); }
+
+  // The K-line window holding `child` in one of its panes (the child's
+  // parent's parent), or null.
+  static SKlViewWnd *OfPaneChild(const SWindow &child);
+
+  // Builds the panes, wires the children's events, attaches a new bar
+  // adapter to "kl_view" and builds the overlay from the "kldrawview"
+  // element as the last child.
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
+  void UpdateChildrenPosition() override { SSplitWnd_Row::UpdateChildrenPosition(); }
 
  protected:
   void OnSize(UINT nType, CSize size) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+  void OnMouseLeave() override;
 
  private:
-  SKlView *m_pKlView = nullptr;         // a child of a pane
-  SKDrawView *m_pDrawView = nullptr;    // a child
-  CKlMcAdapter *m_pAdapter = nullptr;   // one reference
-  CContractInfo m_contractInfo;
+  void WireMainPane(SSplitPane *pane);
+  void WireChartEvents(SWindow *chart);
+  bool OnMainIndicatorMenu(EventArgs *evt);
+  bool OnSubIndicatorMenu(EventArgs *evt);
+  bool OnChartDoubleClick(EventArgs *evt);
+  bool OnChartLButtonDown(EventArgs *evt);
+  bool OnChartLButtonUp(EventArgs *evt);
+  bool OnChartMouseMove(EventArgs *evt);
+  bool OnChartMouseLeave(EventArgs *evt);
+  bool OnChartContextMenu(EventArgs *evt);
+  bool OnViewScroll(EventArgs *evt);
+  // The chosen id of the menu `resId`, shown at the mouse cursor.
+  template <class Menu>
+  int TrackMenu(LPCWSTR resId);
+  void SetOverlayTransparent(bool transparent);
+  void RecomputeDrawings();
+
+  CKlMcAdapter *Bars() const;
+  // The price or sub-pane value at y; writes the sub panes' labels for bar
+  // `barIndex`.
+  double CursorValueAt(int y, int barIndex);
+
+  // The price area's axis as the price lines are placed on it.
+  PriceLineAxis LineAxis() const;
+  void ShowStop(const wchar_t *name, double price, int size, int tick);
+  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
+  void HideLine(const wchar_t *name);
+
+  SWindow *m_pOverlay = nullptr;      // "test_qxline", of class "qxline"
   SStringW m_strPriceFormat;
+  SKlView *m_pKlView = nullptr;       // a child of a pane
+  SKDrawView *m_pDrawView = nullptr;  // a child
+  bool m_bCrosshair = false;
+  bool m_bDragging = false;
+  int m_nDragX = 0;
   int m_nPeriod = 0;
+  int m_nCustomCount = 0;
+  CContractInfo m_contractInfo;
+  int m_nCursorIndex = -1;
+  bool m_bCanRequestMore = true;
 };
 
 }  // namespace SOUI

@@ -12,6 +12,7 @@
 namespace SOUI {
 
 class SFSView;
+class SKlView;
 
 // Integers as the Windows conversion reads them (decimal, or hexadecimal
 // after "0x"), reals as the C library does; a text that is no number gives 0.
@@ -35,9 +36,16 @@ inline HRESULT StorePriceLineReal(double &member, const SStringW &text) {
 // The price pane of the time-sharing chart that holds `line` (the line's
 // parent's parent is the chart window), or null on another chart.
 SFSView *TimeSharingPaneOf(const SWindow &line);
+// The price area "kl_view" of the K-line chart that holds `line`, or null
+// on another chart.
+SKlView *KlinePriceAreaOf(const SWindow &line);
 
 // The top limit of a price line's label on a chart pane: the pane's client
 // top plus its title band.
 constexpr int kPriceLineTitleBand = 20;
+
+// Where a resized line goes on the chart that holds it: the label's top
+// limit and the y of `price` on the chart's price area. False on no chart.
+bool LinePlaceOnChart(const SWindow &line, double price, int &topLimit, int &y);
 
 }  // namespace SOUI

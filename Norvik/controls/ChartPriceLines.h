@@ -1,0 +1,36 @@
+// What the two chart windows share in showing their price lines: the chart
+// gives the price axis the lines are placed on, these show, place or hide
+// the line. A stop line shows while its price lies on the axis (its ends
+// included), a position line while its open price lies strictly inside
+// it, and then follows its contract's quotes. UI thread only.
+#pragma once
+
+#include <functional>
+
+class CContract;
+
+namespace SOUI {
+
+class SFloatLine;
+class SPositionLine;
+class SWindow;
+
+struct PriceLineAxis {
+  double top = 0;
+  double bottom = 0;
+  int stopLabelTop = 0;      // the top limit of a stop line's label
+  int positionLabelTop = 0;  // the top limit of a position line's label
+  std::function<int(double)> priceToY;  // empty: the chart has no axis yet
+};
+
+// Writes the line's size, price and tick, then shows and places it or hides it.
+void ShowStopLine(SFloatLine *line, const PriceLineAxis &axis, double price, int size, int tick);
+// Writes the line's size, prices, tick and multiplier, then shows and places
+// it, following `contract` (none: it stays unregistered), or hides it and
+// ends its following.
+void ShowPositionLine(SPositionLine *line, const PriceLineAxis &axis, CContract *contract, double posPrice, int size,
+                      int tick, int mul, double lastPrice);
+// Hides the line; a position line keeps following its contract.
+void HidePriceLine(SWindow *line);
+
+}  // namespace SOUI

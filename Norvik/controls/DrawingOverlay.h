@@ -1,0 +1,13 @@
+// What the K-line window asks of its drawing overlay, the element of class
+// "qxline" inside the price area: to recompute every drawing from the
+// chart's current mapping once the bars moved or the chart was resized.
+// The overlay class implements it besides being a window.
+#pragma once
+
+class IDrawingOverlay {
+ public:
+  virtual void RecomputeAll() = 0;
+
+ protected:
+  ~IDrawingOverlay() = default;
+};
