@@ -15,6 +15,7 @@
 #include "controls/PositionLine.h"
 #include "controls/ProgressRing.h"
 #include "controls/QuoteText.h"
+#include "controls/SpinButtonEx.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
@@ -47,6 +48,7 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SMCListView2>(application);
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
+  Register<SOUI::SSpinButtonEx>(application);
   Register<CQuoteText>(application);
   Register<SOUI::SPositionLine>(application);
   Register<SOUI::SFloatLine>(application);
