@@ -1,16 +1,23 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "controls/ComboBox2.h"
+#include "controls/ComboView2.h"
+#include "controls/DateTimePicker2.h"
+#include "controls/Edit2.h"
 #include "controls/FSDrawView.h"
 #include "controls/FSView.h"
 #include "controls/FSViewWnd.h"
 #include "controls/FSVolView.h"
 #include "controls/FloatLine.h"
 #include "controls/FloatProfitText.h"
+#include "controls/Group2.h"
 #include "controls/KAssistView.h"
 #include "controls/KDrawView.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/KlineCtl.h"
+#include "controls/LineBox.h"
+#include "controls/LineList.h"
 #include "controls/MCListView2.h"
 #include "controls/PositionLine.h"
 #include "controls/ProgressRing.h"
@@ -35,6 +42,7 @@ void Register(SOUI::SApplication &application) {
 void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SShellNotifyIcon>(application);
   Register<SOUI::SRadioBox2>(application);
+  Register<SOUI::SGroup2>(application);
   Register<SOUI::SFSView>(application);
   Register<SOUI::SFSVolView>(application);
   Register<SOUI::SFSDrawView>(application);
@@ -44,12 +52,18 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SKDrawView>(application);
   Register<SOUI::SKlView>(application);
   Register<SOUI::SKlViewWnd>(application);
+  Register<SOUI::SComboView2>(application);
   Register<SOUI::SFreeMoveWindow>(application);
+  Register<SOUI::SComboBox2>(application);
   Register<SOUI::SMCListView2>(application);
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<SOUI::SSpinButtonEx>(application);
   Register<CQuoteText>(application);
+  Register<SOUI::SEdit2>(application);
+  Register<SDateTimePicker2>(application);
+  Register<SLineList>(application);
+  Register<SLineBox>(application);
   Register<SOUI::SPositionLine>(application);
   Register<SOUI::SFloatLine>(application);
   Register<CFloatProfitText>(application);

@@ -12,6 +12,7 @@
 struct RecordedLine {
   COLORREF colour = 0;
   int style = PS_SOLID;
+  int width = 1;
   bool antiAlias = true;
   std::vector<POINT> points;
 };
@@ -68,6 +69,7 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
     if (auto *pen = static_cast<SOUI::IPen *>(m_inner->GetCurrentObject(SOUI::OT_PEN))) {
       line.colour = pen->GetColor();
       line.style = pen->GetStyle();
+      line.width = pen->GetWidth();
     }
     line.antiAlias = antiAlias;
     line.points.assign(pts, pts + count);

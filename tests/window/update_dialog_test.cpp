@@ -36,6 +36,15 @@ std::string Reply(bool isForce, const std::string &version, const std::string &u
          url + "\",\"remark\":\"★ 修复已知问题\",\"md5\":\"" + md5 + "\"}";
 }
 
+// The pages a tab control turned to, in order.
+struct PageLog {
+  bool OnChanged(SOUI::EventArgs *e) {
+    pages.push_back(static_cast<SOUI::EventTabSelChanged *>(e)->uNewSel);
+    return false;
+  }
+  std::vector<UINT> pages;
+};
+
 class UpdateDialogTest : public DialogTest {
  protected:
   void SetUp() override {
@@ -94,11 +103,19 @@ class UpdateDialogTest : public DialogTest {
 
   // Clicks "立即升级" and runs the loop until the download has ended: the
   // dialog closed or went back to its first page.
+  // The download may end while the click is still being handled, so the
+  // pages are followed as the tab control changes them.
   static void UpdateAndWait(KitDriver &drive, SHostDialog &shown) {
     auto *tab = drive.Find<SOUI::STabCtrl>(L"tab_update");
+    PageLog log;
+    tab->GetEventSet()->addEvent(SOUI::EventTabSelChanged::EventID, nullptr);
+    tab->GetEventSet()->subscribeEvent(SOUI::EventTabSelChanged::EventID, &PageLog::OnChanged, &log);
     drive.Click(L"btn_update");
-    EXPECT_EQ(tab->GetCurSel(), 1);
     SOUI::SMessageLoop::PumpUntil([&] { return !shown.IsWindowVisible() || tab->GetCurSel() == 0; }, 20000);
+    tab->GetEventSet()->unsubscribeEvent(SOUI::EventTabSelChanged::EventID,
+                                         SOUI::Subscriber(&PageLog::OnChanged, &log));
+    ASSERT_FALSE(log.pages.empty());
+    EXPECT_EQ(log.pages.front(), 1u);  // the download page came first
   }
 
   ScratchFolder m_programFolder{"update-program"};

@@ -15,6 +15,24 @@ int32_t ClampToInt32(double value) {
   return static_cast<int32_t>(value);
 }
 
+SStringW NumberText(LPCWSTR format, double value) {
+  SStringW text;
+  text.Format(format, value);
+  return text;
+}
+
+SStringW IntegerText(int value) {
+  SStringW text;
+  text.Format(L"%d", value);
+  return text;
+}
+
+SStringW PriceText(double value, int decimals) {
+  SStringW format;
+  format.Format(L"%%.%df", decimals);
+  return NumberText(format.c_str(), value);
+}
+
 SStringW CMcAdapterFrame::GetColumnName(int iCol) const {
   SStringW name;
   name.Format(L"col%d", iCol + 1);

@@ -31,6 +31,12 @@
 // instead of overflowing the conversion.
 int32_t ClampToInt32(double value);
 
+// Cell texts of numbers: `value` through a wide printf `format` ("%.2f"),
+// an integer as "%d", and a price fixed at `decimals` places ("%.<d>f").
+SOUI::SStringW NumberText(LPCWSTR format, double value);
+SOUI::SStringW IntegerText(int value);
+SOUI::SStringW PriceText(double value, int decimals);
+
 class CMcAdapterFrame : public SOUI::SMcAdapterBase {
  public:
   // "col%d" of iCol + 1: header item i pairs with the template child

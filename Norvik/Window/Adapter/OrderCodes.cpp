@@ -55,6 +55,7 @@ LPCWSTR OrderSideText(int code, OrderCodeList list) {
     case OrderCodeList::kOrders:
       return code == 'B' ? L"买入" : L"卖出";
     case OrderCodeList::kConditionOrders:
+    case OrderCodeList::kPositions:
       return Lookup(kSides, code, kUnknown);
     case OrderCodeList::kPositionDetail:
       break;

@@ -14,6 +14,7 @@ enum class OrderCodeList {
   kOrders,          // the orders lists (all orders, cancellable orders)
   kConditionOrders, // the conditional-order list
   kPositionDetail,  // the position-detail list
+  kPositions,       // the grouped positions list
 };
 
 // Order state ('0'..'9', 'A'..'I'); other values: empty.
@@ -21,7 +22,8 @@ LPCWSTR OrderStateText(int code);
 // Order source (field OrderOpType, '0'..'8'); other values: empty.
 LPCWSTR OrderSourceText(int code);
 // Order side ('B' buy, 'S' sell): the orders lists show every code but 'B'
-// as a sale, the conditional list "未知" and the position detail nothing.
+// as a sale, the conditional and grouped positions lists "未知" and the
+// position detail nothing.
 LPCWSTR OrderSideText(int code, OrderCodeList list);
 // The side's text colour on the orders lists.
 COLORREF OrderSideColor(int code);

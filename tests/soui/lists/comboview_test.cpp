@@ -1,6 +1,7 @@
 // The combo view: its drop-down list view in a pop-up host, picking a row
 // by mouse or keys, the edit part's text, and its selection event.
 #include "soui/controls/SComboView.h"
+#include "soui/controls/SRichEdit.h"
 
 #include "gallery_fixture.h"
 
@@ -8,11 +9,21 @@ using namespace SOUI;
 
 namespace {
 
-// Stands in for the kit's edit control: takes the focus and typed text.
+// Stands in for the kit's edit control: takes the focus and typed text,
+// and reports every change of its text as the edit does with notifyChange.
 class STypingEdit : public SWindow {
   SOUI_CLASS_NAME(STypingEdit, L"edit")
  public:
-  STypingEdit() { m_bFocusable = TRUE; }
+  STypingEdit() {
+    m_bFocusable = TRUE;
+    m_evtSet.addEvent(EventRENotify::EventID, EventRENotify::GetClassName());
+  }
+  void SetWindowText(LPCWSTR text) override {
+    SWindow::SetWindowText(text);
+    EventRENotify evt(this);
+    evt.iNotify = EN_CHANGE;
+    FireEvent(evt);
+  }
 
  protected:
   void OnChar(UINT nChar, UINT, UINT) override {
@@ -77,12 +88,15 @@ TEST_F(ComboViewTest, DropDownPickAndKeys) {
   EXPECT_EQ(drop->GetWindowRect().top - m_host->GetWindowRect().top, 24);  // below the combo
   EXPECT_NE(price->GetListView()->GetItemPanel(4), nullptr);
 
+  drive.TakeEvents();
   PickRow(price, 2);
   EXPECT_FALSE(price->IsDropdown());
   EXPECT_EQ(price->GetCurSel(), 2);
   EXPECT_EQ(price->GetWindowText(), SStringW(L"3502"));
   EXPECT_EQ(price->GetEditWindow()->GetWindowText(), SStringW(L"3502"));
   EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_combobox_sel_change sel=2"}));
+  // A chosen row's text is no typing: the edit part stays silent.
+  EXPECT_TRUE(drive.EventsOf(L"edt_price", {L"on_richedit_notify"}).empty());
 
   // Keys on the focused combo move the selection without opening it.
   price->SetFocus();
@@ -109,8 +123,10 @@ TEST_F(ComboViewTest, TypedTextAndSelectionByCode) {
 
   EXPECT_EQ(price->FindString(L"3504"), 4);
   EXPECT_EQ(price->FindString(L"34991"), -1);
+  drive.TakeEvents();
   EXPECT_TRUE(price->SetCurSel(price->FindString(L"3501")));
   EXPECT_EQ(price->GetWindowText(), SStringW(L"3501"));
+  EXPECT_TRUE(drive.EventsOf(L"edt_price", {L"on_richedit_notify"}).empty());
   EXPECT_FALSE(price->SetCurSel(5));
   price->SetWindowText(L"3600.5");  // a typed price is no row
   EXPECT_EQ(price->GetCurSel(), -1);

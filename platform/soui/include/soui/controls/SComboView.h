@@ -17,7 +17,8 @@
 // the face without an edit part), F4, and closes when a row is picked, on
 // Escape, a second click or a press elsewhere. A change of selection, by
 // the user or by SetCurSel, raises EventCBSelChange (19000), so handlers
-// typed for the combo box's event get it. UI thread only.
+// typed for the combo box's event get it; the row's text reaches the edit
+// part without its EventRENotify, as in the combo box. UI thread only.
 #pragma once
 
 #include "soui/controls/SComboBase.h"
@@ -80,6 +81,8 @@ class SComboView : public SComboBase {
  private:
   bool OnListSelChanged(EventLVSelChanged *evt);
   void ShowText(const SStringW &text);
+  // Shows row `iItem`'s text without the edit part raising its events.
+  void ShowRowText(int iItem);
 
   SListView *m_pListView;  // one reference; in the drop-down while it is open
   SWindow *m_pEdit = nullptr;  // a child

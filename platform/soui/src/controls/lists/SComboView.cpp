@@ -42,7 +42,7 @@ BOOL SComboView::SetCurSel(int iSel) {
   if (iSel < -1 || iSel >= GetCount()) return FALSE;
   if (iSel == GetCurSel()) return TRUE;
   m_pListView->SetSel(iSel, FALSE);
-  if (iSel >= 0) ShowText(GetLBText(iSel));
+  if (iSel >= 0) ShowRowText(iSel);
   OnSelChanged();
   return TRUE;
 }
@@ -61,6 +61,13 @@ void SComboView::ShowText(const SStringW &text) {
   Invalidate();
 }
 
+void SComboView::ShowRowText(int iItem) {
+  // The edit part's owner listens to it for typing; a chosen row is none.
+  if (m_pEdit != nullptr) m_pEdit->GetEventSet()->setMutedState(true);
+  ShowText(GetLBText(iItem));
+  if (m_pEdit != nullptr) m_pEdit->GetEventSet()->setMutedState(false);
+}
+
 void SComboView::OnCreateDropDown(SDropDownWnd *pDropDown) {
   SComboBase::OnCreateDropDown(pDropDown);
   pDropDown->InsertContent(m_pListView);
@@ -74,7 +81,7 @@ void SComboView::OnDestroyDropDown(SDropDownWnd *pDropDown) {
 
 bool SComboView::OnListSelChanged(EventLVSelChanged *evt) {
   // Only a row picked in the drop-down arrives here (code selects quietly).
-  if (evt->iNewSel >= 0) ShowText(GetLBText(evt->iNewSel));
+  if (evt->iNewSel >= 0) ShowRowText(evt->iNewSel);
   OnSelChanged();
   CloseUp(IDOK);
   return true;
