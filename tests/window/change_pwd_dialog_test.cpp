@@ -7,40 +7,14 @@
 #include "Utils/HttpResult.h"
 #include "Window/ContOperate/ChangePwdDlg.h"
 
+#include "http/LogCapture.h"
 #include "window/trade_dialog_fixture.h"
-
-#include <glog/logging.h>
-
-#include <algorithm>
-#include <mutex>
 
 namespace {
 
 using SOUI::SHostDialog;
 
 constexpr char kPath[] = "/v1/user/pass/update";
-
-// Keeps every log line written while it lives.
-class LogLines : public google::LogSink {
- public:
-  LogLines() { google::AddLogSink(this); }
-  ~LogLines() override { google::RemoveLogSink(this); }
-  using google::LogSink::send;
-  void send(google::LogSeverity, const char *, const char *, int, const google::LogMessageTime &, const char *message,
-            size_t length) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.emplace_back(message, length);
-  }
-  bool AnyHolds(const std::string &text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return std::any_of(m_lines.begin(), m_lines.end(),
-                       [&](const std::string &line) { return line.find(text) != std::string::npos; });
-  }
-
- private:
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
 
 class ChangePwdDlgTest : public TradeDialogTest {
  protected:
@@ -100,7 +74,7 @@ TEST_F(ChangePwdDlgTest, LoggedOutTheAccountIsNotShownAndNothingHappens) {
 }
 
 TEST_F(ChangePwdDlgTest, TheBackEndReadsTheTrimmedChangeAndNoLogHoldsAPassword) {
-  LogLines logs;
+  LogCapture logs;
   m_trade.Script(kPath, {200, R"({"code":1,"msg":"旧密码错误"})", {}});
   CChangePwdDlg dlg;
   Open(dlg);
@@ -116,7 +90,9 @@ TEST_F(ChangePwdDlgTest, TheBackEndReadsTheTrimmedChangeAndNoLogHoldsAPassword) 
   const nlohmann::json expected = {
       {"Account", "ACC01"}, {"UsedPass", "Old-Pass1"}, {"NewPass", "new1"}, {"ConfirmPass", "new1"}, {"Platform", 1}};
   EXPECT_EQ(body, expected);
-  for (const char *secret : {"Old-Pass1", "new1"}) EXPECT_FALSE(logs.AnyHolds(secret)) << secret;
+  for (const LogCapture::Line &line : logs.Lines()) {
+    for (const char *secret : {"Old-Pass1", "new1"}) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+  }
 }
 
 TEST_F(ChangePwdDlgTest, EachKindOfRefusalLeavesTheDialogReadyForAnotherTry) {
