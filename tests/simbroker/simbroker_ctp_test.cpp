@@ -1,13 +1,17 @@
 // The broker's CTP-protocol front through ZELTradeApi, as the follow
-// manager uses it: authenticate, log in, insert and cancel orders, and hear
-// the account's order and trade pushes.
+// manager uses it: authenticate, log in, insert and cancel orders, hear the
+// account's order and trade pushes, and query the account and the market.
 #include <gtest/gtest.h>
+#include <win32/codepage_string.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "AccountTerms.h"
 #include "Broker.h"
 #include "Replies.h"
 #include "start_broker.h"
@@ -53,6 +57,21 @@ class CtpFrontTest : public ::testing::Test {
     std::string address = s_broker->CtpAddress();
     m_api->RegisterFront(address.data());
     ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 1));
+  }
+  // Every answer of `callback` to request `requestId`, once the last came.
+  std::vector<SpiCall> Answers(const std::string &callback, int requestId) {
+    auto answers = [&] {
+      std::vector<SpiCall> out;
+      for (const SpiCall &c : m_spi.calls()) {
+        if (c.name == callback && c.requestId == requestId) out.push_back(c);
+      }
+      return out;
+    };
+    EXPECT_TRUE(m_spi.WaitFor([&] {
+      const std::vector<SpiCall> a = answers();
+      return !a.empty() && a.back().last;
+    })) << callback;
+    return answers();
   }
   // The last answer of `callback` once there are `count` of them.
   SpiCall Wait(const std::string &callback, size_t count = 1) {
@@ -244,13 +263,8 @@ TEST_F(CtpFrontTest, QueriesGiveTodaysOrdersTradesAndPositions) {
   ASSERT_TRUE(m_spi.WaitForCount("OnRtnOrder", 2));
 
   ASSERT_EQ(m_api->ReqQryOrder(&orders, 14), 0);
-  ASSERT_TRUE(m_spi.WaitFor([&] {
-    return m_spi.calls().back().name == "OnRspQryOrder" && m_spi.calls().back().last;
-  }));
   std::vector<CThostFtdcOrderField> rows;
-  for (const SpiCall &c : m_spi.calls()) {
-    if (c.name == "OnRspQryOrder" && c.requestId == 14) rows.push_back(FieldOf<CThostFtdcOrderField>(c));
-  }
+  for (const SpiCall &c : Answers("OnRspQryOrder", 14)) rows.push_back(FieldOf<CThostFtdcOrderField>(c));
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].OrderStatus, '0');
   EXPECT_EQ(rows[0].VolumeTraded, 2);
@@ -278,6 +292,317 @@ TEST_F(CtpFrontTest, QueriesGiveTodaysOrdersTradesAndPositions) {
   EXPECT_EQ(position.PosiDirection, '2');  // long
   EXPECT_EQ(position.Position, 2);
   EXPECT_GT(position.UseMargin, 0);
+}
+
+// The names the library hands over: UTF-8 on the wire, the system code
+// page (936 here) in the structure.
+std::string Gbk(const std::string &utf8) { return WideToMultiByte(936, MultiByteToWide(CP_UTF8, utf8)); }
+
+// What the follow manager asks right after the login (every exchange, every
+// product, then each exchange's instruments), and the rates, each with and
+// without its filter.
+TEST_F(CtpFrontTest, CatalogueAndRateQueriesAnswerTheMarketWithinTheirFilters) {
+  LogIn();
+  const simbroker::Market &market = s_broker->GetMarket();
+  const std::string code = AContract().code;
+  size_t shfeContracts = 0;
+  for (const simbroker::Contract &c : market.Contracts()) shfeContracts += market.CommodityOf(c).exchangeNo == "SHFE";
+  using Send = std::function<int(CThostFtdcTraderApi *, int)>;
+  auto exchange = [](const std::string &id) -> Send {
+    return [id](CThostFtdcTraderApi *api, int n) {
+      CThostFtdcQryExchangeField q{};
+      SetText(q.ExchangeID, id);
+      return api->ReqQryExchange(&q, n);
+    };
+  };
+  auto product = [](const std::string &id, char productClass) -> Send {
+    return [id, productClass](CThostFtdcTraderApi *api, int n) {
+      CThostFtdcQryProductField q{};
+      SetText(q.ProductID, id);
+      q.ProductClass = productClass;
+      return api->ReqQryProduct(&q, n);
+    };
+  };
+  auto instrument = [](const std::string &instrumentId, const std::string &exchangeId,
+                       const std::string &productId) -> Send {
+    return [=](CThostFtdcTraderApi *api, int n) {
+      CThostFtdcQryInstrumentField q{};
+      SetText(q.InstrumentID, instrumentId);
+      SetText(q.ExchangeID, exchangeId);
+      SetText(q.ProductID, productId);
+      return api->ReqQryInstrument(&q, n);
+    };
+  };
+  auto margin = [](const std::string &id) -> Send {
+    return [id](CThostFtdcTraderApi *api, int n) {
+      CThostFtdcQryInstrumentMarginRateField q{};
+      SetText(q.InstrumentID, id);
+      q.HedgeFlag = '1';
+      return api->ReqQryInstrumentMarginRate(&q, n);
+    };
+  };
+  auto commission = [](const std::string &id) -> Send {
+    return [id](CThostFtdcTraderApi *api, int n) {
+      CThostFtdcQryInstrumentCommissionRateField q{};
+      SetText(q.InstrumentID, id);
+      return api->ReqQryInstrumentCommissionRate(&q, n);
+    };
+  };
+  struct Case {
+    const char *name;
+    Send send;
+    const char *callback;
+    size_t answers;  // 0: one refusal, nothing found
+  } cases[] = {
+      {"every exchange", exchange(""), "OnRspQryExchange", market.Exchanges().size()},
+      {"one exchange", exchange("DCE"), "OnRspQryExchange", 1},
+      {"an unknown exchange", exchange("NOPE"), "OnRspQryExchange", 0},
+      {"every product", product("", 0), "OnRspQryProduct", market.Commodities().size()},
+      {"one product", product("cu", 0), "OnRspQryProduct", 1},
+      {"futures", product("", '1'), "OnRspQryProduct", market.Commodities().size()},
+      {"options", product("", '2'), "OnRspQryProduct", 0},
+      {"every instrument", instrument("", "", ""), "OnRspQryInstrument", market.Contracts().size()},
+      {"an exchange's instruments", instrument("", "SHFE", ""), "OnRspQryInstrument", shfeContracts},
+      {"a product's instruments", instrument("", "", "cu"), "OnRspQryInstrument", 2},
+      {"one instrument", instrument(code, "", ""), "OnRspQryInstrument", 1},
+      {"an instrument of another exchange", instrument(code, "DCE", ""), "OnRspQryInstrument", 0},
+      {"every margin rate", margin(""), "OnRspQryInstrumentMarginRate", market.Contracts().size()},
+      {"one margin rate", margin(code), "OnRspQryInstrumentMarginRate", 1},
+      {"one commission rate", commission(code), "OnRspQryInstrumentCommissionRate", 1},
+      {"an unknown instrument's rate", commission("xx9999"), "OnRspQryInstrumentCommissionRate", 0},
+  };
+  int requestId = 100;
+  for (const Case &c : cases) {
+    ASSERT_EQ(c.send(m_api, ++requestId), 0) << c.name;
+    const std::vector<SpiCall> answers = Answers(c.callback, requestId);
+    if (c.answers == 0) {
+      ASSERT_EQ(answers.size(), 1u) << c.name;
+      EXPECT_EQ(answers[0].info.ErrorID, simbroker::kNoRecords) << c.name;
+      EXPECT_FALSE(answers[0].hasField) << c.name;
+      continue;
+    }
+    EXPECT_EQ(answers.size(), c.answers) << c.name;
+    for (const SpiCall &a : answers) {
+      EXPECT_EQ(a.info.ErrorID, 0) << c.name;
+      EXPECT_TRUE(a.hasField) << c.name;
+    }
+  }
+
+  // What each answer holds, for the first exchange, commodity and contract.
+  const simbroker::Exchange &shfe = market.Exchanges().front();
+  const simbroker::Commodity &cu = market.CommodityOf(AContract());
+  ASSERT_EQ(exchange(shfe.no)(m_api, 201), 0);
+  const auto e = FieldOf<CThostFtdcExchangeField>(Answers("OnRspQryExchange", 201).at(0));
+  EXPECT_STREQ(e.ExchangeID, shfe.no.c_str());
+  EXPECT_EQ(std::string(e.ExchangeName), Gbk(shfe.name));
+
+  ASSERT_EQ(product(cu.no, 0)(m_api, 202), 0);
+  const auto p = FieldOf<CThostFtdcProductField>(Answers("OnRspQryProduct", 202).at(0));
+  EXPECT_STREQ(p.ProductID, cu.no.c_str());
+  EXPECT_EQ(std::string(p.ProductName), Gbk(cu.name));
+  EXPECT_STREQ(p.ExchangeID, cu.exchangeNo.c_str());
+  EXPECT_EQ(p.ProductClass, '1');
+  EXPECT_EQ(p.VolumeMultiple, cu.contractSize);
+  EXPECT_EQ(p.PriceTick, cu.tickSize);
+
+  ASSERT_EQ(instrument(code, "", "")(m_api, 203), 0);
+  const auto i = FieldOf<CThostFtdcInstrumentField>(Answers("OnRspQryInstrument", 203).at(0));
+  EXPECT_STREQ(i.InstrumentID, code.c_str());
+  EXPECT_EQ(std::string(i.InstrumentName), Gbk(AContract().name));
+  EXPECT_STREQ(i.ProductID, cu.no.c_str());
+  EXPECT_STREQ(i.ExchangeID, cu.exchangeNo.c_str());
+  EXPECT_EQ(i.VolumeMultiple, cu.contractSize);
+  EXPECT_EQ(i.PriceTick, cu.tickSize);
+  EXPECT_EQ(i.DeliveryYear % 100 * 100 + i.DeliveryMonth, std::stoi(AContract().no));
+  EXPECT_EQ(i.IsTrading, 1);
+  EXPECT_EQ(i.LongMarginRatio, simbroker::kMarginRate);
+
+  ASSERT_EQ(margin(code)(m_api, 204), 0);
+  const auto m = FieldOf<CThostFtdcInstrumentMarginRateField>(Answers("OnRspQryInstrumentMarginRate", 204).at(0));
+  EXPECT_STREQ(m.InstrumentID, code.c_str());
+  EXPECT_STREQ(m.InvestorID, "sim001");
+  EXPECT_EQ(m.LongMarginRatioByMoney, simbroker::kMarginRate);
+  EXPECT_EQ(m.ShortMarginRatioByMoney, simbroker::kMarginRate);
+
+  ASSERT_EQ(commission(code)(m_api, 205), 0);
+  const auto f =
+      FieldOf<CThostFtdcInstrumentCommissionRateField>(Answers("OnRspQryInstrumentCommissionRate", 205).at(0));
+  EXPECT_EQ(f.OpenRatioByVolume, simbroker::kFeePerLot);
+  EXPECT_EQ(f.CloseRatioByVolume, simbroker::kFeePerLot);
+  EXPECT_EQ(f.OpenRatioByMoney, 0);
+}
+
+TEST_F(CtpFrontTest, DepthQueryAnswersOneInstrumentsBook) {
+  LogIn();
+  struct Case {
+    const char *name;
+    std::string instrument;
+    int error;
+  } cases[] = {
+      {"a listed contract", AContract().code, 0},
+      {"an unknown contract", "xx9999", simbroker::kUnknownContract},
+      {"no contract", "", simbroker::kUnknownContract},
+  };
+  int requestId = 300;
+  for (const Case &c : cases) {
+    CThostFtdcQryDepthMarketDataField query{};
+    SetText(query.InstrumentID, c.instrument);
+    ASSERT_EQ(m_api->ReqQryDepthMarketData(&query, ++requestId), 0);
+    const std::vector<SpiCall> answers = Answers("OnRspQryDepthMarketData", requestId);
+    ASSERT_EQ(answers.size(), 1u) << c.name;
+    EXPECT_EQ(answers[0].info.ErrorID, c.error) << c.name;
+    EXPECT_EQ(answers[0].hasField, c.error == 0) << c.name;
+  }
+  const auto d = FieldOf<CThostFtdcDepthMarketDataField>(Answers("OnRspQryDepthMarketData", 301).at(0));
+  const double tick = s_broker->GetMarket().CommodityOf(AContract()).tickSize;
+  EXPECT_STREQ(d.InstrumentID, AContract().code.c_str());
+  EXPECT_GT(d.LastPrice, 0);
+  EXPECT_LE(d.LowerLimitPrice, d.LowestPrice);
+  EXPECT_LE(d.LowestPrice, d.LastPrice);
+  EXPECT_LE(d.LastPrice, d.HighestPrice);
+  EXPECT_LE(d.HighestPrice, d.UpperLimitPrice);
+  EXPECT_DOUBLE_EQ(d.BidPrice1, d.LastPrice - tick);
+  EXPECT_DOUBLE_EQ(d.AskPrice1, d.LastPrice);
+  EXPECT_DOUBLE_EQ(d.BidPrice5, d.LastPrice - 5 * tick);
+  EXPECT_GT(d.BidVolume1, 0);
+  EXPECT_GT(d.AskVolume5, 0);
+  EXPECT_EQ(std::strlen(d.TradingDay), 8u);
+  EXPECT_EQ(std::strlen(d.UpdateTime), 8u);
+}
+
+// A contract no other test trades, so the account's other positions stay
+// out of the details.
+TEST_F(CtpFrontTest, TradingAccountAndPositionDetailsFollowTheBook) {
+  LogIn();
+  const simbroker::Contract &contract = s_broker->GetMarket().Contracts().at(2);
+  auto account = [&](int requestId) {
+    CThostFtdcQryTradingAccountField query{};
+    EXPECT_EQ(m_api->ReqQryTradingAccount(&query, requestId), 0);
+    const std::vector<SpiCall> answers = Answers("OnRspQryTradingAccount", requestId);
+    EXPECT_EQ(answers.size(), 1u);
+    return FieldOf<CThostFtdcTradingAccountField>(answers.at(0));
+  };
+  auto details = [&](int requestId) {
+    CThostFtdcQryInvestorPositionDetailField query{};
+    SetText(query.InstrumentID, contract.code);
+    EXPECT_EQ(m_api->ReqQryInvestorPositionDetail(&query, requestId), 0);
+    std::vector<SpiCall> answers = Answers("OnRspQryInvestorPositionDetail", requestId);
+    std::vector<CThostFtdcInvestorPositionDetailField> out;
+    for (const SpiCall &a : answers) {
+      if (a.hasField) out.push_back(FieldOf<CThostFtdcInvestorPositionDetailField>(a));
+    }
+    return out;
+  };
+  auto trade = [&](char direction, char offset, int qty, int requestId) {
+    const size_t trades = m_spi.Count("OnRtnTrade");
+    const size_t answers = m_spi.Count("OnRspOrderInsert");
+    CThostFtdcInputOrderField order = Order(contract.code, '1', 0, qty, std::to_string(requestId));
+    order.Direction = direction;
+    order.CombOffsetFlag[0] = offset;
+    ASSERT_EQ(m_api->ReqOrderInsert(&order, requestId), 0);
+    ASSERT_EQ(Wait("OnRspOrderInsert", answers + 1).info.ErrorID, 0);
+    ASSERT_TRUE(m_spi.WaitForCount("OnRtnTrade", trades + 1));
+  };
+
+  const auto before = account(401);
+  EXPECT_STREQ(before.AccountID, "sim001");
+  EXPECT_EQ(before.PreBalance, simbroker::kInitialFunds);
+  EXPECT_STREQ(before.CurrencyID, "CNY");
+  // Nothing held in the contract yet.
+  CThostFtdcQryInvestorPositionDetailField query{};
+  SetText(query.InstrumentID, contract.code);
+  ASSERT_EQ(m_api->ReqQryInvestorPositionDetail(&query, 402), 0);
+  EXPECT_EQ(Answers("OnRspQryInvestorPositionDetail", 402).at(0).info.ErrorID, simbroker::kNoRecords);
+
+  // Two opening trades, then a close of one lot: the oldest lots go first.
+  trade('0', '0', 2, 403);
+  trade('0', '0', 1, 404);
+  trade('1', '1', 1, 405);
+  const std::vector<CThostFtdcInvestorPositionDetailField> held = details(406);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].Volume, 1);
+  EXPECT_EQ(held[1].Volume, 1);
+  EXPECT_STRNE(held[0].TradeID, held[1].TradeID);
+  for (const auto &h : held) {
+    EXPECT_STREQ(h.InstrumentID, contract.code.c_str());
+    EXPECT_EQ(h.Direction, '0');
+    EXPECT_GT(h.OpenPrice, 0);
+    EXPECT_DOUBLE_EQ(h.Margin, h.OpenPrice * s_broker->GetMarket().CommodityOf(contract).contractSize *
+                                   simbroker::kMarginRate);
+  }
+
+  // Three trades' fees, and the books balance.
+  const auto after = account(407);
+  EXPECT_DOUBLE_EQ(after.Commission - before.Commission, 4 * simbroker::kFeePerLot);
+  EXPECT_GT(after.CurrMargin, before.CurrMargin);
+  EXPECT_NEAR(after.Balance, after.PreBalance + after.CloseProfit + after.PositionProfit - after.Commission, 1e-6);
+  EXPECT_NEAR(after.Available, after.Balance - after.CurrMargin - after.FrozenMargin, 1e-6);
+}
+
+// sim002 gets its password back at the end, for the tests after this one.
+TEST_F(CtpFrontTest, PasswordUpdateNeedsTheCurrentPasswordOfTheSessionsAccount) {
+  LogIn("sim002");
+  auto update = [&](const std::string &user, const std::string &old, const std::string &fresh) {
+    CThostFtdcUserPasswordUpdateField request{};
+    SetText(request.BrokerID, "888");
+    SetText(request.UserID, user);
+    SetText(request.OldPassword, old);
+    SetText(request.NewPassword, fresh);
+    const size_t before = m_spi.Count("OnRspUserPasswordUpdate");
+    EXPECT_EQ(m_api->ReqUserPasswordUpdate(&request, 20), 0);
+    return Wait("OnRspUserPasswordUpdate", before + 1);
+  };
+  struct Case {
+    const char *name;
+    std::string user, old, fresh;
+    int error;
+  } cases[] = {
+      {"a wrong current password", "sim002", "654321", "abcdef", simbroker::kWrongPassword},
+      {"another account", "sim001", "123456", "abcdef", simbroker::kWrongPassword},
+      {"a new password too short", "sim002", "123456", "abc", simbroker::kBadRequest},
+      {"the current password and a new one", "sim002", "123456", "abcdef", 0},
+  };
+  for (const Case &c : cases) {
+    const SpiCall answer = update(c.user, c.old, c.fresh);
+    EXPECT_EQ(answer.info.ErrorID, c.error) << c.name;
+    EXPECT_EQ(answer.hasField, c.error == 0) << c.name;
+    EXPECT_EQ(answer.requestId, 20) << c.name;
+    if (!answer.hasField) continue;
+    const auto changed = FieldOf<CThostFtdcUserPasswordUpdateField>(answer);
+    EXPECT_STREQ(changed.UserID, "sim002");
+    EXPECT_STREQ(changed.OldPassword, "") << "no password is sent back";
+    EXPECT_STREQ(changed.NewPassword, "");
+  }
+
+  // A new session logs in with the new password only; sim001 kept its own.
+  RecordingSpi spi;
+  CThostFtdcTraderApi *second = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+  second->RegisterSpi(&spi);
+  second->Init();
+  std::string address = s_broker->CtpAddress();
+  second->RegisterFront(address.data());
+  ASSERT_TRUE(spi.WaitForCount("OnFrontConnected", 1));
+  CThostFtdcReqAuthenticateField authenticate{};
+  second->ReqAuthenticate(&authenticate, 1);
+  ASSERT_TRUE(spi.WaitForCount("OnRspAuthenticate", 1));
+  struct Login {
+    const char *account, *password;
+    int error;
+  } logins[] = {{"sim002", "123456", simbroker::kWrongPassword},
+                {"sim002", "abcdef", 0},
+                {"sim001", "123456", 0}};
+  size_t n = 0;
+  for (const Login &l : logins) {
+    CThostFtdcReqUserLoginField request{};
+    SetText(request.UserID, l.account);
+    SetText(request.Password, l.password);
+    ASSERT_EQ(second->ReqUserLogin(&request, 2), 0);
+    ASSERT_TRUE(spi.WaitForCount("OnRspUserLogin", ++n));
+    EXPECT_EQ(spi.calls().back().info.ErrorID, l.error) << l.account << " " << l.password;
+  }
+  second->Release();
+
+  EXPECT_EQ(update("sim002", "abcdef", "123456").info.ErrorID, 0);
 }
 
 }  // namespace

@@ -107,3 +107,37 @@ TEST(SimMarketTest, KTypeAndCustomPeriodCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Local time on a day of March 2026 (the 6th is a Friday).
+time_t At(int day, int hour, int minute) {
+  tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+TEST(SimMarketTest, TradingDayEndsAtTheDaySessionsCloseOfATradingDay) {
+  struct Case {
+    const char *name;
+    time_t t;
+    time_t end;
+  } cases[] = {
+      {"before the day session", At(6, 8, 55), At(6, 15, 0)},
+      {"a second before the close", At(6, 15, 0) - 1, At(6, 15, 0)},
+      {"at the close", At(6, 15, 0), At(9, 15, 0)},
+      {"Friday's night session", At(6, 21, 30), At(9, 15, 0)},
+      {"the weekend", At(7, 10, 0), At(9, 15, 0)},
+      {"Monday's small hours", At(9, 1, 0), At(9, 15, 0)},
+      {"Tuesday's night session", At(10, 22, 0), At(11, 15, 0)},
+      {"month end", At(31, 16, 0), At(32, 15, 0)},  // 1 April
+  };
+  for (const Case &c : cases) EXPECT_EQ(simbroker::TradingDayEnd(c.t), c.end) << c.name;
+}
+
+}  // namespace

@@ -13,37 +13,14 @@ using nlohmann::json;
 namespace pb = echoStruct;
 
 constexpr int32_t kFrontId = 1;
+constexpr int kFutures = '1';  // ProductClass
 
-// CTP codes <-> the back-end's: direction '0' buy, '1' sell; offset '0'
+// CTP codes -> the back-end's: direction '0' buy, '1' sell; offset '0'
 // open, '1' close ('3' today, '4' yesterday: closes too).
 int SideOfDirection(int direction) { return direction == '0' ? 'B' : direction == '1' ? 'S' : 0; }
-int DirectionOfSide(int side) { return side == 'B' ? '0' : '1'; }
 int EffectOfOffset(char offset) {
   return offset == '0' ? 'O' : offset == '1' || offset == '3' || offset == '4' ? 'C' : 0;
 }
-std::string OffsetOfEffect(int effect) { return effect == 'O' ? "0" : "1"; }
-
-// The order list's states as CTP order statuses. An order cancelled after a
-// part was filled is cancelled ('5') too: callers take '0' and '5' as done.
-int StatusOf(int state) {
-  switch (state) {
-    case kQueued: return '3';       // no trade, queueing
-    case kPartFilled: return '1';   // part traded, queueing
-    case kFilled: return '0';       // all traded
-    default: return '5';            // cancelled
-  }
-}
-
-// "2026-12-16 14:05:09" -> "20261216" and "14:05:09".
-std::string DateOf(const std::string &timeText) {
-  std::string date = timeText.substr(0, 10);
-  std::string out;
-  for (char c : date) {
-    if (c != '-') out += c;
-  }
-  return out;
-}
-std::string ClockOf(const std::string &timeText) { return timeText.size() > 11 ? timeText.substr(11) : ""; }
 
 // Commands whose answer is the next number; any other package from a client
 // goes unanswered.
@@ -74,13 +51,16 @@ bool ParseBody(const CtpPackage &package, Message *message) {
   return message->ParseFromArray(package.body().data(), static_cast<int>(package.body().length()));
 }
 
+// A query's filter: an empty text takes every value.
+bool Matches(const std::string &wanted, const std::string &value) { return wanted.empty() || wanted == value; }
+
 }  // namespace
 
 CtpFront::CtpFront(int port, TradingBackEnd &backEnd, const Market &market, std::string brokerId)
     : TcpPeer(64, static_cast<uint16_t>(port), false),
       m_backEnd(backEnd),
       m_market(market),
-      m_brokerId(std::move(brokerId)) {
+      m_messages(market, std::move(brokerId)) {
   m_listener = m_backEnd.AddListener([this](const std::string &account, Change change, const json &row) {
     if (change != Change::kOrder && change != Change::kFill) return;
     Loop()->QueueInLoop([this, account, change, row] { Push(account, change, row); });
@@ -90,6 +70,17 @@ CtpFront::CtpFront(int port, TradingBackEnd &backEnd, const Market &market, std:
 CtpFront::~CtpFront() {
   m_backEnd.RemoveListener(m_listener);
   Shutdown();
+}
+
+void CtpFront::Inject(const std::string &bytes) {
+  // A number no accepted connection will have, so sends to it go nowhere.
+  const size_t connection = static_cast<size_t>(-2);
+  RunAndWait([&] {
+    OnAccepted(connection);
+    OnBytes(connection, bytes.data(), bytes.size());
+    m_inputs.erase(connection);
+    m_sessions.erase(connection);
+  });
 }
 
 void CtpFront::OnAccepted(size_t connection) {
@@ -103,9 +94,10 @@ void CtpFront::OnBytes(size_t connection, const char *data, size_t n) {
   evpp::Buffer &input = it->second;
   input.Append(data, n);
   CtpPackage package;
-  while (IsOpen(connection) && package.Decode(&input)) OnPackage(connection, package);
+  while (m_sessions[connection].open && package.Decode(&input)) OnPackage(connection, package);
   if (CtpPackage::IsFramingError(input)) {
     input.Reset();
+    m_sessions[connection].open = false;
     CloseInLoop(connection);
   }
 }
@@ -161,17 +153,14 @@ void CtpFront::OnPackage(size_t connection, const CtpPackage &package) {
     case kCtpReqOrderAction:
       CancelOrder(connection, session, package);
       return;
-    case kCtpReqQryOrder:
-      Query(connection, session, package, Change::kOrder);
+    case kCtpReqQryDepthMarketData:
+      QueryDepth(connection, package);
       return;
-    case kCtpReqQryTrade:
-      Query(connection, session, package, Change::kFill);
-      return;
-    case kCtpReqQryInvestorPosition:
-      Query(connection, session, package, Change::kPosition);
+    case kCtpReqUserPasswordUpdate:
+      UpdatePassword(connection, session, package);
       return;
     default:
-      Refuse(connection, command + 1, requestId, kUnknownPath, "未知请求");
+      QueryList(connection, session, package);
       return;
   }
 }
@@ -201,6 +190,26 @@ void CtpFront::Login(size_t connection, Session &session, const CtpPackage &pack
   Answer(connection, kCtpRspUserLogin, requestId, reply);
 }
 
+// A session changes its own account's password only. The answer names the
+// account but carries neither password back.
+void CtpFront::UpdatePassword(size_t connection, const Session &session, const CtpPackage &package) {
+  const int32_t requestId = package.header().requestId;
+  pb::CThostFtdcUserPasswordUpdateField request;
+  if (!ParseBody(package, &request)) {
+    Refuse(connection, kCtpRspUserPasswordUpdate, requestId, kBadRequest, "请求格式错误");
+    return;
+  }
+  if (request.userid() != session.account) {
+    Refuse(connection, kCtpRspUserPasswordUpdate, requestId, kWrongPassword, "只能修改本账户的密码");
+    return;
+  }
+  const peers::PeerReply reply = m_backEnd.UpdatePassword(session.account, request.oldpassword(), request.newpassword());
+  if (Refused(connection, kCtpRspUserPasswordUpdate, requestId, reply)) return;
+  request.clear_oldpassword();
+  request.clear_newpassword();
+  Answer(connection, kCtpRspUserPasswordUpdate, requestId, request);
+}
+
 void CtpFront::InsertOrder(size_t connection, const Session &session, const CtpPackage &package) {
   const int32_t requestId = package.header().requestId;
   pb::CThostFtdcInputOrderField request;
@@ -208,10 +217,7 @@ void CtpFront::InsertOrder(size_t connection, const Session &session, const CtpP
     Refuse(connection, kCtpRspOrderInsert, requestId, kBadRequest, "请求格式错误");
     return;
   }
-  const Contract *contract = nullptr;
-  for (const Contract &c : m_market.Contracts()) {
-    if (c.code == request.instrumentid()) contract = &c;
-  }
+  const Contract *contract = m_messages.ContractOf(request.instrumentid());
   if (contract == nullptr) {
     Refuse(connection, kCtpRspOrderInsert, requestId, kUnknownContract, "合约不存在");
     return;
@@ -247,9 +253,128 @@ void CtpFront::CancelOrder(size_t connection, const Session &session, const CtpP
   Answer(connection, kCtpRspOrderAction, requestId, request);
 }
 
+void CtpFront::QueryList(size_t connection, const Session &session, const CtpPackage &package) {
+  const int32_t last = package.header().command + 2;
+  const int32_t requestId = package.header().requestId;
+  std::vector<std::string> bodies;
+  if (!ListBodies(session, package, &bodies)) {
+    Refuse(connection, last, requestId, kBadRequest, "请求格式错误");
+    return;
+  }
+  if (bodies.empty()) {
+    Refuse(connection, last, requestId, kNoRecords, "没有记录");
+    return;
+  }
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Send(connection, i + 1 == bodies.size() ? last : last - 1, requestId, bodies[i]);
+  }
+}
+
+// The account's own records are answered whatever investor the query
+// names: a session sees no other account.
+bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std::vector<std::string> *bodies) const {
+  const std::string &account = session.account;
+  const time_t now = m_backEnd.Now();
+  switch (package.header().command) {
+    case kCtpReqQryOrder:
+      for (const json &row : m_backEnd.Rows(account, Change::kOrder)) {
+        bodies->push_back(m_messages.Order(account, row, OrderRefOf(TextMember(row, "OrderId"))));
+      }
+      return true;
+    case kCtpReqQryTrade:
+      for (const json &row : m_backEnd.Rows(account, Change::kFill)) {
+        bodies->push_back(m_messages.Trade(account, row, OrderRefOf(TextMember(row, "OrderId"))));
+      }
+      return true;
+    case kCtpReqQryInvestorPosition:
+      for (const json &row : m_backEnd.Rows(account, Change::kPosition)) {
+        bodies->push_back(m_messages.Position(account, row, now));
+      }
+      return true;
+    case kCtpReqQryInvestorPositionDetail: {
+      pb::CThostFtdcQryInvestorPositionDetailField query;
+      if (!ParseBody(package, &query)) return false;
+      for (const json &row : m_backEnd.HeldFills(account)) {
+        if (Matches(query.instrumentid(), TextMember(row, "CommodityNo") + TextMember(row, "ContractNo"))) {
+          bodies->push_back(m_messages.PositionDetail(account, row, now));
+        }
+      }
+      return true;
+    }
+    case kCtpReqQryTradingAccount:
+      bodies->push_back(m_messages.TradingAccount(account, m_backEnd.Rows(account, Change::kFunds), now));
+      return true;
+    case kCtpReqQryInstrumentMarginRate:
+      return Rates<pb::CThostFtdcQryInstrumentMarginRateField>(package, account, &CtpMessages::MarginRate, bodies);
+    case kCtpReqQryInstrumentCommissionRate:
+      return Rates<pb::CThostFtdcQryInstrumentCommissionRateField>(package, account, &CtpMessages::CommissionRate,
+                                                                   bodies);
+    case kCtpReqQryExchange: {
+      pb::CThostFtdcQryExchangeField query;
+      if (!ParseBody(package, &query)) return false;
+      for (const Exchange &e : m_market.Exchanges()) {
+        if (Matches(query.exchangeid(), e.no)) bodies->push_back(m_messages.Exchange(e));
+      }
+      return true;
+    }
+    case kCtpReqQryProduct: {
+      pb::CThostFtdcQryProductField query;
+      if (!ParseBody(package, &query)) return false;
+      for (const Commodity &c : m_market.Commodities()) {
+        if (Matches(query.productid(), c.no) && (query.productclass() == 0 || query.productclass() == kFutures)) {
+          bodies->push_back(m_messages.Product(c));
+        }
+      }
+      return true;
+    }
+    case kCtpReqQryInstrument: {
+      pb::CThostFtdcQryInstrumentField query;
+      if (!ParseBody(package, &query)) return false;
+      for (const Contract &c : m_market.Contracts()) {
+        const Commodity &m = m_market.CommodityOf(c);
+        if (Matches(query.instrumentid(), c.code) && Matches(query.exchangeid(), m.exchangeNo) &&
+            Matches(query.exchangeinstid(), c.code) && Matches(query.productid(), m.no)) {
+          bodies->push_back(m_messages.Instrument(c));
+        }
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The margin and commission queries filter by instrument alone.
+template <typename Query>
+bool CtpFront::Rates(const CtpPackage &package, const std::string &account, RateMessage rate,
+                     std::vector<std::string> *bodies) const {
+  Query query;
+  if (!ParseBody(package, &query)) return false;
+  for (const Contract &c : m_market.Contracts()) {
+    if (Matches(query.instrumentid(), c.code)) bodies->push_back((m_messages.*rate)(account, c));
+  }
+  return true;
+}
+
+void CtpFront::QueryDepth(size_t connection, const CtpPackage &package) {
+  const int32_t requestId = package.header().requestId;
+  pb::CThostFtdcQryDepthMarketDataField query;
+  if (!ParseBody(package, &query)) {
+    Refuse(connection, kCtpRspQryDepthMarketData, requestId, kBadRequest, "请求格式错误");
+    return;
+  }
+  const Contract *contract = m_messages.ContractOf(query.instrumentid());
+  if (contract == nullptr) {
+    Refuse(connection, kCtpRspQryDepthMarketData, requestId, kUnknownContract, "合约不存在");
+    return;
+  }
+  Send(connection, kCtpRspQryDepthMarketData, requestId, m_messages.DepthMarketData(*contract, m_backEnd.Now()));
+}
+
 void CtpFront::Send(size_t connection, int32_t command, int32_t requestId, const std::string &body,
                     int32_t errorCode) {
   if (PendingOutput(connection) > kMaxBacklog) {
+    m_sessions[connection].open = false;
     CloseInLoop(connection);
     return;
   }
@@ -279,108 +404,15 @@ std::string CtpFront::OrderRefOf(const std::string &orderId) const {
   return ref != m_orderRefs.end() ? ref->second : "";
 }
 
-std::string CtpFront::OrderMessage(const std::string &account, const json &row) const {
-  pb::CThostFtdcOrderField m;
-  m.set_brokerid(m_brokerId);
-  m.set_investorid(account);
-  m.set_userid(account);
-  m.set_instrumentid(TextMember(row, "CommodityNo") + TextMember(row, "ContractNo"));
-  m.set_exchangeid(TextMember(row, "ExchangeNo"));
-  m.set_orderref(OrderRefOf(TextMember(row, "OrderId")));
-  m.set_orderpricetype(IntMember(row, "OrderType"));
-  m.set_direction(DirectionOfSide(IntMember(row, "OrderSide")));
-  m.set_comboffsetflag(OffsetOfEffect(IntMember(row, "PositionEffect")));
-  m.set_combhedgeflag("1");
-  m.set_limitprice(NumberMember(row, "OrderPrice"));
-  const int qty = IntMember(row, "OrderQty");
-  const int matched = IntMember(row, "MatchQty");
-  const int status = StatusOf(IntMember(row, "OrderState"));
-  m.set_volumetotaloriginal(qty);
-  m.set_timecondition('3');
-  m.set_volumecondition('1');
-  m.set_contingentcondition('1');
-  m.set_ordersysid(TextMember(row, "OrderId"));
-  m.set_orderstatus(status);
-  m.set_volumetraded(matched);
-  m.set_volumetotal(status == '5' ? 0 : qty - matched);
-  const std::string created = TextMember(row, "CreateTime");
-  m.set_insertdate(DateOf(created));
-  m.set_inserttime(ClockOf(created));
-  m.set_tradingday(DateOf(created));
-  m.set_frontid(kFrontId);
-  return m.SerializeAsString();
-}
-
-std::string CtpFront::TradeMessage(const std::string &account, const json &row) const {
-  pb::CThostFtdcTradeField m;
-  m.set_brokerid(m_brokerId);
-  m.set_investorid(account);
-  m.set_userid(account);
-  m.set_instrumentid(TextMember(row, "CommodityNo") + TextMember(row, "ContractNo"));
-  m.set_exchangeid(ExchangeOf(TextMember(row, "CommodityNo")));
-  m.set_orderref(OrderRefOf(TextMember(row, "OrderId")));
-  m.set_tradeid(TextMember(row, "MatchNo"));
-  m.set_direction(DirectionOfSide(IntMember(row, "MatchSide")));
-  m.set_ordersysid(TextMember(row, "OrderId"));
-  m.set_offsetflag(OffsetOfEffect(IntMember(row, "PositionEffect"))[0]);
-  m.set_hedgeflag('1');
-  m.set_price(NumberMember(row, "MatchPrice"));
-  m.set_volume(IntMember(row, "MatchQty"));
-  const std::string matched = TextMember(row, "MatchTime");
-  m.set_tradedate(DateOf(matched));
-  m.set_tradetime(ClockOf(matched));
-  m.set_tradingday(DateOf(matched));
-  return m.SerializeAsString();
-}
-
-// Long '2', short '3'; the margin is the whole position's.
-std::string CtpFront::PositionMessage(const std::string &account, const json &row) const {
-  pb::CThostFtdcInvestorPositionField m;
-  const int qty = IntMember(row, "PositionQty");
-  const double price = NumberMember(row, "PositionPrice");
-  m.set_instrumentid(TextMember(row, "ContractCode"));
-  m.set_brokerid(m_brokerId);
-  m.set_investorid(account);
-  m.set_posidirection(IntMember(row, "MatchSide") == 'B' ? '2' : '3');
-  m.set_hedgeflag('1');
-  m.set_positiondate('1');
-  m.set_position(qty);
-  m.set_todayposition(qty);
-  m.set_positioncost(price * qty * NumberMember(row, "ContractSize"));
-  m.set_opencost(m.positioncost());
-  m.set_usemargin(NumberMember(row, "MarginValue") * qty);
-  m.set_positionprofit(NumberMember(row, "PositionProfit"));
-  m.set_presettlementprice(NumberMember(row, "PreClose"));
-  m.set_settlementprice(NumberMember(row, "CalculatePrice"));
-  m.set_tradingday(DateOf(TimeText(m_backEnd.Now())));
-  return m.SerializeAsString();
-}
-
-void CtpFront::Query(size_t connection, const Session &session, const CtpPackage &package, Change kind) {
-  const int32_t command = package.header().command;
-  const int32_t requestId = package.header().requestId;
-  const json rows = m_backEnd.Rows(session.account, kind);
-  if (rows.empty()) {
-    Refuse(connection, command + 2, requestId, kNoRecords, "没有记录");
-    return;
-  }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int32_t answer = i + 1 == rows.size() ? command + 2 : command + 1;
-    const std::string body = kind == Change::kOrder  ? OrderMessage(session.account, rows[i])
-                             : kind == Change::kFill ? TradeMessage(session.account, rows[i])
-                                                     : PositionMessage(session.account, rows[i]);
-    Send(connection, answer, requestId, body);
-  }
-}
-
 void CtpFront::Push(const std::string &account, Change change, const json &row) {
+  const std::string orderRef = OrderRefOf(TextMember(row, "OrderId"));
   std::string body;
   int32_t command = 0;
   if (change == Change::kOrder) {
-    body = OrderMessage(account, row);
+    body = m_messages.Order(account, row, orderRef);
     command = kCtpRtnOrder;
   } else if (change == Change::kFill) {
-    body = TradeMessage(account, row);
+    body = m_messages.Trade(account, row, orderRef);
     command = kCtpRtnTrade;
   } else {
     return;
@@ -388,13 +420,6 @@ void CtpFront::Push(const std::string &account, Change change, const json &row) 
   for (const auto &[connection, session] : m_sessions) {
     if (session.account == account) Send(connection, command, 0, body);
   }
-}
-
-std::string CtpFront::ExchangeOf(const std::string &commodityNo) const {
-  for (const Commodity &c : m_market.Commodities()) {
-    if (c.no == commodityNo) return c.exchangeNo;
-  }
-  return "";
 }
 
 }  // namespace simbroker

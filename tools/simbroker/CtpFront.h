@@ -4,9 +4,13 @@
 // account's name and password, and from then on inserts and cancels orders
 // of that account and hears every order and fill of it as order (47) and
 // trade (48) pushes, whoever placed them: the REST back-end, this front or a
-// trigger; it also queries the account's orders, trades and positions of
-// today. Failures are answered with the broker's reply codes (Replies.h)
-// and their text in UTF-8. Heartbeats are answered.
+// trigger. It changes the account's password (the current one must be
+// given), and answers the queries of the account's orders, trades,
+// positions and position details of today, its funds, the margin and
+// commission rates, the catalogue (exchanges, products, instruments, each query
+// honouring its filters) and an instrument's depth of market. Failures are
+// answered with the broker's reply codes (Replies.h) and their text in
+// UTF-8. Heartbeats are answered.
 //
 // Threads: packages arrive and are answered on the front's own thread; the
 // back-end's changes are posted to it, so a request's answer always goes
@@ -16,10 +20,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <google/protobuf/message.h>
 #include <nlohmann/json.hpp>
 
+#include "CtpMessages.h"
 #include "CtpPackage.h"
 #include "Market.h"
 #include "TradingBackEnd.h"
@@ -35,10 +41,15 @@ class CtpFront : public peers::TcpPeer {
   CtpFront(int port, TradingBackEnd &backEnd, const Market &market, std::string brokerId);
   ~CtpFront() override;
 
+  // Plays a whole connection that the network never saw: it sends `bytes`
+  // and ends; what the front answers goes nowhere. For the fuzz targets.
+  void Inject(const std::string &bytes);
+
   static constexpr size_t kMaxBacklog = 4 * 1024 * 1024;
 
  private:
   struct Session {
+    bool open = true;  // false once the front dropped the connection
     bool authenticated = false;
     std::string account;  // empty until the login
   };
@@ -49,8 +60,22 @@ class CtpFront : public peers::TcpPeer {
 
   void OnPackage(size_t connection, const CtpPackage &package);
   void Login(size_t connection, Session &session, const CtpPackage &package);
+  void UpdatePassword(size_t connection, const Session &session, const CtpPackage &package);
   void InsertOrder(size_t connection, const Session &session, const CtpPackage &package);
   void CancelOrder(size_t connection, const Session &session, const CtpPackage &package);
+  // A query of a list: one answer per body, the last one marked; none
+  // gives the error kNoRecords, the only last answer without a structure
+  // the package protocol has. A body that does not parse gets kBadRequest.
+  void QueryList(size_t connection, const Session &session, const CtpPackage &package);
+  // The answer bodies of a list query; false when its body does not parse.
+  bool ListBodies(const Session &session, const CtpPackage &package, std::vector<std::string> *bodies) const;
+  // The rate of each contract a margin or commission query takes.
+  using RateMessage = std::string (CtpMessages::*)(const std::string &account, const Contract &contract) const;
+  template <typename Query>
+  bool Rates(const CtpPackage &package, const std::string &account, RateMessage rate,
+             std::vector<std::string> *bodies) const;
+  // The depth query names one instrument and has one answer.
+  void QueryDepth(size_t connection, const CtpPackage &package);
   // One package to a connection; a client more than kMaxBacklog bytes
   // behind is dropped instead.
   void Send(size_t connection, int32_t command, int32_t requestId, const std::string &body, int32_t errorCode = 0);
@@ -59,24 +84,14 @@ class CtpFront : public peers::TcpPeer {
   // as the back-end gave it, when it is not a success.
   void Refuse(size_t connection, int32_t command, int32_t requestId, int code, const std::string &text);
   bool Refused(size_t connection, int32_t command, int32_t requestId, const peers::PeerReply &reply);
-  // Today's orders, fills or positions of the session's account, one
-  // answer each, the last one marked; none gives the error kNoRecords, the
-  // only last answer without a structure the package protocol has.
-  void Query(size_t connection, const Session &session, const CtpPackage &package, Change kind);
-  // The bodies of an order, trade and position of the back-end's rows.
-  std::string OrderMessage(const std::string &account, const nlohmann::json &row) const;
-  std::string TradeMessage(const std::string &account, const nlohmann::json &row) const;
-  std::string PositionMessage(const std::string &account, const nlohmann::json &row) const;
   // The client's OrderRef of an order the front placed; empty for others.
   std::string OrderRefOf(const std::string &orderId) const;
   // Front thread: one change of an account to each of its logged-in sessions.
   void Push(const std::string &account, Change change, const nlohmann::json &row);
-  // The exchange of a commodity number; empty when there is none.
-  std::string ExchangeOf(const std::string &commodityNo) const;
 
   TradingBackEnd &m_backEnd;
   const Market &m_market;
-  const std::string m_brokerId;
+  const CtpMessages m_messages;
   int m_listener = 0;
   // Front thread only.
   std::map<size_t, evpp::Buffer> m_inputs;

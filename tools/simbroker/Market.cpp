@@ -28,7 +28,10 @@ double Unit(uint64_t seed, uint64_t a, int64_t b) {
 
 int Hm(int hour, int minute) { return hour * 60 + minute; }
 
-std::vector<Session> DayOnly() { return {{Hm(9, 0), Hm(10, 15)}, {Hm(10, 30), Hm(11, 30)}, {Hm(13, 30), Hm(15, 0)}}; }
+// Every commodity's day sessions end here.
+constexpr int kDayClose = 15 * 60;
+
+std::vector<Session> DayOnly() { return {{Hm(9, 0), Hm(10, 15)}, {Hm(10, 30), Hm(11, 30)}, {Hm(13, 30), kDayClose}}; }
 
 std::vector<Session> WithNight(int nightEnd) {
   std::vector<Session> s = {{Hm(21, 0), nightEnd}};
@@ -57,6 +60,19 @@ time_t LocalMidnight(time_t t) {
 
 bool IsTradingDay(time_t t) { return IsWeekday(LocalTime(t)); }
 
+time_t TradingDayEnd(time_t t) {
+  tm day = LocalTime(t);
+  for (;;) {
+    day.tm_hour = kDayClose / 60;
+    day.tm_min = kDayClose % 60;
+    day.tm_sec = 0;
+    day.tm_isdst = -1;
+    const time_t close = mktime(&day);  // also sets the day of the week
+    if (close > t && IsWeekday(day)) return close;
+    ++day.tm_mday;
+  }
+}
+
 Market::Market(uint64_t seed, time_t listed) : m_seed(seed) {
   m_exchanges = {{1, "SHFE", "上海期货交易所"},
                  {2, "DCE", "大连商品交易所"},
@@ -71,7 +87,7 @@ Market::Market(uint64_t seed, time_t listed) : m_seed(seed) {
       {301, "CZCE", 'F', "SR", "白糖", "White Sugar", 1, 10, 5900, WithNight(Hm(23, 0))},
       {302, "CZCE", 'F', "TA", "精对苯二甲酸", "PTA", 2, 5, 5800, WithNight(Hm(23, 0))},
       {401, "CFFEX", 'F', "IF", "沪深300", "CSI 300 Index", 0.2, 300, 3900,
-       {{Hm(9, 30), Hm(11, 30)}, {Hm(13, 0), Hm(15, 0)}}},
+       {{Hm(9, 30), Hm(11, 30)}, {Hm(13, 0), kDayClose}}},
   };
   // Two contracts per commodity in the year after listing; the nearer one is
   // the main contract.

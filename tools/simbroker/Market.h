@@ -114,6 +114,10 @@ class Market {
 time_t LocalMidnight(time_t t);
 // Whether the day holding `t` is a trading day (Monday to Friday).
 bool IsTradingDay(time_t t);
+// The end of the trading day that holds `t`: the first close of the day
+// sessions (15:00 local) on a trading day after `t`. A night session and a
+// weekend belong to the next trading day.
+time_t TradingDayEnd(time_t t);
 
 // Period of a K-line request: the "KType" codes 0 to 7, or a custom length
 // and its "Flag" unit (1 minutes, 2 hours, 3 days, 4 weeks, 5 months, 6

@@ -8,6 +8,7 @@
 
 #include "Common/quote.pb.h"
 #include "Replies.h"
+#include "Snapshot.h"
 #include "peers/Gzip.h"
 
 namespace simbroker {
@@ -36,29 +37,10 @@ enum QuoteType {
 };
 
 constexpr auto kTickInterval = std::chrono::milliseconds(500);
-constexpr int kBookLevels = 5;
-
-// What a contract did today up to `now`, with the second's last price.
-struct Day {
-  Bar bar;
-  double last;
-  double preSettle;
-};
-
-Day DayOf(const Market &market, const Contract &c, time_t now) {
-  Day day;
-  const std::vector<Bar> bars = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);
-  day.last = market.LastPrice(c, now);
-  day.bar = bars.empty() ? Bar{now, day.last, day.last, day.last, day.last, 0, 0} : bars.back();
-  day.bar.high = std::max(day.bar.high, day.last);
-  day.bar.low = std::min(day.bar.low, day.last);
-  day.preSettle = market.PreClose(c, now);
-  return day;
-}
 
 std::string QuoteSnapshot(const Market &market, const Contract &c, time_t now) {
   const Commodity &m = market.CommodityOf(c);
-  const Day day = DayOf(market, c, now);
+  const Snapshot s = SnapshotOf(market, c, now);
   const double tick = m.tickSize;
   quote::StkDataRq q;
   quote::ContractInfo *contract = q.mutable_contract();
@@ -69,39 +51,38 @@ std::string QuoteSnapshot(const Market &market, const Contract &c, time_t now) {
   q.set_currencyno("CNY");
   q.set_tradingstate(market.IsTrading(m, now) ? "3" : "5");
   q.set_datetimestamp(TimeText(now) + ".000");
-  q.set_qpreclosingprice(day.preSettle);
-  q.set_qpresettleprice(day.preSettle);
-  const double openInterest = 100000 + std::floor(market.Draw(c, 1, now / 86400) * 50000);
-  q.set_qprepositionqty(openInterest);
-  q.set_qpositionqty(openInterest + std::floor(market.Draw(c, 2, now / 60) * 2000));
-  q.set_qopeningprice(day.bar.open);
-  q.set_qlastprice(day.last);
-  q.set_qhighprice(day.bar.high);
-  q.set_qlowprice(day.bar.low);
+  q.set_qpreclosingprice(s.preSettle);
+  q.set_qpresettleprice(s.preSettle);
+  q.set_qprepositionqty(s.preOpenInterest);
+  q.set_qpositionqty(s.openInterest);
+  q.set_qopeningprice(s.open);
+  q.set_qlastprice(s.last);
+  q.set_qhighprice(s.high);
+  q.set_qlowprice(s.low);
   q.set_qhishighprice(std::round(m.basePrice * 1.3 / tick) * tick);
   q.set_qhislowprice(std::round(m.basePrice * 0.7 / tick) * tick);
-  q.set_qlimitupprice(std::floor(day.preSettle * 1.07 / tick) * tick);
-  q.set_qlimitdownprice(std::ceil(day.preSettle * 0.93 / tick) * tick);
-  q.set_qtotalqty(static_cast<double>(day.bar.volume));
-  q.set_qtotalturnover(static_cast<double>(day.bar.amount) * m.contractSize);
-  q.set_qaverageprice((day.bar.open + day.bar.high + day.bar.low + day.last) / 4);
-  q.set_qlastqty(1 + std::floor(market.Draw(c, 3, now) * 20));
+  q.set_qlimitupprice(s.limitUp);
+  q.set_qlimitdownprice(s.limitDown);
+  q.set_qtotalqty(static_cast<double>(s.volume));
+  q.set_qtotalturnover(s.turnover);
+  q.set_qaverageprice(s.average);
+  q.set_qlastqty(s.lastQty);
   double bids = 0, asks = 0;
   for (int level = 0; level < kBookLevels; ++level) {
     quote::ApplyPrice *bid = q.add_applebuy();
-    bid->set_price(day.last - tick * (level + 1));
-    bid->set_volume(1 + std::floor(market.Draw(c, 10 + level, now) * 80));
+    bid->set_price(s.bids[level].price);
+    bid->set_volume(s.bids[level].volume);
     bids += bid->volume();
     quote::ApplyPrice *ask = q.add_applesell();
-    ask->set_price(day.last + tick * level);
-    ask->set_volume(1 + std::floor(market.Draw(c, 20 + level, now) * 80));
+    ask->set_price(s.asks[level].price);
+    ask->set_volume(s.asks[level].volume);
     asks += ask->volume();
   }
   q.set_qtotalbidqty(bids);
   q.set_qtotalaskqty(asks);
-  q.set_qchangevalue(day.last - day.preSettle);
-  q.set_qchangerate(day.preSettle > 0 ? (day.last - day.preSettle) / day.preSettle * 100 : 0);
-  q.set_qswing(day.preSettle > 0 ? (day.bar.high - day.bar.low) / day.preSettle * 100 : 0);
+  q.set_qchangevalue(s.last - s.preSettle);
+  q.set_qchangerate(s.preSettle > 0 ? (s.last - s.preSettle) / s.preSettle * 100 : 0);
+  q.set_qswing(s.preSettle > 0 ? (s.high - s.low) / s.preSettle * 100 : 0);
   return peers::Gzip(q.SerializeAsString());
 }
 
@@ -130,15 +111,15 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
 
 std::string LastFill(const Market &market, const Contract &c, time_t now) {
   const Commodity &m = market.CommodityOf(c);
-  const Day day = DayOf(market, c, now);
+  const Snapshot s = SnapshotOf(market, c, now);
   quote::QuoteFilledData fill;
   fill.set_exchangeno(m.exchangeNo);
   fill.set_commoditytype(std::string(1, m.type));
   fill.set_commodityno(m.no);
   fill.set_contractno(c.no);
-  fill.set_lastprice(day.last);
-  fill.set_volume(1 + std::floor(market.Draw(c, 3, now) * 20));
-  fill.set_filledvolume(static_cast<double>(day.bar.volume));
+  fill.set_lastprice(s.last);
+  fill.set_volume(s.lastQty);
+  fill.set_filledvolume(static_cast<double>(s.volume));
   fill.set_openinterestdeltaforward(static_cast<uint32_t>(market.Draw(c, 4, now) * 10));
   fill.set_orderforward(market.Draw(c, 5, now) < 0.5 ? 'B' : 'S');
   fill.set_updatetime(TimeText(now, "%H:%M:%S"));

@@ -107,7 +107,7 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
                                              m_clock.Now());
                  }));
   server.Respond("/v1/order/mod/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
-                   return m_triggers.ChangeStop(account, body);
+                   return m_triggers.ChangeStop(account, body, m_clock.Now());
                  }));
   server.Respond("/v1/order/modify/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
                    return m_triggers.EnableStop(account, body);
@@ -423,6 +423,13 @@ peers::PeerReply TradingBackEnd::CancelOrder(const std::string &account, const j
   return Cancel(account, body);
 }
 
+peers::PeerReply TradingBackEnd::UpdatePassword(const std::string &account, const std::string &old,
+                                                const std::string &fresh) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_accounts.count(account) == 0) return JsonReply(kWrongPassword, "原密码错误");
+  return ChangePassword(account, json{{"Account", account}, {"UsedPass", old}, {"NewPass", fresh}, {"ConfirmPass", fresh}});
+}
+
 bool TradingBackEnd::Authenticate(const std::string &token, AccountInfo *info) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_tokens.find(token);
@@ -489,8 +496,35 @@ json TradingBackEnd::Rows(const std::string &account, Change kind) {
     case Change::kOrder: return OrderRows(account, false);
     case Change::kFill: return FillRows(account);
     case Change::kPosition: return PositionRows(account, now);
+    case Change::kFunds: return Funds(account, now);
     default: return json::array();
   }
+}
+
+json TradingBackEnd::HeldFills(const std::string &account) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Advance(m_clock.Now());
+  std::vector<Fill> held;
+  for (const Fill &f : m_fills) {
+    if (f.account != account) continue;
+    if (f.effect == 'O') {
+      held.push_back(f);
+      continue;
+    }
+    // A close takes lots of the other side's position.
+    int closing = f.qty;
+    for (Fill &open : held) {
+      if (open.contract != f.contract || open.side == f.side) continue;
+      const int taken = std::min(closing, open.qty);
+      open.qty -= taken;
+      closing -= taken;
+    }
+  }
+  json rows = json::array();
+  for (const Fill &f : held) {
+    if (f.qty > 0) rows.push_back(FillRow(f));
+  }
+  return rows;
 }
 
 json TradingBackEnd::OrderRows(const std::string &account, bool liveOnly) const {

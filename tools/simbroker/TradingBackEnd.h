@@ -84,9 +84,17 @@ class TradingBackEnd {
   bool CheckPassword(const std::string &account, const std::string &password);
   peers::PeerReply PlaceOrder(const std::string &account, const nlohmann::json &body);
   peers::PeerReply CancelOrder(const std::string &account, const nlohmann::json &body);
+  // A password change as "/v1/user/pass/update" makes it, the new password
+  // confirmed.
+  peers::PeerReply UpdatePassword(const std::string &account, const std::string &old, const std::string &fresh);
   // The account's rows of today as the query paths give them: orders
-  // (kOrder), fills (kFill) or positions (kPosition).
+  // (kOrder), fills (kFill) or positions (kPosition) as an array; the funds
+  // (kFunds) as one object.
   nlohmann::json Rows(const std::string &account, Change kind);
+  // The opening fills of the account's positions, each with the lots of it
+  // still held as "MatchQty" (closes take the oldest lots first); fills
+  // closed in full are left out.
+  nlohmann::json HeldFills(const std::string &account);
 
  private:
   struct Order {

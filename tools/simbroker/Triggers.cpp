@@ -13,7 +13,13 @@ using peers::PeerReply;
 
 constexpr int kActive = 1;
 constexpr int kSpent = 0;
-enum ConditionStatus { kWaiting = 1, kDeleted = 2, kTriggered = 4, kFailed = 5 };
+enum ConditionStatus { kWaiting = 1, kDeleted = 2, kExpired = 3, kTriggered = 4, kFailed = 5 };
+constexpr int kRuleForTheDay = 'T';  // "CloseType"
+constexpr int kOrderForTheDay = 1;     // "TimeInForce"
+
+// When a stop rule or conditional order set at `now` ends: its day's end,
+// or never (0).
+time_t ExpiryOf(bool forTheDay, time_t now) { return forTheDay ? TradingDayEnd(now) : 0; }
 
 bool OnGrid(double price, double tick) { return std::fabs(price / tick - std::round(price / tick)) < 1e-6; }
 
@@ -29,7 +35,8 @@ PeerReply Triggers::SetStop(const std::string &account, const json &body, int he
   if (contract == nullptr) return JsonReply(kUnknownContract, "合约不存在");
   Stop stop{++m_serial, account, contract, IntMember(body, "MatchSide"), IntMember(body, "OrderQty"),
             IntMember(body, "CloseType"), NumberMember(body, "StopWin"), NumberMember(body, "StopLoss"),
-            NumberMember(body, "FloatLoss"), kActive, now, m_market.LastPrice(*contract, now)};
+            NumberMember(body, "FloatLoss"), kActive, now,
+            ExpiryOf(IntMember(body, "CloseType") == kRuleForTheDay, now), m_market.LastPrice(*contract, now)};
   if (held <= 0 || stop.qty <= 0 || stop.qty > held) return JsonReply(kBadOrder, "止盈止损数量超过持仓");
   if (stop.stopWin <= 0 && stop.stopLoss <= 0 && stop.floatLoss <= 0) return JsonReply(kBadOrder, "未设置止盈止损价");
   m_stops.push_back(stop);
@@ -44,12 +51,13 @@ Triggers::Stop *Triggers::FindStop(const std::string &account, const json &body)
   return nullptr;
 }
 
-PeerReply Triggers::ChangeStop(const std::string &account, const json &body) {
+PeerReply Triggers::ChangeStop(const std::string &account, const json &body, time_t now) {
   Stop *stop = FindStop(account, body);
   if (stop == nullptr) return JsonReply(kUnknownOrder, "止盈止损记录不存在");
   if (IntMember(body, "OrderQty") <= 0) return JsonReply(kBadOrder, "止盈止损数量错误");
   stop->qty = IntMember(body, "OrderQty");
   stop->closeType = IntMember(body, "CloseType");
+  stop->expires = ExpiryOf(stop->closeType == kRuleForTheDay, now);
   stop->stopWin = NumberMember(body, "StopWin");
   stop->stopLoss = NumberMember(body, "StopLoss");
   stop->floatLoss = NumberMember(body, "FloatLoss");
@@ -118,10 +126,11 @@ std::string Triggers::ReadCondition(const json &body, Condition *c) const {
 }
 
 PeerReply Triggers::AddCondition(const std::string &account, const json &body, time_t now) {
-  Condition c{0, account, m_market.Find(ContractKey(body)), {}, 0, 0, 0, kWaiting, "", now, now};
+  Condition c{0, account, m_market.Find(ContractKey(body)), {}, 0, 0, 0, kWaiting, "", now, now, 0};
   if (c.contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
   const std::string error = ReadCondition(body, &c);
   if (!error.empty()) return JsonReply(kBadOrder, error);
+  c.expires = ExpiryOf(c.order["TimeInForce"] == kOrderForTheDay, now);
   c.id = ++m_serial;
   m_conditions.push_back(c);
   return Success(json{{"Id", c.id}});
@@ -142,6 +151,7 @@ PeerReply Triggers::UpdateCondition(const std::string &account, const json &body
   const std::string error = ReadCondition(body, &changed);
   if (!error.empty()) return JsonReply(kBadOrder, error);
   changed.updated = now;
+  changed.expires = ExpiryOf(changed.order["TimeInForce"] == kOrderForTheDay, now);
   *c = changed;
   return Success(nullptr);
 }
@@ -180,7 +190,19 @@ double Triggers::Watched(const Contract &c, int priceType, time_t now) const {
   return priceType == 2 ? last - m_market.CommodityOf(c).tickSize : last;  // the book's bid is a tick below
 }
 
+void Triggers::Expire(time_t now) {
+  auto over = [now](time_t expires) { return expires != 0 && expires <= now; };
+  m_stops.erase(std::remove_if(m_stops.begin(), m_stops.end(), [&](const Stop &s) { return over(s.expires); }),
+                m_stops.end());
+  for (Condition &c : m_conditions) {
+    if (c.status != kWaiting || !over(c.expires)) continue;
+    c.status = kExpired;
+    c.updated = c.expires;
+  }
+}
+
 std::vector<DueOrder> Triggers::Check(time_t now) {
+  Expire(now);
   std::vector<DueOrder> due;
   for (Stop &s : m_stops) {
     if (s.state != kActive) continue;

@@ -13,6 +13,12 @@
 // price; its status becomes 4 (triggered), or 5 with the reason when the
 // order is refused.
 //
+// A rule valid for the day (close type 'T') and a conditional order valid
+// for the day (time in force 1) end with the trading day they were set or
+// last changed in (TradingDayEnd): the rule is removed, the order's status
+// becomes 3 (deleted on expiry). Check ends them before it looks at the
+// price, so one the price reaches only after its day fires no more.
+//
 // Not thread-safe: the back-end calls it under its lock.
 #pragma once
 
@@ -42,7 +48,7 @@ class Triggers {
 
   // `held` is the lots the account holds in the rule's contract and side.
   peers::PeerReply SetStop(const std::string &account, const nlohmann::json &body, int held, time_t now);
-  peers::PeerReply ChangeStop(const std::string &account, const nlohmann::json &body);
+  peers::PeerReply ChangeStop(const std::string &account, const nlohmann::json &body, time_t now);
   peers::PeerReply EnableStop(const std::string &account, const nlohmann::json &body);
   peers::PeerReply DeleteStop(const std::string &account, const nlohmann::json &body);
   peers::PeerReply QueryStops(const std::string &account, const nlohmann::json &body) const;
@@ -52,7 +58,8 @@ class Triggers {
   peers::PeerReply DeleteCondition(const std::string &account, const nlohmann::json &body, time_t now);
   peers::PeerReply QueryConditions(const std::string &account) const;
 
-  // The orders due at `now`; their rules and conditions are spent.
+  // The orders due at `now`; their rules and conditions are spent. Ends the
+  // day-valid ones whose day is over first.
   std::vector<DueOrder> Check(time_t now);
   // The back-end's answer to a conditional order it placed: `error` empty
   // when it was taken.
@@ -69,6 +76,7 @@ class Triggers {
     double stopWin, stopLoss, floatLoss;
     int state;  // 1 active, 0 disabled or spent
     time_t created;
+    time_t expires;  // the end of its day when valid for the day, else 0
     double best;  // best price since the rule was set or enabled
   };
   struct Condition {
@@ -81,6 +89,7 @@ class Triggers {
     int status;
     std::string message;
     time_t created, updated;
+    time_t expires;  // the end of its day when valid for the day, else 0
   };
 
   // Reads the order and condition fields of `body` into `c` (the contract
@@ -89,6 +98,8 @@ class Triggers {
   Stop *FindStop(const std::string &account, const nlohmann::json &body);
   Condition *FindCondition(const std::string &account, const nlohmann::json &body);
   double Watched(const Contract &c, int priceType, time_t now) const;
+  // Removes the rules and ends the orders whose day ended by `now`.
+  void Expire(time_t now);
 
   const Market &m_market;
   std::vector<Stop> m_stops;

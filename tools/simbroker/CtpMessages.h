@@ -1,0 +1,51 @@
+// The bodies of the CTP front's answers and pushes: the back-end's rows and
+// the market's catalogue as messages of ZELTradeApi's schema (package
+// echoStruct), serialised, with the trader interface's character codes.
+// Texts are UTF-8, as the library expects of a front.
+//
+// Immutable after construction; may be used from any thread.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Market.h"
+
+namespace simbroker {
+
+class CtpMessages {
+ public:
+  // `market` must outlive the messages.
+  CtpMessages(const Market &market, std::string brokerId);
+
+  // The back-end's rows of `account` (Rows, HeldFills); `orderRef` is the
+  // client's reference of the order, empty when no client gave one.
+  std::string Order(const std::string &account, const nlohmann::json &row, const std::string &orderRef) const;
+  std::string Trade(const std::string &account, const nlohmann::json &row, const std::string &orderRef) const;
+  std::string Position(const std::string &account, const nlohmann::json &row, time_t now) const;
+  std::string PositionDetail(const std::string &account, const nlohmann::json &heldFill, time_t now) const;
+  std::string TradingAccount(const std::string &account, const nlohmann::json &funds, time_t now) const;
+
+  // The catalogue: products are the commodities, instruments the contracts.
+  std::string Exchange(const simbroker::Exchange &exchange) const;
+  std::string Product(const Commodity &commodity) const;
+  std::string Instrument(const Contract &contract) const;
+  // Every account trades on the same terms (AccountTerms.h).
+  std::string MarginRate(const std::string &account, const Contract &contract) const;
+  std::string CommissionRate(const std::string &account, const Contract &contract) const;
+  std::string DepthMarketData(const Contract &contract, time_t now) const;
+
+  // The contract of an instrument id ("cu2705"); null when there is none.
+  const Contract *ContractOf(const std::string &instrumentId) const;
+
+ private:
+  // The exchange of a commodity number; empty when there is none.
+  std::string ExchangeOf(const std::string &commodityNo) const;
+
+  const Market &m_market;
+  const std::string m_brokerId;
+};
+
+}  // namespace simbroker

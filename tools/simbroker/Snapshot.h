@@ -1,0 +1,37 @@
+// One contract's market at a moment, as the quote server pushes it and the
+// CTP front answers a depth query: the day so far, the day's limits and a
+// book of five levels around the second's last price. Prices are on the
+// commodity's tick grid.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "Market.h"
+
+namespace simbroker {
+
+inline constexpr int kBookLevels = 5;
+
+struct BookLevel {
+  double price;
+  int volume;
+};
+
+struct Snapshot {
+  double last;
+  double open, high, low;  // today's, the last price included
+  double preSettle;        // the previous trading day's settlement
+  double limitUp, limitDown;
+  double average;
+  int64_t volume;  // lots today
+  double turnover;
+  double preOpenInterest, openInterest;
+  int lastQty;  // lots of the last fill
+  BookLevel bids[kBookLevels];  // best first, a tick apart below the last price
+  BookLevel asks[kBookLevels];  // best first, from the last price up
+};
+
+Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now);
+
+}  // namespace simbroker
