@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 class CUserConfig {
@@ -61,7 +60,7 @@ class CUserConfig {
   void SetCurrency(const std::wstring &value) { m_currency = value; }
   // Calendar time (seconds) when the risk disclosure was accepted; 0 never.
   int64_t GetRiskDisclosureTime() const { return m_riskDisclosureTime; }
-  void SetRiskDisclosureTimeNow() { m_riskDisclosureTime = std::time(nullptr); }
+  void SetRiskDisclosureTime(int64_t seconds) { m_riskDisclosureTime = seconds; }
 
   bool GetAvailableField() const { return m_availableField; }
   void SetAvailableField(bool value) { m_availableField = value; }

@@ -81,7 +81,7 @@ void ChangeEverything() {
   c->SetOrderType(1);
   c->SetDealVoice(L"C:/声音/fill.wav");
   c->SetCurrency(L"USD");
-  c->SetRiskDisclosureTimeNow();
+  c->SetRiskDisclosureTime(1614805567);
   c->SetBuyKey(0x41, 2);
   c->SetSellKey(0x42, 4);
   c->SetBuySuperKey(0x43, 1);

@@ -100,6 +100,17 @@ TEST_F(HostScreenTest, TheOffScreenDesktopIsAFixedFullHdScreen) {
   EXPECT_FALSE(SystemParametersInfoW(0x2A, 0, &work, 0));
 }
 
+TEST_F(HostScreenTest, ATestCanGiveTheDesktopPanels) {
+  RECT work{};
+  SetOffscreenWorkArea(CRect(0, 0, 1920, 1040));
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(CRect(work), CRect(0, 0, 1920, 1040));
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);  // the screen itself stays
+  SetOffscreenWorkArea(CRect());
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(CRect(work), CRect(0, 0, 1920, 1080));
+}
+
 // Start-up's first failure comes before the application object: without a
 // display the box goes to standard error and answers its first button.
 TEST_F(HostScreenTest, MessageBoxBeforeTheApplicationWritesToStandardError) {

@@ -9,6 +9,9 @@ namespace {
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 
+// Empty: the whole screen. UI thread, like the screen itself.
+CRect g_workArea;
+
 class OffscreenBackend : public IHostBackend {
  public:
   bool Create(HWND, const HostCreateParams &) override { return true; }
@@ -26,7 +29,7 @@ class OffscreenBackend : public IHostBackend {
 class OffscreenScreen : public IHostScreen {
  public:
   CRect Bounds() override { return CRect(0, 0, kScreenWidth, kScreenHeight); }
-  CRect WorkArea() override { return Bounds(); }
+  CRect WorkArea() override { return g_workArea.IsRectEmpty() ? Bounds() : g_workArea; }
   POINT CursorPos() override { return m_pointer; }
   bool SetCursorPos(POINT pt) override {
     const CRect bounds = Bounds();
@@ -44,5 +47,7 @@ class OffscreenScreen : public IHostScreen {
 
 std::unique_ptr<IHostBackend> CreateOffscreenBackend() { return std::make_unique<OffscreenBackend>(); }
 std::unique_ptr<IHostScreen> CreateOffscreenScreen() { return std::make_unique<OffscreenScreen>(); }
+
+void SetOffscreenWorkArea(const RECT &area) { g_workArea = area; }
 
 }  // namespace SOUI

@@ -52,6 +52,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 // server's _NET_WORKAREA; the whole screen without one) into the RECT at
 // `param`.
 BOOL SystemParametersInfoW(UINT action, UINT uiParam, LPVOID param, UINT winIni);
+
+namespace SOUI {
+// The work area of the off-screen desktop, so that a test can place windows
+// against a desktop with panels; an empty rectangle gives the whole screen
+// back. The X11 desktop keeps the server's.
+void SetOffscreenWorkArea(const RECT &area);
+}  // namespace SOUI
 // SM_CXSCREEN and SM_CYSCREEN; 0 for any other metric.
 int GetSystemMetrics(int index);
 
