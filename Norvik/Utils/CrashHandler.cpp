@@ -24,6 +24,7 @@ CCrashHandler *g_handler = nullptr;
 // handler: the process ends only when every crashing thread has written.
 std::atomic<pid_t> g_writer{0};
 std::atomic<int> g_crashing{0};
+constexpr int kCrashGraceMs = 250;
 
 constexpr size_t kAlternateStackSize = 256 * 1024;
 
@@ -281,9 +282,11 @@ void CCrashHandler::OnSignal(int signal, siginfo_t *info, void *context) {
     handler->WriteDump(signal, info, context);
     g_writer.store(0);
   }
-  // Wait (bounded) for the other crashing threads to write theirs.
+  // Wait (bounded) for the other crashing threads to write theirs, giving a
+  // thread that faults at nearly the same moment but was not yet scheduled
+  // kCrashGraceMs to arrive: the process ends with the first raise.
   g_crashing.fetch_sub(1);
-  for (int i = 0; i < 10000 && g_crashing.load() > 0; ++i) Pause(1);
+  for (int i = 0; i < 10000 && (i < kCrashGraceMs || g_crashing.load() > 0); ++i) Pause(1);
   errno = savedErrno;
   RaiseAgain(signal);
 }
