@@ -6,6 +6,7 @@
 
 #include "Common/MarketModel.h"
 #include "Utils/DrawOrderManager.h"
+#include "support/market_contract.h"
 
 #include <string>
 
@@ -17,22 +18,7 @@ constexpr int kOrders = 200;
 std::wstring ContractNo(int i) { return std::to_wstring(2101 + i); }
 
 void LoadMarket() {
-  CExchangeInfo exchange;
-  exchange.m_exchangeNo = L"SHFE";
-  CCommodityInfo commodity;
-  commodity.m_exchange = exchange;
-  commodity.m_commodityType = 'F';
-  commodity.m_commodityNo = L"rb";
-  commodity.m_tickSize = 1;
-  CCommodityNode &node = MarketTree.try_emplace(L"SHFE", exchange)
-                             .first->second.m_commodities.try_emplace(L"rb", commodity)
-                             .first->second;
-  for (int i = 0; i < kContracts; ++i) {
-    CContractInfo contract;
-    contract.m_commodity = commodity;
-    contract.m_contractNo = ContractNo(i).c_str();
-    node.m_contracts.try_emplace(contract.m_contractNo, contract);
-  }
+  for (int i = 0; i < kContracts; ++i) AddMarketContract(L"SHFE", 'F', L"rb", ContractNo(i).c_str(), 1);
 }
 
 // Rising lines above the market and falling ones below it, so none fires.

@@ -15,6 +15,7 @@
 #include "http/LogCapture.h"
 #include "http/ReplyWindow.h"
 #include "support/http_peer_test.h"
+#include "support/market_contract.h"
 #include "support/private_runtime_folder.h"
 #include "support/scratch_database.h"
 
@@ -85,22 +86,6 @@ std::ostream &operator<<(std::ostream &out, const Sent &s) {
   return out << "{" << s.id << " " << s.side << s.effect << " " << s.price << " " << s.type << "}";
 }
 
-void AddContract(const wchar_t *commodityNo, const wchar_t *contractNo, double tick) {
-  CExchangeInfo exchange;
-  exchange.m_exchangeNo = L"SHFE";
-  CCommodityInfo commodity;
-  commodity.m_exchange = exchange;
-  commodity.m_commodityType = 'F';
-  commodity.m_commodityNo = commodityNo;
-  commodity.m_tickSize = tick;
-  CContractInfo contract;
-  contract.m_commodity = commodity;
-  contract.m_contractNo = contractNo;
-  MarketTree.try_emplace(L"SHFE", exchange)
-      .first->second.m_commodities.try_emplace(commodityNo, commodity)
-      .first->second.m_contracts.try_emplace(contractNo, contract);
-}
-
 class DrawOrderTriggerTest : public HttpPeerTest {
  protected:
   void SetUp() override {
@@ -108,8 +93,8 @@ class DrawOrderTriggerTest : public HttpPeerTest {
     m_backEnd.Script("/v1/order/new", peers::PeerReply{200, R"({"code":0,"msg":"ok","data":{}})", {}});
     UseServices({"", m_backEnd.BaseUrl(), "", ""}, kApp);
     ASSERT_EQ(StartHttpService(), 1);
-    AddContract(L"rb", L"2105", 0.2);
-    AddContract(L"cu", L"2107", 0.5);
+    AddMarketContract(L"SHFE", 'F', L"rb", L"2105", 0.2);
+    AddMarketContract(L"SHFE", 'F', L"cu", L"2107", 0.5);
     CUserInfo::GetInstance()->SetAccount(L"trader01");
     CUserInfo::GetInstance()->SetToken(L"tok-secret-77");
     m_manager.SetTarget(m_window.Handle());

@@ -14,6 +14,7 @@
 #include "soui/controls/SComboBox.h"
 #include "soui/controls/SIconWnd.h"
 #include "soui/controls/SListView.h"
+#include "support/market_contract.h"
 #include "support/scratch_database.h"
 #include "window/dialog_fixture.h"
 
@@ -225,19 +226,7 @@ class DrawOrderConfirmDialogTest : public DrawOrderDialogTest {
   void SetUp() override {
     DrawOrderDialogTest::SetUp();
     ASSERT_TRUE(m_database.Opened());
-    CExchangeInfo exchange;
-    exchange.m_exchangeNo = L"SHFE";
-    CCommodityInfo commodity;
-    commodity.m_exchange = exchange;
-    commodity.m_commodityType = 'F';
-    commodity.m_commodityNo = L"rb";
-    commodity.m_tickSize = 1;
-    CContractInfo contract;
-    contract.m_commodity = commodity;
-    contract.m_contractNo = L"2105";
-    MarketTree.try_emplace(L"SHFE", exchange)
-        .first->second.m_commodities.try_emplace(L"rb", commodity)
-        .first->second.m_contracts.try_emplace(L"2105", contract);
+    AddMarketContract(L"SHFE", 'F', L"rb", L"2105", 1);
     CUserInfo::GetInstance()->SetUserId(kAccount);
     for (double price : {3500.0, 3600.0, 3700.0}) m_ids.push_back(Store(kAccount, price));
     m_otherId = Store(kOther, 3800);
