@@ -35,13 +35,7 @@ class DateTimePicker2Test : public WidgetHostFixture {
  protected:
   void SetUp() override {
     WidgetHostFixture::SetUp();
-    // The kit's own skins, the default spin skin among them, as start-up loads them.
-    IObjRef *obj = nullptr;
-    ASSERT_TRUE(CreateResProvider(RES_PE, &obj));
-    auto *system = static_cast<IResProvider *>(obj);
-    system->Init(0, 0);
-    ASSERT_TRUE(m_app->LoadSystemNamedResource(system));
-    system->Release();
+    LoadSystemResources();
     Build(kAnchorXml);
     picker = Find<SDateTimePicker2>(L"time0");
     ASSERT_NE(picker, nullptr);

@@ -7,7 +7,6 @@
 #include "controls/widget_host_fixture.h"
 #include "recording_render_target.h"
 #include "soui/SMessageLoop.h"
-#include "soui/SResProvider.h"
 #include "soui/controls/SComboBox.h"
 #include "soui/controls/SSpinButtonCtrl.h"
 #include "support/kit_driver.h"
@@ -45,13 +44,7 @@ class SpinTest : public WidgetHostFixture {
  protected:
   void SetUp() override {
     WidgetHostFixture::SetUp();
-    // The kit's system skins, the default spin skin among them.
-    IObjRef *obj = nullptr;
-    ASSERT_TRUE(CreateResProvider(RES_PE, &obj));
-    auto *system = static_cast<IResProvider *>(obj);
-    system->Init(0, 0);
-    ASSERT_TRUE(m_app->LoadSystemNamedResource(system));
-    system->Release();
+    LoadSystemResources();
     Build(L"<window name='box' pos='0,0,-0,-0'>"
           L"<edit name='edt_price' pos='10,10,@120,@28'>"
           L"<spinex name='spn_price' pos='-16,0,-0,-0' buddy='edt_price'/></edit>"

@@ -7,6 +7,7 @@
 
 #include "Norvik/WidgetClasses.h"
 #include "soui/SHostWnd.h"
+#include "soui/SResProvider.h"
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/ListControlsReg.h"
 #include "support/ui_fixture.h"
@@ -46,6 +47,16 @@ class WidgetHostFixture : public UiFixture {
   virtual SIZE HostSize() const { return SIZE{400, 320}; }
   virtual const wchar_t *HostBackground() const { return L"#000000"; }
 
+  // The kit's own system resources (its skins, the default spin skin among
+  // them), as start-up loads them.
+  void LoadSystemResources() {
+    SOUI::IObjRef *obj = nullptr;
+    ASSERT_TRUE(SOUI::CreateResProvider(SOUI::RES_PE, &obj));
+    auto *system = static_cast<SOUI::IResProvider *>(obj);
+    system->Init(0, 0);
+    ASSERT_TRUE(m_app->LoadSystemNamedResource(system));
+    system->Release();
+  }
   // Builds `xml` inside the host, lays it out and paints.
   void Build(const wchar_t *xml) {
     ASSERT_TRUE(m_host->CreateChildren(xml));
