@@ -86,10 +86,10 @@ NORVIK_EVENT(EventDrawOrder, 10000015, L"on_draw_order",
              int32_t m_priceMethod = 0;  // 1 line price, 2 counter price, 3 over price, 4 market
              double m_price = 0;)        // price at the drawn line
 NORVIK_EVENT(EventDrawOrderUpdate, 10000016, L"on_draw_order_update",
-             int32_t m_drawOrderId = 0;
+             int64_t m_drawOrderId = 0;
              double m_price = 0;)
 NORVIK_EVENT(EventDrawOrderAtt, 10000017, L"on_draw_order_att",
-             int32_t m_drawOrderId = 0;
+             int64_t m_drawOrderId = 0;
              SOUI::SStringW m_contractKey;
              int32_t m_hands = 0;
              int32_t m_orderType = 0;
@@ -101,7 +101,7 @@ NORVIK_EVENT(EventDrawOrderAtt, 10000017, L"on_draw_order_att",
 NORVIK_EVENT(EventDrawOrderFail, 10000018, L"on_draw_order_fail",
              SOUI::SStringW m_message;)
 NORVIK_EVENT(EventDrawOrderDelete, 10000019, L"on_draw_order_delete",
-             int32_t m_drawOrderId = 0;)
+             int64_t m_drawOrderId = 0;)
 NORVIK_EVENT(EventDrawOrderDeleteAll, 10000020, L"on_draw_order_delete_all",
              SOUI::SStringW m_contractKey;)
 NORVIK_EVENT(EventConDBClick, 10000021, L"on_con_dbclick")

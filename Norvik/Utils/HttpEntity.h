@@ -104,7 +104,7 @@ class COrderHttpEntity : public CHttpHttpEntity {
   NORVIK_ENTITY_VALUE(double, StopPrice)
   NORVIK_ENTITY_VALUE(int, OrderQty)
   NORVIK_ENTITY_VALUE(int, PositionEffect)  // 'O' open, 'C' close
-  NORVIK_ENTITY_VALUE(int, DrawOrderId)
+  NORVIK_ENTITY_VALUE(int64_t, DrawOrderId)
 
  private:
   std::wstring m_ExchangeNo;
@@ -119,7 +119,7 @@ class COrderHttpEntity : public CHttpHttpEntity {
   double m_StopPrice = 0;
   int m_OrderQty = 0;
   int m_PositionEffect = 0;
-  int m_DrawOrderId = 0;
+  int64_t m_DrawOrderId = 0;
 };
 
 // Server-side conditional orders. The server id's getter is GetConditionId,

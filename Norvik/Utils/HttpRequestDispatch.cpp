@@ -154,7 +154,7 @@ HttpResult *CallOrder(int id, COrderHttpEntity *e) {
           e->GetOrderType(), e->GetTimeInForce(), e->GetExpireTime(), e->GetOrderSide(), e->GetOrderPrice(),
           e->GetStopPrice(), e->GetOrderQty(), e->GetPositionEffect()));
       result->SetText(0, OrderDescription(e).c_str());
-      result->SetText(1, Format(L"%d", e->GetDrawOrderId()).c_str());
+      result->SetText(1, Format(L"%lld", static_cast<long long>(e->GetDrawOrderId())).c_str());
       return result;
     }
   }

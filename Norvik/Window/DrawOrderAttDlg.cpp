@@ -1,0 +1,111 @@
+#include "Window/DrawOrderAttDlg.h"
+
+#include "Utils/SysUtils.h"
+#include "Utils/WideNumber.h"
+#include "Window/Adapter/PositionList.h"
+#include "Window/NMessageBox.h"
+
+#include "soui/controls/SComboBox.h"
+
+#include <utility>
+#include <vector>
+
+using SOUI::SComboBox;
+using SOUI::SStringW;
+using SOUI::SWindow;
+
+namespace {
+
+// The third entry of cbv_type; the first two carry their type as data.
+constexpr int kCloseEntry = 2;
+
+SStringW PriceText(double price, double tickSize) {
+  SStringW text;
+  text.Format(PriceFormatFromTick(tickSize).c_str(), price);
+  return text;
+}
+
+// The positions of the contract named by a key "exchange.type.commodity.
+// contract"; none for a key without its four parts.
+std::vector<CPositionRecord> PositionsOfKey(const std::wstring &key) {
+  const size_t first = key.find(L'.');
+  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
+  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
+  if (third == std::wstring::npos || second != first + 2) return {};
+  return FindPositions(SStringW(key.substr(0, first).c_str()), key[first + 1],
+                       SStringW(key.substr(second + 1, third - second - 1).c_str()),
+                       SStringW(key.substr(third + 1).c_str()));
+}
+
+}  // namespace
+
+CDrawOrderAttDlg::CDrawOrderAttDlg(std::wstring contractKey, double tickSize, double price, int32_t type,
+                                   int32_t hands, int32_t method)
+    : CConfirmDialog(L"LAYOUT:XML_DRAWORDERATTWND"),
+      m_contractKey(std::move(contractKey)),
+      m_tickSize(tickSize),
+      m_price(price),
+      m_type(type),
+      m_hands(hands),
+      m_method(method) {}
+
+BOOL CDrawOrderAttDlg::OnInitDialog(HWND, LPARAM) {
+  if (SWindow *code = FindChildByName(L"txt_code")) code->SetWindowText(m_contractKey.c_str());
+  if (SWindow *price = FindChildByName(L"edt_price")) price->SetWindowText(PriceText(m_price, m_tickSize));
+  if (SWindow *hands = FindChildByName(L"edt_hands")) {
+    SStringW text;
+    text.Format(L"%d", m_hands);
+    hands->SetWindowText(text);
+  }
+  if (auto *type = FindChildByName2<SComboBox>(L"cbv_type")) {
+    if (m_type == 1 || m_type == 2) type->SetCurSel(m_type - 1);
+    if (m_type == 3 || m_type == 4) type->SetCurSel(kCloseEntry);
+  }
+  if (auto *method = FindChildByName2<SComboBox>(L"cbv_method")) {
+    for (int i = 0; i < method->GetCount(); ++i) {
+      if (method->GetItemData(i) == m_method) {
+        method->SetCurSel(i);
+        break;
+      }
+    }
+  }
+  return TRUE;
+}
+
+void CDrawOrderAttDlg::StepPrice(int direction) {
+  SWindow *edit = FindChildByName(L"edt_price");
+  if (edit == nullptr) return;
+  const double price = WideToDouble(edit->GetWindowText().c_str());
+  edit->SetWindowText(PriceText(price + direction * m_tickSize, m_tickSize));
+}
+
+int32_t CDrawOrderAttDlg::CloseTypeFromPositions() {
+  const std::vector<CPositionRecord> positions = PositionsOfKey(m_contractKey);
+  if (positions.empty()) {
+    ShowMessageBox(GetHwnd(), L"画线下单", L"指定合约没有持仓，不能平仓", MB_ICONWARNING);
+    return m_type;
+  }
+  int32_t type = m_type;
+  for (const CPositionRecord &position : positions) {
+    if (position.Key.MatchSide == 'B') type = 4;
+    if (position.Key.MatchSide == 'S') type = 3;
+  }
+  return type;
+}
+
+void CDrawOrderAttDlg::OnBtnOk() {
+  if (SWindow *price = FindChildByName(L"edt_price")) m_price = WideToDouble(price->GetWindowText().c_str());
+  if (SWindow *hands = FindChildByName(L"edt_hands")) m_hands = WideToInt(hands->GetWindowText().c_str());
+  if (auto *type = FindChildByName2<SComboBox>(L"cbv_type")) {
+    const int entry = type->GetCurSel();
+    if (entry == kCloseEntry) {
+      if (m_type == 1 || m_type == 2) m_type = CloseTypeFromPositions();
+    } else if (entry >= 0) {
+      m_type = static_cast<int32_t>(type->GetItemData(entry));
+    }
+  }
+  if (auto *method = FindChildByName2<SComboBox>(L"cbv_method")) {
+    if (method->GetCurSel() >= 0) m_method = static_cast<int32_t>(method->GetItemData(method->GetCurSel()));
+  }
+  OnOK();
+}
