@@ -22,6 +22,7 @@
 #include "controls/PositionLine.h"
 #include "controls/ProgressRing.h"
 #include "controls/QuoteText.h"
+#include "controls/SpinButtonEx.h"
 #include "soui/SApplication.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
@@ -57,6 +58,7 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SMCListView2>(application);
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
+  Register<SOUI::SSpinButtonEx>(application);
   Register<CQuoteText>(application);
   Register<SOUI::SEdit2>(application);
   Register<SDateTimePicker2>(application);

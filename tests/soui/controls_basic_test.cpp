@@ -889,6 +889,27 @@ TEST_F(ChooserTest, ChoosingFromTheDropDownListRaisesSelChangeOnly) {
   EXPECT_EQ(cb->GetCurSel(), 2);
 }
 
+// Windows inside the edit style are built inside the edit part.
+TEST_F(ChooserTest, ComboEditStyleChildrenStandInTheEditPart) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_spun\" pos=\"10,330,@150,@24\"><editstyle name=\"edt_spun\">"
+      L"<window name=\"inner\" pos=\"-16,0,-0,-0\"/></editstyle></combobox>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_spun");
+  ASSERT_NE(cb, nullptr);
+  SWindow *inner = drive.Find(L"inner");
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetParent(), cb->GetEditCtrl());
+  EXPECT_EQ(inner->GetContainer(), cb->GetContainer());
+  // Laid out in the edit part, at its right.
+  const CRect rcEdit = cb->GetEditCtrl()->GetWindowRect();
+  const CRect rc = inner->GetWindowRect();
+  EXPECT_EQ(rc.Width(), 16);
+  EXPECT_TRUE(rc.left > rcEdit.CenterPoint().x && rc.right <= rcEdit.right && rc.top >= rcEdit.top &&
+              rc.bottom <= rcEdit.bottom);
+}
+
 // The edit part's cue text and change notice, given on the combo box.
 TEST_F(ChooserTest, ComboCueTextAndNotifyChangeReachTheEditPart) {
   SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
@@ -1089,6 +1110,30 @@ TEST_F(ChooserTest, AHeldSpinRepeatsFasterAndItsTextComesFromTheEvent) {
   EXPECT_EQ(shown.size(), steps);
   EXPECT_EQ(std::wstring(buddy->GetWindowText().c_str()), std::to_wstring(shown.back()) + L" lots");
   EXPECT_EQ(shown.back(), static_cast<int>(steps));  // one up per step, from 0
+}
+
+// The spin's timeline side, which it keeps protected.
+struct SpinTimeline : SSpinButtonCtrl {
+  static ITimelineHandler *Of(SSpinButtonCtrl *spin) { return spin; }
+};
+
+// A spin destroyed while it repeats leaves the host's timeline with it.
+TEST_F(ChooserTest, ASpinDestroyedWhileHeldLeavesTheTimeline) {
+  FakeTimerClock clock;
+  SWindow *spin = drive.Find(L"spin_qty");
+  const CRect rc = spin->GetWindowRect();
+  drive.MoveTo(rc.CenterPoint().x, rc.top + 3);
+  drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.CenterPoint().x, rc.top + 3));
+  ITimelineHandler *handler = SpinTimeline::Of(sobj_cast<SSpinButtonCtrl>(spin));
+  EXPECT_TRUE(m_host->UnregisterTimelineHandler(handler));  // it repeats
+  EXPECT_TRUE(m_host->RegisterTimelineHandler(handler));
+  spin->GetParent()->DestroyChild(spin);
+  // Compared, never called: the handler is gone.
+  EXPECT_FALSE(m_host->UnregisterTimelineHandler(handler));
+  for (int frame = 0; frame < 50; ++frame) {
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+  }
 }
 
 TEST_F(ChooserTest, DatePickerShowsTheDayAndStepsTheClickedField) {

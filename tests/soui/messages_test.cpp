@@ -6,6 +6,7 @@
 
 #include "probe_window.h"
 #include "support/kit_driver.h"
+#include "support/timer_clock.h"
 #include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +72,42 @@ class KeenProbe : public SProbe {
   }
 };
 
+// A window that logs, into a log outside it, when it is shown or hidden and
+// when it changes container, and keeps a timeline registration as a spin
+// repeat does.
+class ShowProbe : public SWindow, public ITimelineHandler {
+  SOUI_CLASS_NAME(ShowProbe, L"showprobe")
+
+ public:
+  static std::vector<std::wstring> *log;  // null: nothing logged
+  bool registered = false;
+
+ protected:
+  void OnShowWindow(BOOL bShow, UINT nStatus) override {
+    Log(std::wstring(GetName()) + (bShow ? L" show" : L" hide") + (nStatus ? L" by parent" : L""));
+    SWindow::OnShowWindow(bShow, nStatus);
+  }
+  void OnContainerChanged(ISwndContainer *pOld, ISwndContainer *pNew) override {
+    Log(std::wstring(GetName()) + (pNew ? L" enters" : L" leaves"));
+    if (registered) pOld->UnregisterTimelineHandler(this);
+    registered = false;
+  }
+  void OnNextFrame() override { Log(std::wstring(GetName()) + L" frame"); }
+
+ private:
+  static void Log(const std::wstring &entry) {
+    if (log != nullptr) log->push_back(entry);
+  }
+};
+std::vector<std::wstring> *ShowProbe::log = nullptr;
+
 class MessagesTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
     m_app->RegisterFactory(TplSObjectFactory<SProbe>());
     m_app->RegisterFactory(TplSObjectFactory<KeenProbe>());
+    m_app->RegisterFactory(TplSObjectFactory<ShowProbe>());
   }
 };
 
@@ -202,6 +233,57 @@ TEST_F(MessagesTest, TheWindowUnderThePointerSetsTheCursorFromCode) {
   EXPECT_EQ(host.GetCurrentCursor(), L"arrow");
   EXPECT_EQ(LoadCursorW(nullptr, L"no-such-cursor"), nullptr);
   EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), LoadCursorW(nullptr, L"HAND"));
+}
+
+// SetVisible tells a window and its shown descendants that they went on
+// or off screen, and nothing under a hidden ancestor.
+TEST_F(MessagesTest, ShowingAndHidingReachTheWindowAndItsShownDescendants) {
+  std::vector<std::wstring> log;
+  ShowProbe::log = &log;
+  SHostWnd host(L"LAYOUT:XML_INPUT");
+  ASSERT_NE(host.Create(nullptr), nullptr);
+  ASSERT_TRUE(host.FindChildByName(L"base")->CreateChildren(
+      L"<showprobe name=\"outer\" pos=\"0,0,100,100\">"
+      L"<showprobe name=\"inner\" pos=\"0,0,50,50\"/>"
+      L"<showprobe name=\"hidden\" pos=\"50,50,100,100\" visible=\"0\"/></showprobe>"));
+  log.clear();
+  SWindow *outer = host.FindChildByName(L"outer");
+  SWindow *inner = host.FindChildByName(L"inner");
+  outer->SetVisible(FALSE);
+  outer->SetVisible(FALSE);  // no change: no message
+  inner->SetVisible(FALSE);  // under a hidden ancestor: off screen already
+  inner->SetVisible(TRUE);
+  outer->SetVisible(TRUE);
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"outer hide", L"inner hide by parent", L"outer show",
+                                            L"inner show by parent"}));
+  ShowProbe::log = nullptr;
+}
+
+// A window leaving the tree hears of it while its old container still
+// takes an unregistration: no frame reaches it once it is destroyed.
+TEST_F(MessagesTest, AWindowLeavingTheTreeUnregistersFromTheOldContainer) {
+  FakeTimerClock clock;
+  std::vector<std::wstring> log;
+  ShowProbe::log = &log;
+  SHostWnd host(L"LAYOUT:XML_INPUT");
+  ASSERT_NE(host.Create(nullptr), nullptr);
+  SWindow *base = host.FindChildByName(L"base");
+  ASSERT_TRUE(base->CreateChildren(L"<showprobe name=\"ticker\" pos=\"0,0,10,10\"/>"));
+  EXPECT_EQ(log.size(), 1u);  // entered the host's tree (before its name was read)
+  auto *ticker = sobj_cast<ShowProbe>(host.FindChildByName(L"ticker"));
+  ASSERT_TRUE(host.RegisterTimelineHandler(ticker));
+  ticker->registered = true;
+  clock.Advance(10);
+  SMessageLoop::PumpMessages();
+  EXPECT_EQ(log.back(), L"ticker frame");
+  log.clear();
+  base->DestroyChild(ticker);
+  for (int frame = 0; frame < 5; ++frame) {
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+  }
+  EXPECT_EQ(log, std::vector<std::wstring>{L"ticker leaves"});
+  ShowProbe::log = nullptr;
 }
 
 }  // namespace

@@ -183,6 +183,15 @@ void SWindow::SetVisible(BOOL bVisible, BOOL bUpdate) {
   else m_dwState |= WndState_Invisible;
   if (bVisible || bUpdate) Invalidate();
   RequestRelayout();
+  // Under a hidden ancestor nothing changes on screen.
+  if (m_pParent == nullptr || m_pParent->IsVisible(TRUE)) SSendMessage(WM_SHOWWINDOW, bVisible, 0);
+}
+
+void SWindow::OnShowWindow(BOOL bShow, UINT) {
+  // A copy: a handler may change the tree.
+  const std::vector<SWindow *> children = m_children;
+  for (SWindow *c : children)
+    if (c->m_bVisible) c->SSendMessage(WM_SHOWWINDOW, bShow, ShowStatus_Parent);
 }
 
 BOOL SWindow::IsDisabled(BOOL bCheckParent) const {
@@ -733,6 +742,7 @@ BOOL SWindow::ProcessSwndMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESUL
   MSG_WM_SIZE(OnSize)
   MSG_WM_GETDLGCODE(OnGetDlgCode)
   MSG_WM_SETCURSOR_EX(OnSetCursor)
+  MSG_WM_SHOWWINDOW(OnShowWindow)
   return FALSE;
 }
 
@@ -822,7 +832,9 @@ BOOL SWindow::OnSetCursor(const CPoint &) {
 }
 
 void SWindow::SetContainer(ISwndContainer *pContainer) {
+  ISwndContainer *old = m_pContainer;
   m_pContainer = pContainer;
+  if (old != pContainer) OnContainerChanged(old, pContainer);
   for (SWindow *c : m_children) c->SetContainer(pContainer);
 }
 

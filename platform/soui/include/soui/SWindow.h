@@ -73,6 +73,9 @@ struct ISwndContainer {
   ~ISwndContainer() = default;
 };
 
+// OnShowWindow's nStatus when an ancestor was shown or hidden.
+enum { ShowStatus_Parent = 1 };
+
 enum { GSW_FIRSTCHILD = 0, GSW_LASTCHILD, GSW_PREVSIBLING, GSW_NEXTSIBLING, GSW_PARENT, GSW_OWNER };
 
 // Window state bits; the low three select the skin state drawn.
@@ -403,7 +406,8 @@ class SWindow : public TObjRefImpl<SObject> {
   virtual void OnColorize(COLORREF) {}
 
   ISwndContainer *GetContainer() const { return m_pContainer; }
-  // Sets the container of this window and its subtree.
+  // Sets the container of this window and its subtree; each window whose
+  // container changes hears of it through OnContainerChanged.
   void SetContainer(ISwndContainer *pContainer);
   HWND GetHostHwnd() const;
 
@@ -427,6 +431,16 @@ class SWindow : public TObjRefImpl<SObject> {
   virtual void OnSetFocus(SWindow *pOldFocus);
   virtual void OnKillFocus(SWindow *pNewFocus);
   virtual void OnSize(UINT nType, CSize size);
+  // WM_SHOWWINDOW: whether the window is now shown, because its own flag
+  // changed (nStatus 0) or an ancestor's (ShowStatus_Parent). Sent by
+  // SetVisible when it changes what is on screen; the default passes it to
+  // the children whose own flag is set.
+  virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+  // The window moves to another container (null: it leaves the tree, is
+  // about to be destroyed with its host or its row). Whatever it registered
+  // with `pOld` (timeline handlers) must be unregistered here: `pOld` is
+  // still alive, and nothing may reach the window through it afterwards.
+  virtual void OnContainerChanged(ISwndContainer * /*pOld*/, ISwndContainer * /*pNew*/) {}
   // WM_GETDLGCODE: the SC_WANT* keys the window takes (none by default).
   virtual UINT OnGetDlgCode() { return 0; }
   // WM_SETCURSOR with the pointer at `pt`: sets the window's "cursor"

@@ -5,7 +5,7 @@
 // child <items><item text=".." data=".."/></items>; child <editstyle .../>
 // gives the edit part its attributes, its own name included
 // (name="edt_price"), so it can be found and its 16000 events told apart
-// from the combo's; child <liststyle .../> gives the list its attributes
+// from the combo's, and its children (a spin inside the edit part); child <liststyle .../> gives the list its attributes
 // (colorBkgnd, colorText, font).
 //
 // The combo's text is the edit part's text. Choosing an item (a click in the

@@ -56,6 +56,7 @@ class SSpinButtonCtrl : public SWindow, protected ITimelineHandler {
   void OnMouseMove(UINT nFlags, CPoint pt) override;
   // The auto-repeat.
   void OnNextFrame() override;
+  void OnContainerChanged(ISwndContainer *pOld, ISwndContainer *pNew) override;
   void StopRepeat();
   int PartAt(CPoint pt) const;  // 0 up, 1 down
 

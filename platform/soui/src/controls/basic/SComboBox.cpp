@@ -235,9 +235,11 @@ BOOL SComboBox::CreateListBox(pugi::xml_node xmlNode) {
 
 BOOL SComboBox::CreateChildren(pugi::xml_node xmlNode) {
   SComboBase::CreateChildren(xmlNode);
-  if (pugi::xml_node style = xmlNode.child("editstyle"))
+  if (pugi::xml_node style = xmlNode.child("editstyle")) {
     for (pugi::xml_attribute a : style.attributes())
       m_pEdit->SetAttribute(Utf8ToWide(a.name()), Utf8ToWide(a.value()), TRUE);
+    m_pEdit->CreateChildren(style);
+  }
   if (m_iInitSel >= 0 && m_iInitSel < GetCount()) {
     // The layout's choice is no one's event.
     m_iCurSel = m_iInitSel;

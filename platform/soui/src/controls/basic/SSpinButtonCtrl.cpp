@@ -138,6 +138,14 @@ void SSpinButtonCtrl::OnNextFrame() {
   OnSpin(m_iPushed == 0);
 }
 
+// Leaving the tree (destroyed with its row or parent) ends the repeat while
+// the old container can still be told.
+void SSpinButtonCtrl::OnContainerChanged(ISwndContainer *pOld, ISwndContainer *pNew) {
+  if (m_bRepeating && pOld != nullptr) pOld->UnregisterTimelineHandler(this);
+  m_bRepeating = false;
+  SWindow::OnContainerChanged(pOld, pNew);
+}
+
 void SSpinButtonCtrl::StopRepeat() {
   if (m_bRepeating && m_pContainer != nullptr) m_pContainer->UnregisterTimelineHandler(this);
   m_bRepeating = false;

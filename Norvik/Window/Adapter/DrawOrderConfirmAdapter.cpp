@@ -1,0 +1,116 @@
+#include "Window/Adapter/DrawOrderConfirmAdapter.h"
+
+#include "Common/MarketModel.h"
+#include "Utils/DBManager.h"
+#include "Utils/SysUtils.h"
+#include "Utils/UserInfo.h"
+
+#include <iterator>
+#include <string>
+#include <utility>
+
+using SOUI::SStringW;
+using SOUI::SWindow;
+
+namespace {
+
+// The contract of a stored key "exchange.type.commodity.contract", or null.
+CContract *ContractOfKey(const std::wstring &key) {
+  const size_t first = key.find(L'.');
+  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
+  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
+  if (third == std::wstring::npos) return nullptr;
+  const size_t last = key.rfind(L'.');
+  CExchangeNode *exchange = FindExchange(SStringW(key.substr(0, first).c_str()));
+  CCommodityNode *commodity =
+      exchange != nullptr ? exchange->FindCommodity(SStringW(key.substr(second + 1, third - second - 1).c_str()))
+                          : nullptr;
+  return commodity != nullptr ? commodity->FindContract(SStringW(key.substr(last + 1).c_str())) : nullptr;
+}
+
+LPCWSTR MethodText(int32_t method) {
+  switch (method) {
+    case 2: return L"对手价";
+    case 3: return L"超价";
+    case 4: return L"市价";
+    default: return L"";  // 1 repeats the price; the caller writes it
+  }
+}
+
+LPCWSTR TypeText(int32_t type) {
+  switch (type) {
+    case 1: return L"买开";
+    case 2: return L"卖开";
+    case 3: return L"买平";
+    case 4: return L"卖平";
+    default: return L"";
+  }
+}
+
+// "当 最新价>=3500时以 对手价 买开": the trigger and the order it sends.
+SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
+  SStringW price;
+  price.Format(PriceFormatFromTick(tickSize).c_str(), record.m_price);
+  SStringW text = L"当 最新价";
+  text += record.m_direction == 1 ? L">=" : L"<";
+  text += price;
+  text += L"时以 ";
+  text += record.m_method == 1 ? price : SStringW(MethodText(record.m_method));
+  text += L" ";
+  text += TypeText(record.m_type);
+  return text;
+}
+
+}  // namespace
+
+int CDrawOrderConfirmAdapter::getCount() { return static_cast<int>(m_rows.size()); }
+
+void CDrawOrderConfirmAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTemplate) {
+  BuildRow(pItem, xmlTemplate);
+  if (position < 0 || position >= getCount()) return;
+  const CDrawOrderRecord &record = *std::next(m_rows.begin(), position);
+  SWindow *link = FindColumn(pItem, L"lk_delete");
+  if (link != nullptr) {
+    link->GetEventSet()->subscribeEvent(SOUI::EventCmd::EventID, &CDrawOrderConfirmAdapter::OnDeleteClick, this);
+    link->SetUserData(0);  // armed below only for a known contract
+  }
+  CContract *contract = ContractOfKey(record.m_contractKey);
+  if (contract == nullptr) {
+    for (LPCWSTR name : {L"txt_type", L"txt_contract", L"txt_qty", L"txt_condition"}) SetColumnText(pItem, name, L"");
+    return;
+  }
+  SetColumnText(pItem, L"txt_type", L"画线下单");
+  SetColumnText(pItem, L"txt_contract", record.m_contractKey.c_str());
+  SStringW hands;
+  hands.Format(L"%d", record.m_hands);
+  SetColumnText(pItem, L"txt_qty", hands);
+  SetColumnText(pItem, L"txt_condition", ConditionText(record, contract->m_info.m_commodity.m_tickSize));
+  if (link != nullptr) link->SetUserData(static_cast<ULONG_PTR>(record.m_id));
+}
+
+void CDrawOrderConfirmAdapter::AddRow(CDrawOrderRecord record) { m_rows.push_back(std::move(record)); }
+
+void CDrawOrderConfirmAdapter::DeleteAll() {
+  while (!m_rows.empty()) {
+    DBDeleteDrawOrder(m_rows.front().m_id);
+    m_rows.pop_front();
+  }
+  DBDeleteDrawOrdersOfAccount(CUserInfo::GetInstance()->GetUserId());
+  notifyDataSetChanged();
+}
+
+// The link's user data is its row's id; 0 for a row that shows nothing.
+bool CDrawOrderConfirmAdapter::OnDeleteClick(SOUI::EventCmd *e) {
+  auto *link = SOUI::sobj_cast<SWindow>(e->sender);
+  const int64_t id = link != nullptr ? static_cast<int64_t>(link->GetUserData()) : 0;
+  if (id == 0) return false;
+  for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+    if (it->m_id == id) {
+      m_rows.erase(it);
+      break;
+    }
+  }
+  DBDeleteDrawOrder(id);  // also when the row is no longer listed
+  notifyDataSetChanged();
+  return true;
+}
