@@ -125,5 +125,12 @@ void CPLTipsDlg::OnDestroy() {
   // DestroyWindow drops what is still queued for the window; the replies
   // among it own memory.
   DiscardQueuedHttpReplies(GetHwnd());
+  // Replies not yet queued are destroyed by the REST worker; none of them
+  // will come, and the list goes with the window.
+  m_pendingQueries = 0;
+  // The object outlives its window: a later Create builds the list anew
+  // from the layout rather than beside the old one.
+  while (SOUI::SWindow *child = GetWindow(SOUI::GSW_FIRSTCHILD)) DestroyChild(child);
+  m_adapter = nullptr;
   SetMsgHandled(FALSE);
 }
