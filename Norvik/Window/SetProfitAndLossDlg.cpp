@@ -13,17 +13,11 @@
 #include "Utils/HttpResult.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/ProAndLossMcAdapter.h"
+#include "Window/PLSettingsReply.h"
 
 namespace {
 
 const wchar_t kTimeoutText[] = L"请求超时，请检查网络是否正常";
-
-// A number of a reply element; 0 when the key is missing or no number.
-template <class T>
-T NumberAt(const nlohmann::json &element, const char *key) {
-  const auto it = element.find(key);
-  return it != element.end() && it->is_number() ? it->get<T>() : T();
-}
 
 }  // namespace
 
@@ -97,34 +91,7 @@ void CSetProfitAndLossDlg::OnQueryReply(const char *body) {
   if (m_adapter == nullptr) return;
 
   m_adapter->Clear();
-  int covered = 0;
-  const auto data = reply.find("data");
-  if (data != reply.end() && data->is_array()) {
-    for (const nlohmann::json &element : *data) {
-      if (!element.is_object()) continue;
-      CPLRow row;
-      row.TickSize = m_position.TickSize;
-      row.Id = static_cast<int>(NumberAt<long long>(element, "Id"));
-      if (const auto at = element.find("CreateAt"); at != element.end() && at->is_string())
-        row.CreateAt = Utf8ToWide(at->get<std::string>()).c_str();
-      row.RealQty = NumberAt<int>(element, "RealQty");
-      row.StopWin = NumberAt<double>(element, "StopWin");
-      row.StopLoss = NumberAt<double>(element, "StopLoss");
-      row.FloatLoss = NumberAt<double>(element, "FloatLoss");
-      row.CloseType = NumberAt<int>(element, "CloseType");
-      row.State = NumberAt<int>(element, "State");
-      covered += row.RealQty;
-      m_adapter->AddRow(row);
-    }
-  }
-  if (const int remainder = m_position.Quantity - covered; remainder > 0) {
-    CPLRow blank;
-    blank.RealQty = remainder;
-    blank.CloseType = 'T';
-    blank.State = 1;
-    blank.TickSize = m_position.TickSize;
-    m_adapter->AddRow(blank);
-  }
+  for (const CPLRow &row : ReadPLSettingsRows(reply, m_position.Quantity, m_position.TickSize)) m_adapter->AddRow(row);
   m_adapter->notifyDataSetChanged();
 }
 
