@@ -1,14 +1,12 @@
-// The same host on a real X server: a private Xvfb on a display number it
-// picks itself. Skipped when Xvfb is not installed.
+// The same host on a real X server (x11_fixture.h): painting, input, the
+// window manager's properties, the screen.
 #include "soui/SHostDialog.h"
 #include "soui/SMessageBox.h"
 #include "soui/SMessageLoop.h"
 #include "soui/SScreen.h"
 
-#include "probe_window.h"
 #include "support/kit_driver.h"
-#include "support/ui_fixture.h"
-#include "support/xvfb_display.h"
+#include "x11_fixture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -23,85 +21,6 @@
 using namespace SOUI;
 
 namespace {
-
-constexpr DWORD kWaitMs = 10000;
-
-class X11Test : public UiFixture {
- protected:
-  void SetUp() override {
-    if (XvfbDisplay::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    UiFixture::SetUp();
-    m_app->RegisterFactory(TplSObjectFactory<SProbe>());
-    std::string error;
-    ASSERT_TRUE(m_xvfb.Start(static_cast<int>(kWaitMs), &error)) << error;
-    m_peer = m_xvfb.Peer();
-    SHostWnd::SetDefaultBackend(kHostX11);
-  }
-  void TearDown() override {
-    SHostWnd::SetDefaultBackend(kHostOffscreen);
-    UiFixture::TearDown();
-  }
-
-  // The pixel the X server shows, 0xRRGGBB; -1 when the window is not viewable.
-  long ScreenPixel(::Window w, int x, int y) { return m_xvfb.ScreenPixel(w, x, y); }
-
-  // The 32-bit items of a window property.
-  std::vector<unsigned long> Property(::Window w, const char *name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::vector<unsigned long> items;
-    if (XGetWindowProperty(m_peer, w, XInternAtom(m_peer, name, False), 0, 4096, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-      // Xlib hands 32-bit items out as longs, sign-extended.
-      for (unsigned long i = 0; i < count; ++i)
-        items.push_back(format == 32 ? reinterpret_cast<unsigned long *>(data)[i] & 0xFFFFFFFFUL : data[i]);
-      XFree(data);
-    }
-    return items;
-  }
-
-  void SendButton(::Window w, int type, int x, int y) {
-    XEvent ev{};
-    ev.xbutton.type = type;
-    ev.xbutton.display = m_peer;
-    ev.xbutton.window = w;
-    ev.xbutton.root = DefaultRootWindow(m_peer);
-    ev.xbutton.x = x;
-    ev.xbutton.y = y;
-    ev.xbutton.button = Button1;
-    ev.xbutton.same_screen = True;
-    ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    XSendEvent(m_peer, w, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
-    XFlush(m_peer);
-  }
-
-  void SendKey(::Window w, KeySym sym, unsigned state) {
-    XEvent key{};
-    key.xkey.type = KeyPress;
-    key.xkey.display = m_peer;
-    key.xkey.window = w;
-    key.xkey.root = DefaultRootWindow(m_peer);
-    key.xkey.keycode = XKeysymToKeycode(m_peer, sym);
-    key.xkey.state = state;
-    key.xkey.same_screen = True;
-    XSendEvent(m_peer, w, False, KeyPressMask, &key);
-    XFlush(m_peer);
-  }
-
-  XvfbDisplay m_xvfb;  // stops the server after the application has gone
-  Display *m_peer = nullptr;
-};
-
-// Pumps the queue until `done` holds; the X server's side (a picture drawn)
-// changes without a message, so the condition is looked at every 50 ms.
-bool WaitFor(const std::function<bool()> &done) {
-  for (DWORD waited = 0; waited < kWaitMs; waited += 50)
-    if (SMessageLoop::PumpUntil(done, 50)) return true;
-  return done();
-}
 
 bool Has(const std::vector<std::wstring> &log, const std::wstring &entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
@@ -187,12 +106,6 @@ TEST_F(X11Test, KeysArriveWithTheirVirtualKeyCodes) {
   EXPECT_TRUE(WaitFor([&] { return host.keys.size() >= expected.size(); }));
   EXPECT_EQ(host.keys, expected);
 }
-
-// A host built from layout text, for root attributes no fixture layout has.
-class XmlHost : public SHostWnd {
- public:
-  explicit XmlHost(const wchar_t *xml) { m_strLayoutXml = xml; }
-};
 
 int Depth(Display *display, ::Window w) {
   XWindowAttributes attrs;

@@ -29,7 +29,10 @@ class DialogTest : public NorvikUiFixture {
   // Returns the DoModal result.
   INT_PTR RunModal(SOUI::SHostDialog &dialog, const std::function<void(KitDriver &, SOUI::SHostDialog &)> &script) {
     SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *shown) {
-      if (shown != &dialog) return;
+      if (shown != &dialog) {
+        AnswerNested(shown);
+        return;
+      }
       KitDriver drive(shown);
       shown->UpdateWindow();
       script(drive, *shown);
@@ -63,8 +66,18 @@ class DialogTest : public NorvikUiFixture {
 
   // Set by RunModal: the script left the dialog open.
   bool m_stillOpen = false;
+  // Answers the dialogs that the dialog under test opens in turn (a colour
+  // dialog, a message box) while RunModal runs; one left open is cancelled.
+  std::function<void(KitDriver &, SOUI::SHostDialog &)> m_nestedScript;
 
  private:
+  void AnswerNested(SOUI::SHostDialog *shown) {
+    if (!m_nestedScript) return;
+    KitDriver drive(shown);
+    shown->UpdateWindow();
+    m_nestedScript(drive, *shown);
+    if (shown->IsWindowVisible()) shown->EndDialog(IDCANCEL);
+  }
   SOUI::RefPtr<SOUI::IRenderTarget> Load(const std::string &file) {
     SOUI::IRenderFactory *factory = m_app->GetRenderFactory();
     SOUI::RefPtr<SOUI::IBitmap> bmp;

@@ -43,7 +43,9 @@ class IHostBackend {
   virtual void Destroy() = 0;
   virtual void SetTitle(const SStringW &title) = 0;
   virtual void SetLook(const HostLook &look) = 0;
-  virtual void Show(bool show) = 0;
+  // Maps or unmaps the window; one shown without `activate` asks the window
+  // manager not to give it the focus (a drop-down, a tooltip).
+  virtual void Show(bool show, bool activate) = 0;
   virtual void Iconify() = 0;
   virtual void Move(const CRect &rc) = 0;
   // Copies the part `rc` (host-client pixels) of the host's picture out.

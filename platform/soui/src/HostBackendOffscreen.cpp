@@ -15,7 +15,7 @@ class OffscreenBackend : public IHostBackend {
   void Destroy() override {}
   void SetTitle(const SStringW &) override {}
   void SetLook(const HostLook &) override {}
-  void Show(bool) override {}
+  void Show(bool, bool) override {}
   void Iconify() override {}
   void Move(const CRect &) override {}
   void Present(cairo_surface_t *, const CRect &) override {}

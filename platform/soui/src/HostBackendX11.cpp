@@ -4,9 +4,13 @@
 // into the host's messages, posted to the host's HWND (PostMessageW is safe
 // from any thread). The UI thread draws, maps and moves the window on a
 // second connection. Two connections keep Xlib single-threaded on each side.
+// Focus changes become the activation (X11Activation.h); keys go through
+// the input method (X11TextInput.h) before they become WM_KEYDOWN and WM_CHAR.
 #include "HostBackend.h"
 
 #include "Utf8Text.h"
+#include "X11Activation.h"
+#include "X11TextInput.h"
 #include "render/Utf8.h"
 
 #include <X11/Xatom.h>
@@ -22,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <thread>
 
@@ -156,11 +161,13 @@ class X11Backend : public IHostBackend {
                              static_cast<unsigned>(std::max(1, rc.Height())), 0,
                              m_keepsAlpha ? 32 : DefaultDepth(m_reader, screen), InputOutput,
                              m_keepsAlpha ? argb.visual : DefaultVisual(m_reader, screen), mask, &attrs);
+    RegisterX11Host(m_window, m_hwnd);
     m_deleteAtom = XInternAtom(m_reader, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(m_reader, m_window, &m_deleteAtom, 1);
+    m_input = std::make_unique<X11TextInput>(m_reader, m_window);
     XSelectInput(m_reader, m_window,
                  ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask);
+                     LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | m_input->EventMask());
     // The window manager keeps an owned window above its owner.
     if (params.owner != 0) XSetTransientForHint(m_reader, m_window, params.owner);
     XSync(m_reader, False);
@@ -190,6 +197,7 @@ class X11Backend : public IHostBackend {
     if (m_window != 0) {
       XDestroyWindow(m_display, m_window);
       XSync(m_display, False);
+      UnregisterX11Host(m_display, m_window);
       m_window = 0;
     }
     StopReader();
@@ -229,10 +237,19 @@ class X11Backend : public IHostBackend {
     XFlush(m_display);
   }
 
-  void Show(bool show) override {
+  void Show(bool show, bool activate) override {
     if (m_window == 0) return;
-    if (show) XMapRaised(m_display, m_window);
-    else XUnmapWindow(m_display, m_window);
+    if (show) {
+      // A user time of 0: not to be focused as it maps (EWMH).
+      const Atom userTime = XInternAtom(m_display, "_NET_WM_USER_TIME", False);
+      const unsigned long never = 0;
+      if (activate) XDeleteProperty(m_display, m_window, userTime);
+      else XChangeProperty(m_display, m_window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                           reinterpret_cast<const unsigned char *>(&never), 1);
+      XMapRaised(m_display, m_window);
+    } else {
+      XUnmapWindow(m_display, m_window);
+    }
     XFlush(m_display);
   }
 
@@ -343,6 +360,7 @@ class X11Backend : public IHostBackend {
       }
       m_thread.join();
     }
+    m_input.reset();
     if (m_reader != nullptr) {
       XCloseDisplay(m_reader);
       m_reader = nullptr;
@@ -360,13 +378,28 @@ class X11Backend : public IHostBackend {
       while (XPending(m_reader) > 0) {
         XEvent ev;
         XNextEvent(m_reader, &ev);
-        Translate(ev);
+        if (!m_input->Filter(ev)) Translate(ev);
       }
       if (poll(fds, 2, -1) < 0) continue;
     }
   }
 
   void Post(UINT msg, WPARAM wParam, LPARAM lParam) { PostMessageW(m_hwnd, msg, wParam, lParam); }
+
+  // WM_CHAR carries UTF-16 code units, as on Windows: a character beyond
+  // the Basic Multilingual Plane comes as a surrogate pair.
+  void PostText(const std::string &utf8, UINT msg, LPARAM flags) {
+    const SStringW chars = Utf8ToWide(utf8.c_str());
+    for (int i = 0; i < chars.GetLength(); ++i) {
+      const uint32_t c = static_cast<uint32_t>(chars[i]);
+      if (c < 0x10000) {
+        Post(msg, c, flags);
+      } else {
+        Post(msg, 0xD800 + ((c - 0x10000) >> 10), flags);
+        Post(msg, 0xDC00 + ((c - 0x10000) & 0x3FF), flags);
+      }
+    }
+  }
 
   void Translate(XEvent &ev) {
     switch (ev.type) {
@@ -385,6 +418,15 @@ class X11Backend : public IHostBackend {
         break;
       case LeaveNotify:
         Post(WM_MOUSELEAVE, 0, 0);
+        break;
+      case MappingNotify:
+        // The keyboard's layout changed: key codes name other symbols now.
+        XRefreshKeyboardMapping(&ev.xmapping);
+        break;
+      case FocusIn:
+      case FocusOut:
+        m_input->SetFocus(ev.type == FocusIn);
+        TranslateX11Focus(m_reader, m_hwnd, ev.xfocus);
         break;
       case ButtonPress:
       case ButtonRelease: {
@@ -416,9 +458,8 @@ class X11Backend : public IHostBackend {
       }
       case KeyPress:
       case KeyRelease: {
-        char text[32] = {};
-        KeySym sym = 0;
-        const int len = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
+        KeySym sym = NoSymbol;
+        const std::string text = m_input->LookUp(ev.xkey, &sym);
         const UINT vk = KeyEventToVk(&ev.xkey, sym);
         // As on Windows: Alt, F10 and keys struck with Alt held (without
         // Ctrl) are system keys, their lParam marked with Alt.
@@ -427,11 +468,7 @@ class X11Backend : public IHostBackend {
         const LPARAM flags = alt ? (static_cast<LPARAM>(KF_ALTDOWN) << 16) | 1 : 1;
         const bool press = ev.type == KeyPress;
         if (vk != 0) Post(sys ? (press ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (press ? WM_KEYDOWN : WM_KEYUP), vk, flags);
-        if (press && len > 0) {
-          const SStringW chars = Utf8ToWide(text);
-          for (int i = 0; i < chars.GetLength(); ++i)
-            Post(sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(chars[i]), flags);
-        }
+        if (press) PostText(text, sys ? WM_SYSCHAR : WM_CHAR, flags);
         break;
       }
       default:
@@ -446,6 +483,7 @@ class X11Backend : public IHostBackend {
   Colormap m_colormap = 0;
   bool m_keepsAlpha = false;
   Atom m_deleteAtom = 0;
+  std::unique_ptr<X11TextInput> m_input;  // reader thread's, once it runs
   cairo_surface_t *m_xsurface = nullptr;
   int m_width = 0, m_height = 0;
   int m_wake[2] = {-1, -1};

@@ -69,6 +69,11 @@ HWND SHostWnd::GetPointerHost() { return g_pointerHost; }
 
 void SHostWnd::Activate() { g_activeHost = m_hWnd; }
 
+void SHostWnd::OnActivate(bool active, HWND hOther) {
+  if (active) g_activeHost = m_hWnd;
+  else if (g_activeHost == m_hWnd) g_activeHost = FromHwnd(hOther) != nullptr ? hOther : nullptr;
+}
+
 void SHostWnd::PassActivationOn() {
   if (g_activeHost == m_hWnd) g_activeHost = FromHwnd(m_hOwner) != nullptr ? m_hOwner : nullptr;
 }
@@ -160,14 +165,14 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
     case SW_HIDE:
       HideToolTip();
       m_bShown = false;
-      m_backend->Show(false);
+      m_backend->Show(false, false);
       PassActivationOn();
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
       m_bShown = true;
       m_bIconic = true;
-      m_backend->Show(true);
+      m_backend->Show(true, true);
       m_backend->Iconify();
       SendMessage(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
       break;
@@ -176,7 +181,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
       m_bIconic = false;
       if (!m_bZoomed) m_rcRestore = m_rcScreen;
       m_bZoomed = true;
-      m_backend->Show(true);
+      m_backend->Show(true, true);
       const CRect work = CurrentScreen().WorkArea();
       MoveWindow(work.left, work.top, work.Width(), work.Height());
       break;
@@ -184,7 +189,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
     case SW_RESTORE:
     case SW_SHOWNORMAL:
       m_bShown = true;
-      m_backend->Show(true);
+      m_backend->Show(true, true);
       if (m_bIconic) {
         m_bIconic = false;
         SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
@@ -195,7 +200,7 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
       break;
     default:  // SW_SHOW, SW_SHOWNOACTIVATE
       m_bShown = true;
-      m_backend->Show(true);
+      m_backend->Show(true, nCmdShow != SW_SHOWNOACTIVATE);
       break;
   }
   if (m_bShown && nCmdShow != SW_SHOWNOACTIVATE) Activate();
@@ -266,6 +271,9 @@ LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     OnNextFrame();
     return 0;
   }
+  // The activation is followed whatever a derived map does with the
+  // message, and before it, so that its handler sees GetActiveWindow moved.
+  if (message == WM_ACTIVATE) OnActivate(LOWORD(wParam) != WA_INACTIVE, reinterpret_cast<HWND>(lParam));
   LRESULT lResult = 0;
   const BOOL handled = ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0);
   // The window goes whether or not a derived map handled its WM_DESTROY.
@@ -597,6 +605,7 @@ void SHostWnd::OnHostMouseLeave() {
 
 void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (!m_bInputEnabled) return;
+  if ((uMsg == WM_CHAR || uMsg == WM_SYSCHAR) && !JoinSurrogates(wParam)) return;
   if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) HideToolTip();
   if (wParam == VK_SHIFT && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP)) m_bShiftDown = uMsg == WM_KEYDOWN;
   SWindow *target = m_pFocus != nullptr ? m_pFocus : this;
@@ -607,6 +616,21 @@ void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   BOOL handled = FALSE;
   if (!tab || (wants & SC_WANTTAB)) target->SSendMessage(uMsg, wParam, lParam, &handled);
   if (!handled && uMsg == WM_KEYDOWN && wParam == VK_TAB) MoveFocusByTab(m_bShiftDown);
+}
+
+bool SHostWnd::JoinSurrogates(WPARAM &wParam) {
+  const WPARAM unit = wParam;
+  const WPARAM high = m_chHighSurrogate;
+  m_chHighSurrogate = 0;
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    m_chHighSurrogate = unit;
+    return false;
+  }
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (high == 0) return false;
+    wParam = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00);
+  }
+  return true;
 }
 
 void SHostWnd::MoveFocusByTab(bool backwards) {

@@ -19,6 +19,17 @@
 // tip, if it has one, shows in a tooltip (SToolTipWnd) until the pointer
 // leaves it or a button or key is pressed.
 //
+// The active host (GetActiveWindow) is the one last shown, pressed or made
+// the foreground window, or one that WM_ACTIVATE(WA_ACTIVE) reached: on an X
+// server, the host the server's input focus entered. A host losing the
+// activation (WA_INACTIVE) hands it to the host named in lParam, or to none
+// when the focus left the program. WM_ACTIVATEAPP tells every host of the
+// program's own activation; a drop-down or menu open closes on either.
+//
+// Characters (WM_CHAR) reach the host as UTF-16 code units, as on Windows,
+// a character beyond the Basic Multilingual Plane as a surrogate pair; the
+// focused window of the tree gets it as one wide character.
+//
 // Everything runs on the UI thread; a host's HWND may be posted to from any
 // thread. The caller owns the host object and must keep it until the window
 // is destroyed.
@@ -181,6 +192,11 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
   void OnHostMouseLeave();
   void OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // WM_CHAR brings UTF-16 code units, the windows of the tree take whole
+  // characters: a high surrogate waits for the low one that follows, and
+  // the pair goes on as one character. False while there is nothing to
+  // pass on (the first half, or a half without its partner).
+  bool JoinSurrogates(WPARAM &wParam);
   void OnHostSize(int width, int height);
   void OnSysCommand(UINT nID);
   void UpdateHover(SWindow *pHover, POINT pt);
@@ -190,6 +206,9 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnPointerRest();
   void HideToolTip();
   void OnNextFrame();
+  // WM_ACTIVATE: the host becomes the active one, or on losing the
+  // activation hands it to `hOther`, null when that is no host of ours.
+  void OnActivate(bool active, HWND hOther);
   // Hands the activation on to the owner when this host goes or hides.
   void PassActivationOn();
   // Asks the window under the pointer, then its parents, to set the cursor.
@@ -228,6 +247,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SWindow *m_pFocus = nullptr;
   BOOL m_bInputEnabled = TRUE;
   bool m_bShiftDown = false;
+  WPARAM m_chHighSurrogate = 0;  // the first half of a character, until its second
   SStringW m_strCursorNow = L"arrow";
   POINT m_ptPointer{-1, -1};  // host-client pixels, of the last move
   std::unique_ptr<SToolTipWnd> m_tip;
