@@ -34,7 +34,12 @@ const char kTemplate[] =
 class TestOwner : public IPLPositionOwner {
  public:
   CPLPositionInfo GetPositionInfo() const override { return info; }
-  CPLPositionInfo info{3560, 0.5};
+  CPLPositionInfo info = [] {
+    CPLPositionInfo p;
+    p.LatestPrice = 3560;
+    p.TickSize = 0.5;
+    return p;
+  }();
 };
 
 CPLRow Saved(int id, double stopWin, double stopLoss, double floatLoss, int closeType = 'T', int state = 1) {

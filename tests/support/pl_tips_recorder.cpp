@@ -4,29 +4,15 @@
 
 #include <utility>
 
-namespace {
-
-std::vector<PLTipsCall> &Calls() {
+std::vector<PLTipsCall> TakePLTipsCalls() {
   static std::vector<PLTipsCall> calls;
-  return calls;
-}
-
-}  // namespace
-
-std::vector<PLTipsCall> TakePLTipsCalls() { return std::exchange(Calls(), {}); }
-
-CPLTipsDlg *CPLTipsDlg::GetInstance() {
-  static CPLTipsDlg instance;
-  return &instance;
-}
-
-void CPLTipsDlg::ShowForPosition(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
-                                 const SOUI::SStringW &contractNo, int side, double tickSize) {
-  Calls().push_back({L"show", exchangeNo.c_str(), commodityNo.c_str(), contractNo.c_str(), commodityType, side, tickSize});
-}
-
-void CPLTipsDlg::Hide() {
-  PLTipsCall call;
-  call.what = L"hide";
-  Calls().push_back(call);
+  static const bool recording = [] {
+    CPLTipsDlg::SetCallHook([](const CPLTipsDlg::Call &call) {
+      calls.push_back({call.show ? L"show" : L"hide", call.exchangeNo.c_str(), call.commodityNo.c_str(),
+                       call.contractNo.c_str(), call.commodityType, call.side, call.tickSize});
+    });
+    return true;
+  }();
+  (void)recording;
+  return std::exchange(calls, {});
 }

@@ -1,7 +1,7 @@
-// A recording stand-in for the stop-profit/stop-loss pop-up (CPLTipsDlg,
-// Norvik/Window/PLTipsDlg.h) until the pop-up itself is built: linking
-// pl_tips_recorder.cpp gives the positions list a pop-up that only notes
-// what it was asked. UI thread only, like the pop-up.
+// Notes what the positions list asks of the stop-profit/stop-loss pop-up
+// (CPLTipsDlg, Norvik/Window/PLTipsDlg.h) through the pop-up's call hook.
+// The pop-up itself is never created as a window in these tests, so it does
+// nothing more. UI thread only, like the pop-up.
 #pragma once
 
 #include <string>
@@ -15,5 +15,6 @@ struct PLTipsCall {
   double tickSize = 0;
 };
 
-// Every call since the last TakePLTipsCalls, in order.
+// Every call since the last TakePLTipsCalls (the first call starts the
+// recording), in order.
 std::vector<PLTipsCall> TakePLTipsCalls();

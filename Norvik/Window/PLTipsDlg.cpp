@@ -1,0 +1,136 @@
+#include "Window/PLTipsDlg.h"
+
+#include <soui/SScreen.h>
+#include <soui/controls/SListView.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <utility>
+
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/HttpResult.h"
+#include "Utils/UserInfo.h"
+#include "Window/Adapter/PLShowAdapter.h"
+
+namespace {
+
+std::function<void(const CPLTipsDlg::Call &)> &CallHook() {
+  static std::function<void(const CPLTipsDlg::Call &)> hook;
+  return hook;
+}
+
+}  // namespace
+
+CPLTipsDlg::CPLTipsDlg() : SHostWnd(L"LAYOUT:XML_PLTIPSWND") {}
+
+CPLTipsDlg *CPLTipsDlg::GetInstance() {
+  // Never destroyed: the main window's end destroys the window, and the
+  // object outlives every caller.
+  static CPLTipsDlg *const instance = new CPLTipsDlg();
+  return instance;
+}
+
+void CPLTipsDlg::SetCallHook(std::function<void(const Call &)> hook) { CallHook() = std::move(hook); }
+
+BOOL CPLTipsDlg::OnInitDialog(HWND, LPARAM) {
+  auto *list = FindChildByName2<SOUI::SMCListView>(L"mclv_pal");
+  if (list != nullptr) {
+    m_adapter = new CPLShowAdapter();
+    list->SetAdapter(m_adapter);
+    m_adapter->Release();  // the list holds it now
+  }
+  return TRUE;
+}
+
+void CPLTipsDlg::ShowForPosition(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
+                                 const SOUI::SStringW &contractNo, int side, double tickSize) {
+  if (CallHook()) CallHook()({true, exchangeNo, commodityNo, contractNo, commodityType, side, tickSize});
+  if (GetHwnd() == nullptr) return;
+
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  POINT cursor = {};
+  GetCursorPos(&cursor);
+  const SOUI::CRect rc = GetWindowRect();
+  int x = cursor.x;
+  if (cursor.x + rc.Width() > screenWidth) x = screenWidth - rc.Width();
+  MoveWindow(x, cursor.y + kBelowCursor, rc.Width(), rc.Height(), TRUE);
+
+  if (m_adapter == nullptr) return;
+  m_adapter->SetTickSize(tickSize);
+  m_adapter->Clear();
+  m_adapter->notifyDataSetChanged();
+
+  auto *entity = new CPLHttpEntity();
+  entity->SetToken(CUserInfo::GetInstance()->GetToken());
+  entity->SetExchangeNo(exchangeNo.c_str());
+  entity->SetCommodityType(commodityType);
+  entity->SetCommodityNo(commodityNo.c_str());
+  entity->SetContractNo(contractNo.c_str());
+  entity->SetMatchSide(side);
+  PostHttpRequest(StopWinLossQuery, GetHwnd(), entity);
+  ++m_pendingQueries;
+  m_hidden = false;
+}
+
+void CPLTipsDlg::Hide() {
+  if (CallHook()) CallHook()({});
+  m_hidden = true;
+  if (GetHwnd() != nullptr) ShowWindow(SW_HIDE);
+}
+
+LRESULT CPLTipsDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<HttpResult> reply(reinterpret_cast<HttpResult *>(lParam));
+  if (static_cast<int>(wParam) != StopWinLossQuery) return 0;
+  // Replies come in posting order: while another query is outstanding this
+  // reply belongs to a position the pointer has already left.
+  if (m_pendingQueries > 0) --m_pendingQueries;
+  if (m_pendingQueries > 0 || m_hidden || !reply || reply->Body == nullptr) return 0;
+  ShowReply(reply->Body);
+  return 0;
+}
+
+void CPLTipsDlg::ShowReply(const char *body) {
+  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+  if (!reply.is_object() || m_adapter == nullptr) return;
+  const auto code = reply.find("code");
+  if (code == reply.end() || code->is_null() || *code != 0) return;
+  const auto data = reply.find("data");
+  // A "data" of another type than an array is no answer either.
+  if (data == reply.end() || !data->is_array()) return;
+
+  m_adapter->Clear();
+  for (const nlohmann::json &element : *data) m_adapter->AddFromJson(element);
+  m_adapter->notifyDataSetChanged();
+  if (m_adapter->getCount() == 0) return;
+  ShowWindow(SW_SHOW);
+  SetTimer(kHideTimerId, kShowMs);
+}
+
+void CPLTipsDlg::OnMouseLeave() {
+  ShowWindow(SW_HIDE);
+  SetMsgHandled(FALSE);
+}
+
+void CPLTipsDlg::OnTimer(UINT_PTR id) {
+  if (id == kHideTimerId) {
+    KillTimer(kHideTimerId);
+    ShowWindow(SW_HIDE);
+  }
+  SetMsgHandled(FALSE);
+}
+
+void CPLTipsDlg::OnDestroy() {
+  // DestroyWindow drops what is still queued for the window; the replies
+  // among it own memory.
+  DiscardQueuedHttpReplies(GetHwnd());
+  // Replies not yet queued are destroyed by the REST worker; none of them
+  // will come, and the list goes with the window.
+  m_pendingQueries = 0;
+  // The object outlives its window: a later Create builds the list anew
+  // from the layout rather than beside the old one.
+  while (SOUI::SWindow *child = GetWindow(SOUI::GSW_FIRSTCHILD)) DestroyChild(child);
+  m_adapter = nullptr;
+  SetMsgHandled(FALSE);
+}

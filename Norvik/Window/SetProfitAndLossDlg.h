@@ -1,0 +1,81 @@
+// CSetProfitAndLossDlg: the modal dialog in which the user sees and edits
+// the stop-profit/stop-loss rules of one position (one contract on one
+// side). The rules live on the trading back-end: the dialog queries them
+// when it gets its position and lists them with a blank row for the part of
+// the position no rule covers. Every message goes to the message layer,
+// which covers the dialog until kMessageShowMs after the last text or a
+// click on it. The dialog ends only with IDCANCEL.
+//
+// The constructor creates the window (owned by the active window) and runs
+// OnInitDialog, so SetPosition fills the controls before DoModal shows the
+// existing window; DoModal does not initialise it again.
+//
+// Before use: the REST service runs and the session record holds the
+// token. UI thread only: replies come as UM_HTTP_RESPONSE.
+#pragma once
+
+#include "Utils/HttpService.h"
+#include "Window/Adapter/PLPositionInfo.h"
+
+#include <soui/EventMap.h>
+#include <soui/SHostDialog.h>
+#include <soui/SMsgMap.h>
+
+#include <string>
+
+class CProAndLossMcAdapter;
+
+class CSetProfitAndLossDlg : public SOUI::SHostDialog, public IPLPositionOwner {
+ public:
+  static constexpr UINT_PTR kMessageTimerId = 1;
+  static constexpr UINT kMessageShowMs = 3000;
+
+  CSetProfitAndLossDlg();
+  // Destroys the window when it is still open, freeing the replies queued
+  // for it.
+  ~CSetProfitAndLossDlg() override;
+
+  // Takes the position: the title, a new rule list, the query of its rules.
+  void SetPosition(const CPLPositionInfo &position);
+  CPLPositionInfo GetPositionInfo() const override { return m_position; }
+
+ protected:
+  BOOL OnInitDialog(HWND focus, LPARAM param);
+  // wParam: the HttpRequestId; lParam: the HttpResult, owned from here on.
+  LRESULT OnHttpResponse(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnTimer(UINT_PTR id);
+  void OnDestroy();
+
+  BEGIN_MSG_MAP_EX(CSetProfitAndLossDlg)
+    MSG_WM_INITDIALOG(OnInitDialog)
+    MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MSG_WM_TIMER(OnTimer)
+    MSG_WM_DESTROY(OnDestroy)
+    CHAIN_MSG_MAP(SOUI::SHostDialog)
+  END_MSG_MAP()
+
+  void OnClose();
+
+  EVENT_MAP_BEGIN()
+    EVENT_NAME_COMMAND(L"btn_close", OnClose)
+    EVENT_NAME_COMMAND(L"btn_cancel", OnClose)
+    CHAIN_EVENT_MAP(SOUI::SHostDialog)
+  EVENT_MAP_END()
+
+  bool OnMessageLayerClick(SOUI::EventArgs *e);
+
+ private:
+  // Posts the query of the position's rules; save and delete wait for it.
+  void QuerySettings();
+  void OnQueryReply(const char *body);
+  // Shows `text` on the message layer and (re)starts its time.
+  void ShowMessage(const std::wstring &text);
+  void HideMessage();
+  void EnableButton(const wchar_t *name, bool enable);
+
+  CPLPositionInfo m_position;
+  CProAndLossMcAdapter *m_adapter = nullptr;  // held by the list
+  // Sum of the ids of the set, change and delete requests posted and not
+  // yet answered; 0 when nothing the user started is outstanding.
+  int m_pendingTotal = 0;
+};
