@@ -18,6 +18,7 @@
 #include "Window/ContOperate/TransLoginDlg.h"
 
 #include "config/config_files.h"
+#include "http/LogCapture.h"
 #include "peers/FramePeer.h"
 #include "res/norvik_ui_fixture.h"
 #include "support/http_peer_test.h"
@@ -33,7 +34,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,40 +50,22 @@ class RecordingTransLoginDlg : public CTransLoginDlg {
   std::vector<std::wstring> statuses;
 };
 
-// Keeps every log line written while it lives.
-class LogLines : public google::LogSink {
+// The log lines written while it lives, searched by text.
+class LogLines : public LogCapture {
  public:
-  LogLines() { google::AddLogSink(this); }
-  ~LogLines() override { google::RemoveLogSink(this); }
-  using google::LogSink::send;
-  void send(google::LogSeverity severity, const char *, const char *, int, const google::LogMessageTime &,
-            const char *message, size_t length) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.emplace_back(message, length);
-    m_severities.push_back(severity);
-  }
-  bool AnyHolds(const std::string &text, int severity = -1) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-      if (m_lines[i].find(text) != std::string::npos && (severity < 0 || m_severities[i] == severity)) return true;
+  bool AnyHolds(const std::string &text, int severity = -1) const {
+    for (const Line &line : Lines()) {
+      if (line.text.find(text) != std::string::npos && (severity < 0 || line.severity == severity)) return true;
     }
     return false;
   }
-  size_t CountHolding(const std::string &text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string &line) {
-      return line.find(text) != std::string::npos;
+  size_t CountHolding(const std::string &text) const {
+    const std::vector<Line> lines = Lines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line &line) {
+      return line.text.find(text) != std::string::npos;
     }));
   }
-  size_t Count() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines.size();
-  }
-
- private:
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-  std::vector<google::LogSeverity> m_severities;
+  size_t Count() const { return Lines().size(); }
 };
 
 // A message box as the hook saw it.
