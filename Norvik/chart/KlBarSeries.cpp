@@ -15,10 +15,19 @@ const CTimeSpan kOneMinute(0, 0, 1, 0);
 const CTimeSpan kOneDay(1, 0, 0, 0);
 const CTimeSpan kWeekend(2, 0, 0, 0);
 
-// Of bars with equal times the first one stays (the sort is stable).
+// Of bars with equal times the first one stays. Bars are large records, so
+// their times are ordered first and each bar then moves once.
 void SortUnique(std::vector<CKlineBar> &bars) {
-  std::stable_sort(bars.begin(), bars.end());
-  bars.erase(std::unique(bars.begin(), bars.end()), bars.end());
+  const auto notAfter = [](const CKlineBar &a, const CKlineBar &b) { return !(a.time < b.time); };
+  if (std::adjacent_find(bars.begin(), bars.end(), notAfter) == bars.end()) return;  // the usual page
+  std::vector<std::pair<CTime, size_t>> order(bars.size());
+  for (size_t i = 0; i < bars.size(); ++i) order[i] = {bars[i].time, i};
+  std::sort(order.begin(), order.end());  // equal times keep their given order
+  std::vector<CKlineBar> sorted;
+  sorted.reserve(bars.size());
+  for (const auto &[time, i] : order)
+    if (sorted.empty() || sorted.back().time != time) sorted.push_back(std::move(bars[i]));
+  bars = std::move(sorted);
 }
 
 // Volumes and amounts add up in 64 bits and are held at the 32-bit limits.
