@@ -57,8 +57,9 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   SStringW GetPriceFormat() const { return m_strPriceFormat; }
   int GetCustomCount() const { return m_nCustomCount; }
   void SetCustomCount(int count) { m_nCustomCount = count; }
-  // One more request for older bars may be sent: set at creation and when
-  // older bars arrive, cleared by the owner when it asks for them.
+  // One more request for older bars may be sent: set at creation, when a
+  // first page or older bars arrive, cleared by the owner when it asks for
+  // them.
   bool CanRequestMore() const { return m_bCanRequestMore; }
   void SetCanRequestMore(bool can) { m_bCanRequestMore = can; }
   bool IsCrosshairOn() const { return m_bCrosshair; }

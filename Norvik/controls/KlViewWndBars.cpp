@@ -28,7 +28,10 @@ void SKlViewWnd::SetBars(std::vector<CKlineBar> bars) {
   // A new series may page back again, even after a failed request of the
   // one before, and shows no tick of the contract shown before.
   m_bCanRequestMore = true;
-  if (m_pDrawView != nullptr) m_pDrawView->SetLastPrice(0);
+  if (m_pDrawView != nullptr) {
+    m_pDrawView->SetLastPrice(0);
+    m_pDrawView->Invalidate();
+  }
   ShowBars(static_cast<int>(m_series.Bars().size()));
 
   const int32_t pushPeriod = KlinePushPeriod(m_nPeriod);
