@@ -12,15 +12,10 @@
 #include <memory>
 #include <random>
 
-#include "Norvik/WidgetClasses.h"
 #include "chart/IdxConfig.h"
 #include "controls/KlViewWnd.h"
 #include "controls/kline_window_scene.h"
-#include "soui/SApplication.h"
-#include "soui/SHostWnd.h"
-#include "soui/SResProvider.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
+#include "kline_bench_host.h"
 #include "support/private_runtime_folder.h"
 
 using namespace SOUI;
@@ -35,16 +30,8 @@ constexpr int kBars = 5000;
 // market tree, so that no live-bar registration needs a quote session.
 struct PushBench {
   PushBench() {
-    SHostWnd::SetDefaultBackend(kHostOffscreen);
-    RegisterBasicControls(*app);
-    RegisterListControls(*app);
-    RegisterWidgetClasses(*app);
-    IObjRef *obj = nullptr;
-    CreateResProvider(RES_PE, &obj);
-    auto *provider = static_cast<IResProvider *>(obj);
-    provider->Init(0, 0);
-    app->AddResProvider(provider, L"uidef:xml_init");
-    provider->Release();
+    RegisterOffscreenWidgets(*app);
+    AddNorvikResources(*app);
     host->Create(nullptr, 0, 0, 1200, 800);
     host->ShowWindow(SW_SHOW);
     host->CreateChildren(L"<include src=\"LAYOUT:CHART_KL_VIEW\"/>");

@@ -490,20 +490,11 @@ TEST_F(KlBarsTest, TheTickIsDrawnAtTheRightEdgeWhileItsPriceLiesInsideThePriceAr
 
 TEST_F(KlBarsTest, ANewSeriesMayAskForOlderBarsAfterAFailedRequest) {
   m_wnd->GetEventSet()->subscribeEvent(EventHorScrollBegin::EventID, &KlBarsTest::OnScrollBegin, this);
-  auto dragToTheLeftEnd = [&] {
-    const CPoint p = InPriceArea(10);
-    for (int drag = 0; drag < 20; ++drag) {
-      m_drive->MoveTo(p.x, p.y);
-      m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-      m_drive->MoveTo(p.x + 400, p.y, MK_LBUTTON);
-      m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(p.x + 400, p.y));
-    }
-    ASSERT_EQ(m_view->GetScrollPos(FALSE), 0);
-  };
   m_wnd->SetBars(Bars(300));
-  dragToTheLeftEnd();
+  DragToTheLeftEnd();
+  ASSERT_EQ(m_view->GetScrollPos(FALSE), 0);
   ASSERT_EQ(m_requests, 1);  // and it fails: no older bars arrive
-  dragToTheLeftEnd();
+  DragToTheLeftEnd();
   ASSERT_EQ(m_requests, 1);
 
   CContractInfo next = Info();
@@ -511,7 +502,7 @@ TEST_F(KlBarsTest, ANewSeriesMayAskForOlderBarsAfterAFailedRequest) {
   AddContract(next);
   m_wnd->SetContract(next, 0);
   m_wnd->SetBars(Bars(300));
-  dragToTheLeftEnd();
+  DragToTheLeftEnd();
   EXPECT_EQ(m_requests, 2);
 }
 
