@@ -276,4 +276,41 @@ TEST_F(DrawingEditingTest, AFailedWriteIsLoggedAndTheDrawingStaysInMemory) {
   EXPECT_EQ(Count(L"select count(*) from DRAW_LINE_OPINT"), 0);
 }
 
+TEST_F(DrawingEditingTest, AFailedDrawingSetStoresNoDrawing) {
+  ASSERT_EQ(DBExec(L"create trigger refuse_sets before insert on DRAW_LINE "
+                   L"begin select raise(abort, 'refused'); end;"),
+            SQLITE_OK);
+  CDrawLine *segment = Make(kDrawLineSegment);
+  segment->OnMouseDown(0, POINT{100, 150});
+  EXPECT_EQ(m_log.CountErrors("insert into DRAW_LINE is fail:"), 1);
+  EXPECT_EQ(m_log.CountErrors("insert into DRAW_LINE_ATT is fail:"), 0) << "not even tried";
+  EXPECT_EQ(Count(L"select count(*) from DRAW_LINE_ATT"), 0);
+  EXPECT_EQ(segment->GetAttributes().m_id, 0);
+  EXPECT_EQ(segment->GetAnchors().size(), 1u);
+}
+
+// The rows read back build the same drawing, painted at its bars' centres.
+TEST_F(DrawingEditingTest, AStoredDrawingLoadsBackFromItsRows) {
+  CDrawLine *triangle = Make(kDrawLineTriangle);
+  Place(triangle, {POINT{103, 150}, POINT{207, 123}, POINT{254, 260}}, POINT{});
+
+  const std::vector<CDrawLineAttRecord> drawings = StoredDrawings();
+  ASSERT_EQ(drawings.size(), 1u);
+  std::vector<CDrawLinePointRecord> points;
+  DBSelectDrawLinePoints(drawings[0].m_id, points);
+  std::unique_ptr<CDrawLine> loaded(CreateDrawLine(drawings[0].m_type, &m_host, m_overlay.get()));
+  ASSERT_NE(loaded, nullptr);
+  loaded->Load(drawings[0], points);
+
+  EXPECT_EQ(loaded->GetName(), L"三角形");
+  EXPECT_EQ(loaded->GetAttributes().m_id, triangle->GetAttributes().m_id);
+  EXPECT_EQ(loaded->GetAttributes().m_color, triangle->GetAttributes().m_color);
+  ASSERT_EQ(loaded->GetAnchors().size(), 3u);
+  const POINT expected[] = {{100, 150}, {210, 123}, {250, 260}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_POINT(ScreenPoint(loaded.get(), i), expected[i].x, expected[i].y);
+    EXPECT_POINT(ScreenPoint(triangle, i), expected[i].x, expected[i].y);
+  }
+}
+
 }  // namespace
