@@ -12,6 +12,9 @@ namespace {
 
 bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
+// The rectangle with corner a and the opposite corner s, not reordered.
+RECT Spanned(POINT a, POINT s) { return RECT{a.x, a.y, s.x, s.y}; }
+
 double Distance(POINT a, POINT b) { return std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)); }
 
 // Half ellipses are drawn from 0 (lower half) or 180 (upper half) degrees.
@@ -33,9 +36,7 @@ void CDrawLineTriangle::BuildPath(SOUI::IPath *path) {
 
 // Left A.x, top A.y, right and bottom from S, as they come.
 void CDrawLineRectangle::BuildPath(SOUI::IPath *path) {
-  const POINT a = FigurePoint(0);
-  const POINT s = FigurePoint(1);
-  const RECT rc{a.x, a.y, s.x, s.y};
+  const RECT rc = Spanned(FigurePoint(0), FigurePoint(1));
   path->addRect(&rc);
 }
 
@@ -49,9 +50,7 @@ void CDrawLineCircle::BuildPath(SOUI::IPath *path) {
 
 // Inside the rectangle (A.x, A.y, S.x, S.y).
 void CDrawLineOval::BuildPath(SOUI::IPath *path) {
-  const POINT a = FigurePoint(0);
-  const POINT s = FigurePoint(1);
-  const RECT rc{a.x, a.y, s.x, s.y};
+  const RECT rc = Spanned(FigurePoint(0), FigurePoint(1));
   path->addOval(&rc);
 }
 

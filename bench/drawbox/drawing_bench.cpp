@@ -26,16 +26,10 @@ PrivateRuntimeFolder g_runtimeFolder;
 constexpr int kBars = 5000;
 constexpr int kDrawings = 200;
 
-const wchar_t kLayout[] =
-    L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane>"
-    L"<klview name=\"kl_view\" pos=\"0,0,-0,-0\"><template>"
-    L"<window name=\"col1\" pos=\"0,0,-0,-0\"><klinectl name=\"klctl\" pos=\"0,0,-0,-0\"/></window>"
-    L"</template></klview></pane></klviewwnd>";
-
 // The chart with its overlay holding 200 drawings of the eighteen tools in
 // turn, each anchor on a bar of its own across the series.
 struct DrawingBench {
-  DrawingBench() : chart(kLayout, 1366, 400) {
+  DrawingBench() : chart(kPriceAreaLayout, 1366, 400) {
     if (chart.view == nullptr || chart.adapter == nullptr) return;
     bars = WavyBars(kBars);
     chart.adapter->SetBars(bars);

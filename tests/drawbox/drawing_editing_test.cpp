@@ -49,6 +49,12 @@ class DrawingEditingTest : public DrawingTest {
       EXPECT_DOUBLE_EQ(rows[i].m_price, anchor.m_price) << i;
     }
   }
+  // Every insert into `table` fails from now on.
+  static void RefuseInsertsInto(const std::wstring &table) {
+    const std::wstring trigger =
+        L"create trigger refuse_" + table + L" before insert on " + table + L" begin select raise(abort, 'refused'); end;";
+    ASSERT_EQ(DBExec(trigger.c_str()), SQLITE_OK);
+  }
   static POINT ScreenPoint(const CDrawLine *drawing, size_t i) { return drawing->GetAnchors()[i].ScreenPoint(); }
 
   ScratchDatabase m_db;
@@ -258,9 +264,7 @@ TEST_F(DrawOrderReleaseTest, ReleasingADrawOrderLineReportsItsPriceAndWritesNoth
 }
 
 TEST_F(DrawingEditingTest, AFailedWriteIsLoggedAndTheDrawingStaysInMemory) {
-  ASSERT_EQ(DBExec(L"create trigger refuse_drawings before insert on DRAW_LINE_ATT "
-                   L"begin select raise(abort, 'refused'); end;"),
-            SQLITE_OK);
+  RefuseInsertsInto(L"DRAW_LINE_ATT");
   CDrawLine *segment = Make(kDrawLineSegment);
   EXPECT_FALSE(segment->OnMouseDown(0, POINT{100, 150}));
   segment->OnMouseUp(0, POINT{100, 150});
@@ -277,9 +281,7 @@ TEST_F(DrawingEditingTest, AFailedWriteIsLoggedAndTheDrawingStaysInMemory) {
 }
 
 TEST_F(DrawingEditingTest, AFailedDrawingSetStoresNoDrawing) {
-  ASSERT_EQ(DBExec(L"create trigger refuse_sets before insert on DRAW_LINE "
-                   L"begin select raise(abort, 'refused'); end;"),
-            SQLITE_OK);
+  RefuseInsertsInto(L"DRAW_LINE");
   CDrawLine *segment = Make(kDrawLineSegment);
   segment->OnMouseDown(0, POINT{100, 150});
   EXPECT_EQ(m_log.CountErrors("insert into DRAW_LINE is fail:"), 1);

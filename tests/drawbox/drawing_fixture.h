@@ -11,6 +11,7 @@
 
 #include "DrawBox/DrawLine.h"
 #include "DrawBox/DrawLineFactory.h"
+#include "DrawBox/DrawOrderLine.h"
 #include "DrawBox/QXLine.h"
 #include "drawbox/chart_host_stub.h"
 #include "support/ui_fixture.h"
@@ -61,6 +62,17 @@ class DrawingTest : public UiFixture {
     drawing->Load(attributes, points);
     if (!drawing->IsComplete()) drawing->OnMouseMove(0, pending);
     return drawing;
+  }
+  // A draw-order line as the overlay loads one from a draw order, owned by
+  // the overlay.
+  CDrawOrderLine *OrderLine(int32_t hands, int32_t orderType, double price, int64_t id = 9) {
+    auto *line = new CDrawOrderLine(&m_host, m_overlay.get(), hands, orderType);
+    m_overlay->AppendDrawing(line);
+    CDrawLinePointRecord point;
+    point.m_id = id;
+    point.m_price = price;
+    line->AddAnchor(point);
+    return line;
   }
   // Places anchors at `points` with a press and a release each, as a
   // creation with the mouse does; the mouse then rests at `pending`.

@@ -219,12 +219,7 @@ TEST_F(DrawingGeometryTest, DrawOrderLineSpansTheOverlayWithItsLabelAtTheLeft) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.orderType);
-    auto *line = new CDrawOrderLine(&m_host, m_overlay.get(), 3, c.orderType);
-    m_overlay->AppendDrawing(line);
-    CDrawLinePointRecord point;
-    point.m_id = 12;
-    point.m_price = 3999.5;
-    line->AddAnchor(point);
+    CDrawOrderLine *line = OrderLine(3, c.orderType, 3999.5);
     RecordingPath path;
     line->BuildPath(&path);
     EXPECT_EQ(path.ops, std::vector<std::string>{"open 0,201 475,201"});

@@ -109,12 +109,7 @@ TEST_F(DrawingModelTest, AnAnchorWithoutItsBarLeavesTheFigureUnpaintedAndUnhit) 
 
 TEST_F(DrawingModelTest, DrawOrderLineSitsInsideThePlotAreaWithoutBars) {
   m_host.SetBars(0);
-  CDrawOrderLine *line = new CDrawOrderLine(&m_host, m_overlay.get(), 1, 1);
-  m_overlay->AppendDrawing(line);
-  CDrawLinePointRecord point;
-  point.m_id = 77;
-  point.m_price = 4000;
-  line->AddAnchor(point);
+  CDrawOrderLine *line = OrderLine(1, 1, 4000);
   ASSERT_EQ(line->GetAnchors().size(), 1u);
   EXPECT_EQ(line->GetAnchors()[0].m_x, 85);
   EXPECT_EQ(line->GetAnchors()[0].m_y, 200);

@@ -179,12 +179,7 @@ TEST_F(DrawingLabelTest, HorizontalLinePriceEndsAtTheRightEdgeJustAboveTheLine) 
 }
 
 TEST_F(DrawingLabelTest, DrawOrderLabelStartsAtTheLeftEdgeJustAboveTheLine) {
-  auto *line = new CDrawOrderLine(&m_host, m_overlay.get(), 3, 1);
-  m_overlay->AppendDrawing(line);
-  CDrawLinePointRecord point;
-  point.m_id = 9;
-  point.m_price = 4000;
-  line->AddAnchor(point);
+  CDrawOrderLine *line = OrderLine(3, 1, 4000);
   const RecordingRenderTarget::Text label = DrawLabel(line);
   const SIZE size = LabelSize(L"买开3手 4000.0");
   EXPECT_EQ(label.text, L"买开3手 4000.0");
