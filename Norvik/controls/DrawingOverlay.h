@@ -8,7 +8,8 @@
 class IDrawingOverlay {
  public:
   virtual void RecomputeAll() = 0;
-  virtual void LoadDrawings() = 0;
+  // An overlay that keeps no stored drawings has nothing to reload.
+  virtual void LoadDrawings() {}
 
  protected:
   ~IDrawingOverlay() = default;
