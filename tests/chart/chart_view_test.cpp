@@ -4,6 +4,8 @@
 // the K-line page makes.
 #include <soui/controls/STabCtrl.h>
 
+#include "chart/ChartInfoView.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,6 +79,7 @@ TEST_F(ChartViewTest, LayoutPutsTheFourChartPagesBesideTheSidePanel) {
   EXPECT_TRUE(split->GetSeparatorRect(0).IsRectEmpty());
   EXPECT_EQ(split->GetPane(0)->GetWindowRect().Width(), kWidth - 280);
   EXPECT_EQ(split->GetPane(1)->GetWindowRect().Width(), 280);
+  EXPECT_EQ(Find<SChartInfoView>(L"chart_view_info")->GetParent(), split->GetPane(1));
 
   SWindow *title = Find<SWindow>(L"txt_contractdesc");
   ASSERT_NE(title, nullptr);
