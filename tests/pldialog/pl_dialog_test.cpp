@@ -741,6 +741,16 @@ TEST_F(PLDialogTest, LooksLikeItsReferencePicture) {
     ExpectLooksLikeReference(shown, "pl_dialog");
     shown.EndDialog(IDCANCEL);
   });
+
+  // The message layer over it.
+  m_trade.Script(kQueryPath, {200, R"({"code":3,"msg":"持仓不存在"})"});
+  CSetProfitAndLossDlg refused;
+  refused.SetPosition(Position('S', 5));
+  AwaitQueryReply(refused);
+  RunModal(refused, [&](KitDriver &, SHostDialog &shown) {
+    ExpectLooksLikeReference(shown, "pl_dialog_message");
+    shown.EndDialog(IDCANCEL);
+  });
 }
 
 }  // namespace
