@@ -23,15 +23,16 @@ void SetValues(Entity *e, const CPLRow &row) {
   e->SetFloatLoss(row.FloatLoss);
 }
 
-// " 合约:EXCH.T.COMM.CONTRACT MatchSide:<side>"
+// "合约:EXCH.T.COMM.CONTRACT MatchSide:<side>"
 template <class Entity>
 SOUI::SStringW Key(Entity *e) {
   SOUI::SStringW text;
-  text.Format(L" 合约:%s.%c.%s.%s MatchSide:%d", e->GetExchangeNo(), static_cast<wchar_t>(e->GetCommodityType()),
+  text.Format(L"合约:%s.%c.%s.%s MatchSide:%d", e->GetExchangeNo(), static_cast<wchar_t>(e->GetCommodityType()),
               e->GetCommodityNo(), e->GetContractNo(), e->GetMatchSide());
   return text;
 }
 
+// " OrderQty:<qty> CloseType:<T|A> StopWin:<p> StopLoss:<p> FloatLoss:<p>"
 template <class Entity>
 SOUI::SStringW Values(Entity *e) {
   SOUI::SStringW text;
@@ -48,9 +49,10 @@ SOUI::SStringW Line(const wchar_t *operation, const wchar_t *account, const SOUI
   return line;
 }
 
+// "RecordId:<id> ", before the key.
 SOUI::SStringW RecordId(int64_t id) {
   SOUI::SStringW text;
-  text.Format(L"RecordId:%lld", static_cast<long long>(id));
+  text.Format(L"RecordId:%lld ", static_cast<long long>(id));
   return text;
 }
 
@@ -93,7 +95,7 @@ COPLHttpEntity *NewPLDeleteRequest(const CPLPositionInfo &position, int64_t reco
 }
 
 std::wstring DescribePLRequest(CSPLHttpEntity *e, const wchar_t *account) {
-  return Line(L"添加止盈止损", account, Key(e).Mid(1) + Values(e), e->GetId()).c_str();
+  return Line(L"添加止盈止损", account, Key(e) + Values(e), e->GetId()).c_str();
 }
 
 std::wstring DescribePLRequest(CUPLHttpEntity *e, const wchar_t *account) {

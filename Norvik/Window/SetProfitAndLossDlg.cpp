@@ -161,19 +161,7 @@ void CSetProfitAndLossDlg::OnQueryReply(const char *body) {
 void CSetProfitAndLossDlg::OnSetReply(const HttpResult &result) {
   m_pendingTotal -= StopWinLossSet;
   if (m_pendingTotal == 0) EnableButton(L"btn_ok", true);
-  const RuleReply reply = ReadRuleReply(result.Body != nullptr ? result.Body : "");
-  const std::wstring request = result.Text[0];
-  if (!reply.read) {
-    LogOutcome(L"设置止盈止损异常:" + request);
-    ShowMessage(kTimeoutText);
-  } else if (reply.code != 0) {
-    LogOutcome(L"设置止盈止损失败:" + request + Refusal(reply));
-    ShowMessage(reply.msg);
-  } else {
-    LogOutcome(L"设置止盈止损成功:" + request);
-    ShowMessage(L"设置成功");
-    QuerySettings();
-  }
+  if (ReportRuleReply(result, L"设置止盈止损", L"设置成功")) QuerySettings();
 }
 
 void CSetProfitAndLossDlg::OnChangeReply(const HttpResult &result) {
@@ -182,18 +170,25 @@ void CSetProfitAndLossDlg::OnChangeReply(const HttpResult &result) {
     EnableButton(L"btn_ok", true);
     QuerySettings();
   }
+  ReportRuleReply(result, L"修改止盈止损", L"修改成功");
+}
+
+bool CSetProfitAndLossDlg::ReportRuleReply(const HttpResult &result, const wchar_t *action, const wchar_t *done) {
   const RuleReply reply = ReadRuleReply(result.Body != nullptr ? result.Body : "");
   const std::wstring request = result.Text[0];
   if (!reply.read) {
-    LogOutcome(L"修改止盈止损异常:" + request);
+    LogOutcome(action + (L"异常:" + request));
     ShowMessage(kTimeoutText);
-  } else if (reply.code != 0) {
-    LogOutcome(L"修改止盈止损失败:" + request + Refusal(reply));
-    ShowMessage(reply.msg);
-  } else {
-    LogOutcome(L"修改止盈止损成功:" + request);
-    ShowMessage(L"修改成功");
+    return false;
   }
+  if (reply.code != 0) {
+    LogOutcome(action + (L"失败:" + request) + Refusal(reply));
+    ShowMessage(reply.msg);
+    return false;
+  }
+  LogOutcome(action + (L"成功:" + request));
+  ShowMessage(done);
+  return true;
 }
 
 void CSetProfitAndLossDlg::OnDeleteReply(const HttpResult &result) {

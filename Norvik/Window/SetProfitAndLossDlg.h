@@ -88,6 +88,9 @@ class CSetProfitAndLossDlg : public SOUI::SHostDialog, public IPLPositionOwner {
   void OnSetReply(const HttpResult &reply);
   void OnChangeReply(const HttpResult &reply);
   void OnDeleteReply(const HttpResult &reply);
+  // Logs the outcome of a set or change request, `action` naming it, and
+  // shows why it failed or `done`; true when it succeeded.
+  bool ReportRuleReply(const HttpResult &result, const wchar_t *action, const wchar_t *done);
   // Logs `line`, posts `entity` as `requestId` and counts it as pending.
   void PostRule(int requestId, CHttpHttpEntity *entity, const std::wstring &line);
   void PostDelete(int64_t recordId);

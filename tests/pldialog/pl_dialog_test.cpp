@@ -144,6 +144,20 @@ class RuleStore {
   nlohmann::json m_rules = nlohmann::json::array();
 };
 
+// The position's key and side, as every rule request carries them.
+nlohmann::json KeyOf(int side) {
+  return {{"ExchangeNo", "SHFE"},
+          {"CommodityType", 'F'},
+          {"CommodityNo", "cu"},
+          {"ContractNo", "2101"},
+          {"MatchSide", side}};
+}
+// `key` with `more` added.
+nlohmann::json With(nlohmann::json key, const nlohmann::json &more) {
+  key.update(more);
+  return key;
+}
+
 struct RowView {
   int64_t id;
   int quantity, closeType, state;
@@ -310,11 +324,7 @@ TEST_F(PLDialogTest, TheQueryAsksForThePositionAndItsTitleNamesIt) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, kQueryPath);
     EXPECT_EQ(requests[0].Header("Authorization"), "token-9");
-    EXPECT_EQ(nlohmann::json::parse(requests[0].envelope.body, nullptr, false), (nlohmann::json{{"ExchangeNo", "SHFE"},
-                                                                                                {"CommodityType", 'F'},
-                                                                                                {"CommodityNo", "cu"},
-                                                                                                {"ContractNo", "2101"},
-                                                                                                {"MatchSide", side}}));
+    EXPECT_EQ(nlohmann::json::parse(requests[0].envelope.body, nullptr, false), KeyOf(side));
   }
 }
 
@@ -460,16 +470,9 @@ TEST_F(PLDialogTest, AFailedRowIsSkippedAndTheRowsAfterItAreStillSent) {
   EXPECT_EQ(TextOf(dlg, L"txt_error"), L"设置成功");
   const std::vector<nlohmann::json> sets = Bodies(kSetPath);
   ASSERT_EQ(sets.size(), 2u);
-  EXPECT_EQ(sets[0], (nlohmann::json{{"ExchangeNo", "SHFE"},
-                                     {"CommodityType", 'F'},
-                                     {"CommodityNo", "cu"},
-                                     {"ContractNo", "2101"},
-                                     {"MatchSide", 'B'},
-                                     {"OrderQty", 5},
-                                     {"CloseType", 'T'},
-                                     {"StopWin", 120.0},
-                                     {"StopLoss", 0.0},
-                                     {"FloatLoss", 0.0}}));
+  EXPECT_EQ(sets[0],
+            With(KeyOf('B'),
+                 {{"OrderQty", 5}, {"CloseType", 'T'}, {"StopWin", 120.0}, {"StopLoss", 0.0}, {"FloatLoss", 0.0}}));
   EXPECT_EQ(sets[1]["StopLoss"], 80.0);
   EXPECT_EQ(sets[1]["OrderQty"], 5);
 
@@ -525,18 +528,13 @@ TEST_F(PLDialogTest, ChangesSendTheSwitchInvertedAndQueryOnceAllAreAnswered) {
   EXPECT_EQ(TextOf(dlg, L"txt_error"), L"修改成功");
   const std::vector<nlohmann::json> changes = Bodies(kChangePath);
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0], (nlohmann::json{{"RecordId", kBigId},
-                                        {"ExchangeNo", "SHFE"},
-                                        {"CommodityType", 'F'},
-                                        {"CommodityNo", "cu"},
-                                        {"ContractNo", "2101"},
-                                        {"MatchSide", 'S'},
-                                        {"OrderQty", 2},
-                                        {"CloseType", 'A'},
-                                        {"StopWin", 80.0},
-                                        {"StopLoss", 0.0},
-                                        {"FloatLoss", 0.0},
-                                        {"State", 0}}));
+  EXPECT_EQ(changes[0], With(KeyOf('S'), {{"RecordId", kBigId},
+                                          {"OrderQty", 2},
+                                          {"CloseType", 'A'},
+                                          {"StopWin", 80.0},
+                                          {"StopLoss", 0.0},
+                                          {"FloatLoss", 0.0},
+                                          {"State", 0}}));
   EXPECT_EQ(changes[1]["RecordId"], kLowTwin);
   EXPECT_EQ(changes[1]["State"], 1);
   EXPECT_EQ(changes[1]["StopLoss"], 110.0);
@@ -629,12 +627,7 @@ TEST_F(PLDialogTest, DeleteAllDropsUnsavedRowsAtOnceAndStoredOnesWithTheirReplie
   EXPECT_EQ(TextOf(dlg, L"txt_error"), L"不能删除");
   const std::vector<nlohmann::json> deletes = Bodies(kDeletePath);
   ASSERT_EQ(deletes.size(), 2u);
-  EXPECT_EQ(deletes[0], (nlohmann::json{{"RecordId", kBigId},
-                                        {"ExchangeNo", "SHFE"},
-                                        {"CommodityType", 'F'},
-                                        {"CommodityNo", "cu"},
-                                        {"ContractNo", "2101"},
-                                        {"MatchSide", 'B'}}));
+  EXPECT_EQ(deletes[0], With(KeyOf('B'), {{"RecordId", kBigId}}));
   EXPECT_EQ(deletes[1]["RecordId"], kLowTwin);
   // A delete queries nothing.
   EXPECT_EQ(Bodies(kQueryPath).size(), 1u);
