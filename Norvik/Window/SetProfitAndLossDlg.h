@@ -59,11 +59,11 @@ class CSetProfitAndLossDlg : public SOUI::SHostDialog, public IPLPositionOwner {
   void OnDestroy();
 
   BEGIN_MSG_MAP_EX(CSetProfitAndLossDlg)
-  MSG_WM_INITDIALOG(OnInitDialog)
-  MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
-  MSG_WM_TIMER(OnTimer)
-  MSG_WM_DESTROY(OnDestroy)
-  CHAIN_MSG_MAP(SOUI::SHostDialog)
+    MSG_WM_INITDIALOG(OnInitDialog)
+    MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MSG_WM_TIMER(OnTimer)
+    MSG_WM_DESTROY(OnDestroy)
+    CHAIN_MSG_MAP(SOUI::SHostDialog)
   END_MSG_MAP()
 
   void OnClose();
@@ -71,11 +71,11 @@ class CSetProfitAndLossDlg : public SOUI::SHostDialog, public IPLPositionOwner {
   void OnDeleteAll();
 
   EVENT_MAP_BEGIN()
-  EVENT_NAME_COMMAND(L"btn_close", OnClose)
-  EVENT_NAME_COMMAND(L"btn_cancel", OnClose)
-  EVENT_NAME_COMMAND(L"btn_ok", OnSave)
-  EVENT_NAME_COMMAND(L"btn_delete", OnDeleteAll)
-  CHAIN_EVENT_MAP(SOUI::SHostDialog)
+    EVENT_NAME_COMMAND(L"btn_close", OnClose)
+    EVENT_NAME_COMMAND(L"btn_cancel", OnClose)
+    EVENT_NAME_COMMAND(L"btn_ok", OnSave)
+    EVENT_NAME_COMMAND(L"btn_delete", OnDeleteAll)
+    CHAIN_EVENT_MAP(SOUI::SHostDialog)
   EVENT_MAP_END()
 
   bool OnMessageLayerClick(SOUI::EventArgs *e);
