@@ -143,16 +143,7 @@ class FollowTest : public ::testing::Test {
   }
   bool PumpUntilCount(int id, int count) { return PumpUntil([&] { return host.Count(id) >= count; }); }
 
-  // A front that knows the exchanges SHFE and DCE, the products rb (10 a lot,
-  // tick 1) and m (10 a lot, tick 1), and rb2305 on SHFE, m2309 on DCE.
-  static void Script(FollowFront &front) {
-    front.AddExchange("SHFE");
-    front.AddExchange("DCE");
-    front.AddProduct("rb", 10, 1.0);
-    front.AddProduct("m", 10, 1.0);
-    front.AddInstrument("rb2305", "SHFE", "rb");
-    front.AddInstrument("m2309", "DCE", "m");
-  }
+  static void Script(FollowFront &front) { front.AddTwoMarkets(); }
 
   // Connects `nodify` to `front` and waits until the login and the
   // instrument queries of the login's exchanges have been answered (the

@@ -59,6 +59,17 @@ class FollowFront {
     m_instruments.push_back(i);
   }
 
+  // The exchanges SHFE and DCE, the products rb (10 a lot, tick 1) and m
+  // (10 a lot, tick 1), and rb2305 on SHFE, m2309 on DCE.
+  void AddTwoMarkets() {
+    AddExchange("SHFE");
+    AddExchange("DCE");
+    AddProduct("rb", 10, 1.0);
+    AddProduct("m", 10, 1.0);
+    AddInstrument("rb2305", "SHFE", "rb");
+    AddInstrument("m2309", "DCE", "m");
+  }
+
   // The requests of one command received so far, in order.
   std::vector<Received> Requests(int command) const {
     std::vector<Received> of;
