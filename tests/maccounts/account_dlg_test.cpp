@@ -24,13 +24,7 @@ class AccountDlgTest : public FollowWindowTest {
     front.AddTwoMarkets();
   }
 
-  // Makes the window and shows it, as the main window's menu does.
-  std::unique_ptr<CAccountDlg> Open() {
-    auto dlg = std::make_unique<CAccountDlg>(owner.GetHwnd());
-    dlg->ShowWindow(SW_SHOW);
-    dlg->UpdateWindow();
-    return dlg;
-  }
+  std::unique_ptr<CAccountDlg> Open() { return FollowWindowTest::Open<CAccountDlg>(); }
 
   struct Edits {
     std::wstring address, port, account, password, nickname;
@@ -41,6 +35,19 @@ class AccountDlgTest : public FollowWindowTest {
     drive.Find(L"edt_account")->SetWindowText(edits.account.c_str());
     drive.Find(L"edt_passwd")->SetWindowText(edits.password.c_str());
     drive.Find(L"edt_nickname")->SetWindowText(edits.nickname.c_str());
+  }
+  // Types each case's values and presses `button`: the case's error shows.
+  struct Refusal {
+    Edits edits;
+    std::wstring error;
+  };
+  static void ExpectRefusals(KitDriver &drive, const wchar_t *button, const std::vector<Refusal> &cases) {
+    for (const Refusal &c : cases) {
+      SCOPED_TRACE(WideToAnsi(c.error));
+      Type(drive, c.edits);
+      drive.Click(button);
+      EXPECT_EQ(Text(drive, L"txt_error"), c.error);
+    }
   }
   static std::wstring Text(KitDriver &drive, const wchar_t *name) { return drive.Find(name)->GetWindowText().c_str(); }
   static SOUI::SMCListView *Accounts(KitDriver &drive) { return drive.Find<SOUI::SMCListView>(L"mc_account"); }
@@ -133,28 +140,19 @@ TEST_F(AccountDlgTest, ChoosingARowFillsTheEditsAndThePasswordStaysInItsMaskedEd
 TEST_F(AccountDlgTest, AddRefusesTheFirstMissingOrWrongValue) {
   Store(L"S001", front.Port());
   const std::wstring port = std::to_wstring(front.Port());
-  struct Case {
-    Edits edits;
-    std::wstring error;
-  };
-  const std::vector<Case> cases = {
-      {{L"", port, L"A1", L"pw", L""}, L"添加的地址不能为空"},
-      {{L"front.example", port, L"A1", L"pw", L""}, L"添加的地址须为IPv4地址"},
-      {{L"127.0.0.1", L"", L"A1", L"pw", L""}, L"添加的端口不能为空"},
-      {{L"127.0.0.1", port, L"", L"pw", L""}, L"添加的账号不能为空"},
-      {{L"127.0.0.1", port, L"S001", L"", L""}, L"添加的账号已存在"},
-      {{L"127.0.0.1", port, L"A1", L"", L""}, L"密码不能为空"},
-  };
   auto dlg = Open();
   KitDriver drive(dlg.get());
-  for (const Case &c : cases) {
-    SCOPED_TRACE(WideToAnsi(c.error));
-    Type(drive, c.edits);
-    drive.Click(L"btn_add");
-    EXPECT_EQ(Text(drive, L"txt_error"), c.error);
-    EXPECT_EQ(StoredAccounts(), std::vector<std::wstring>{L"S001"});
-    EXPECT_EQ(Rows(Accounts(drive)), 1);
-  }
+  ExpectRefusals(drive, L"btn_add",
+                 {
+                     {{L"", port, L"A1", L"pw", L""}, L"添加的地址不能为空"},
+                     {{L"front.example", port, L"A1", L"pw", L""}, L"添加的地址须为IPv4地址"},
+                     {{L"127.0.0.1", L"", L"A1", L"pw", L""}, L"添加的端口不能为空"},
+                     {{L"127.0.0.1", port, L"", L"pw", L""}, L"添加的账号不能为空"},
+                     {{L"127.0.0.1", port, L"S001", L"", L""}, L"添加的账号已存在"},
+                     {{L"127.0.0.1", port, L"A1", L"", L""}, L"密码不能为空"},
+                 });
+  EXPECT_EQ(StoredAccounts(), std::vector<std::wstring>{L"S001"});
+  EXPECT_EQ(Rows(Accounts(drive)), 1);
   EXPECT_TRUE(front.AllRequests().empty());
 }
 
@@ -215,24 +213,15 @@ TEST_F(AccountDlgTest, UpdateRefusesTheFirstMissingOrWrongValue) {
   EXPECT_EQ(Text(drive, L"txt_error"), L"请在账号列表选择要更新的账号");
 
   ClickRow(drive, *dlg, Accounts(drive), 0);
-  struct Case {
-    Edits edits;
-    std::wstring error;
-  };
-  const std::vector<Case> cases = {
-      {{L"", port, L"S001", L"pw", L""}, L"修改的地址不能为空"},
-      {{L"localhost", port, L"S001", L"pw", L""}, L"修改的地址须为IPv4地址"},
-      {{L"127.0.0.1", L"", L"S001", L"pw", L""}, L"修改的端口不能为空"},
-      {{L"127.0.0.1", port, L"", L"pw", L""}, L"修改的账号不能为空"},
-      {{L"127.0.0.1", port, L"S002", L"pw", L""}, L"修改的账号已存在，其使用其他账号"},
-      {{L"127.0.0.1", port, L"S001", L"", L""}, L"修改的密码不能为空"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(WideToAnsi(c.error));
-    Type(drive, c.edits);
-    drive.Click(L"btn_update");
-    EXPECT_EQ(Text(drive, L"txt_error"), c.error);
-  }
+  ExpectRefusals(drive, L"btn_update",
+                 {
+                     {{L"", port, L"S001", L"pw", L""}, L"修改的地址不能为空"},
+                     {{L"localhost", port, L"S001", L"pw", L""}, L"修改的地址须为IPv4地址"},
+                     {{L"127.0.0.1", L"", L"S001", L"pw", L""}, L"修改的端口不能为空"},
+                     {{L"127.0.0.1", port, L"", L"pw", L""}, L"修改的账号不能为空"},
+                     {{L"127.0.0.1", port, L"S002", L"pw", L""}, L"修改的账号已存在，其使用其他账号"},
+                     {{L"127.0.0.1", port, L"S001", L"", L""}, L"修改的密码不能为空"},
+                 });
   EXPECT_EQ(ListedAccounts(*dlg, drive), (std::vector<std::wstring>{L"S001", L"S002"}));
   EXPECT_EQ(StoredAccounts(), (std::vector<std::wstring>{L"S001", L"S002"}));
 

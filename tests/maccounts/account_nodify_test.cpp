@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Window/MAccounts/CtpAuthCode.h"
+#include "Window/MAccounts/FollowerLog.h"
 #include "maccounts/follow_fixture.h"
 
 namespace {
@@ -132,11 +133,13 @@ TEST_F(AccountNodifyTest, RefusedAuthenticationOrLoginStopsTheChainWithTheErrorT
     std::wstring state;
     std::wstring errorLine;
     int logins;
+    std::wstring followerLine;
   };
   const std::vector<Case> cases = {
-      {"authentication", true, L"认证失败", L"A001:认证失败[认证码错误]", 0},
-      {"login", false, L"登陆失败", L"A001:登陆失败[密码错误]", 1},
+      {"authentication", true, L"认证失败", L"A001:认证失败[认证码错误]", 0, L"A001 认证失败:认证码错误"},
+      {"login", false, L"登陆失败", L"A001:登陆失败[密码错误]", 1, L"A001 登陆失败:密码错误"},
   };
+  SteppingWallClock clock;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FollowFront refusing;
@@ -151,6 +154,9 @@ TEST_F(AccountNodifyTest, RefusedAuthenticationOrLoginStopsTheChainWithTheErrorT
     EXPECT_EQ(refusing.Requests(kCtpReqUserLogin).size(), static_cast<size_t>(c.logins));
     EXPECT_TRUE(refusing.Requests(kCtpReqQryExchange).empty());
     refused.Disconnect();
+    const CFollowerLog::Lines lines = FollowerLog().GetLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.rbegin()->second, SOUI::SStringW(c.followerLine.c_str()));
   }
 }
 

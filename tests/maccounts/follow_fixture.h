@@ -25,6 +25,7 @@
 #include "evpp/time_scale.h"
 #include "maccounts/follow_front.h"
 #include "maccounts/follow_host.h"
+#include "maccounts/stepping_wall_clock.h"
 #include "support/private_runtime_folder.h"
 #include "support/time_scale.h"
 

@@ -12,9 +12,7 @@
 #include <soui/controls/SListView.h>
 #include <stdlib.h>
 #include <time.h>
-#include <win32/systemtime.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +22,7 @@
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "evpp/time_scale.h"
 #include "maccounts/follow_front.h"
+#include "maccounts/stepping_wall_clock.h"
 #include "support/kit_driver.h"
 #include "support/scratch_database.h"
 #include "support/time_scale.h"
@@ -33,9 +32,6 @@
 class FollowWindowTest : public DialogTest {
  protected:
   static constexpr DWORD kWaitMs = 10000;
-  // 2024-03-05 09:07:08.045 in Asia/Shanghai, milliseconds since 1970.
-  static constexpr int64_t kWallClockStart = 1709600828045;
-
   static void SetUpTestSuite() {
     setenv("TZ", "Asia/Shanghai", 1);
     tzset();
@@ -45,15 +41,22 @@ class FollowWindowTest : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     ASSERT_TRUE(database.Opened());
-    // One millisecond on at every reading: log lines never share a time.
-    win32::SetWallClock([this] { return m_wallClock.fetch_add(1); });
     owner.Create(nullptr);
   }
   void TearDown() override {
     for (int64_t id : m_added) AccountNodifyRemove(static_cast<int>(id));
     owner.DestroyWindow();
-    win32::SetWallClock({});
     DialogTest::TearDown();
+  }
+
+  // Makes the window owned by `owner` and shows it, as the main window's
+  // menu does.
+  template <class Dlg>
+  std::unique_ptr<Dlg> Open() {
+    auto dlg = std::make_unique<Dlg>(owner.GetHwnd());
+    dlg->ShowWindow(SW_SHOW);
+    dlg->UpdateWindow();
+    return dlg;
   }
 
   // Stores an account in the table and returns it with its id.
@@ -116,8 +119,8 @@ class FollowWindowTest : public DialogTest {
   FakeTimerClock timers;
   ScopedTimeScale timeScale{evpp::SetTimeScale, 0.01};
   SOUI::SHostWnd owner{L"LAYOUT:XML_MESSAGEBOX"};  // the main window's place
+  SteppingWallClock wallClock;  // the follower log's lines never share a time
 
  private:
-  std::atomic<int64_t> m_wallClock{kWallClockStart};
   std::vector<int64_t> m_added;  // connections to remove at the end
 };

@@ -1,10 +1,10 @@
 // The follower log: its time texts, the line dropped in the same
 // millisecond, writers on many threads, and the lines every follower
-// connection writes at its sign-in states, before each state's event.
+// connection writes at its sign-in states, before each state's event (the
+// lines of refusals: account_nodify_test).
 #include <gtest/gtest.h>
 #include <win32/systemtime.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,21 +14,7 @@
 
 namespace {
 
-// 2024-03-05 09:07:08.045 in Asia/Shanghai (UTC+8), milliseconds since 1970.
-constexpr int64_t kMarch5At090708045 = 1709600828045;
-
-// A wall clock that moves one millisecond at every reading, so that lines
-// written one after another never share a time text.
-class SteppingWallClock {
- public:
-  explicit SteppingWallClock(int64_t startMs) : m_next(startMs) {
-    win32::SetWallClock([this] { return m_next.fetch_add(1); });
-  }
-  ~SteppingWallClock() { win32::SetWallClock({}); }
-
- private:
-  std::atomic<int64_t> m_next;
-};
+constexpr int64_t kMarch5At090708045 = SteppingWallClock::kMarch5At090708045;
 
 std::vector<std::wstring> Texts(const CFollowerLog::Lines &lines) {
   std::vector<std::wstring> texts;
@@ -66,7 +52,7 @@ TEST_F(FollowerLogTest, SecondLineInTheSameMillisecondIsDropped) {
 }
 
 TEST_F(FollowerLogTest, WritersOnManyThreadsLoseNoLine) {
-  SteppingWallClock clock(kMarch5At090708045);
+  SteppingWallClock clock;
   CFollowerLog followerLog;
   constexpr int kThreads = 4, kLines = 250;
   std::vector<std::thread> writers;
@@ -86,7 +72,7 @@ TEST_F(FollowerLogTest, WritersOnManyThreadsLoseNoLine) {
 }
 
 TEST_F(FollowerLogTest, EverySignInStateIsLoggedBeforeItsEventArrives) {
-  SteppingWallClock clock(kMarch5At090708045);
+  SteppingWallClock clock;
   // Whether the log held the state's line when its event reached the UI
   // thread.
   struct LineAtEvent {
@@ -107,33 +93,6 @@ TEST_F(FollowerLogTest, EverySignInStateIsLoggedBeforeItsEventArrives) {
   EXPECT_EQ(Texts(FollowerLog().GetLines()),
             (std::vector<std::wstring>{L"A001 连接服务器成功", L"A001 认证成功", L"A001 登陆成功"}));
   EXPECT_EQ(lineAtEvent.logged, (std::vector<bool>{true, true, true}));
-}
-
-TEST_F(FollowerLogTest, RefusalsAreLoggedWithTheAnswersErrorText) {
-  SteppingWallClock clock(kMarch5At090708045);
-  struct Case {
-    const char *name;
-    bool refuseAuthentication;
-    std::wstring state;
-    std::wstring line;
-  };
-  const std::vector<Case> cases = {
-      {"authentication", true, L"认证失败", L"B001 认证失败:认证码错误"},
-      {"login", false, L"登陆失败", L"B001 登陆失败:密码错误"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    FollowFront refusing;
-    if (c.refuseAuthentication) refusing.RefuseAuthentication(63, "认证码错误");
-    else refusing.RefuseLogin(3, "密码错误");
-    CAccountNodify refused;
-    refused.Connect(Account(8, L"B001", L"pw", refusing.Port()));
-    ASSERT_TRUE(PumpUntilState(c.state));
-    refused.Disconnect();
-    const std::vector<std::wstring> texts = Texts(FollowerLog().GetLines());
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), c.line);
-  }
 }
 
 }  // namespace

@@ -33,12 +33,7 @@ class OrderDlgTest : public FollowWindowTest {
     front.AddTwoMarkets();
   }
 
-  std::unique_ptr<COrderDlg> Open() {
-    auto dlg = std::make_unique<COrderDlg>(owner.GetHwnd());
-    dlg->ShowWindow(SW_SHOW);
-    dlg->UpdateWindow();
-    return dlg;
-  }
+  std::unique_ptr<COrderDlg> Open() { return FollowWindowTest::Open<COrderDlg>(); }
   // Shows the page of `list` (0 positions, 1 orders, 2 fills) and returns it.
   static SOUI::SMCListView *Page(COrderDlg &dlg, const wchar_t *list, int page) {
     auto *view = SOUI::sobj_cast<SOUI::SMCListView>(dlg.FindChildByName(list));
@@ -80,6 +75,14 @@ class OrderDlgTest : public FollowWindowTest {
     row.orderSysId = L"OS1";
     row.insertTime = time != nullptr ? At(time) : 0;
     return row;
+  }
+  // Row by row, the texts of `cells` in `list`.
+  static void ExpectCells(COrderDlg &dlg, SOUI::SMCListView *list, const std::vector<const wchar_t *> &cells,
+                          const std::vector<std::vector<std::wstring>> &expected) {
+    ASSERT_EQ(Rows(list), static_cast<int>(expected.size()));
+    for (size_t row = 0; row < expected.size(); ++row)
+      for (size_t c = 0; c < cells.size(); ++c)
+        EXPECT_EQ(Cell(dlg, list, static_cast<int>(row), cells[c]), expected[row][c]) << "row " << row << " " << c;
   }
   size_t Sent(int command) const { return front.Requests(command).size(); }
 
@@ -177,17 +180,14 @@ TEST_F(OrderDlgTest, PositionsSortDescendingAndShowTheirFigures) {
   e->m_rows[1].profit = -12.5;
   Deliver(e);
   SOUI::SMCListView *list = Page(*dlg, L"mc_position", 0);
-  ASSERT_EQ(Rows(list), 4);
   const std::vector<std::vector<std::wstring>> expected = {
       {L"1", L"A2", L"m2309", L"买入", L"0.00", L"1", L"-12.50", L"0.00"},
       {L"2", L"A1", L"rb2305", L"卖出", L"0.00", L"5", L"0.00", L"0.00"},
       {L"3", L"A1", L"rb2305", L"卖出", L"0.00", L"1", L"0.00", L"0.00"},
       {L"4", L"A1", L"rb2305", L"买入", L"3512.346", L"1", L"0.00", L"1234.50"},
   };
-  const wchar_t *cells[] = {L"txt_number", L"txt_account", L"txt_contract", L"txt_side",
-                            L"txt_price",  L"txt_qty",     L"txt_profit",   L"txt_margin"};
-  for (int row = 0; row < 4; ++row)
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(Cell(*dlg, list, row, cells[c]), expected[row][c]) << row << " " << c;
+  ExpectCells(*dlg, list, {L"txt_number", L"txt_account", L"txt_contract", L"txt_side",
+                            L"txt_price",  L"txt_qty",     L"txt_profit",   L"txt_margin"}, expected);
   EXPECT_EQ(CellColor(*dlg, list, 0, L"txt_profit"), RGBA(0x56, 0x96, 0x3A, 0xFF));
   EXPECT_EQ(CellColor(*dlg, list, 3, L"txt_profit"), RGBA(0xFF, 0x20, 0x4A, 0xFF));
 }
@@ -200,15 +200,12 @@ TEST_F(OrderDlgTest, OrdersListEarliestFirstWithTheirTexts) {
   e->m_rows[0].offsetFlags = L"1";
   Deliver(e);
   SOUI::SMCListView *list = Page(*dlg, L"mc_order", 1);
-  ASSERT_EQ(Rows(list), 2);
   const std::vector<std::vector<std::wstring>> expected = {
       {L"1", L"买入", L"开仓", L"12.345", L"2", L"全部成交", L"OS1", L"2024-03-05 09:00:30"},
       {L"2", L"卖出", L"平仓", L"3500", L"2", L"排队中", L"OS1", L"2024-03-05 09:01:05"},
   };
-  const wchar_t *cells[] = {L"txt_number", L"txt_side", L"txt_offsetflag", L"txt_price",
-                            L"txt_qty",    L"txt_status", L"txt_orderid",  L"txt_time"};
-  for (int row = 0; row < 2; ++row)
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(Cell(*dlg, list, row, cells[c]), expected[row][c]) << row << " " << c;
+  ExpectCells(*dlg, list, {L"txt_number", L"txt_side", L"txt_offsetflag", L"txt_price",
+                            L"txt_qty",    L"txt_status", L"txt_orderid",  L"txt_time"}, expected);
 }
 
 TEST_F(OrderDlgTest, OrderStatusAndUnknownCodesTable) {
@@ -262,15 +259,12 @@ TEST_F(OrderDlgTest, FillsListEarliestFirstWithTheirTexts) {
   e->m_rows[0].priceTick = 1;
   Deliver(e);
   SOUI::SMCListView *list = Page(*dlg, L"mc_trade", 2);
-  ASSERT_EQ(Rows(list), 2);
   const std::vector<std::vector<std::wstring>> expected = {
       {L"T1", L"OS7", L"卖出", L"平仓", L"3012.005", L"4", L"2024-03-05 09:30:00"},
       {L"T2", L"OS7", L"卖出", L"平仓", L"3100", L"4", L"2024-03-05 10:15:00"},
   };
-  const wchar_t *cells[] = {L"txt_tradeid", L"txt_orderid", L"txt_side", L"txt_offsetflag",
-                            L"txt_price",   L"txt_qty",     L"txt_time"};
-  for (int row = 0; row < 2; ++row)
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(Cell(*dlg, list, row, cells[c]), expected[row][c]) << row << " " << c;
+  ExpectCells(*dlg, list, {L"txt_tradeid", L"txt_orderid", L"txt_side", L"txt_offsetflag",
+                            L"txt_price",   L"txt_qty",     L"txt_time"}, expected);
 }
 
 TEST_F(OrderDlgTest, EachListShowsTheLastAnswerOfAnyFollower) {
