@@ -4,6 +4,8 @@
 #include "Common/AppEvents.h"
 #include "Utils/HttpRequestId.h"
 
+#include "Window/ControlBinder.h"
+
 #include "support/main_window_fixture.h"
 #include "win32/peer_process.h"
 
@@ -208,7 +210,7 @@ TEST_F(MainWindowTest, InitialisationShowsTheQuoteLinkTitlesTheWindowAndHidesThe
   EXPECT_FALSE(split->IsPaneVisible(1));
 }
 
-TEST_F(MainWindowTest, InitialisationCreatesTheFourPopupsHiddenInOrderOwnedByTheWindow) {
+TEST_F(MainWindowTest, InitialisationCreatesTheFourPopupsAndTargetsTheDrawOrderReplies) {
   OpenMainWindow();
   HWND previous = nullptr;
   for (SOUI::SHostWnd *popup : Popups()) {
@@ -219,6 +221,7 @@ TEST_F(MainWindowTest, InitialisationCreatesTheFourPopupsHiddenInOrderOwnedByThe
     EXPECT_GT(reinterpret_cast<uintptr_t>(popup->GetHwnd()), reinterpret_cast<uintptr_t>(previous));
     previous = popup->GetHwnd();
   }
+  EXPECT_EQ(DrawOrderManager::GetInstance()->GetTarget(), m_window->GetHwnd());
 }
 
 TEST_F(MainWindowTest, ALayoutWithoutTheMainSplitterStillInitialises) {
@@ -256,6 +259,25 @@ TEST_F(MainWindowTest, CheckKlPeriodRadioSelectsOneRadioOrNoneAndLeavesTheAnyPer
   EXPECT_TRUE(checked().empty());
   EXPECT_TRUE(Find(L"rdo_kl_anyday")->IsChecked());
   EXPECT_TRUE(Find(L"rdo_kl_anymin")->IsChecked());
+}
+
+// Every row of the binding table names a widget of the main window's layouts
+// (but the two no layout holds) and is bound once: the very slot cannot be
+// subscribed again. The table grows as the handlers are built.
+TEST_F(MainWindowTest, EveryRowOfTheBindingTableIsBoundToItsHandlerOnce) {
+  OpenMainWindow();
+  for (const ControlBinding<CMainDlg> &row : CMainDlg::ControlBindings()) {
+    const std::wstring name = row.name;
+    SCOPED_TRACE(std::string(name.begin(), name.end()) + " " + std::to_string(row.eventId));
+    SOUI::SWindow *widget = FindBoundWidget(m_window.get(), row.place, row.name);
+    if (name == L"btn_unlock_quit" || name == L"btn_draw_close") {
+      EXPECT_EQ(widget, nullptr);
+      continue;
+    }
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->GetEventSet()->subscribeEvent(
+        row.eventId, SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(row.handler, m_window.get())));
+  }
 }
 
 // The names the main window's layouts own; the list grows as the pages of
