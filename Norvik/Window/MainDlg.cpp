@@ -10,6 +10,8 @@
 #include "Window/ControlBinder.h"
 #include "Window/DrawDlg.h"
 #include "Window/DrawOrderDlg.h"
+#include "Window/MAccounts/AccountDlg.h"
+#include "Window/MAccounts/OrderDlg.h"
 #include "Window/NMessageBox.h"
 #include "Window/PLTipsDlg.h"
 
@@ -48,6 +50,8 @@ CMainDlg::CMainDlg() : SHostWnd(L"LAYOUT:XML_MAINWND") {
 }
 
 CMainDlg::~CMainDlg() {
+  delete CAccountDlg::GetInstance();
+  delete COrderDlg::GetInstance();
   if (m_tradeMutex != INVALID_HANDLE_VALUE) CloseHandle(m_tradeMutex);
 }
 
@@ -78,6 +82,9 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
   // The favourites and the follower-account windows are loaded and created
   // here.
+  // The follower windows live until the destructor; their singletons reach them.
+  new CAccountDlg(GetHwnd());
+  new COrderDlg(GetHwnd());
   return 0;
 }
 
