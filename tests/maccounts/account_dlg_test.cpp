@@ -175,17 +175,19 @@ TEST_F(AccountDlgTest, AnAddedAccountSignsInAndItsLogShowsNewestFirst) {
   EXPECT_EQ(FollowFront::Body<echoStruct::CThostFtdcReqUserLoginField>(front.Requests(kCtpReqUserLogin)[0]).userid(),
             "A009");
   ASSERT_TRUE(PumpUntil([&] { return Cell(*dlg, Accounts(drive), 0, L"txt_status") == L"登陆成功"; }));
+  // The log lives as long as the process: this account's lines are the newest.
   const auto log = Rows(drive.Find<SOUI::SListCtrl>(L"lc_log"));
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_GE(log.size(), 3u);
   const std::vector<std::wstring> lines = {L"A009 登陆成功", L"A009 认证成功", L"A009 连接服务器成功"};
-  for (size_t i = 0; i < log.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(log[i][1], lines[i]);
     EXPECT_EQ(log[i][0].rfind(L"2024-3-5 09:07:", 0), 0u) << log[i][0];
     if (i > 0) {
       EXPECT_GT(log[i - 1][0], log[i][0]);
     }
-    for (const std::wstring &cell : log[i]) EXPECT_EQ(cell.find(L"pw-secret"), std::wstring::npos);
   }
+  for (const auto &row : log)
+    for (const std::wstring &cell : row) EXPECT_EQ(cell.find(L"pw-secret"), std::wstring::npos);
 }
 
 TEST_F(AccountDlgTest, AFailedInsertIsReportedAndTheAccountNeitherListedNorConnected) {

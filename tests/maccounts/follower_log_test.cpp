@@ -85,12 +85,13 @@ TEST_F(FollowerLogTest, EverySignInStateIsLoggedBeforeItsEventArrives) {
     std::vector<bool> logged;
   } lineAtEvent;
   center.subscribeEvent(EventAccountST::EventID, &LineAtEvent::OnState, &lineAtEvent);
+  const CFollowerLog::Lines before = FollowerLog().GetLines();
   CAccountNodify nodify;
   ASSERT_NO_FATAL_FAILURE(SignIn(nodify, front, Account(7, L"A001", L"pass-A-word", front.Port())));
   ASSERT_TRUE(PumpUntilState(L"登陆成功"));
   nodify.Disconnect();
 
-  EXPECT_EQ(Texts(FollowerLog().GetLines()),
+  EXPECT_EQ(FollowerLogTextsSince(before),
             (std::vector<std::wstring>{L"A001 连接服务器成功", L"A001 认证成功", L"A001 登陆成功"}));
   EXPECT_EQ(lineAtEvent.logged, (std::vector<bool>{true, true, true}));
 }
