@@ -65,6 +65,7 @@ bool CAccountDlg::OnAccountSelChanged(SOUI::EventLVSelChanged *e) {
 }
 
 void CAccountDlg::OnAdd() {
+  if (m_accounts == nullptr) return;  // a layout without the list
   const EditTexts edits = ReadEdits();
   if (!CheckFront(edits, L"添加")) return;
   if (DBAccountExists(edits.account.c_str())) return ShowError(L"添加的账号已存在");
