@@ -6,6 +6,7 @@
 #include "Common/MarketModel.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
+#include "Window/CaptionButtons.h"
 #include "Window/ContOperate/OrderTipsDlg.h"
 #include "Window/ControlBinder.h"
 #include "Window/DrawDlg.h"
@@ -90,17 +91,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
 
 void CMainDlg::OnWindowSize(UINT type, SOUI::CSize) {
   SetMsgHandled(FALSE);
-  if (m_inited == 0) return;
-  SOUI::SWindow *maximize = FindChildByName(L"btn_max");
-  SOUI::SWindow *restore = FindChildByName(L"btn_restore");
-  if (maximize == nullptr || restore == nullptr) return;
-  if (type == SIZE_MAXIMIZED) {
-    restore->SetVisible(TRUE);
-    maximize->SetVisible(FALSE);
-  } else if (type == SIZE_RESTORED) {
-    restore->SetVisible(FALSE);
-    maximize->SetVisible(TRUE);
-  }
+  if (m_inited != 0) SwitchMaximizeRestoreButtons(*this, type);
 }
 
 void CMainDlg::OnCommand(UINT, int, HWND) {}

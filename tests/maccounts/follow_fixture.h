@@ -6,11 +6,8 @@
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SNotifyCenter.h>
-#include <stdlib.h>
-#include <time.h>
 #include <win32/debug_output.h>
 
 #include <chrono>
@@ -113,14 +110,7 @@ class FollowTest : public ::testing::Test {
  protected:
   static constexpr DWORD kWaitMs = 10000;
 
-  static void SetUpTestSuite() {
-    // Order and fill times are local times; the tests compare them in one zone.
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
-    // A front may still be writing when a follower closes its link; the
-    // write then fails instead of ending the test.
-    signal(SIGPIPE, SIG_IGN);
-  }
+  static void SetUpTestSuite() { SetUpFollowTestProcess(); }
 
   static CAccountRecord Account(int id, const std::wstring &account, const std::wstring &password, uint16_t port,
                                 const std::wstring &address = L"127.0.0.1") {

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <google/protobuf/message.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <time.h>
 
 #include <mutex>
 #include <string>
@@ -13,6 +16,16 @@
 
 #include "ThostFtdcUserApiProto.pb.h"
 #include "peers/CtpFrontPeer.h"
+
+// What every follower test process sets once: order and fill times are
+// local times, compared in one zone; and a front may still be writing when a
+// follower closes its link, which then fails the write instead of ending
+// the test.
+inline void SetUpFollowTestProcess() {
+  setenv("TZ", "Asia/Shanghai", 1);
+  tzset();
+  signal(SIGPIPE, SIG_IGN);
+}
 
 class FollowFront {
  public:

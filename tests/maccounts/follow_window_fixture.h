@@ -5,13 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SNotifyCenter.h>
 #include <soui/controls/SListCtrl.h>
 #include <soui/controls/SListView.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <functional>
 #include <memory>
@@ -32,11 +29,7 @@
 class FollowWindowTest : public DialogTest {
  protected:
   static constexpr DWORD kWaitMs = 10000;
-  static void SetUpTestSuite() {
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
-    signal(SIGPIPE, SIG_IGN);
-  }
+  static void SetUpTestSuite() { SetUpFollowTestProcess(); }
 
   void SetUp() override {
     DialogTest::SetUp();

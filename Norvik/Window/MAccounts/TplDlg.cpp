@@ -1,5 +1,7 @@
 #include "Window/MAccounts/TplDlg.h"
 
+#include "Window/CaptionButtons.h"
+
 BOOL CTplDlg::ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
                                    DWORD dwMsgMapID) {
   switch (uMsg) {
@@ -37,15 +39,5 @@ void CTplDlg::OnTimer(UINT_PTR id) {
 }
 
 void CTplDlg::OnHostSized(UINT type, SOUI::CSize) {
-  if (!m_bInited) return;
-  SOUI::SWindow *maximize = FindChildByName(L"btn_max");
-  SOUI::SWindow *restore = FindChildByName(L"btn_restore");
-  if (maximize == nullptr || restore == nullptr) return;
-  if (type == SIZE_MAXIMIZED) {
-    restore->SetVisible(TRUE);
-    maximize->SetVisible(FALSE);
-  } else if (type == SIZE_RESTORED) {
-    restore->SetVisible(FALSE);
-    maximize->SetVisible(TRUE);
-  }
+  if (m_bInited) SwitchMaximizeRestoreButtons(*this, type);
 }
