@@ -13,6 +13,20 @@ double PriceOf(const HighLowBar &bar, HighLowPointCalc::PriceKind kind) {
 
 int Size(std::span<const HighLowBar> bars) { return static_cast<int>(bars.size()); }
 
+// The price of bars i - n + 1 .. i (those from bar 0 on) that `better`
+// prefers to all others; 0 for a window of no bar.
+template <class Better>
+double BestOf(std::span<const HighLowBar> bars, HighLowPointCalc::PriceKind kind, int i, int n, Better better) {
+  const int from = std::max(0, i - n + 1);
+  if (from > i) return 0;
+  double best = PriceOf(bars[static_cast<size_t>(from)], kind);
+  for (int j = from + 1; j <= i; ++j) {
+    const double price = PriceOf(bars[static_cast<size_t>(j)], kind);
+    if (better(price, best)) best = price;
+  }
+  return best;
+}
+
 // The middle of the range (lowest low to highest high) of the 2n bars before
 // bar i; at bar 0, of bar 0 itself.
 double RecentMiddle(std::span<const HighLowBar> bars, int i, int n) {
@@ -24,24 +38,23 @@ double RecentMiddle(std::span<const HighLowBar> bars, int i, int n) {
 
 double BarMiddle(const HighLowBar &bar) { return (bar.high + bar.low) / 2; }
 
-// For every bar, the number of bars j with 0 <= j < window(i) and i - j >= 0
-// for which candidate(i - j) is 1.
-template <class Window>
-std::vector<int> CountInWindow(const Signals &candidate, Window window) {
+// For every bar, the number of bars j with 0 <= j < window[i] and i - j >= 0
+// for which candidate[i - j] is 1.
+std::vector<int> CountInWindow(const Signals &candidate, const std::vector<int> &window) {
   std::vector<int> counts(candidate.size());
   for (int i = 0; i < static_cast<int>(candidate.size()); ++i)
-    for (int j = 0; j < window(i) && i - j >= 0; ++j) counts[i] += candidate[i - j];
+    for (int j = 0; j < window[i] && i - j >= 0; ++j) counts[i] += candidate[i - j] == 1;
   return counts;
 }
 
-// For every bar, the least j with 1 <= j < window(i) and i - j >= 0 for
-// which beyond(value(i - j), value(i)); 0 when there is none. The reference
-// stays value(i) all the way back.
-template <class Window, class Beyond>
-std::vector<int> DistanceToBeyond(const std::vector<double> &value, Window window, Beyond beyond) {
+// For every bar, the least j with 1 <= j < window[i] and i - j >= 0 for
+// which beyond(value[i - j], value[i]); 0 when there is none. The reference
+// stays value[i] all the way back.
+template <class Beyond>
+std::vector<int> DistanceToBeyond(const std::vector<double> &value, const std::vector<int> &window, Beyond beyond) {
   std::vector<int> distance(value.size());
   for (int i = 0; i < static_cast<int>(value.size()); ++i)
-    for (int j = 1; j < window(i) && i - j >= 0; ++j)
+    for (int j = 1; j < window[i] && i - j >= 0; ++j)
       if (beyond(value[i - j], value[i])) {
         distance[i] = j;
         break;
@@ -79,6 +92,31 @@ std::vector<int> WindowSinceLast(const Signals &marks) {
   return window;
 }
 
+// One kind of segment as the bars are walked: open or closed, appended to
+// `out` when it closes; one still open at the end is dropped.
+class SegmentWalk {
+ public:
+  explicit SegmentWalk(std::vector<PivotSegment> &out) : m_out(out) {}
+
+  void Step(int i, bool starts, double startPrice, bool ends, double endPrice) {
+    if (!m_open && starts) {
+      m_segment = PivotSegment{i, startPrice, 0, 0};
+      m_open = true;
+    }
+    if (m_open && ends) {
+      m_segment.endBar = i;
+      m_segment.endPrice = endPrice;
+      m_out.push_back(m_segment);
+      m_open = false;
+    }
+  }
+
+ private:
+  std::vector<PivotSegment> &m_out;
+  PivotSegment m_segment;
+  bool m_open = false;
+};
+
 }  // namespace
 
 HighLowPointCalc::~HighLowPointCalc() {
@@ -93,19 +131,11 @@ double HighLowPointCalc::ValueAgo(std::span<const HighLowBar> bars, PriceKind ki
 }
 
 double HighLowPointCalc::HighestOf(std::span<const HighLowBar> bars, PriceKind kind, int i, int n) {
-  const int from = std::max(0, i - n + 1);
-  if (from > i) return 0;
-  double best = PriceOf(bars[static_cast<size_t>(from)], kind);
-  for (int j = from + 1; j <= i; ++j) best = std::max(best, PriceOf(bars[static_cast<size_t>(j)], kind));
-  return best;
+  return BestOf(bars, kind, i, n, [](double a, double b) { return a > b; });
 }
 
 double HighLowPointCalc::LowestOf(std::span<const HighLowBar> bars, PriceKind kind, int i, int n) {
-  const int from = std::max(0, i - n + 1);
-  if (from > i) return 0;
-  double best = PriceOf(bars[static_cast<size_t>(from)], kind);
-  for (int j = from + 1; j <= i; ++j) best = std::min(best, PriceOf(bars[static_cast<size_t>(j)], kind));
-  return best;
+  return BestOf(bars, kind, i, n, [](double a, double b) { return a < b; });
 }
 
 void HighLowPointCalc::FilterStep(Signals &out, int32_t signal, int n, int32_t &counter) {
@@ -197,9 +227,9 @@ void HighLowPointCalc::Compute(std::span<const HighLowBar> bars) {
   std::vector<double> lowValues(bars.size());
   for (int i = 0; i < s; ++i)
     lowValues[i] = lowCandidates[i] == 1 ? bars[i].low : std::numeric_limits<double>::infinity();
-  const Signals lowPoints = TurningPoints(
-      breaks, CountInWindow(lowCandidates, [&](int i) { return lowWindow[i]; }),
-      DistanceToBeyond(lowValues, [&](int i) { return lowWindow[i]; }, [](double v, double ref) { return v < ref; }));
+  const Signals lowPoints =
+      TurningPoints(breaks, CountInWindow(lowCandidates, lowWindow),
+                    DistanceToBeyond(lowValues, lowWindow, [](double v, double ref) { return v < ref; }));
 
   // High points, searched back to the last low point.
   Signals lowBreaks(bars.size());
@@ -207,32 +237,15 @@ void HighLowPointCalc::Compute(std::span<const HighLowBar> bars) {
   const std::vector<int> highWindow = WindowSinceLast(lowBreaks);
   std::vector<double> highValues(bars.size());
   for (int i = 0; i < s; ++i) highValues[i] = highCandidates[i] == 1 ? bars[i].high : 0;
-  const Signals highPoints = TurningPoints(
-      lowBreaks, CountInWindow(highCandidates, [&](int i) { return highWindow[i]; }),
-      DistanceToBeyond(highValues, [&](int i) { return highWindow[i]; }, [](double v, double ref) { return v > ref; }));
+  const Signals highPoints =
+      TurningPoints(lowBreaks, CountInWindow(highCandidates, highWindow),
+                    DistanceToBeyond(highValues, highWindow, [](double v, double ref) { return v > ref; }));
 
-  bool risingOpen = false, fallingOpen = false;
-  PivotSegment rising, falling;
+  // Rising and falling segments are walked side by side, each opened on its
+  // start point and closed on its end point, possibly on the same bar.
+  SegmentWalk rising(m_risingSegments), falling(m_fallingSegments);
   for (int i = 0; i < s; ++i) {
-    if (!risingOpen && lowPoints[i] == 1) {
-      rising = PivotSegment{i, bars[i].low, 0, 0};
-      risingOpen = true;
-    }
-    if (risingOpen && highPoints[i] == 1) {
-      rising.endBar = i;
-      rising.endPrice = bars[i].high;
-      m_risingSegments.push_back(rising);
-      risingOpen = false;
-    }
-    if (!fallingOpen && highPoints[i] == 1) {
-      falling = PivotSegment{i, bars[i].high, 0, 0};
-      fallingOpen = true;
-    }
-    if (fallingOpen && lowPoints[i] == 1) {
-      falling.endBar = i;
-      falling.endPrice = bars[i].low;
-      m_fallingSegments.push_back(falling);
-      fallingOpen = false;
-    }
+    rising.Step(i, lowPoints[i] == 1, bars[i].low, highPoints[i] == 1, bars[i].high);
+    falling.Step(i, highPoints[i] == 1, bars[i].high, lowPoints[i] == 1, bars[i].low);
   }
 }
