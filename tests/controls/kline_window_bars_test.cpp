@@ -188,7 +188,7 @@ TEST_F(KlBarsTest, OlderBarsGoInFrontAndTheFormerFirstBarStaysInSight) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     m_wnd->SetBars(Bars(300));
-    for (int line = 0; line < 5; ++line) m_view->m_series[line] = {CKlCurvePoint{4321.0 + line, m_view->GetItemRect(299)}};
+    m_wnd->FindChildByName(L"txt_kl_index1")->SetWindowText(L"x");
     m_wnd->SetCanRequestMore(false);
     std::vector<CKlineBar> older = Bars(3);
     for (CKlineBar &bar : older) bar.time += CTimeSpan(0, 0, c.firstMinute, 0);
@@ -197,9 +197,10 @@ TEST_F(KlBarsTest, OlderBarsGoInFrontAndTheFormerFirstBarStaysInSight) {
     EXPECT_EQ(Adapter()->GetBars()[3].time, Bars(1)[0].time + CTimeSpan(0, 0, c.shownAtLeft, 0));
     EXPECT_EQ(m_wnd->GetOldestBarTime(), Series().front().time);
     EXPECT_EQ(Series().size(), c.count);
-    // The main texts are written again from the last points.
-    EXPECT_EQ(Text(m_wnd, L"txt_kl_index1"), L"MA5 4321");
-    EXPECT_EQ(Text(m_wnd, L"txt_kl_index5"), L"MA60 4325");
+    // The main texts are written again from the last points in view.
+    ASSERT_FALSE(m_view->m_series[4].empty());
+    EXPECT_EQ(Text(m_wnd, L"txt_kl_index1"), FsFormat(L"MA5 %.0f", m_view->m_series[0].back().value));
+    EXPECT_EQ(Text(m_wnd, L"txt_kl_index5"), FsFormat(L"MA60 %.0f", m_view->m_series[4].back().value));
     EXPECT_TRUE(m_wnd->CanRequestMore());
   }
 }
@@ -454,18 +455,19 @@ TEST_F(KlBarsTest, WithTheCrosshairShownOnlyTheTickAndTheMarksMove) {
 TEST_F(KlBarsTest, WithTheNewestBarOutOfViewTheTickAndTheMarksStay) {
   ShowScene();
   SKDrawView *overlay = m_wnd->GetDrawView();
-  overlay->SetHighLow(4200, 100, 3800, 100);
   m_view->ScrollToBar(0);
+  overlay->SetHighLow(4200, 100, 3800, 100);
   m_contract->NotifyKline(Push(Newest(), 3700, 4300));
   EXPECT_EQ(overlay->GetLastPrice(), 0);
   EXPECT_EQ(overlay->GetHighPrice(), 4200);
   EXPECT_EQ(overlay->GetLowPrice(), 3800);
-  // In view again, the next push moves them.
+  // In view again (the marks stand at the bars in view), the next push
+  // moves them.
   m_view->ScrollToBar(300);
-  m_contract->NotifyKline(Push(Newest(), 3700, 4300));
-  EXPECT_EQ(overlay->GetLastPrice(), 4300);
-  EXPECT_EQ(overlay->GetHighPrice(), 4301);
-  EXPECT_EQ(overlay->GetLowPrice(), 3699);
+  m_contract->NotifyKline(Push(Newest(), 3600, 4400));
+  EXPECT_EQ(overlay->GetLastPrice(), 4400);
+  EXPECT_EQ(overlay->GetHighPrice(), 4401);
+  EXPECT_EQ(overlay->GetLowPrice(), 3599);
 }
 
 TEST_F(KlBarsTest, TheTickIsDrawnAtTheRightEdgeWhileItsPriceLiesInsideThePriceArea) {
