@@ -6,8 +6,10 @@
 // constructs the window, creates it over the layout with the layout's size
 // and sends WM_INITDIALOG; the fixture destroys it after the test.
 //
-// REST replies reach the window as the REST worker sends them: PostReply
-// posts UM_HTTP_RESPONSE with a reply object and runs the message loop.
+// The requests the window posts are kept, not sent: m_requests
+// (support/posted_requests.h). REST replies reach the window as the REST
+// worker sends them: PostReply posts UM_HTTP_RESPONSE with a reply object
+// and runs the message loop.
 // Notify-centre events are fired with FireEvent. Tests that look at log
 // lines keep a LogCapture (http/LogCapture.h) and compare lines after
 // AnsiToWide.
@@ -33,6 +35,7 @@
 #include "res/norvik_ui_fixture.h"
 #include "support/kit_driver.h"
 #include "support/message_box_script.h"
+#include "support/posted_requests.h"
 #include "support/scratch_database.h"
 
 #include <soui/SMessageLoop.h>
@@ -111,5 +114,6 @@ class MainWindowFixture : public NorvikUiFixture {
   ScratchDatabase m_db;
   SOUI::SNotifyCenter m_center;
   MessageBoxScript m_boxes;
+  PostedRequests m_requests;
   std::unique_ptr<CMainDlg> m_window;
 };
