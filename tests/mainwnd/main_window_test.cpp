@@ -322,13 +322,15 @@ TEST_F(MainWindowTest, EveryNameTheLayoutsOwnIsFoundAndTheAbsentOnesAreNot) {
 }
 
 // A private message may carry a pointer (0x501 carries the reply's), so one
-// from another process never reaches the window.
+// from another process never reaches the window: no box, no exit question.
 TEST_F(MainWindowTest, RepliesFromAnotherProcessAreRefused) {
   OpenMainWindow();
   const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(m_window->GetHwnd()));
-  for (const char *how : {"post", "send"}) {
-    PeerProcess sender({"message", handle, how, std::to_string(UM_HTTP_RESPONSE)});
-    EXPECT_EQ(sender.ReadLine(), "result 0 error 5") << how;
+  for (UINT message : {UINT(UM_HTTP_RESPONSE), UINT(WM_CLOSE), UINT(WM_USER)}) {
+    for (const char *how : {"post", "send"}) {
+      PeerProcess sender({"message", handle, how, std::to_string(message)});
+      EXPECT_EQ(sender.ReadLine(), "result 0 error 5") << how << " " << message;
+    }
   }
   SOUI::SMessageLoop::PumpMessages();
   EXPECT_TRUE(m_boxes.Take().empty());
