@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "Norvik/WidgetClasses.h"
 #include "Utils/DBManager.h"
 #include "Utils/HttpResult.h"
 #include "Utils/HttpService.h"
@@ -23,9 +22,7 @@
 #include "soui/SApplication.h"
 #include "soui/SHostDialog.h"
 #include "soui/SNotifyCenter.h"
-#include "soui/SResProvider.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
+#include "support/norvik_application.h"
 
 namespace {
 
@@ -38,16 +35,7 @@ struct MainWindowUnderTest {
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     OverrideProgramFilePath(std::filesystem::path(folder + "/Norvik").wstring());
     if (DBOpen() != 1) std::abort();
-    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
-    SOUI::RegisterBasicControls(app);
-    SOUI::RegisterListControls(app);
-    RegisterWidgetClasses(app);
-    SOUI::IObjRef *obj = nullptr;
-    SOUI::CreateResProvider(SOUI::RES_PE, &obj);
-    auto *provider = static_cast<SOUI::IResProvider *>(obj);
-    provider->Init(0, 0);
-    app.AddResProvider(provider, L"uidef:xml_init");
-    provider->Release();
+    SetUpNorvikApplication(app);
     SOUI::SHostDialog::SetModalHook([](SOUI::SHostDialog *dialog) { dialog->EndDialog(1); });
     window = std::make_unique<CMainDlg>();
     if (window->Create(nullptr, 0, 0, 0, 0) == nullptr) std::abort();
