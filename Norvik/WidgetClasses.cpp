@@ -1,5 +1,6 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "chart/ChartView.h"
 #include "controls/ComboBox2.h"
 #include "controls/ComboView2.h"
 #include "controls/DateTimePicker2.h"
@@ -59,7 +60,9 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<SOUI::SSpinButtonEx>(application);
+  Register<SOUI::SChartView>(application);
   Register<CQuoteText>(application);
+  Register<SCChartViewSplit>(application);
   Register<SOUI::SEdit2>(application);
   Register<SDateTimePicker2>(application);
   Register<SLineList>(application);
