@@ -137,6 +137,27 @@ TEST_F(BasicGalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActs
   EXPECT_EQ(drive.Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
 }
 
+TEST_F(BasicGalleryTest, ARadio2BuiltFromTextTakesThePressesOnItsChildren) {
+  ASSERT_TRUE(m_host->CreateChildren(
+      L"<window name=\"strip\" pos=\"0,0,@300,@30\">"
+      L"<radio2 skin =\"_skin.sys.btn.normal\" focusSkin=\"_skin.sys.btn.normal\" name=\"t1\" data=\"7\" "
+      L"pos=\"[0,2,@102,@21\" colorTextHover=\"#1D4AD5\" colorTextPush=\"#1D4AD5\">"
+      L"<text pos=\"0,0,-0,-0\" text=\"first\" align=\"center\" valign=\"middle\"/></radio2>"
+      L"<radio2 name=\"t2\" pos=\"[0,2,@102,@21\"><text name=\"t2_text\" pos=\"0,0,-0,-0\" text=\"second\"/></radio2>"
+      L"</window>"));
+  m_host->UpdateChildrenPosition();
+  SWindow *first = drive.Find(L"t1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetUserData(), 7u);
+  EXPECT_EQ(first->GetWindowRect(), CRect(0, 2, 102, 23));
+  EXPECT_EQ(drive.Find(L"t2")->GetWindowRect(), CRect(102, 2, 204, 23));
+  sobj_cast<SRadioBox>(first)->SetCheckState(TRUE);
+  drive.Click(L"t2_text");
+  EXPECT_TRUE(drive.Find(L"t2")->IsChecked());
+  EXPECT_FALSE(first->IsChecked());
+  EXPECT_EQ(drive.EventsOf(L"t2", {L"on_command"}), std::vector<std::wstring>{L"on_command"});
+}
+
 TEST_F(BasicGalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
   std::vector<BOOL> seen;
   SWindow *sw = drive.Find(L"sw_on");
