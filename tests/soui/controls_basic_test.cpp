@@ -550,6 +550,25 @@ TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
   EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 11u);
 }
 
+TEST_F(MenuTest, ASubMenuParentWithAnIdIsFoundAndDeletedWithItsSubMenu) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<menuRoot><menuItem id='1'>a</menuItem>"
+                              "<menuItem id='7'>b<menuItem id='70'>c</menuItem><menuItem id='71'>d</menuItem></menuItem>"
+                              "</menuRoot>"));
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(doc.document_element()));
+  ASSERT_NE(menu.GetMenuItem(7), nullptr);
+  EXPECT_NE(menu.GetMenuItem(7)->GetSubMenu(), nullptr);
+  EXPECT_TRUE(menu.DeleteMenu(71, MF_BYCOMMAND));
+  EXPECT_EQ(menu.GetMenuItem(71), nullptr);
+  EXPECT_NE(menu.GetMenuItem(70), nullptr);
+  EXPECT_TRUE(menu.DeleteMenu(7, MF_BYCOMMAND));
+  EXPECT_EQ(menu.GetMenuItem(7), nullptr);
+  EXPECT_EQ(menu.GetMenuItem(70), nullptr);
+  EXPECT_EQ(menu.GetItemCount(), 1);
+  EXPECT_FALSE(menu.DeleteMenu(7, MF_BYCOMMAND));
+}
+
 TEST_F(MenuTest, WithoutReturnCmdTheChoiceGoesToTheOwnerAsACommand) {
   CommandHost owner;
   ASSERT_NE(owner.Create(nullptr), nullptr);
