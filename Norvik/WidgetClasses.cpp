@@ -1,5 +1,6 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "chart/ChartInfoView.h"
 #include "chart/ChartView.h"
 #include "controls/ComboBox2.h"
 #include "controls/ComboView2.h"
@@ -61,6 +62,7 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SSwitch>(application);
   Register<SOUI::SSpinButtonEx>(application);
   Register<SOUI::SChartView>(application);
+  Register<SOUI::SChartInfoView>(application);
   Register<CQuoteText>(application);
   Register<SCChartViewSplit>(application);
   Register<SOUI::SEdit2>(application);

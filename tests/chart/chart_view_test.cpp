@@ -4,8 +4,11 @@
 // the K-line page makes.
 #include <soui/controls/STabCtrl.h>
 
+#include "chart/ChartInfoView.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "chart_page_fixture.h"
@@ -34,7 +37,7 @@ std::vector<CKlineBar> Bars(int count) {
 class ChartViewTest : public ChartPageFixture {
  protected:
   void TearDown() override {
-    if (m_bars != nullptr) m_bars->unregisterDataSetObserver(&m_observer);
+    ForgetBars();
     ChartPageFixture::TearDown();
   }
 
@@ -54,6 +57,21 @@ class ChartViewTest : public ChartPageFixture {
       kl->GetPane(2)->SetAttribute(L"idealSize", L"95");
       m_host->UpdateWindow();
     }
+  }
+  // A chart page whose tab control holds `pages`, made busy.
+  void BuildPages(const wchar_t *pages) {
+    ForgetBars();
+    const std::wstring xml = std::wstring(L"<charview name=\"commodity_chart_view\" pos=\"0,0,-0,-0\">"
+                                          L"<tabctrl name=\"tab_commodity_chart\" pos=\"0,0,-0,-0\" tabHeight=\"0\">") +
+                             pages + L"</tabctrl></charview>";
+    Build(xml.c_str());
+    MakeChartsBusy();
+  }
+  // Stops counting the K-line bars' notifications, before their window goes.
+  void ForgetBars() {
+    if (m_bars != nullptr) m_bars->unregisterDataSetObserver(&m_observer);
+    m_bars = nullptr;
+    m_observer.changed = 0;
   }
   bool FsFollowsKlines() const {
     const std::vector<CQuoteNotify *> &observers = m_contract->m_klineObservers[1];
@@ -77,6 +95,7 @@ TEST_F(ChartViewTest, LayoutPutsTheFourChartPagesBesideTheSidePanel) {
   EXPECT_TRUE(split->GetSeparatorRect(0).IsRectEmpty());
   EXPECT_EQ(split->GetPane(0)->GetWindowRect().Width(), kWidth - 280);
   EXPECT_EQ(split->GetPane(1)->GetWindowRect().Width(), 280);
+  EXPECT_EQ(Find<SChartInfoView>(L"chart_view_info")->GetParent(), split->GetPane(1));
 
   SWindow *title = Find<SWindow>(L"txt_contractdesc");
   ASSERT_NE(title, nullptr);
@@ -128,9 +147,7 @@ TEST_F(ChartViewTest, KlinePageResetsTheChartWindowsEvenWhenAlreadyShown) {
     EXPECT_FALSE(kl->IsPaneVisible(3));
     EXPECT_FALSE(kl->IsPaneVisible(4));
 
-    m_bars->unregisterDataSetObserver(&m_observer);
-    m_bars = nullptr;
-    m_observer.changed = 0;
+    ForgetBars();
     m_host.reset();
   }
 }
@@ -155,8 +172,7 @@ TEST_F(ChartViewTest, OtherPagesChangeNothingButTheSelection) {
     EXPECT_TRUE(kl->IsPaneVisible(3));
     EXPECT_TRUE(kl->IsPaneVisible(4));
 
-    m_bars->unregisterDataSetObserver(&m_observer);
-    m_bars = nullptr;
+    ForgetBars();
     m_host.reset();
   }
 }
@@ -171,22 +187,14 @@ TEST_F(ChartViewTest, WithoutTabControlThereIsPageZeroAndNoSelection) {
 
 // A page without one of the two chart windows still does the other's steps.
 TEST_F(ChartViewTest, AMissingChartWindowSkipsOnlyItsOwnStep) {
-  Build(L"<charview name=\"commodity_chart_view\" pos=\"0,0,-0,-0\">"
-        L"<tabctrl name=\"tab_commodity_chart\" pos=\"0,0,-0,-0\" tabHeight=\"0\">"
-        L"<page/><page><include src=\"LAYOUT:CHART_KL_VIEW\"/></page></tabctrl></charview>");
-  MakeChartsBusy();
+  BuildPages(L"<page/><page><include src=\"LAYOUT:CHART_KL_VIEW\"/></page>");
   ASSERT_EQ(FsWindow(), nullptr);
   EXPECT_TRUE(m_page->SelectPage(1));
   EXPECT_EQ(m_bars->getCount(), 0);
   EXPECT_EQ(KlWindow()->GetPane(2)->GetIdealSize(1000), 300);
   EXPECT_FALSE(KlWindow()->IsPaneVisible(3));
-  m_bars->unregisterDataSetObserver(&m_observer);
-  m_bars = nullptr;
 
-  Build(L"<charview name=\"commodity_chart_view\" pos=\"0,0,-0,-0\">"
-        L"<tabctrl name=\"tab_commodity_chart\" pos=\"0,0,-0,-0\" tabHeight=\"0\">"
-        L"<page><include src=\"LAYOUT:CHART_FS_VIEW\"/></page><page/></tabctrl></charview>");
-  MakeChartsBusy();
+  BuildPages(L"<page><include src=\"LAYOUT:CHART_FS_VIEW\"/></page><page/>");
   ASSERT_EQ(KlWindow(), nullptr);
   EXPECT_TRUE(m_page->SelectPage(1));
   EXPECT_EQ(m_page->GetPage(), 1);
