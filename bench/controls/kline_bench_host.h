@@ -19,6 +19,13 @@
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/ListControlsReg.h"
 
+// The K-line window with only its price area, items holding the candle.
+inline constexpr wchar_t kPriceAreaLayout[] =
+    L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane>"
+    L"<klview name=\"kl_view\" pos=\"0,0,-0,-0\"><template>"
+    L"<window name=\"col1\" pos=\"0,0,-0,-0\"><klinectl name=\"klctl\" pos=\"0,0,-0,-0\"/></window>"
+    L"</template></klview></pane></klviewwnd>";
+
 struct KlineBenchHost {
   KlineBenchHost(const wchar_t *layout, int width, int height) {
     SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);

@@ -19,12 +19,6 @@ PrivateRuntimeFolder g_runtimeFolder;
 
 constexpr int kBars = 5000;
 
-const wchar_t kLayout[] =
-    L"<klviewwnd name=\"spr_klview\" pos=\"0,0,-0,-0\"><pane>"
-    L"<klview name=\"kl_view\" pos=\"0,0,-0,-0\"><template>"
-    L"<window name=\"col1\" pos=\"0,0,-0,-0\"><klinectl name=\"klctl\" pos=\"0,0,-0,-0\"/></window>"
-    L"</template></klview></pane></klviewwnd>";
-
 std::vector<CKlineBar> Bars() {
   std::vector<CKlineBar> bars(kBars);
   for (int i = 0; i < kBars; ++i) {
@@ -38,7 +32,7 @@ std::vector<CKlineBar> Bars() {
 }
 
 void BM_KlineScrollStep(benchmark::State &state) {
-  KlineBenchHost bench(kLayout, 1366, 400);
+  KlineBenchHost bench(kPriceAreaLayout, 1366, 400);
   if (!bench.Ready(state)) return;
   SOUI::SHostWnd *host = bench.host.get();
   SOUI::SKlView *view = bench.view;

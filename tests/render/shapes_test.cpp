@@ -197,6 +197,74 @@ TEST_F(ShapesTest, ViewportOffsetShiftsDrawingButNotPushedClips) {
   EXPECT_EQ(m_rt->GetPixel(61, 61), kBlack);
 }
 
+// Opaque straight lines and solid outlines are written into the pixels
+// directly; a translucent colour of the same shape still goes through
+// Cairo's stroke. Both must cover the same pixels, in every width and
+// direction, under a clip and a moved origin.
+TEST_F(ShapesTest, DirectPixelShapesCoverWhatCairoStrokes) {
+  struct Shape {
+    int width;
+    RECT r;         // the segment from (left, top) to (right, bottom), or the outline
+    bool outline;
+  };
+  const Shape shapes[] = {
+      {1, {10, 20, 30, 20}, false}, {1, {30, 20, 10, 20}, false}, {1, {40, 5, 40, 50}, false},
+      {1, {40, 50, 40, 5}, false},  {2, {10, 20, 30, 20}, false}, {3, {40, 50, 40, 5}, false},
+      {4, {10, 20, 30, 20}, false}, {2, {40, 5, 40, 50}, false},  {4, {40, 50, 40, 5}, false},
+      {3, {7, 7, 7, 7}, false},     {1, {2, 90, 99, 90}, false},
+      {1, {10, 10, 30, 25}, true},  {2, {10, 10, 30, 25}, true},  {3, {30, 25, 10, 10}, true},
+      {1, {60, 60, 62, 70}, true},  {4, {5, 50, 95, 95}, true},
+  };
+  const RECT clip{5, 8, 88, 80};
+  for (const Shape &shape : shapes) {
+    std::string pictures[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      MakeTarget(100, 100);
+      ASSERT_TRUE(m_rt->SetAttribute(L"antiAlias", L"false"));
+      UsePen(PS_SOLID, pass == 0 ? kWhite : RGBA(0xFF, 0xFF, 0xFF, 0x80), shape.width);
+      m_rt->PushClipRect(&clip, RGN_AND);
+      m_rt->SetViewportOrg(POINT{3, -2});
+      if (shape.outline) m_rt->DrawRectangle(&shape.r);
+      else Line(shape.r.left, shape.r.top, shape.r.right, shape.r.bottom);
+      m_rt->SetViewportOrg(POINT{0, 0});
+      m_rt->PopClip();
+      for (int y = 0; y < 100; ++y) pictures[pass] += Row(y) + "\n";
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "width " << shape.width << (shape.outline ? " outline " : " line ")
+                                        << ::testing::PrintToString(shape.r);
+  }
+}
+
+// Clips reach Cairo only when Cairo draws: a clip pushed and popped with
+// nothing drawn, or drawn into only through the pixels, must not linger in
+// what Cairo draws afterwards, and a popped inner clip must give way to the
+// outer one.
+TEST_F(ShapesTest, CairoDrawingFollowsTheClipStackAfterPops) {
+  const RECT outer{10, 10, 90, 90};
+  const RECT inner{40, 40, 50, 50};
+  const POINT diagonal[] = {{0, 0}, {100, 100}};
+  m_rt->PushClipRect(&outer, RGN_AND);
+  m_rt->PushClipRect(&inner, RGN_AND);
+  m_rt->DrawLines(diagonal, 2);  // Cairo now holds the inner clip
+  EXPECT_EQ(PaintedBox(), inner);
+  m_rt->PopClip();
+  m_rt->DrawLines(diagonal, 2);
+  EXPECT_EQ(PaintedBox(), outer);
+  m_rt->PopClip();
+
+  const RECT all{0, 0, 100, 100};
+  m_rt->FillSolidRect(&all, kBlack);
+  m_rt->PushClipRect(&inner, RGN_AND);
+  m_rt->FillSolidRect(&all, kRed);  // straight to the pixels
+  m_rt->PopClip();
+  m_rt->PushClipRect(&outer, RGN_AND);
+  m_rt->PopClip();
+  m_rt->DrawLines(diagonal, 2);
+  EXPECT_EQ(m_rt->GetPixel(5, 5), kWhite);
+  EXPECT_EQ(m_rt->GetPixel(95, 95), kWhite);
+  EXPECT_EQ(m_rt->GetPixel(45, 44), kRed);
+}
+
 TEST_F(ShapesTest, ArcFromZeroSweeping180IsTheLowerHalf) {
   const RECT rc{20, 20, 80, 80};
   m_rt->DrawArc(&rc, 0.0f, 180.0f, false);

@@ -57,6 +57,16 @@ CairoRenderTarget::CairoRenderTarget(cairo_surface_t *surface, int width, int he
       m_brush(RefPtr<IBrush>::Adopt(new SBrush(RGBA(0xFF, 0xFF, 0xFF, 0xFF)))),
       m_font(RefPtr<IFont>::Adopt(new CairoFont(FontDesc(), 100))) {
   m_clips.push_back(RECT{0, 0, width, height});
+  m_cairoClip = m_clips.back();
+  if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    const bool fourBytes = format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
+    if (fourBytes && width <= cairo_image_surface_get_width(surface) &&
+        height <= cairo_image_surface_get_height(surface)) {
+      m_pixels = reinterpret_cast<uint32_t *>(cairo_image_surface_get_data(surface));
+      m_rowPixels = cairo_image_surface_get_stride(surface) / 4;
+    }
+  }
 }
 
 CairoRenderTarget::~CairoRenderTarget() {
@@ -118,6 +128,49 @@ void CairoRenderTarget::ApplyOrigin() {
   cairo_translate(m_cr, m_org.x, m_org.y);
 }
 
+void CairoRenderTarget::SyncClip() {
+  const RECT &clip = m_clips.back();
+  if (EqualRect(&clip, &m_cairoClip)) return;
+  cairo_reset_clip(m_cr);
+  cairo_identity_matrix(m_cr);
+  cairo_new_path(m_cr);
+  cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+  cairo_clip(m_cr);
+  ApplyOrigin();
+  m_cairoClip = clip;
+}
+
+bool CairoRenderTarget::FillOpaque(const RECT &rc, COLORREF color) {
+  if (m_pixels == nullptr || GetAValue(color) != 0xFF) return false;
+  RECT device = rc;
+  OffsetRect(&device, m_org.x, m_org.y);
+  RECT box;
+  if (!IntersectRect(&box, &device, &m_clips.back())) return true;
+  // Opaque over anything is the colour itself, premultiplied or not.
+  const uint32_t argb = 0xFF000000u | GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
+  const int width = box.right - box.left;
+  cairo_surface_flush(m_surface);
+  for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, argb);
+  cairo_surface_mark_dirty_rectangle(m_surface, box.left, box.top, width, box.bottom - box.top);
+  return true;
+}
+
+bool CairoRenderTarget::StraightSegmentBox(const POINT &from, const POINT &to, RECT *box) const {
+  const int style = m_pen->GetStyle();
+  if (m_antiAlias || (style & PS_TYPE_MASK) == PS_GEOMETRIC || (style & PS_STYLE_MASK) != PS_SOLID) return false;
+  if (from.x != to.x && from.y != to.y) return false;
+  // Stroked hard-edged, the pen covers `width` pixels across the segment,
+  // starting width / 2 before it, and along it the pixels from the lower
+  // end point up to, not including, the higher one (whatever the direction).
+  const int width = std::max(1, m_pen->GetWidth());
+  if (from.x == to.x) {
+    *box = RECT{from.x - width / 2, std::min(from.y, to.y), from.x - width / 2 + width, std::max(from.y, to.y)};
+  } else {
+    *box = RECT{std::min(from.x, to.x), from.y - width / 2, std::max(from.x, to.x), from.y - width / 2 + width};
+  }
+  return true;
+}
+
 void CairoRenderTarget::SetSourceColor(COLORREF color) {
   cairo_set_source_rgba(m_cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0,
                         GetAValue(color) / 255.0);
@@ -156,6 +209,7 @@ int CairoRenderTarget::ApplyPen() {
 
 void CairoRenderTarget::StrokeFigures(const std::vector<std::vector<PointF>> &figures,
                                       const std::vector<bool> &closed) {
+  SyncClip();
   const int width = ApplyPen();
   // An odd-width stroke centred on a pixel boundary would smear over two
   // rows; centring it on the pixel's middle paints exactly the pixels GDI
@@ -174,6 +228,7 @@ void CairoRenderTarget::StrokeFigures(const std::vector<std::vector<PointF>> &fi
 
 void CairoRenderTarget::FillPolygon(const std::vector<PointF> &pts, COLORREF color) {
   if (pts.empty()) return;
+  SyncClip();
   SetSourceColor(color);
   cairo_set_antialias(m_cr, m_antiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   cairo_new_path(m_cr);
@@ -187,6 +242,8 @@ void CairoRenderTarget::FillPolygon(const std::vector<PointF> &pts, COLORREF col
 
 void CairoRenderTarget::DrawLines(const POINT *pts, int count) {
   if (!pts || count < 2) return;
+  RECT box;
+  if (count == 2 && StraightSegmentBox(pts[0], pts[1], &box) && FillOpaque(box, m_pen->GetColor())) return;
   std::vector<PointF> line;
   line.reserve(count);
   for (int i = 0; i < count; ++i) line.push_back({static_cast<double>(pts[i].x), static_cast<double>(pts[i].y)});
@@ -201,7 +258,22 @@ void CairoRenderTarget::DrawRectangle(const RECT *rc) {
     FillSolidRect(&r, m_pen->GetColor());
     return;
   }
-  // The outline lies inside the rectangle: its outer edge on the edges.
+  // The outline lies inside the rectangle: its outer edge on the edges, so
+  // a solid one is four bands of whole pixels.
+  if ((m_pen->GetStyle() & PS_STYLE_MASK) == PS_SOLID) {
+    const RECT top{r.left, r.top, r.right, r.top + width};
+    const RECT bottom{r.left, r.bottom - width, r.right, r.bottom};
+    const RECT left{r.left, r.top + width, r.left + width, r.bottom - width};
+    const RECT right{r.right - width, r.top + width, r.right, r.bottom - width};
+    // Either every band goes straight to the pixels or none does.
+    if (FillOpaque(top, m_pen->GetColor())) {
+      FillOpaque(bottom, m_pen->GetColor());
+      FillOpaque(left, m_pen->GetColor());
+      FillOpaque(right, m_pen->GetColor());
+      return;
+    }
+  }
+  SyncClip();
   ApplyPen();
   const double half = width / 2.0;
   cairo_new_path(m_cr);
@@ -213,6 +285,8 @@ void CairoRenderTarget::FillRectangle(const RECT *rc) { FillSolidRect(rc, m_brus
 
 void CairoRenderTarget::FillSolidRect(const RECT *rc, COLORREF color) {
   const RECT r = Normalized(*rc);
+  if (FillOpaque(r, color)) return;
+  SyncClip();
   SetSourceColor(color);
   cairo_new_path(m_cr);
   cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -296,6 +370,7 @@ bool CairoRenderTarget::MeasureText(const wchar_t *text, int len, SIZE *size) {
 
 bool CairoRenderTarget::TextOut(int x, int y, const wchar_t *text, int len) {
   if (!PrepareLayout(text, len)) return false;
+  SyncClip();
   pango_layout_set_single_paragraph_mode(m_layout, TRUE);
   ShowLayout(x, y);
   return true;
@@ -337,6 +412,7 @@ int CairoRenderTarget::DrawText(const wchar_t *text, int len, RECT *rc, UINT for
   if (single && (format & DT_VCENTER)) y += (rc->bottom - rc->top - logical.height) / 2;
   else if (single && (format & DT_BOTTOM)) y += rc->bottom - rc->top - logical.height;
 
+  SyncClip();
   const bool clip = !(format & DT_NOCLIP);
   if (clip) {
     cairo_save(m_cr);
@@ -358,6 +434,7 @@ void CairoRenderTarget::PaintBitmapPart(cairo_surface_t *surface, const RECT &sr
   if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
   // A sub-surface, so that padding and tiling repeat this part's own edges.
   cairo_surface_t *part = cairo_surface_create_for_rectangle(surface, src.left, src.top, sw, sh);
+  SyncClip();
   cairo_save(m_cr);
   cairo_new_path(m_cr);
   cairo_rectangle(m_cr, dst.left, dst.top, dw, dh);
@@ -438,20 +515,10 @@ void CairoRenderTarget::PushClipRect(const RECT *rc, UINT mode) {
   RECT clip;
   IntersectRect(&clip, &device, &base);
   m_clips.push_back(clip);
-  cairo_save(m_cr);
-  if (mode == RGN_COPY) cairo_reset_clip(m_cr);
-  cairo_identity_matrix(m_cr);
-  cairo_new_path(m_cr);
-  cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
-  cairo_clip(m_cr);
-  ApplyOrigin();
 }
 
 void CairoRenderTarget::PopClip() {
-  if (m_clips.size() <= 1) return;
-  m_clips.pop_back();
-  cairo_restore(m_cr);
-  ApplyOrigin();
+  if (m_clips.size() > 1) m_clips.pop_back();
 }
 
 void CairoRenderTarget::GetClipBox(RECT *rc) const {

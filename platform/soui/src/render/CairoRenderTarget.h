@@ -2,13 +2,20 @@
 //
 // State kept here, not in Cairo's own save stack: the pen, brush, font,
 // text colour, anti-aliasing switch and viewport origin are applied to the
-// Cairo context at every call, so popping a clip (a Cairo restore) never
-// brings back a stale pen or origin.
+// Cairo context at every call, so nothing drawn depends on Cairo's saved
+// state.
+//
+// A repaint pushes and pops a clip for every window it visits, most of
+// which draw nothing through Cairo: the clip stack is kept here and reaches
+// Cairo only when something is drawn through it (SyncClip). Opaque
+// pixel-aligned rectangles, which make most of a chart (candle bodies,
+// wicks, grid lines), are written straight into the image's pixels.
 #pragma once
 
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "CairoObjects.h"
@@ -62,6 +69,15 @@ class CairoRenderTarget : public TRefCounted<IRenderTarget> {
 
  private:
   void ApplyOrigin();
+  // Gives Cairo the clip on top of the stack before it draws.
+  void SyncClip();
+  // Paints rc (logical coordinates, normalised) in an opaque colour straight
+  // into the pixels, cut by the clip; false where only Cairo can paint it
+  // (a translucent colour, a surface that is not an image in memory).
+  bool FillOpaque(const RECT &rc, COLORREF color);
+  // The pixels a solid cosmetic pen covers on a horizontal or vertical
+  // segment, which Cairo would stroke hard-edged; false for any other line.
+  bool StraightSegmentBox(const POINT &from, const POINT &to, RECT *box) const;
   void SetSourceColor(COLORREF color);
   // Sets up the pen's stroke; returns the pen's painted width.
   int ApplyPen();
@@ -86,6 +102,12 @@ class CairoRenderTarget : public TRefCounted<IRenderTarget> {
   POINT m_org{0, 0};
   // Device rectangles of the pushed clips, the whole surface at the bottom.
   std::vector<RECT> m_clips;
+  // The clip Cairo holds (device rectangle).
+  RECT m_cairoClip;
+  // The image's 32-bit pixels and row length in pixels; null when the
+  // surface is not an image in memory.
+  uint32_t *m_pixels = nullptr;
+  int m_rowPixels = 0;
 };
 
 }  // namespace SOUI
