@@ -85,7 +85,7 @@ TEST_F(QuoteViewTest, ExchangeButtonsScrollTheTabsByOneTab) {
   // strip), ten in the database: the right button counts the database's.
   for (int i = 0; i < 9; ++i) {
     const std::wstring no = L"X" + std::to_wstring(i);
-    AddExchange(no.c_str(), L"交易所", 0, 10 + i);
+    AddTreeExchange(no.c_str(), L"交易所", 0, 10 + i);
   }
   ScratchDatabase db;
   ASSERT_TRUE(db.Opened());
