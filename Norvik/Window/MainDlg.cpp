@@ -48,6 +48,7 @@ CMainDlg::CMainDlg() : SHostWnd(L"LAYOUT:XML_MAINWND") {
 }
 
 CMainDlg::~CMainDlg() {
+  ReleaseTradeLists();
   if (m_tradeMutex != INVALID_HANDLE_VALUE) CloseHandle(m_tradeMutex);
 }
 
@@ -66,7 +67,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   SetWindowText(ProductTitle());
   m_initRect = GetWindowRect();
   if (SOUI::SWindow *title = FindChildByName(L"txt_title")) title->SetWindowText(ProductTitle());
-  // The trade lists are set up here, before the widgets are bound.
+  SetupTradeLists();
   BindControls();
   // The trade pane stays hidden until a trade login opens it.
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(1);
