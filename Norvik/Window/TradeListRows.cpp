@@ -54,14 +54,17 @@ void ReadOrder(ReplyObjectReader &reader, COrderRow &row) {
   reader.Real("CommodityTickSize", row.CommodityTickSize);
 }
 
-// The rows of "data" that read whole, newest first by `time`.
+// The rows of "data" that read whole, newest first by `time`. The keys are
+// sorted, not the rows, so that each row is moved once.
 template <class Row, class Read, class Time>
 std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, Read read, Time time) {
-  std::vector<TimedRow<Row>> timed;
+  std::vector<Row> unsorted;
+  std::vector<TimedRow<size_t>> order;
   const auto data = reply.is_object() ? reply.find("data") : reply.end();
   if (data != reply.end() && data->is_array()) {
     int skipped = 0;
     std::string firstFailure;
+    unsorted.reserve(data->size());
     for (const nlohmann::json &element : *data) {
       ReplyObjectReader reader(element);
       Row row;
@@ -70,15 +73,15 @@ std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, 
         if (skipped++ == 0) firstFailure = reader.Failure();
         continue;
       }
-      const int64_t key = OrderTimeKey(time(row));
-      timed.push_back({std::move(row), key});
+      order.push_back({unsorted.size(), OrderTimeKey(time(row))});
+      unsorted.push_back(std::move(row));
     }
     if (skipped > 0) LOG(WARNING) << what << " reply: " << skipped << " element(s) skipped, first: " << firstFailure;
   }
-  SortByOrderTime(timed, /*newestFirst=*/true);
+  SortByOrderTime(order, /*newestFirst=*/true);
   std::vector<Row> rows;
-  rows.reserve(timed.size());
-  for (TimedRow<Row> &row : timed) rows.push_back(std::move(row.row));
+  rows.reserve(order.size());
+  for (const TimedRow<size_t> &key : order) rows.push_back(std::move(unsorted[key.row]));
   return rows;
 }
 
