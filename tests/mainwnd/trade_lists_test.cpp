@@ -156,6 +156,36 @@ TEST_F(TradeListsTest, EveryListHoldsItsAdapterAndOnlyTheKeptFourAreSharedWithTh
   EXPECT_NE(List(L"mclv_myorder")->GetMcAdapter(), List(L"mclv_mycancelorder")->GetMcAdapter());
 }
 
+TEST_F(TradeListsTest, ThePagesCarryTheirRadiosAndButtons) {
+  struct Control {
+    const wchar_t *name;
+    const wchar_t *text;
+    ULONG_PTR data;
+  };
+  const Control controls[] = {
+      {L"rdo_hold_all", L"合\n计", 0},
+      {L"rdo_hold_detail", L"明\n细", 1},
+      {L"btn_allclose_order", L"全部平仓", 0},
+      {L"btn_quickclose_order", L"快捷平仓", 0},
+      {L"btn_quickbackhand_order", L"快捷反手", 0},
+      {L"btn_quicklock_order", L"快捷锁仓", 0},
+      {L"btn_stoploss_order", L"止盈止损", 0},
+      {L"rdo_all", L"全\n部", 0},
+      {L"rdo_cancel", L"可\n撤", 1},
+      {L"btn_all_allcancelorder", L"全部撤单", 0},
+      {L"btn_all_cancelorder", L"撤单", 0},
+      {L"btn_cancel_allcancelorder", L"全部撤单", 0},
+      {L"btn_cancel_cancelorder", L"撤单", 0},
+  };
+  for (const Control &control : controls) {
+    SCOPED_TRACE(std::wstring(control.name));
+    SOUI::SWindow *widget = Find(control.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->GetWindowText().str(), control.text);
+    EXPECT_EQ(widget->GetUserData(), control.data);
+  }
+}
+
 TEST_F(TradeListsTest, ThePositionsListDeclaresThePanelEventWithoutHandlingIt) {
   SMCListView *list = List(L"mclv_hold");
   ASSERT_TRUE(list->GetEventSet()->isEventPresent(SOUI::EventOfPanel::EventID));
