@@ -70,12 +70,17 @@ class SKlViewWnd : public SSplitWnd_Row {
   // The refresh of the visible bars: announces the shown contract to the
   // owner (EventKLView).
   void UpdateSubIndicatorTexts();
+  // Zooms the price area by `step` pixels and recomputes the drawings.
+  void Zoom(int step);
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.
   void SetMaTexts(const double values[5]);
   void SetBollTexts(double middle, double top, double bottom);
   void SetPubuTexts(const double values[6]);
+  // The main indicator's title and labels from `bar`'s cached values; VEZ
+  // and DDHX show their fixed titles and labels.
+  void UpdateMainIndicatorTexts(const CKlineBar &bar);
   // Titles every sub pane, shown or hidden, from its indicator and the
   // current parameters; then RefreshLastMainIndicator.
   void RefreshSubIndicatorTitles();

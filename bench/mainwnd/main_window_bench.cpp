@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Common/MarketModel.h"
+#include "Common/QuoteTCPApi.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/ProgramPath.h"
@@ -79,6 +80,7 @@ void BM_OpenMainWindow(benchmark::State &state) {
   SOUI::SApplication app;
   SetUpNorvikApplication(app);
   SOUI::SNotifyCenter center;
+  CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
 
   for (auto _ : state) {
     auto window = std::make_unique<CMainDlg>();

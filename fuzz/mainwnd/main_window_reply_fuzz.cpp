@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "Common/QuoteTCPApi.h"
 #include "Utils/DBManager.h"
 #include "Utils/HttpResult.h"
 #include "Utils/HttpService.h"
@@ -44,6 +45,7 @@ struct MainWindowUnderTest {
 
   SOUI::SApplication app;
   SOUI::SNotifyCenter center;
+  CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
   std::unique_ptr<CMainDlg> window;
 };
 
