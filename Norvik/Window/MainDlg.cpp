@@ -6,10 +6,13 @@
 #include "Common/MarketModel.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
+#include "Window/CaptionButtons.h"
 #include "Window/ContOperate/OrderTipsDlg.h"
 #include "Window/ControlBinder.h"
 #include "Window/DrawDlg.h"
 #include "Window/DrawOrderDlg.h"
+#include "Window/MAccounts/AccountDlg.h"
+#include "Window/MAccounts/OrderDlg.h"
 #include "Window/NMessageBox.h"
 #include "Window/PLTipsDlg.h"
 #include "chart/ActiveQuoteView.h"
@@ -51,6 +54,8 @@ CMainDlg::CMainDlg() : SHostWnd(L"LAYOUT:XML_MAINWND") {
 
 CMainDlg::~CMainDlg() {
   ReleaseTradeLists();
+  delete CAccountDlg::GetInstance();
+  delete COrderDlg::GetInstance();
   if (m_tradeMutex != INVALID_HANDLE_VALUE) CloseHandle(m_tradeMutex);
 }
 
@@ -82,22 +87,15 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
   // The favourites and the follower-account windows are loaded and created
   // here.
+  // The follower windows live until the destructor; their singletons reach them.
+  new CAccountDlg(GetHwnd());
+  new COrderDlg(GetHwnd());
   return 0;
 }
 
 void CMainDlg::OnWindowSize(UINT type, SOUI::CSize) {
   SetMsgHandled(FALSE);
-  if (m_inited == 0) return;
-  SOUI::SWindow *maximize = FindChildByName(L"btn_max");
-  SOUI::SWindow *restore = FindChildByName(L"btn_restore");
-  if (maximize == nullptr || restore == nullptr) return;
-  if (type == SIZE_MAXIMIZED) {
-    restore->SetVisible(TRUE);
-    maximize->SetVisible(FALSE);
-  } else if (type == SIZE_RESTORED) {
-    restore->SetVisible(FALSE);
-    maximize->SetVisible(TRUE);
-  }
+  if (m_inited != 0) SwitchMaximizeRestoreButtons(*this, type);
 }
 
 void CMainDlg::OnCommand(UINT, int, HWND) {}

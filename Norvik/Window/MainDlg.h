@@ -51,7 +51,8 @@ class SMCListView;
 class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> {
  public:
   CMainDlg();
-  // Closes the trade-login mutex when one is still held.
+  // Deletes the follower-account and follower orders windows, then closes
+  // the trade-login mutex when one is still held.
   ~CMainDlg() override;
 
   // The kit's event map: the first row of EventRoutes() that matches the

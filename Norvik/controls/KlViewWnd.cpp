@@ -118,6 +118,7 @@ void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
 }
 
 void SKlViewWnd::UpdateSubIndicatorTexts() {
+  LayoutVisibleBars();
   EventKLView evt(this);
   evt.m_exchangeNo = m_contractInfo.m_commodity.m_exchange.m_exchangeNo;
   evt.m_commodityNo = m_contractInfo.m_commodity.m_commodityNo;

@@ -1,6 +1,7 @@
 // The K-line window of the price-area benchmarks, off screen: Norvik's
-// widget classes, a host of the given size built from `layout`, and the
-// price area with the adapter the window attached to it.
+// widget classes, the built-in indicator parameters, a host of the given
+// size built from `layout`, and the price area with the adapter the window
+// attached to it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Norvik/WidgetClasses.h"
+#include "chart/IdxConfig.h"
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
@@ -48,6 +50,7 @@ struct KlineBenchHost {
     return false;
   }
 
+  std::unique_ptr<CIdxConfig> config = std::make_unique<CIdxConfig>();  // read by the window's refresh
   std::unique_ptr<SOUI::SApplication> app = std::make_unique<SOUI::SApplication>();
   std::unique_ptr<SOUI::SHostWnd> host = std::make_unique<SOUI::SHostWnd>();  // goes before the application
   SOUI::SKlViewWnd *wnd = nullptr;
