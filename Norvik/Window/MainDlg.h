@@ -215,7 +215,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   template <class Chart>
   void UpdatePositionLines(Chart *chart, const SOUI::SStringW &exchangeNo, int commodityType,
                            const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo);
-  // The charts of the window's quote view; null when the layout has none.
+  // The charts of the active quote view; null without one.
   SOUI::SFSViewWnd *ShownFsView();
   SOUI::SKlViewWnd *ShownKlView();
   // Both charts' lines for the contracts they show.

@@ -11,6 +11,8 @@
 #include "Window/PositionLines.h"
 #include "controls/FSViewWnd.h"
 #include "controls/KlViewWnd.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
 
 #include <nlohmann/json.hpp>
 #include <soui/controls/SListView.h>
@@ -85,9 +87,13 @@ void CMainDlg::UpdateFsPositionLines(SOUI::SFSViewWnd *chart, const SOUI::SStrin
   UpdatePositionLines(chart, exchangeNo, commodityType, commodityNo, contractNo);
 }
 
-SOUI::SFSViewWnd *CMainDlg::ShownFsView() { return FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview"); }
+SOUI::SFSViewWnd *CMainDlg::ShownFsView() {
+  return ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview") : nullptr;
+}
 
-SOUI::SKlViewWnd *CMainDlg::ShownKlView() { return FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview"); }
+SOUI::SKlViewWnd *CMainDlg::ShownKlView() {
+  return ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview") : nullptr;
+}
 
 void CMainDlg::RedrawPositionLines() {
   if (SOUI::SFSViewWnd *fs = ShownFsView()) {

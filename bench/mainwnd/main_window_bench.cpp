@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Common/MarketModel.h"
+#include "chart/IdxConfig.h"
 #include "Common/QuoteTCPApi.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
@@ -80,6 +81,7 @@ void BM_OpenMainWindow(benchmark::State &state) {
   SOUI::SApplication app;
   SetUpNorvikApplication(app);
   SOUI::SNotifyCenter center;
+  CIdxConfig indicators;  // the K-line window reads the indicator parameters
   CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
 
   for (auto _ : state) {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "Common/MarketModel.h"
+#include "Common/QuoteTCPApi.h"
+#include "chart/IdxConfig.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpRequestId.h"
@@ -90,6 +92,8 @@ void BM_PositionsReply(benchmark::State &state) {
     SOUI::SApplication app;
     SetUpNorvikApplication(app);
     SOUI::SNotifyCenter center;
+    CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
+    CIdxConfig indicators;      // the K-line window reads the indicator parameters
     PostedRequests requests;  // the stop-rule queries are kept, not sent
     auto window = std::make_unique<CMainDlg>();
     window->Create(nullptr, 0, 0, 0, 0);

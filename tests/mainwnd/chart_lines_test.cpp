@@ -1,13 +1,14 @@
 // The main window's charts and the position lines: a positions reply and a
 // stop-rule reply redraw the lines of the contract a chart shows, a reply
 // for another contract leaves them, and a contract the market tree does not
-// know changes nothing. The time-sharing chart is added to the window from
-// its own layout, where the quote view will hold it.
+// know changes nothing. The charts are those of the window's quote view.
 #include "Common/AppEvents.h"
-#include "Common/QuoteTCPApi.h"
 #include "Utils/HttpRequestId.h"
 #include "Window/Adapter/PositionList.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
 #include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
 #include "controls/FloatLine.h"
 #include "controls/PositionLine.h"
 
@@ -44,12 +45,15 @@ class ChartLinesTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     PositionList.clear();
     OpenMainWindow();
-    ASSERT_TRUE(m_window->CreateChildren(L"<include src=\"LAYOUT:CHART_FS_VIEW\"/>"));
-    m_chart = m_window->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
+    ASSERT_NE(ActiveQuoteView, nullptr);
+    m_chart = ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
+    m_klChart = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
     ASSERT_NE(m_chart, nullptr);
+    ASSERT_NE(m_klChart, nullptr);
     CContract *shown = FindExchange(L"SHFE")->FindCommodity(L"cu")->FindContract(kFixtureContract);
     ASSERT_NE(shown, nullptr);
     m_chart->SetContract(shown->m_info);
+    m_klChart->SetContract(shown->m_info, 1);
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
@@ -58,8 +62,8 @@ class ChartLinesTest : public MainWindowFixture {
   SOUI::SPositionLine *PositionLine(const wchar_t *name) { return m_chart->FindChildByName2<SOUI::SPositionLine>(name); }
   SOUI::SFloatLine *StopLine(const wchar_t *name) { return m_chart->FindChildByName2<SOUI::SFloatLine>(name); }
 
-  CQuoteTCPApi m_session;  // the chart subscribes its contract's quotes
   SOUI::SFSViewWnd *m_chart = nullptr;
+  SOUI::SKlViewWnd *m_klChart = nullptr;
 };
 
 TEST_F(ChartLinesTest, PositionsOfTheShownContractSetItsLongLine) {
@@ -72,6 +76,10 @@ TEST_F(ChartLinesTest, PositionsOfTheShownContractSetItsLongLine) {
   EXPECT_EQ(buy->GetMul(), 5);
   EXPECT_EQ(buy->GetTick(), 0);
   EXPECT_FALSE(PositionLine(L"pl_sell")->IsVisible(FALSE));
+  // The K-line chart shows the same contract: the same line.
+  SOUI::SPositionLine *klBuy = m_klChart->FindChildByName2<SOUI::SPositionLine>(L"pl_buy");
+  EXPECT_DOUBLE_EQ(klBuy->GetPosPrice(), 3506);
+  EXPECT_EQ(klBuy->GetSize(), 5);
 }
 
 TEST_F(ChartLinesTest, AStopRuleReplyForTheShownContractMovesItsStopLinesOnly) {
