@@ -4,31 +4,17 @@
 // and a fills reply of 5,000 fills read and sorted newest first (target:
 // under 20 ms).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "Common/MarketModel.h"
-#include "Common/QuoteTCPApi.h"
-#include "chart/IdxConfig.h"
-#include "Utils/DBManager.h"
-#include "Utils/DrawOrderManager.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
 #include "Utils/HttpService.h"
-#include "Utils/ProgramPath.h"
 #include "Window/Adapter/PositionList.h"
-#include "Window/ContOperate/OrderTipsDlg.h"
-#include "Window/DrawDlg.h"
-#include "Window/DrawOrderDlg.h"
 #include "Window/MainDlg.h"
-#include "Window/PLTipsDlg.h"
 #include "Window/TradeListRows.h"
-#include "soui/SApplication.h"
-#include "soui/SNotifyCenter.h"
-#include "support/norvik_application.h"
+#include "main_window_bench_scene.h"
 #include "support/posted_requests.h"
 
 namespace {
@@ -78,47 +64,25 @@ void BM_FillsReply(benchmark::State &state) {
 BENCHMARK(BM_FillsReply)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_PositionsReply(benchmark::State &state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "norvik-lists-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    state.SkipWithError("no scratch folder");
+  MainWindowBenchScene scene("norvik-lists-bench");
+  if (!scene.Ready()) {
+    state.SkipWithError("no scratch database");
     return;
   }
-  OverrideProgramFilePath(std::filesystem::path(pattern + "/Norvik").wstring());
-  if (DBOpen() != 1) {
-    state.SkipWithError("no database");
-    return;
+  scene.StartApplication();
+  PostedRequests requests;  // the stop-rule queries are kept, not sent
+  auto window = std::make_unique<CMainDlg>();
+  window->Create(nullptr, 0, 0, 0, 0);
+  window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+  const std::string body = PositionsReply(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    window->SendMessage(UM_HTTP_RESPONSE, UserPosition, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
+    state.PauseTiming();
+    if (requests.Take().size() != static_cast<size_t>(state.range(0))) state.SkipWithError("queries missing");
+    state.ResumeTiming();
   }
-  {
-    SOUI::SApplication app;
-    SetUpNorvikApplication(app);
-    SOUI::SNotifyCenter center;
-    CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
-    CIdxConfig indicators;      // the K-line window reads the indicator parameters
-    PostedRequests requests;  // the stop-rule queries are kept, not sent
-    auto window = std::make_unique<CMainDlg>();
-    window->Create(nullptr, 0, 0, 0, 0);
-    window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
-    const std::string body = PositionsReply(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-      window->SendMessage(UM_HTTP_RESPONSE, UserPosition, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
-      state.PauseTiming();
-      if (requests.Take().size() != static_cast<size_t>(state.range(0))) state.SkipWithError("queries missing");
-      state.ResumeTiming();
-    }
-    window->DestroyWindow();
-    window.reset();
-    for (SOUI::SHostWnd *popup : {static_cast<SOUI::SHostWnd *>(COrderTipsDlg::GetInstance()),
-                                  static_cast<SOUI::SHostWnd *>(CDrawDlg::GetInstance()),
-                                  static_cast<SOUI::SHostWnd *>(CDrawOrderDlg::GetInstance()),
-                                  static_cast<SOUI::SHostWnd *>(CPLTipsDlg::GetInstance())})
-      popup->DestroyWindow();
-  }
+  window->DestroyWindow();
   PositionList.clear();
-  DrawOrderManager::GetInstance()->SetTarget(nullptr);
-  MarketTree.clear();
-  DBClose();
-  OverrideProgramFilePath(L"");
-  std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_PositionsReply)->Arg(500)->Unit(benchmark::kMillisecond);
 
