@@ -70,12 +70,12 @@ class SKlViewWnd : public SSplitWnd_Row {
   // The refresh of the visible bars: the visible-range pass, then announces
   // the shown contract to the owner (EventKLView).
   void UpdateSubIndicatorTexts();
-  // Zooms the price area by `step` pixels and recomputes the drawings.
-  void Zoom(int step);
   // The visible-range pass (KlViewWndVisible.cpp): the price range, the
   // main indicator's curves, the candles' arrows and the overlay's marks of
   // the bars in view of "kl_view"; then repaints it.
   void LayoutVisibleBars();
+  // Zooms the price area by `step` pixels and recomputes the drawings.
+  void Zoom(int step);
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.
