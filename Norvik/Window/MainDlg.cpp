@@ -53,6 +53,7 @@ CMainDlg::CMainDlg() : SHostWnd(L"LAYOUT:XML_MAINWND") {
 }
 
 CMainDlg::~CMainDlg() {
+  ReleaseTradeLists();
   delete CAccountDlg::GetInstance();
   delete COrderDlg::GetInstance();
   if (m_tradeMutex != INVALID_HANDLE_VALUE) CloseHandle(m_tradeMutex);
@@ -73,7 +74,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   SetWindowText(ProductTitle());
   m_initRect = GetWindowRect();
   if (SOUI::SWindow *title = FindChildByName(L"txt_title")) title->SetWindowText(ProductTitle());
-  // The trade lists are set up here, before the widgets are bound.
+  SetupTradeLists();
   BindControls();
   // The trade pane stays hidden until a trade login opens it.
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(1);

@@ -42,6 +42,11 @@ class CPositionDetailAdapter;
 class HttpResult;
 template <class Owner>
 struct ControlBinding;
+namespace SOUI {
+class SFSViewWnd;
+class SKlViewWnd;
+class SMCListView;
+}  // namespace SOUI
 
 class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> {
  public:
@@ -75,6 +80,48 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // Where the handlers of later windows look things up.
   const SOUI::CRect &GetInitRect() const { return m_initRect; }
+
+  // ---- trade lists (MainDlg_TradeLists.cpp)
+  // Creates the fourteen trade-list adapters and sets each on its list,
+  // keeping the positions, position-detail and two order adapters (and the
+  // positions and order lists); the other ten belong to their lists alone,
+  // and one whose list is missing is released at once. Called again, it
+  // first lets go of the adapters it kept.
+  void SetupTradeLists();
+  // Each posts its query to the window with the session token alone (an
+  // empty one without a session): positions 16, today's orders 14,
+  // cancellable orders 15, today's fills 28, funds 21, conditional orders 52.
+  void QueryPositions();
+  void QueryTodayOrders();
+  void QueryCancellableOrders();
+  void QueryTodayFills();
+  void QueryFund();
+  void QueryConditionOrders();
+  // Replies of 28, 14 and 15 (body read as an object with "code" 0): the
+  // list's rows become the reply's, newest first.
+  void OnTodayFillsComplete(HttpResult *reply);
+  void OnTodayOrdersComplete(HttpResult *reply);
+  void OnCancellableOrdersComplete(HttpResult *reply);
+  // Reply of 16: PositionList, the grouped and the detail list take the
+  // reply's positions; one stop-rule query (34) goes out per grouped row;
+  // both charts' lines are recomputed.
+  void OnPositionsComplete(HttpResult *reply);
+
+  // ---- position lines (MainDlg_PositionLines.cpp)
+  // Recompute the six price lines of `chart` for the contract of that key
+  // from PositionList and the positions adapter's stop rules. Nothing for a
+  // null chart or a contract missing from the market tree.
+  void UpdateKlPositionLines(SOUI::SKlViewWnd *chart, const SOUI::SStringW &exchangeNo, int commodityType,
+                             const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo);
+  void UpdateFsPositionLines(SOUI::SFSViewWnd *chart, const SOUI::SStringW &exchangeNo, int commodityType,
+                             const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo);
+  // EventKLView / EventFSView of a chart: its lines for the contract it now
+  // shows. An event of another class does nothing.
+  void OnShowKl(SOUI::EventArgs *event);
+  void OnShowFs(SOUI::EventArgs *event);
+  // Reply of 34: the positions adapter takes the rules of the echoed key
+  // ("src"); a chart showing that contract redraws its lines.
+  void OnStopProfitLossComplete(HttpResult *reply);
 
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
@@ -156,15 +203,33 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Request 13: the draw order that fired is gone, accepted or not.
   void RemoveFiredDrawOrder(HttpResult *reply);
 
+  template <class Adapter>
+  Adapter *BindNewAdapter(const wchar_t *listName, SOUI::SMCListView *&list, Adapter *adapter);
+  // The adapter of the list `listName` when it is an Adapter, else null.
+  template <class Adapter>
+  Adapter *FindListAdapter(const wchar_t *listName, SOUI::SMCListView **list = nullptr);
+  void FillOrderList(const wchar_t *listName, HttpResult *reply);
+  void QueryStopRulesOfPositions();
+  // Drops the four adapters' creation references.
+  void ReleaseTradeLists();
+  template <class Chart>
+  void UpdatePositionLines(Chart *chart, const SOUI::SStringW &exchangeNo, int commodityType,
+                           const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo);
+  // The charts of the active quote view; null without one.
+  SOUI::SFSViewWnd *ShownFsView();
+  SOUI::SKlViewWnd *ShownKlView();
+  // Both charts' lines for the contracts they show.
+  void RedrawPositionLines();
+
   int m_inited = 0;
   HANDLE m_tradeMutex = INVALID_HANDLE_VALUE;
   SOUI::CRect m_initRect;
   POINT m_ptLastClick{0, 0};
-  SOUI::SWindow *m_holdList = nullptr;
+  SOUI::SMCListView *m_holdList = nullptr;
   CHoldsMcAdapter *m_holdsAdapter = nullptr;
   CPositionDetailAdapter *m_holdDetailAdapter = nullptr;
-  SOUI::SWindow *m_orderList = nullptr;
+  SOUI::SMCListView *m_orderList = nullptr;
   COrdersMcAdapter *m_ordersAdapter = nullptr;
-  SOUI::SWindow *m_cancelList = nullptr;
+  SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
 };

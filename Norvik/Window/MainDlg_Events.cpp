@@ -1,6 +1,7 @@
 // The main window's event map: the caption buttons and, as the windows'
 // handlers join it, the notify centre's events. A row per event id and
 // sender; the first row that matches handles the event.
+#include "Common/AppEvents.h"
 #include "Window/MainDlg.h"
 
 #include <soui/EventMap.h>
@@ -14,6 +15,8 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {SOUI::EVT_CMD, L"btn_min", &CMainDlg::SendMinimize, nullptr},
       {SOUI::EVT_CMD, L"btn_max", &CMainDlg::SendMaximize, nullptr},
       {SOUI::EVT_CMD, L"btn_restore", &CMainDlg::SendRestore, nullptr},
+      {EventFSView::EventID, L"spr_fsview", nullptr, &CMainDlg::OnShowFs},
+      {EventKLView::EventID, L"spr_klview", nullptr, &CMainDlg::OnShowKl},
   };
   return kRoutes;
 }

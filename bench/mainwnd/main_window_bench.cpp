@@ -2,25 +2,14 @@
 // the local database) to the end of OnInitDialog, with 20,000 contracts in
 // the tree (target: under 300 ms).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Common/MarketModel.h"
-#include "Common/QuoteTCPApi.h"
 #include "Utils/DBManager.h"
-#include "Utils/DrawOrderManager.h"
-#include "Utils/ProgramPath.h"
-#include "Window/ContOperate/OrderTipsDlg.h"
-#include "Window/DrawDlg.h"
-#include "Window/DrawOrderDlg.h"
 #include "Window/MainDlg.h"
-#include "Window/PLTipsDlg.h"
-#include "soui/SApplication.h"
-#include "soui/SNotifyCenter.h"
-#include "support/norvik_application.h"
+#include "main_window_bench_scene.h"
 
 namespace {
 
@@ -65,22 +54,13 @@ void FillCodeTables() {
 }
 
 void BM_OpenMainWindow(benchmark::State &state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "norvik-main-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    state.SkipWithError("no scratch folder");
-    return;
-  }
-  OverrideProgramFilePath(std::filesystem::path(pattern + "/Norvik").wstring());
-  if (DBOpen() != 1) {
-    state.SkipWithError("no database");
+  MainWindowBenchScene scene("norvik-main-bench");
+  if (!scene.Ready()) {
+    state.SkipWithError("no scratch database");
     return;
   }
   FillCodeTables();
-
-  SOUI::SApplication app;
-  SetUpNorvikApplication(app);
-  SOUI::SNotifyCenter center;
-  CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
+  scene.StartApplication();
 
   for (auto _ : state) {
     auto window = std::make_unique<CMainDlg>();
@@ -90,18 +70,9 @@ void BM_OpenMainWindow(benchmark::State &state) {
     if (MarketTree.empty()) state.SkipWithError("the market tree is empty");
     window->DestroyWindow();
     window.reset();
-    for (SOUI::SHostWnd *popup : {static_cast<SOUI::SHostWnd *>(COrderTipsDlg::GetInstance()),
-                                  static_cast<SOUI::SHostWnd *>(CDrawDlg::GetInstance()),
-                                  static_cast<SOUI::SHostWnd *>(CDrawOrderDlg::GetInstance()),
-                                  static_cast<SOUI::SHostWnd *>(CPLTipsDlg::GetInstance())})
-      popup->DestroyWindow();
+    MainWindowBenchScene::DestroyPopups();
     state.ResumeTiming();
   }
-  DrawOrderManager::GetInstance()->SetTarget(nullptr);
-  MarketTree.clear();
-  DBClose();
-  OverrideProgramFilePath(L"");
-  std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond);
 

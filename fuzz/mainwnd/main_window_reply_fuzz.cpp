@@ -20,6 +20,7 @@
 #include "Utils/HttpService.h"
 #include "Utils/ProgramPath.h"
 #include "Window/MainDlg.h"
+#include "chart/IdxConfig.h"
 #include "soui/SApplication.h"
 #include "soui/SHostDialog.h"
 #include "soui/SNotifyCenter.h"
@@ -46,6 +47,7 @@ struct MainWindowUnderTest {
   SOUI::SApplication app;
   SOUI::SNotifyCenter center;
   CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
+  CIdxConfig indicators;      // the K-line window reads the indicator parameters
   std::unique_ptr<CMainDlg> window;
 };
 

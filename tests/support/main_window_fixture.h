@@ -33,6 +33,7 @@
 #include "Window/DrawOrderDlg.h"
 #include "Window/MainDlg.h"
 #include "Window/PLTipsDlg.h"
+#include "chart/IdxConfig.h"
 
 #include "config/config_files.h"
 #include "quote/market_fixture.h"
@@ -118,6 +119,7 @@ class MainWindowFixture : public NorvikUiFixture {
   ScratchDatabase m_db;
   SOUI::SNotifyCenter m_center;
   CQuoteTCPApi m_quoteSession;
+  CIdxConfig m_indicators;  // the K-line window reads the indicator parameters
   MessageBoxScript m_boxes;
   PostedRequests m_requests;
   std::unique_ptr<CMainDlg> m_window;

@@ -1,0 +1,138 @@
+// The position and stop lines of the main window's two charts: recomputed
+// for the contract a chart shows whenever it changes contract, the positions
+// change or a stop-profit/stop-loss rule reply arrives.
+#include "Common/AppEvents.h"
+#include "Common/MarketModel.h"
+#include "Utils/Encoding.h"
+#include "Utils/HttpResult.h"
+#include "Window/Adapter/HoldsMcAdapter.h"
+#include "Window/Adapter/PositionList.h"
+#include "Window/MainDlg.h"
+#include "Window/PositionLines.h"
+#include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+
+#include <nlohmann/json.hpp>
+#include <soui/controls/SListView.h>
+
+#include <string>
+
+namespace {
+
+// The contract of a chart, as the position key spells it.
+struct ChartContract {
+  SOUI::SStringW exchangeNo;
+  int commodityType = 0;
+  SOUI::SStringW commodityNo;
+  SOUI::SStringW contractNo;
+
+  bool operator==(const ChartContract &) const = default;
+};
+
+ChartContract ContractOf(const CContractInfo &info) {
+  return {info.m_commodity.m_exchange.m_exchangeNo, info.m_commodity.m_commodityType, info.m_commodity.m_commodityNo,
+          info.m_contractNo};
+}
+
+template <class Event>
+ChartContract ContractOf(const Event &event) {
+  return {event.m_exchangeNo, event.m_commodityType, event.m_commodityNo, event.m_contractNo};
+}
+
+// The echoed key of a stop-rule reply; an unreadable one matches no chart.
+bool ReadEchoedContract(const nlohmann::json &reply, ChartContract &contract) {
+  const auto src = reply.is_object() ? reply.find("src") : reply.end();
+  if (src == reply.end() || !src->is_object()) return false;
+  const auto text = [&](const char *key, SOUI::SStringW &out) {
+    const auto value = src->find(key);
+    if (value == src->end() || !value->is_string()) return false;
+    out = Utf8ToWide(value->get<std::string>()).c_str();
+    return true;
+  };
+  const auto type = src->find("CommodityType");
+  if (type == src->end() || !type->is_number()) return false;
+  contract.commodityType = type->get<int>();
+  return text("ExchangeNo", contract.exchangeNo) && text("CommodityNo", contract.commodityNo) &&
+         text("ContractNo", contract.contractNo);
+}
+
+}  // namespace
+
+template <class Chart>
+void CMainDlg::UpdatePositionLines(Chart *chart, const SOUI::SStringW &exchangeNo, int commodityType,
+                                   const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo) {
+  if (chart == nullptr) return;
+  CExchangeNode *exchange = FindExchange(exchangeNo);
+  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(commodityNo) : nullptr;
+  CContract *contract = commodity != nullptr ? commodity->FindContract(contractNo) : nullptr;
+  if (contract == nullptr) return;
+  std::vector<CStopSettingRecord> rules;
+  if (m_holdsAdapter != nullptr) {
+    rules = m_holdsAdapter->GetStopSettingsOfContract(exchangeNo, commodityType, commodityNo, contractNo);
+  }
+  const PositionLinesPlan plan =
+      PlanPositionLines(*contract, FindPositions(exchangeNo, commodityType, commodityNo, contractNo), rules);
+  ShowPositionLines(*chart, plan);
+}
+
+void CMainDlg::UpdateKlPositionLines(SOUI::SKlViewWnd *chart, const SOUI::SStringW &exchangeNo, int commodityType,
+                                     const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo) {
+  UpdatePositionLines(chart, exchangeNo, commodityType, commodityNo, contractNo);
+}
+
+void CMainDlg::UpdateFsPositionLines(SOUI::SFSViewWnd *chart, const SOUI::SStringW &exchangeNo, int commodityType,
+                                     const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo) {
+  UpdatePositionLines(chart, exchangeNo, commodityType, commodityNo, contractNo);
+}
+
+SOUI::SFSViewWnd *CMainDlg::ShownFsView() {
+  return ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview") : nullptr;
+}
+
+SOUI::SKlViewWnd *CMainDlg::ShownKlView() {
+  return ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview") : nullptr;
+}
+
+void CMainDlg::RedrawPositionLines() {
+  if (SOUI::SFSViewWnd *fs = ShownFsView()) {
+    const ChartContract shown = ContractOf(fs->GetContractInfo());
+    UpdateFsPositionLines(fs, shown.exchangeNo, shown.commodityType, shown.commodityNo, shown.contractNo);
+  }
+  if (SOUI::SKlViewWnd *kl = ShownKlView()) {
+    const ChartContract shown = ContractOf(kl->GetContractInfo());
+    UpdateKlPositionLines(kl, shown.exchangeNo, shown.commodityType, shown.commodityNo, shown.contractNo);
+  }
+}
+
+void CMainDlg::OnShowKl(SOUI::EventArgs *event) {
+  auto *shown = SOUI::sobj_cast<EventKLView>(event);
+  if (shown == nullptr) return;
+  UpdateKlPositionLines(SOUI::sobj_cast<SOUI::SKlViewWnd>(event->sender), shown->m_exchangeNo,
+                        shown->m_commodityType, shown->m_commodityNo, shown->m_contractNo);
+}
+
+void CMainDlg::OnShowFs(SOUI::EventArgs *event) {
+  auto *shown = SOUI::sobj_cast<EventFSView>(event);
+  if (shown == nullptr) return;
+  UpdateFsPositionLines(SOUI::sobj_cast<SOUI::SFSViewWnd>(event->sender), shown->m_exchangeNo,
+                        shown->m_commodityType, shown->m_commodityNo, shown->m_contractNo);
+}
+
+void CMainDlg::OnStopProfitLossComplete(HttpResult *reply) {
+  const nlohmann::json rules = nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
+  if (m_holdsAdapter == nullptr) return;
+  m_holdsAdapter->ApplyStopProfitLoss(rules);
+  m_holdsAdapter->notifyDataSetChanged();
+  ChartContract echoed;
+  if (!ReadEchoedContract(rules, echoed)) return;
+  SOUI::SFSViewWnd *fs = ShownFsView();
+  if (fs != nullptr && ContractOf(fs->GetContractInfo()) == echoed) {
+    UpdateFsPositionLines(fs, echoed.exchangeNo, echoed.commodityType, echoed.commodityNo, echoed.contractNo);
+  }
+  SOUI::SKlViewWnd *kl = ShownKlView();
+  if (kl != nullptr && ContractOf(kl->GetContractInfo()) == echoed) {
+    UpdateKlPositionLines(kl, echoed.exchangeNo, echoed.commodityType, echoed.commodityNo, echoed.contractNo);
+  }
+}

@@ -1,0 +1,23 @@
+// Reading the trade-list replies of today's fills and of the two order
+// queries into list rows, newest first.
+//
+// Each element of the reply's "data" must carry every key of its record
+// with its JSON type (see ReplyObjectReader); an element that does not is
+// skipped, and a reply with skipped elements writes one warning line. A
+// "data" that is missing, null or not an array gives no rows. Rows whose
+// time does not read as "year-month-day hour:minute:second" come after the
+// readable ones. Nothing here throws.
+#pragma once
+
+#include "Window/Adapter/DealsMcAdapter.h"
+#include "Window/Adapter/OrdersMcAdapter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+// Today's fills (request 28); the contract is the commodity number followed
+// by the contract number.
+std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply);
+// Today's or the cancellable orders (requests 14 and 15), by "CreateTime".
+std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply);

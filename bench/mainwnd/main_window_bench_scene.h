@@ -1,0 +1,71 @@
+// What the main window's benchmarks share: a scratch program folder with
+// its database open, and the application the window needs (Norvik's
+// resources and widgets, the notify centre, the indicator parameters and a
+// quote session without a connection). Destroying the scene destroys the
+// pop-ups' windows that the main window created, then the folder.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Common/MarketModel.h"
+#include "Common/QuoteTCPApi.h"
+#include "Utils/DBManager.h"
+#include "Utils/DrawOrderManager.h"
+#include "Utils/ProgramPath.h"
+#include "Window/ContOperate/OrderTipsDlg.h"
+#include "Window/DrawDlg.h"
+#include "Window/DrawOrderDlg.h"
+#include "Window/PLTipsDlg.h"
+#include "chart/IdxConfig.h"
+#include "soui/SApplication.h"
+#include "soui/SNotifyCenter.h"
+#include "support/norvik_application.h"
+
+class MainWindowBenchScene {
+ public:
+  // `name` tells the scratch folders of the benchmarks apart.
+  explicit MainWindowBenchScene(const char *name) {
+    m_folder = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+    if (mkdtemp(m_folder.data()) == nullptr) {
+      m_folder.clear();
+      return;
+    }
+    OverrideProgramFilePath(std::filesystem::path(m_folder + "/Norvik").wstring());
+    m_open = DBOpen() == 1;
+  }
+  ~MainWindowBenchScene() {
+    DestroyPopups();
+    DrawOrderManager::GetInstance()->SetTarget(nullptr);
+    MarketTree.clear();
+    DBClose();
+    OverrideProgramFilePath(L"");
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
+  }
+  MainWindowBenchScene(const MainWindowBenchScene &) = delete;
+  MainWindowBenchScene &operator=(const MainWindowBenchScene &) = delete;
+
+  // The folder was made and its database opened.
+  bool Ready() const { return m_open; }
+  // The application, set up on first use (after the code tables are filled).
+  void StartApplication() {
+    SetUpNorvikApplication(m_app);
+  }
+  static void DestroyPopups() {
+    for (SOUI::SHostWnd *popup : {static_cast<SOUI::SHostWnd *>(COrderTipsDlg::GetInstance()),
+                                  static_cast<SOUI::SHostWnd *>(CDrawDlg::GetInstance()),
+                                  static_cast<SOUI::SHostWnd *>(CDrawOrderDlg::GetInstance()),
+                                  static_cast<SOUI::SHostWnd *>(CPLTipsDlg::GetInstance())})
+      popup->DestroyWindow();
+  }
+
+ private:
+  std::string m_folder;
+  bool m_open = false;
+  SOUI::SApplication m_app;
+  SOUI::SNotifyCenter m_center;
+  CIdxConfig m_indicators;       // the K-line window reads the indicator parameters
+  CQuoteTCPApi m_quoteSession;   // without a connection: subscriptions go nowhere
+};
