@@ -1,5 +1,6 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "DrawBox/QXLine.h"
 #include "controls/ComboBox2.h"
 #include "controls/ComboView2.h"
 #include "controls/DateTimePicker2.h"
@@ -68,4 +69,5 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SFloatLine>(application);
   Register<CFloatProfitText>(application);
   Register<SOUI::SProgressRing>(application);
+  Register<CQXLine>(application);
 }
