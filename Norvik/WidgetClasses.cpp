@@ -1,6 +1,8 @@
 #include "Norvik/WidgetClasses.h"
 
 #include "DrawBox/QXLine.h"
+#include "chart/ChartInfoView.h"
+#include "chart/ChartView.h"
 #include "controls/ComboBox2.h"
 #include "controls/ComboView2.h"
 #include "controls/DateTimePicker2.h"
@@ -60,7 +62,10 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SQuotesMCListView2>(application);
   Register<SOUI::SSwitch>(application);
   Register<SOUI::SSpinButtonEx>(application);
+  Register<SOUI::SChartView>(application);
+  Register<SOUI::SChartInfoView>(application);
   Register<CQuoteText>(application);
+  Register<SCChartViewSplit>(application);
   Register<SOUI::SEdit2>(application);
   Register<SDateTimePicker2>(application);
   Register<SLineList>(application);

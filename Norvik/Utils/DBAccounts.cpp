@@ -45,7 +45,9 @@ void DBSelectAccounts(std::vector<CAccountRecord> &records) {
     record.m_address = query.ColumnText(1);
     record.m_port = query.ColumnInt(2);
     record.m_account = query.ColumnText(3);
-    record.m_password = DBDecryptPassword(query.ColumnUtf8(4));
+    // An empty column holds no cipher text: it is an empty password.
+    const std::string stored = query.ColumnUtf8(4);
+    record.m_password = stored.empty() ? std::wstring() : DBDecryptPassword(stored);
     record.m_nickname = query.ColumnText(5);
     records.push_back(std::move(record));
   }

@@ -51,6 +51,7 @@ class DrawOrderManager {
   // The window that receives the replies of fired draw orders; without one
   // the orders are still sent and their replies discarded.
   void SetTarget(HWND target);
+  HWND GetTarget() const { return m_target; }
 
   // Appends a copy of `record` (stored already, so with its row id).
   void AddOrder(const CDrawOrderRecord &record);

@@ -52,9 +52,6 @@ std::wstring RuleValues(Rule *e) {
                 e->GetFloatLoss());
 }
 
-// The low 32 bits of a record id, as the receiving dialog reads them back.
-int RecordId32(int64_t recordId) { return static_cast<int>(static_cast<uint32_t>(recordId)); }
-
 // The query's reply with the asked contract and side under "src". A failed
 // call gives an object with "src" alone; a reply that is not a JSON object
 // gives the empty text.
@@ -231,7 +228,7 @@ HttpResult *CallRequest(int requestId, CHttpHttpEntity *entity) {
           e->GetToken(), e->GetRecordId(), e->GetExchangeNo(), e->GetCommodityType(), e->GetCommodityNo(),
           e->GetContractNo(), e->GetMatchSide(), e->GetOrderQty(), e->GetCloseType(), e->GetStopWin(),
           e->GetStopLoss(), e->GetFloatLoss(), e->GetState()));
-      result->SetText(0, (Format(L"HTTP 请求id:%d RecordId:%d ", e->GetId(), RecordId32(e->GetRecordId())) +
+      result->SetText(0, (Format(L"HTTP 请求id:%d RecordId:%lld ", e->GetId(), static_cast<long long>(e->GetRecordId())) +
                           Contract(e) + RuleValues(e) + Format(L" State:%d", e->GetState()))
                              .c_str());
       return result;
@@ -244,13 +241,13 @@ HttpResult *CallRequest(int requestId, CHttpHttpEntity *entity) {
         HttpResult *result =
             Reply(RequestStopWinLossDel(e->GetToken(), e->GetRecordId(), e->GetExchangeNo(), e->GetCommodityType(),
                                         e->GetCommodityNo(), e->GetContractNo(), e->GetMatchSide()));
-        result->SetText(0, Format(L"%d", RecordId32(e->GetRecordId())).c_str());
+        result->SetText(0, Format(L"%lld", static_cast<long long>(e->GetRecordId())).c_str());
         return result;
       }
       HttpResult *result = Reply(RequestStopWinLossEnable(e->GetToken(), e->GetRecordId(), e->GetExchangeNo(),
                                                           e->GetCommodityType(), e->GetCommodityNo(),
                                                           e->GetContractNo(), e->GetMatchSide(), e->GetEnable()));
-      result->SetText(0, (Format(L"HTTP 请求id:%d RecordId:%d ", e->GetId(), RecordId32(e->GetRecordId())) +
+      result->SetText(0, (Format(L"HTTP 请求id:%d RecordId:%lld ", e->GetId(), static_cast<long long>(e->GetRecordId())) +
                           Contract(e) + Format(L" MatchSide:%d Enable:%ls", e->GetMatchSide(),
                                                e->GetEnable() ? L"true" : L"false"))
                              .c_str());

@@ -18,7 +18,7 @@
 //   9-13, 22, 23  Text[0] order description, Text[1] DrawOrderId
 //   26, 27        Text[0] cancel description
 //   35, 36, 37    Text[0] rule description
-//   38            Text[0] record id (its low 32 bits, signed)
+//   38            Text[0] record id ("%lld")
 //   8             Text[0] Param1;  29: Text[0] Param2
 //   30-33         Value = the entity's Tag
 //   34            Body = the reply with member "src" (the asked contract and

@@ -17,6 +17,11 @@ class CNMessageBox : public CConfirmDialog {
   // Keeps copies of both texts: the caller's may go before the box closes.
   CNMessageBox(const wchar_t *caption, const wchar_t *text, int style);
 
+  // What the box was made with, for whoever answers it in place of a person.
+  const std::wstring &GetCaption() const { return m_caption; }
+  const std::wstring &GetText() const { return m_text; }
+  int GetStyle() const { return m_style; }
+
  protected:
   BOOL OnInitDialog(HWND, LPARAM) override;
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -34,7 +35,7 @@ T WholeAt(const nlohmann::json &element, const char *key) {
     return n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max() ? static_cast<T>(n) : 0;
   }
   const double d = std::trunc(value->get<double>());
-  // Both bounds are exact doubles for int; the upper one is excluded.
+  // Both bounds are exact doubles (powers of two); the upper one is excluded.
   const double low = static_cast<double>(std::numeric_limits<T>::min());
   const double high = -low;
   return d >= low && d < high ? static_cast<T>(d) : 0;
@@ -50,7 +51,7 @@ std::vector<CPLRow> ReadPLSettingsRows(const nlohmann::json &reply, int quantity
       if (!element.is_object()) continue;
       CPLRow row;
       row.TickSize = tickSize;
-      row.Id = WholeAt<int>(element, "Id");
+      row.Id = WholeAt<int64_t>(element, "Id");
       if (const nlohmann::json *at = Find(element, "CreateAt"); at != nullptr && at->is_string())
         row.CreateAt = Utf8ToWide(at->get<std::string>()).c_str();
       row.RealQty = WholeAt<int>(element, "RealQty");

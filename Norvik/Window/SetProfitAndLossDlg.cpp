@@ -2,22 +2,70 @@
 
 #include <soui/SScreen.h>
 #include <soui/controls/SListView.h>
+#include <soui/controls/SMenuEx.h>
 
+#include <glog/logging.h>
 #include <nlohmann/json.hpp>
 
+#include <cwchar>
 #include <memory>
 
+#include "Common/MarketModel.h"
+#include "Utils/Configuration.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/ProAndLossMcAdapter.h"
+#include "Window/NMessageBox.h"
+#include "Window/PLRuleRequests.h"
 #include "Window/PLSettingsReply.h"
 
 namespace {
 
 const wchar_t kTimeoutText[] = L"请求超时，请检查网络是否正常";
+constexpr int kMenuScale = 100;
+constexpr int kWarningIcon = 0x30;
+
+// What a reply to a set, change or delete request says. It is read only
+// when it is a JSON object with an integer "code" and, for a refusal, a
+// text "msg"; anything else counts as no answer.
+struct RuleReply {
+  bool read = false;
+  long long code = 0;
+  std::wstring msg;
+};
+
+RuleReply ReadRuleReply(const char *body) {
+  RuleReply reply;
+  const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+  if (!json.is_object()) return reply;
+  const auto code = json.find("code");
+  if (code == json.end() || !code->is_number_integer()) return reply;
+  reply.code = code->get<long long>();
+  const auto msg = json.find("msg");
+  const bool hasMsg = msg != json.end() && msg->is_string();
+  if (hasMsg) reply.msg = Utf8ToWide(msg->get<std::string>());
+  reply.read = reply.code == 0 || hasMsg;
+  return reply;
+}
+
+void LogOutcome(const std::wstring &line) { LOG(ERROR) << WideToAnsi(line); }
+
+// " code:<code> msg:<msg>" of a refusal.
+std::wstring Refusal(const RuleReply &reply) { return L" code:" + std::to_wstring(reply.code) + L" msg:" + reply.msg; }
+
+// The last price of the position's contract, found in the market tree;
+// false when the tree does not hold the contract.
+bool LastPriceOf(const CPLPositionInfo &position, double *lastPrice) {
+  CExchangeNode *exchange = FindExchange(position.ExchangeNo);
+  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(position.CommodityNo) : nullptr;
+  CContract *contract = commodity != nullptr ? commodity->FindContract(position.ContractNo) : nullptr;
+  if (contract == nullptr) return false;
+  *lastPrice = contract->m_snapshot.qlastprice();
+  return true;
+}
 
 }  // namespace
 
@@ -48,6 +96,7 @@ void CSetProfitAndLossDlg::SetPosition(const CPLPositionInfo &position) {
     m_adapter->SetTickSize(m_position.TickSize);
     list->SetAdapter(m_adapter);
     m_adapter->Release();  // the list holds it now
+    list->GetEventSet()->subscribeEvent(SOUI::EventCtxMenu::EventID, &CSetProfitAndLossDlg::OnListContextMenu, this);
   }
   m_pendingTotal = 0;
   QuerySettings();
@@ -69,8 +118,22 @@ void CSetProfitAndLossDlg::QuerySettings() {
 LRESULT CSetProfitAndLossDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<HttpResult> reply(reinterpret_cast<HttpResult *>(lParam));
   if (!reply) return 0;
-  const char *body = reply->Body != nullptr ? reply->Body : "";
-  if (static_cast<int>(wParam) == StopWinLossQuery) OnQueryReply(body);
+  switch (static_cast<int>(wParam)) {
+    case StopWinLossQuery:
+      OnQueryReply(reply->Body != nullptr ? reply->Body : "");
+      break;
+    case StopWinLossSet:
+      OnSetReply(*reply);
+      break;
+    case StopWinLossMod:
+      OnChangeReply(*reply);
+      break;
+    case StopWinLossDel:
+      OnDeleteReply(*reply);
+      break;
+    default:
+      break;
+  }
   return 0;
 }
 
@@ -93,6 +156,146 @@ void CSetProfitAndLossDlg::OnQueryReply(const char *body) {
   m_adapter->Clear();
   for (const CPLRow &row : ReadPLSettingsRows(reply, m_position.Quantity, m_position.TickSize)) m_adapter->AddRow(row);
   m_adapter->notifyDataSetChanged();
+}
+
+void CSetProfitAndLossDlg::OnSetReply(const HttpResult &result) {
+  m_pendingTotal -= StopWinLossSet;
+  if (m_pendingTotal == 0) EnableButton(L"btn_ok", true);
+  if (ReportRuleReply(result, L"设置止盈止损", L"设置成功")) QuerySettings();
+}
+
+void CSetProfitAndLossDlg::OnChangeReply(const HttpResult &result) {
+  m_pendingTotal -= StopWinLossMod;
+  if (m_pendingTotal == 0) {
+    EnableButton(L"btn_ok", true);
+    QuerySettings();
+  }
+  ReportRuleReply(result, L"修改止盈止损", L"修改成功");
+}
+
+bool CSetProfitAndLossDlg::ReportRuleReply(const HttpResult &result, const wchar_t *action, const wchar_t *done) {
+  const RuleReply reply = ReadRuleReply(result.Body != nullptr ? result.Body : "");
+  const std::wstring request = result.Text[0];
+  if (!reply.read) {
+    LogOutcome(action + (L"异常:" + request));
+    ShowMessage(kTimeoutText);
+    return false;
+  }
+  if (reply.code != 0) {
+    LogOutcome(action + (L"失败:" + request) + Refusal(reply));
+    ShowMessage(reply.msg);
+    return false;
+  }
+  LogOutcome(action + (L"成功:" + request));
+  ShowMessage(done);
+  return true;
+}
+
+void CSetProfitAndLossDlg::OnDeleteReply(const HttpResult &result) {
+  m_pendingTotal -= StopWinLossDel;
+  if (m_pendingTotal == 0) EnableButton(L"btn_delete", true);
+  const RuleReply reply = ReadRuleReply(result.Body != nullptr ? result.Body : "");
+  const std::wstring recordId = result.Text[0];
+  if (!reply.read) {
+    LogOutcome(L"删除止盈止损异常 RecordId:" + recordId);
+    ShowMessage(kTimeoutText);
+  } else if (reply.code != 0) {
+    LogOutcome(L"删除止盈止损失败: RecordId:" + recordId + Refusal(reply));
+    ShowMessage(reply.msg);
+  } else {
+    LogOutcome(L"删除止盈止损成功 RecordId:" + recordId);
+    // The service hands the request's record id back as "%lld"; a stored
+    // rule's id is never 0, which must not take an unsaved row instead.
+    const int64_t id = std::wcstoll(recordId.c_str(), nullptr, 10);
+    if (m_adapter != nullptr && id != 0) {
+      m_adapter->RemoveByRecordId(id);
+      m_adapter->notifyDataSetChanged();
+    }
+  }
+}
+
+void CSetProfitAndLossDlg::OnSave() {
+  if (m_adapter == nullptr) return;
+  double lastPrice = 0;
+  if (!LastPriceOf(m_position, &lastPrice)) return;
+  const wchar_t *token = CUserInfo::GetInstance()->GetToken();
+  const wchar_t *account = CUserInfo::GetInstance()->GetAccount();
+  for (int i = 0; i < m_adapter->getCount(); ++i) {
+    const CPLRow &row = *m_adapter->GetRow(i);
+    if (row.StopWin == 0 && row.FloatLoss == 0 && lastPrice == 0) continue;
+    if (const wchar_t *error = PLRowPriceError(row, m_position.Side, lastPrice)) {
+      ShowMessage(error);
+      continue;
+    }
+    if (row.Id != 0) {
+      CUPLHttpEntity *change = NewPLChangeRequest(m_position, row, token);
+      PostRule(StopWinLossMod, change, DescribePLRequest(change, account));
+    } else if (row.StopWin != 0 || row.StopLoss != 0 || row.FloatLoss != 0) {
+      CSPLHttpEntity *set = NewPLSetRequest(m_position, row, token);
+      PostRule(StopWinLossSet, set, DescribePLRequest(set, account));
+    }
+  }
+  if (m_pendingTotal != 0) EnableButton(L"btn_ok", false);
+}
+
+void CSetProfitAndLossDlg::OnDeleteAll() {
+  if (m_adapter == nullptr) return;
+  int unsaved = 0;
+  for (int i = 0; i < m_adapter->getCount(); ++i) {
+    const int64_t id = m_adapter->GetRow(i)->Id;
+    if (id != 0)
+      PostDelete(id);
+    else
+      ++unsaved;
+  }
+  if (m_pendingTotal != 0) EnableButton(L"btn_delete", false);
+  // Stored rows stay until their replies say they are gone.
+  for (; unsaved > 0; --unsaved) m_adapter->RemoveByRecordId(0);
+  m_adapter->notifyDataSetChanged();
+}
+
+bool CSetProfitAndLossDlg::OnListContextMenu(SOUI::EventArgs *e) {
+  auto *list = SOUI::sobj_cast<SOUI::SMCListView>(e->sender);
+  auto *event = SOUI::sobj_cast<SOUI::EventCtxMenu>(e);
+  if (list == nullptr || event == nullptr || m_adapter == nullptr || list->GetAdapter() != m_adapter) return true;
+  SOUI::SMenuEx menu;
+  if (!menu.LoadMenu(L"SMENUEX:menu_pl")) return true;
+  POINT at = event->pt;
+  ClientToScreen(GetHwnd(), &at);
+  const int command = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, GetHwnd(), kMenuScale));
+  if (command == kMenuAdd) {
+    CPLRow row;
+    row.RealQty = 1;
+    row.CloseType = 'T';
+    row.State = 1;
+    row.TickSize = m_position.TickSize;
+    m_adapter->AddRow(row);
+    m_adapter->notifyDataSetChanged();
+  } else if (command == kMenuDelete) {
+    const int index = list->HitTestItem(event->pt);
+    const CPLRow *row = m_adapter->GetRow(index);
+    if (row == nullptr) {
+      ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"请选择要删除的止盈止损",
+                     kWarningIcon);
+    } else if (row->Id == 0) {
+      m_adapter->RemoveAt(index);
+      m_adapter->notifyDataSetChanged();
+    } else {
+      PostDelete(row->Id);
+    }
+  }
+  return true;
+}
+
+void CSetProfitAndLossDlg::PostRule(int requestId, CHttpHttpEntity *entity, const std::wstring &line) {
+  LOG(INFO) << WideToAnsi(line);
+  m_pendingTotal += requestId;
+  PostHttpRequest(requestId, GetHwnd(), entity);
+}
+
+void CSetProfitAndLossDlg::PostDelete(int64_t recordId) {
+  COPLHttpEntity *entity = NewPLDeleteRequest(m_position, recordId, CUserInfo::GetInstance()->GetToken());
+  PostRule(StopWinLossDel, entity, DescribePLRequest(entity, CUserInfo::GetInstance()->GetAccount()));
 }
 
 void CSetProfitAndLossDlg::ShowMessage(const std::wstring &text) {

@@ -6,6 +6,12 @@
 // which covers the dialog until kMessageShowMs after the last text or a
 // click on it. The dialog ends only with IDCANCEL.
 //
+// Saving sends every row that passes its price check: a new row as a set
+// request, a stored one as a change; deleting sends a delete request for
+// each stored row and drops the unsaved ones at once. The list's context
+// menu adds a row or deletes the one under the pointer. Each request is
+// logged with its fields (never the token), each outcome at error level.
+//
 // The constructor creates the window (owned by the active window) and runs
 // OnInitDialog, so SetPosition fills the controls before DoModal shows the
 // existing window; DoModal does not initialise it again.
@@ -21,14 +27,20 @@
 #include <soui/SHostDialog.h>
 #include <soui/SMsgMap.h>
 
+#include <cstdint>
 #include <string>
 
+class CHttpHttpEntity;
 class CProAndLossMcAdapter;
+class HttpResult;
 
 class CSetProfitAndLossDlg : public SOUI::SHostDialog, public IPLPositionOwner {
  public:
   static constexpr UINT_PTR kMessageTimerId = 1;
   static constexpr UINT kMessageShowMs = 3000;
+  // The commands of the list's context menu "SMENUEX:menu_pl".
+  static constexpr int kMenuAdd = 100;
+  static constexpr int kMenuDelete = 101;
 
   CSetProfitAndLossDlg();
   // Destroys the window when it is still open, freeing the replies queued
@@ -55,19 +67,33 @@ class CSetProfitAndLossDlg : public SOUI::SHostDialog, public IPLPositionOwner {
   END_MSG_MAP()
 
   void OnClose();
+  void OnSave();
+  void OnDeleteAll();
 
   EVENT_MAP_BEGIN()
     EVENT_NAME_COMMAND(L"btn_close", OnClose)
     EVENT_NAME_COMMAND(L"btn_cancel", OnClose)
+    EVENT_NAME_COMMAND(L"btn_ok", OnSave)
+    EVENT_NAME_COMMAND(L"btn_delete", OnDeleteAll)
     CHAIN_EVENT_MAP(SOUI::SHostDialog)
   EVENT_MAP_END()
 
   bool OnMessageLayerClick(SOUI::EventArgs *e);
+  bool OnListContextMenu(SOUI::EventArgs *e);
 
  private:
   // Posts the query of the position's rules; save and delete wait for it.
   void QuerySettings();
   void OnQueryReply(const char *body);
+  void OnSetReply(const HttpResult &reply);
+  void OnChangeReply(const HttpResult &reply);
+  void OnDeleteReply(const HttpResult &reply);
+  // Logs the outcome of a set or change request, `action` naming it, and
+  // shows why it failed or `done`; true when it succeeded.
+  bool ReportRuleReply(const HttpResult &result, const wchar_t *action, const wchar_t *done);
+  // Logs `line`, posts `entity` as `requestId` and counts it as pending.
+  void PostRule(int requestId, CHttpHttpEntity *entity, const std::wstring &line);
+  void PostDelete(int64_t recordId);
   // Shows `text` on the message layer and (re)starts its time.
   void ShowMessage(const std::wstring &text);
   void HideMessage();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "chart/PriceReader.h"
@@ -178,6 +179,19 @@ void CalcBollSeries(const KlineBars &bars, uint32_t n, uint32_t m, double p, MaM
       v.bottom = mid - p * sd;
     }
   });
+}
+
+void CalcPubuSeries(const KlineBars &bars, uint32_t n, PriceSource source, uint32_t first, std::span<double> out) {
+  if (n > UINT32_MAX / 4) return;  // 4n would wrap to a short period
+  // A bar is computed where all three averages are.
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> twice(out.size(), none), fourTimes(out.size(), none), exponential(out.size(), none);
+  CalcMaSeries(bars, 2 * n, kMaSimple, source, first, twice);
+  CalcMaSeries(bars, 4 * n, kMaSimple, source, first, fourTimes);
+  CalcMaSeries(bars, n, kMaExponential, source, first, exponential);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!std::isnan(twice[i]) && !std::isnan(fourTimes[i]) && !std::isnan(exponential[i]))
+      out[i] = (exponential[i] + twice[i] + fourTimes[i]) / 3;
 }
 
 void CalcMacdSeries(const KlineBars &bars, uint32_t a, uint32_t b, uint32_t m, PriceSource source, uint32_t first,

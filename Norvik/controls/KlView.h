@@ -32,24 +32,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/KlCurvePoint.h"
 #include "controls/DrawPointChange.h"
 #include "controls/KlViewItemLocator.h"
 
 class CKlMcAdapter;
-
-#pragma pack(push, 1)
-// One point of a main-indicator curve of the visible bars, written by the
-// K-line window. Polyline series use value and itemRect (the bar item's
-// rectangle in view coordinates); segment series use x1, price1, x2, price2.
-struct CKlCurvePoint {
-  double value = 0;
-  SOUI::CRect itemRect;
-  int32_t x1 = 0;
-  double price1 = 0;
-  int32_t x2 = 0;
-  double price2 = 0;
-};
-#pragma pack(pop)
 
 namespace SOUI {
 

@@ -107,6 +107,7 @@ CKlMcAdapter *SKlViewWnd::Bars() const {
 }
 
 void SKlViewWnd::UpdateSubIndicatorTexts() {
+  LayoutVisibleBars();
   EventKLView evt(this);
   evt.m_exchangeNo = m_contractInfo.m_commodity.m_exchange.m_exchangeNo;
   evt.m_commodityNo = m_contractInfo.m_commodity.m_commodityNo;

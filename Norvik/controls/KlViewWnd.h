@@ -103,9 +103,13 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // then the list and the newest bar's values are brought up to date.
   void OnKline(const KlinePush &kline) override;
 
-  // The refresh of the visible bars: announces the shown contract to the
-  // owner (EventKLView).
+  // The refresh of the visible bars: the visible-range pass, then announces
+  // the shown contract to the owner (EventKLView).
   void UpdateSubIndicatorTexts();
+  // The visible-range pass (KlViewWndVisible.cpp): the price range, the
+  // main indicator's curves, the candles' arrows and the overlay's marks of
+  // the bars in view of "kl_view"; then repaints it.
+  void LayoutVisibleBars();
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.

@@ -1,7 +1,8 @@
 // The K-line window of the price-area benchmarks, off screen: Norvik's
-// widget classes, a host of the given size built from `layout`, and the
-// price area with the adapter the window attached to it. The benchmarks of
-// the chart layout add Norvik's resources to their application.
+// widget classes, the built-in indicator parameters, a host of the given
+// size built from `layout`, and the price area with the adapter the window
+// attached to it. The benchmarks of the chart layout add Norvik's resources
+// to their application.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Norvik/WidgetClasses.h"
+#include "chart/IdxConfig.h"
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
@@ -65,6 +67,7 @@ struct KlineBenchHost {
     return false;
   }
 
+  std::unique_ptr<CIdxConfig> config = std::make_unique<CIdxConfig>();  // read by the window's refresh
   std::unique_ptr<SOUI::SApplication> app = std::make_unique<SOUI::SApplication>();
   std::unique_ptr<SOUI::SHostWnd> host = std::make_unique<SOUI::SHostWnd>();  // goes before the application
   SOUI::SKlViewWnd *wnd = nullptr;

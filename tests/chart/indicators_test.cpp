@@ -562,6 +562,15 @@ TEST(IndicatorSeriesTest, MatchesTheSingleBarFormulas) {
               },
               1e-9);
         }
+    for (int source : {1, 3})
+      for (uint32_t n : {0u, 1u, 4u, 24u, 200u, UINT32_MAX / 4 + 1})
+        ExpectSeriesMatches<double>(
+            ("PUBU n " + std::to_string(n)).c_str(), first, length,
+            [&](uint32_t f, std::span<double> out) {
+              CalcPubuSeries(bars, n, static_cast<PriceSource>(source), f, out);
+            },
+            [&](uint32_t q, double &out) { return CalcPubu(bars, n, static_cast<PriceSource>(source), q, out); },
+            1e-12);
     for (auto [a, b, m] : {std::tuple{12u, 26u, 9u}, std::tuple{1u, 1u, 1u}, std::tuple{3u, 5u, 0u},
                            std::tuple{5u, 3u, 2u}, std::tuple{0u, 5u, 2u}, std::tuple{10u, 300u, 60u}})
       ExpectSeriesMatches<MacdValue>(

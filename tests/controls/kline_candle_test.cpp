@@ -23,11 +23,13 @@ class KlineCandleTest : public KlineViewFixture {
   void ShowBars(const std::wstring &viewAttributes, std::vector<CKlineBar> bars) {
     BuildWindow(viewAttributes);
     m_view->SetTickSize(1);
-    m_view->SetPriceRange(4149, 3851);
     bars.insert(bars.begin(), CKlineBar());
     m_adapter->SetBars(bars);
     m_adapter->notifyDataSetChanged();
     m_view->ScrollToBar(0);
+    // The window's refresh of the bars in view took its range from them.
+    m_view->SetPriceRange(4149, 3851);
+    m_view->Invalidate();
     Paint();
   }
   // The item of the i-th bar shown.

@@ -1,12 +1,14 @@
 // A K-line window off screen as the chart layout holds it: "spr_klview"
 // with the price area "kl_view" in its first pane, its item template and
 // the red edge of the label strip, made from Norvik's resources and widget
-// classes. The price area's adapter counts the items it fills, and the
-// window's refreshes (EventKLView) are counted too.
+// classes and the built-in indicator parameters. The price area's adapter
+// counts the items it fills, and the window's refreshes (EventKLView) are
+// counted too.
 #pragma once
 
 #include "Common/AppEvents.h"
 #include "Norvik/WidgetClasses.h"
+#include "chart/IdxConfig.h"
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
@@ -124,10 +126,12 @@ class KlineViewFixture : public UiFixture {
     SOUI::RegisterBasicControls(*m_app);
     SOUI::RegisterListControls(*m_app);
     RegisterWidgetClasses(*m_app);
+    m_config = std::make_unique<CIdxConfig>();
   }
   void TearDown() override {
     if (m_adapter != nullptr) m_adapter->Release();
     m_host.reset();  // before the application
+    m_config.reset();
     UiFixture::TearDown();
   }
 
@@ -196,6 +200,7 @@ class KlineViewFixture : public UiFixture {
     return item != nullptr ? item->FindChildByName2<SOUI::SKlineCtl>(L"klctl") : nullptr;
   }
 
+  std::unique_ptr<CIdxConfig> m_config;
   std::unique_ptr<RecordingHost> m_host;
   SOUI::SKlViewWnd *m_wnd = nullptr;
   SOUI::SKlView *m_view = nullptr;

@@ -170,7 +170,11 @@ class KlineCurvePaintTest : public KlineViewPaintTest {
     KlineViewPaintTest::SetUp();
     ShowAxis(1, 3950, 4070);
     Load(MakeBars(100));
+    // The window's refresh of the bars in view took the range from them and
+    // drew its MA lines: back to this axis, with two points in every series.
+    m_view->SetPriceRange(4069, 3951);
     for (int s = 0; s < SOUI::SKlView::kSeriesCount; ++s) {
+      m_view->m_series[s].clear();
       for (int k = 0; k < 2; ++k) {
         CKlCurvePoint p;
         p.value = p.price1 = p.price2 = SeriesPrice(s);

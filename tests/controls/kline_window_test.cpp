@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/Indicators.h"
 #include "soui/SScreen.h"
 #include "soui/controls/SMenuEx.h"
 
@@ -257,10 +258,13 @@ TEST_F(KlWindowMouseTest, DoubleClickSwitchesTheCrosshairWhichMovesWithoutScroll
   EXPECT_TRUE(QxLine()->IsMsgTransparent());
   EXPECT_EQ(Crosshair(), p);
   CKlineBar bar;
-  ASSERT_TRUE(Adapter()->GetBar(m_view->ItemIndexAtX(p.x), bar));
+  const int index = m_view->ItemIndexAtX(p.x);
+  ASSERT_TRUE(Adapter()->GetBar(index, bar));
   EXPECT_EQ(Text(overlay, L"txt_ddate"), bar.time.Format(L"%Y%m%d"));
   EXPECT_EQ(Text(m_wnd, L"txt_kl_name"), L"MA组合(5,10,20,40,60)");
-  EXPECT_EQ(Text(m_wnd, L"txt_kl_index1"), L"MA5 0");
+  double ma5 = 0;  // drawn over the bar by the visible-range pass
+  ASSERT_TRUE(CalcMa(Adapter()->GetBars(), 5, kMaSimple, kPriceClose, static_cast<uint32_t>(index), ma5));
+  EXPECT_EQ(Text(m_wnd, L"txt_kl_index1"), L"MA5 " + FsFormat(m_wnd->GetPriceFormat().c_str(), ma5));
 
   // With the button held the crosshair moves and nothing scrolls; into a
   // sub pane it stays on.

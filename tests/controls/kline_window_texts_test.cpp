@@ -23,8 +23,10 @@ class KlTextsTest : public KlWindowFixture {
     m_view->SetPriceRange(4200, 3800);
   }
   std::wstring Label(const wchar_t *name) const { return Text(m_wnd, name); }
-  // One point per visible item on `series`, valued `base` + the bar's index.
+  // One point per visible item on `series`, valued `base` + the bar's
+  // index, in place of what the visible-range pass put there.
   void FillSeries(int series, double base) {
+    m_view->m_series[series].clear();
     for (int i = m_view->GetFirstVisibleIndex(); i < m_view->GetFirstVisibleIndex() + m_view->GetVisibleCount(); ++i) {
       CKlCurvePoint p;
       p.value = base + i;
@@ -121,6 +123,7 @@ TEST_F(KlTextsTest, TooFewBarsForBollLeaveItsPointsAndTheRange) {
 TEST_F(KlTextsTest, AnEmptyMaLineWritesNoText) {
   for (int k = 0; k < 5; ++k)
     if (k != 2) FillSeries(k, 4000);
+  m_view->m_series[2].clear();
   m_wnd->RefreshLastMainIndicator();
   EXPECT_EQ(Label(L"txt_kl_index1"), L"MA5");  // as the layout has it
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 #include "Utils/Encoding.h"
 #include "Utils/StoredDataKey.h"
 #include "database_fixture.h"
@@ -253,6 +254,25 @@ TEST_F(AccountsTest, APasswordWhoseCipherTextBeginsWithZeroSurvives) {
   DBSelectAccounts(accounts);
   ASSERT_EQ(accounts.size(), 1u);
   EXPECT_EQ(accounts[0].m_password, password);
+}
+
+// A row written without a password (by hand, or by an older program) holds
+// no cipher text to decipher.
+TEST_F(AccountsTest, AnEmptyStoredPasswordReadsAsAnEmptyPassword) {
+  CAccountRecord account;
+  account.m_address = L"10.0.0.1";
+  account.m_account = L"8800123";
+  account.m_password = L"one";
+  const int64_t id = DBInsertAccount(account);
+  ASSERT_GT(id, 0);
+  DBStatement clear(L"update account set password = '' where id = ?;");
+  clear.BindInt64(1, id);
+  ASSERT_TRUE(clear.Execute());
+  std::vector<CAccountRecord> accounts;
+  DBSelectAccounts(accounts);
+  ASSERT_EQ(accounts.size(), 1u);
+  EXPECT_EQ(accounts[0].m_password, L"");
+  EXPECT_EQ(accounts[0].m_account, L"8800123");
 }
 
 TEST_F(AccountsTest, DuplicatesAreAllowedAndUpdateAndDeleteWorkById) {

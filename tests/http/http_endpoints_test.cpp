@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -320,15 +321,34 @@ TEST_F(EndpointsTest, RepliesCarryTheExtrasOfTheirIds) {
   std::unique_ptr<CHttpHttpEntity> upl = MakeUPL();
   result.reset(CallRequest(StopWinLossMod, upl.get()));
   EXPECT_EQ(std::wstring(result->Text[0]), L"HTTP 请求id:" + std::to_wstring(upl->GetId()) +
-                                               L" RecordId:5 SHFE.F.cu.2101 MatchSide:83 OrderQty:2 CloseType:1 "
+                                               L" RecordId:1099511627781 SHFE.F.cu.2101 MatchSide:83 OrderQty:2 CloseType:1 "
                                                L"StopWin:4400.5000000000 StopLoss:4000.0000000000 "
                                                L"FloatLoss:0.2500000000 State:9");
   std::unique_ptr<CHttpHttpEntity> opl = MakeOPL();
   result.reset(CallRequest(StopWinLossEnable, opl.get()));
   EXPECT_EQ(std::wstring(result->Text[0]), L"HTTP 请求id:" + std::to_wstring(opl->GetId()) +
-                                               L" RecordId:6 SHFE.F.cu.2101 MatchSide:83 Enable:false");
-  result.reset(CallRequest(StopWinLossDel, opl.get()));
-  EXPECT_STREQ(result->Text[0], L"6");
+                                               L" RecordId:1099511627782 SHFE.F.cu.2101 MatchSide:83 Enable:false");
+}
+
+TEST_F(EndpointsTest, DeleteRepliesCarryTheWholeRecordId) {
+  const struct {
+    int64_t recordId;
+    const wchar_t *text;
+  } cases[] = {
+      {0, L"0"},
+      {6, L"6"},
+      {(int64_t{1} << 40) + 6, L"1099511627782"},
+      {(int64_t{1} << 32) + 7, L"4294967303"},  // low 32 bits alone would read 7
+      {INT64_MAX, L"9223372036854775807"},
+      {-2, L"-2"},
+  };
+  for (const auto &c : cases) {
+    COPLHttpEntity rule;
+    rule.SetRecordId(c.recordId);
+    std::unique_ptr<HttpResult> result(CallRequest(StopWinLossDel, &rule));
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result->Text[0], c.text) << c.recordId;
+  }
 }
 
 TEST_F(EndpointsTest, LongDescriptionIsCutAt255Characters) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Window/MAccounts/CtpAuthCode.h"
+#include "Window/MAccounts/FollowerLog.h"
 #include "maccounts/follow_fixture.h"
 
 namespace {
@@ -132,16 +133,21 @@ TEST_F(AccountNodifyTest, RefusedAuthenticationOrLoginStopsTheChainWithTheErrorT
     std::wstring state;
     std::wstring errorLine;
     int logins;
+    std::vector<std::wstring> followerLines;
   };
   const std::vector<Case> cases = {
-      {"authentication", true, L"认证失败", L"A001:认证失败[认证码错误]", 0},
-      {"login", false, L"登陆失败", L"A001:登陆失败[密码错误]", 1},
+      {"authentication", true, L"认证失败", L"A001:认证失败[认证码错误]", 0,
+       {L"A001 连接服务器成功", L"A001 认证失败:认证码错误"}},
+      {"login", false, L"登陆失败", L"A001:登陆失败[密码错误]", 1,
+       {L"A001 连接服务器成功", L"A001 认证成功", L"A001 登陆失败:密码错误"}},
   };
+  SteppingWallClock clock;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FollowFront refusing;
     if (c.refuseAuthentication) refusing.RefuseAuthentication(63, "认证码错误");
     else refusing.RefuseLogin(3, "密码错误");
+    const CFollowerLog::Lines before = FollowerLog().GetLines();
     CAccountNodify refused;
     refused.Connect(Account(8, L"A001", L"pw", refusing.Port()));
     ASSERT_TRUE(PumpUntilState(c.state));
@@ -151,6 +157,7 @@ TEST_F(AccountNodifyTest, RefusedAuthenticationOrLoginStopsTheChainWithTheErrorT
     EXPECT_EQ(refusing.Requests(kCtpReqUserLogin).size(), static_cast<size_t>(c.logins));
     EXPECT_TRUE(refusing.Requests(kCtpReqQryExchange).empty());
     refused.Disconnect();
+    EXPECT_EQ(FollowerLogTextsSince(before), c.followerLines);
   }
 }
 

@@ -6,11 +6,8 @@
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SNotifyCenter.h>
-#include <stdlib.h>
-#include <time.h>
 #include <win32/debug_output.h>
 
 #include <chrono>
@@ -25,6 +22,7 @@
 #include "evpp/time_scale.h"
 #include "maccounts/follow_front.h"
 #include "maccounts/follow_host.h"
+#include "maccounts/stepping_wall_clock.h"
 #include "support/private_runtime_folder.h"
 #include "support/time_scale.h"
 
@@ -112,14 +110,7 @@ class FollowTest : public ::testing::Test {
  protected:
   static constexpr DWORD kWaitMs = 10000;
 
-  static void SetUpTestSuite() {
-    // Order and fill times are local times; the tests compare them in one zone.
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
-    // A front may still be writing when a follower closes its link; the
-    // write then fails instead of ending the test.
-    signal(SIGPIPE, SIG_IGN);
-  }
+  static void SetUpTestSuite() { SetUpFollowTestProcess(); }
 
   static CAccountRecord Account(int id, const std::wstring &account, const std::wstring &password, uint16_t port,
                                 const std::wstring &address = L"127.0.0.1") {
@@ -143,16 +134,7 @@ class FollowTest : public ::testing::Test {
   }
   bool PumpUntilCount(int id, int count) { return PumpUntil([&] { return host.Count(id) >= count; }); }
 
-  // A front that knows the exchanges SHFE and DCE, the products rb (10 a lot,
-  // tick 1) and m (10 a lot, tick 1), and rb2305 on SHFE, m2309 on DCE.
-  static void Script(FollowFront &front) {
-    front.AddExchange("SHFE");
-    front.AddExchange("DCE");
-    front.AddProduct("rb", 10, 1.0);
-    front.AddProduct("m", 10, 1.0);
-    front.AddInstrument("rb2305", "SHFE", "rb");
-    front.AddInstrument("m2309", "DCE", "m");
-  }
+  static void Script(FollowFront &front) { front.AddTwoMarkets(); }
 
   // Connects `nodify` to `front` and waits until the login and the
   // instrument queries of the login's exchanges have been answered (the

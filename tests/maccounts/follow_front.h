@@ -6,6 +6,9 @@
 #pragma once
 
 #include <google/protobuf/message.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <time.h>
 
 #include <mutex>
 #include <string>
@@ -13,6 +16,16 @@
 
 #include "ThostFtdcUserApiProto.pb.h"
 #include "peers/CtpFrontPeer.h"
+
+// What every follower test process sets once: order and fill times are
+// local times, compared in one zone; and a front may still be writing when a
+// follower closes its link, which then fails the write instead of ending
+// the test.
+inline void SetUpFollowTestProcess() {
+  setenv("TZ", "Asia/Shanghai", 1);
+  tzset();
+  signal(SIGPIPE, SIG_IGN);
+}
 
 class FollowFront {
  public:
@@ -57,6 +70,17 @@ class FollowFront {
     i.set_exchangeid(exchange);
     i.set_productid(product);
     m_instruments.push_back(i);
+  }
+
+  // The exchanges SHFE and DCE, the products rb (10 a lot, tick 1) and m
+  // (10 a lot, tick 1), and rb2305 on SHFE, m2309 on DCE.
+  void AddTwoMarkets() {
+    AddExchange("SHFE");
+    AddExchange("DCE");
+    AddProduct("rb", 10, 1.0);
+    AddProduct("m", 10, 1.0);
+    AddInstrument("rb2305", "SHFE", "rb");
+    AddInstrument("m2309", "DCE", "m");
   }
 
   // The requests of one command received so far, in order.

@@ -1,21 +1,33 @@
 // The stop-profit/stop-loss dialog off screen against the trading back-end
 // peer: it is initialised once, queries its position's rules and lists
-// them with a blank row for what no rule covers, shows failures on its
-// message layer for three seconds, and ends only by its close buttons.
+// them with a blank row for what no rule covers, checks and sends the rows
+// it saves, deletes rules, offers its context menu, logs every request and
+// outcome, shows failures on its message layer for three seconds, and ends
+// only by its close buttons.
+#include "Common/MarketModel.h"
+#include "Utils/Configuration.h"
+#include "Utils/Encoding.h"
+#include "Utils/HttpRequestId.h"
 #include "Utils/HttpService.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/ProAndLossMcAdapter.h"
 #include "Window/SetProfitAndLossDlg.h"
 #include "dialog_fixture.h"
+#include "http/LogCapture.h"
 #include "support/http_peer_test.h"
+#include "support/market_contract.h"
 #include "support/timer_clock.h"
 
-#include <nlohmann/json.hpp>
 #include <soui/SMessageLoop.h>
+#include <soui/controls/SIconWnd.h>
 #include <soui/controls/SListView.h>
+#include <soui/controls/SMenuEx.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +37,12 @@ namespace {
 
 constexpr char kAppId[] = "NorvikPLDialogApp";
 constexpr char kQueryPath[] = "/v1/order/query/stopWinLoss";
+constexpr char kSetPath[] = "/v1/order/set/stopWinLoss";
+constexpr char kChangePath[] = "/v1/order/mod/stopWinLoss";
+constexpr char kDeletePath[] = "/v1/order/del/stopWinLoss";
+// Above 2^32, and sharing its low 32 bits with kLowTwin.
+constexpr int64_t kBigId = (int64_t{1} << 32) + 7;
+constexpr int64_t kLowTwin = 7;
 
 // Counts the dialog's WM_INITDIALOG.
 class CountingDlg : public CSetProfitAndLossDlg {
@@ -52,8 +70,97 @@ CPLPositionInfo Position(int side, int quantity) {
   return p;
 }
 
+// Notes, for each reply it handles, the request id, the rows and the
+// message shown before it, and whether the save and delete buttons are
+// enabled after it: what a reply found, however quickly it came.
+class RecordingDlg : public CSetProfitAndLossDlg {
+ public:
+  struct Reply {
+    int id;
+    int rowsBefore;
+    std::wstring messageBefore;  // empty: none shown
+    bool saveEnabled, deleteEnabled;
+  };
+  BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
+                            DWORD dwMsgMapID) override {
+    if (uMsg != UM_HTTP_RESPONSE)
+      return CSetProfitAndLossDlg::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
+    Reply reply{static_cast<int>(wParam), RowCount(), Message(), false, false};
+    const BOOL handled = CSetProfitAndLossDlg::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
+    reply.saveEnabled = Enabled(L"btn_ok");
+    reply.deleteEnabled = Enabled(L"btn_delete");
+    replies.push_back(reply);
+    return handled;
+  }
+  bool Enabled(const wchar_t *name) {
+    SOUI::SWindow *w = FindChildByName(name);
+    return w != nullptr && !w->IsDisabled(TRUE);
+  }
+  int RowCount() {
+    auto *list = FindChildByName2<SOUI::SMCListView>(L"mclv_pal");
+    return list != nullptr && list->GetAdapter() != nullptr ? list->GetAdapter()->getCount() : 0;
+  }
+  std::wstring Message() {
+    SOUI::SWindow *error = FindChildByName(L"txt_error");
+    return error != nullptr && error->GetParent()->IsVisible(TRUE) ? error->GetWindowText().c_str() : L"";
+  }
+  std::vector<int> ReplyIds() const {
+    std::vector<int> ids;
+    for (const Reply &r : replies) ids.push_back(r.id);
+    return ids;
+  }
+  std::vector<Reply> replies;
+};
+
+// Stop rules as the trading back-end keeps them, for a save followed by its
+// re-query: a change's "State" is read inverted (0 switches a rule on).
+class RuleStore {
+ public:
+  explicit RuleStore(peers::HttpPeer &peer) {
+    peer.Respond(kQueryPath, [this](const peers::RecordedRequest &) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      return peers::PeerReply{200, nlohmann::json{{"code", 0}, {"msg", "ok"}, {"data", m_rules}}.dump()};
+    });
+    peer.Respond(kChangePath, [this](const peers::RecordedRequest &request) {
+      const nlohmann::json body = nlohmann::json::parse(request.envelope.body);
+      std::lock_guard<std::mutex> lock(m_mutex);
+      for (nlohmann::json &rule : m_rules) {
+        if (rule["Id"] != body["RecordId"]) continue;
+        for (const char *key : {"StopWin", "StopLoss", "FloatLoss", "CloseType"}) rule[key] = body[key];
+        rule["RealQty"] = body["OrderQty"];
+        rule["State"] = body["State"] == 0 ? 1 : 0;
+        return peers::PeerReply{200, R"({"code":0,"msg":"ok"})"};
+      }
+      return peers::PeerReply{200, R"({"code":4,"msg":"止盈止损记录不存在"})"};
+    });
+  }
+  void Add(nlohmann::json rule) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rules.push_back(std::move(rule));
+  }
+
+ private:
+  std::mutex m_mutex;
+  nlohmann::json m_rules = nlohmann::json::array();
+};
+
+// The position's key and side, as every rule request carries them.
+nlohmann::json KeyOf(int side) {
+  return {{"ExchangeNo", "SHFE"},
+          {"CommodityType", 'F'},
+          {"CommodityNo", "cu"},
+          {"ContractNo", "2101"},
+          {"MatchSide", side}};
+}
+// `key` with `more` added.
+nlohmann::json With(nlohmann::json key, const nlohmann::json &more) {
+  key.update(more);
+  return key;
+}
+
 struct RowView {
-  int id, quantity, closeType, state;
+  int64_t id;
+  int quantity, closeType, state;
   bool operator==(const RowView &o) const {
     return id == o.id && quantity == o.quantity && closeType == o.closeType && state == o.state;
   }
@@ -71,8 +178,12 @@ class PLDialogTest : public DialogTest {
     DialogTest::SetUp();
     HttpPeerTest::UseServices({"", m_trade.BaseUrl(), "", ""}, kAppId);
     CUserInfo::GetInstance()->SetToken(L"token-9");
+    CUserInfo::GetInstance()->SetAccount(L"acc01");
+    AddMarketContract(L"SHFE", 'F', L"cu", L"2101", 0.5).m_snapshot.set_qlastprice(100);
   }
   void TearDown() override {
+    SMenuEx::SetTrackHook(nullptr);
+    MarketTree.clear();
     SetWebAddressSource(nullptr);
     SetTradeUrlSource(nullptr);
     DialogTest::TearDown();
@@ -105,6 +216,72 @@ class PLDialogTest : public DialogTest {
     }
     return rows;
   }
+  static CProAndLossMcAdapter *AdapterOf(SHostWnd &dlg) {
+    auto *list = dlg.FindChildByName2<SMCListView>(L"mclv_pal");
+    return list != nullptr ? dynamic_cast<CProAndLossMcAdapter *>(list->GetAdapter()) : nullptr;
+  }
+  // Replaces the listed rows with `rows` as if the user had edited them.
+  static void SetRows(SHostWnd &dlg, const std::vector<CPLRow> &rows) {
+    CProAndLossMcAdapter *adapter = AdapterOf(dlg);
+    ASSERT_NE(adapter, nullptr);
+    adapter->Clear();
+    for (const CPLRow &row : rows) adapter->AddRow(row);
+    adapter->notifyDataSetChanged();
+  }
+  // Opens the dialog on a position and waits for the query's reply.
+  static void Open(RecordingDlg &dlg, int side, int quantity) {
+    dlg.SetPosition(Position(side, quantity));
+    AwaitQueryReply(dlg);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateWindow();
+  }
+  static void Click(SHostWnd &dlg, const wchar_t *name) { KitDriver(&dlg).Click(name); }
+  // Waits until the dialog has handled `count` replies in all.
+  static void AwaitReplies(RecordingDlg &dlg, size_t count) {
+    ASSERT_TRUE(SMessageLoop::PumpUntil([&] { return dlg.replies.size() >= count; }, 10000))
+        << dlg.replies.size() << " replies";
+  }
+  // The decrypted bodies of the requests sent to `path`.
+  std::vector<nlohmann::json> Bodies(const std::string &path) const {
+    std::vector<nlohmann::json> bodies;
+    for (const peers::RecordedRequest &r : m_trade.Requests()) {
+      if (r.path != path) continue;
+      EXPECT_EQ(r.Header("Authorization"), "token-9") << path;
+      bodies.push_back(nlohmann::json::parse(r.envelope.body, nullptr, false));
+    }
+    return bodies;
+  }
+  // Chooses `command` in every context menu and right-clicks row `row` of
+  // the list (-1: below the last row).
+  static void MenuOnRow(SHostWnd &dlg, int row, int command) {
+    SMenuEx::SetTrackHook([command](SMenuEx *menu) {
+      EXPECT_NE(menu->GetMenuItem(CSetProfitAndLossDlg::kMenuAdd), nullptr);
+      EXPECT_NE(menu->GetMenuItem(CSetProfitAndLossDlg::kMenuDelete), nullptr);
+      return command;
+    });
+    auto *list = dlg.FindChildByName2<SMCListView>(L"mclv_pal");
+    ASSERT_NE(list, nullptr);
+    const int last = AdapterOf(dlg)->getCount() - 1;
+    CPoint at = row >= 0 ? list->GetItemRect(row).CenterPoint()
+                         : CPoint(list->GetWindowRect().CenterPoint().x, list->GetWindowRect().bottom - 5);
+    if (row < 0 && last >= 0) {
+      ASSERT_GT(at.y, list->GetItemRect(last).bottom);
+    }
+    KitDriver(&dlg).RightClickAt(at.x, at.y);
+  }
+  static CPLRow Rule(int64_t id, int quantity, double stopWin, double stopLoss, double floatLoss, int state = 1) {
+    CPLRow row;
+    row.Id = id;
+    row.RealQty = quantity;
+    row.StopWin = stopWin;
+    row.StopLoss = stopLoss;
+    row.FloatLoss = floatLoss;
+    row.CloseType = 'T';
+    row.State = state;
+    row.TickSize = 0.5;
+    return row;
+  }
+
   void Wait(ULONGLONG ms) {
     clock.Advance(ms);
     SMessageLoop::PumpMessages();
@@ -147,9 +324,7 @@ TEST_F(PLDialogTest, TheQueryAsksForThePositionAndItsTitleNamesIt) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, kQueryPath);
     EXPECT_EQ(requests[0].Header("Authorization"), "token-9");
-    EXPECT_EQ(nlohmann::json::parse(requests[0].envelope.body, nullptr, false),
-              (nlohmann::json{{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"},
-                              {"ContractNo", "2101"}, {"MatchSide", side}}));
+    EXPECT_EQ(nlohmann::json::parse(requests[0].envelope.body, nullptr, false), KeyOf(side));
   }
 }
 
@@ -233,6 +408,342 @@ TEST_F(PLDialogTest, AReplyStillQueuedWhenTheDialogClosesIsFreed) {
       [&] { return PeekMessageW(&msg, dlg.GetHwnd(), UM_HTTP_RESPONSE, UM_HTTP_RESPONSE, PM_NOREMOVE) != FALSE; },
       10000));
   dlg.DestroyWindow();
+}
+
+TEST_F(PLDialogTest, SavingChecksEachRowAgainstTheLastPrice) {
+  enum Sent { kNothing, kSet, kChange };
+  const struct {
+    int side;
+    double lastPrice;
+    CPLRow row;
+    const wchar_t *message;  // null: none shown
+    Sent sent;
+  } cases[] = {
+      {'B', 100, Rule(0, 1, 99, 0, 0), L"止盈价必须大于最新价", kNothing},
+      {'B', 100, Rule(0, 1, 100, 0, 0), nullptr, kSet},
+      {'B', 100, Rule(0, 1, 0, 101, 0), L"止损价必须小于最新价", kNothing},
+      {'B', 100, Rule(0, 1, 0, 101, 2), nullptr, kSet},  // a floating loss: the stop-loss price is not checked
+      {'B', 100, Rule(0, 1, 0, 100, 0), nullptr, kSet},
+      {'S', 100, Rule(0, 1, 101, 0, 0), L"止盈价必须小于最新价", kNothing},
+      {'S', 100, Rule(0, 1, 0, 99, 0), L"止损价必须大于最新价", kNothing},
+      {'S', 100, Rule(0, 1, 99, 101, 0), nullptr, kSet},
+      {'X', 100, Rule(0, 1, 101, 0, 0), L"止盈价必须小于最新价", kNothing},  // any side but 'B' sells
+      {'B', 100, Rule(0, 1, 0, 0, 0), nullptr, kNothing},                    // a new row without prices
+      {'B', 100, Rule(9, 1, 0, 0, 0), nullptr, kChange},                     // a stored one is changed
+      {'B', 0, Rule(9, 1, 0, 0, 0), nullptr, kNothing},                      // no last price, no stop-win
+      {'B', 0, Rule(0, 1, 0, 50, 0), nullptr, kNothing},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<char>(c.side) << " last " << c.lastPrice << " id " << c.row.Id << " "
+                                    << c.row.StopWin << "/" << c.row.StopLoss << "/" << c.row.FloatLoss);
+    MarketTree.at(L"SHFE").m_commodities.at(L"cu").m_contracts.at(L"2101").m_snapshot.set_qlastprice(c.lastPrice);
+    m_trade.ClearRequests();
+    RecordingDlg dlg;
+    Open(dlg, c.side, 5);
+    SetRows(dlg, {c.row});
+    Click(dlg, L"btn_ok");
+    if (c.sent == kNothing) {
+      EXPECT_EQ(dlg.Message(), c.message != nullptr ? c.message : L"");
+      // Nothing posted leaves the save button enabled.
+      EXPECT_TRUE(dlg.Enabled(L"btn_ok"));
+      continue;
+    }
+    AwaitReplies(dlg, 3);  // query, the rule, the query that follows
+    EXPECT_EQ(dlg.replies[1].messageBefore, c.message != nullptr ? c.message : L"");
+    EXPECT_EQ(dlg.replies[1].id, c.sent == kSet ? StopWinLossSet : StopWinLossMod);
+    EXPECT_EQ(Bodies(kSetPath).size(), c.sent == kSet ? 1u : 0u);
+    EXPECT_EQ(Bodies(kChangePath).size(), c.sent == kChange ? 1u : 0u);
+  }
+}
+
+TEST_F(PLDialogTest, AFailedRowIsSkippedAndTheRowsAfterItAreStillSent) {
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  // Two new rows of 5 lots for a 5-lot position: quantities are not checked.
+  SetRows(dlg, {Rule(0, 5, 99, 0, 0), Rule(0, 5, 120, 0, 0), Rule(0, 1, 0, 101, 0), Rule(0, 5, 0, 80, 0)});
+  Click(dlg, L"btn_ok");
+  // Pending 70: the save button comes back with the second reply, and
+  // each success queries again.
+  AwaitReplies(dlg, 5);
+  EXPECT_EQ(dlg.ReplyIds(),
+            (std::vector<int>{StopWinLossQuery, StopWinLossSet, StopWinLossSet, StopWinLossQuery, StopWinLossQuery}));
+  EXPECT_EQ(TextOf(dlg, L"txt_error"), L"设置成功");
+  const std::vector<nlohmann::json> sets = Bodies(kSetPath);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0],
+            With(KeyOf('B'),
+                 {{"OrderQty", 5}, {"CloseType", 'T'}, {"StopWin", 120.0}, {"StopLoss", 0.0}, {"FloatLoss", 0.0}}));
+  EXPECT_EQ(sets[1]["StopLoss"], 80.0);
+  EXPECT_EQ(sets[1]["OrderQty"], 5);
+
+  // Two failed rows: the later message replaces the earlier one.
+  SetRows(dlg, {Rule(0, 5, 99, 0, 0), Rule(0, 1, 0, 101, 0)});
+  Click(dlg, L"txt_error");  // the message layer covers the buttons
+  ASSERT_FALSE(MessageShown(dlg));
+  Click(dlg, L"btn_ok");
+  EXPECT_EQ(TextOf(dlg, L"txt_error"), L"止损价必须小于最新价");
+  EXPECT_TRUE(dlg.Enabled(L"btn_ok"));
+}
+
+TEST_F(PLDialogTest, TheSaveButtonComesBackWhenEveryRequestIsAnswered) {
+  // Refusals query nothing, so the button shows the pending total alone.
+  m_trade.Script(kSetPath, {200, R"({"code":3,"msg":"拒绝"})"});
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  SetRows(dlg, {Rule(0, 2, 120, 0, 0), Rule(0, 3, 130, 0, 0)});
+  Click(dlg, L"btn_ok");
+  AwaitReplies(dlg, 3);
+  EXPECT_EQ(dlg.ReplyIds(), (std::vector<int>{StopWinLossQuery, StopWinLossSet, StopWinLossSet}));
+  EXPECT_FALSE(dlg.replies[1].saveEnabled);
+  EXPECT_TRUE(dlg.replies[2].saveEnabled);
+  EXPECT_EQ(TextOf(dlg, L"txt_error"), L"拒绝");
+}
+
+TEST_F(PLDialogTest, AContractMissingFromTheMarketTreeMakesSavingDoNothing) {
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  MarketTree.clear();
+  SetRows(dlg, {Rule(0, 5, 99, 0, 0), Rule(0, 5, 120, 0, 0)});
+  Click(dlg, L"btn_ok");
+  EXPECT_TRUE(dlg.Enabled(L"btn_ok"));
+  EXPECT_FALSE(MessageShown(dlg));
+}
+
+TEST_F(PLDialogTest, ChangesSendTheSwitchInvertedAndQueryOnceAllAreAnswered) {
+  m_trade.Script(kQueryPath, {200, R"({"code":0,"data":[
+      {"Id":4294967303,"RealQty":2,"StopWin":120,"CloseType":65,"State":1},
+      {"Id":7,"RealQty":3,"StopLoss":90,"FloatLoss":0,"CloseType":84,"State":0}]})"});
+  RecordingDlg dlg;
+  Open(dlg, 'S', 5);
+  ASSERT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'A', 1}, {kLowTwin, 3, 'T', 0}}));
+  // For a sell position the stop-win must lie below the last price.
+  AdapterOf(dlg)->GetRow(0)->StopWin = 80;
+  AdapterOf(dlg)->GetRow(1)->StopLoss = 110;
+  Click(dlg, L"btn_ok");
+  AwaitReplies(dlg, 4);
+  // No query after the first change: the total was not back at 0.
+  EXPECT_EQ(dlg.ReplyIds(), (std::vector<int>{StopWinLossQuery, StopWinLossMod, StopWinLossMod, StopWinLossQuery}));
+  EXPECT_FALSE(dlg.replies[1].saveEnabled);
+  EXPECT_TRUE(dlg.replies[3].saveEnabled);
+  EXPECT_EQ(TextOf(dlg, L"txt_error"), L"修改成功");
+  const std::vector<nlohmann::json> changes = Bodies(kChangePath);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0], With(KeyOf('S'), {{"RecordId", kBigId},
+                                          {"OrderQty", 2},
+                                          {"CloseType", 'A'},
+                                          {"StopWin", 80.0},
+                                          {"StopLoss", 0.0},
+                                          {"FloatLoss", 0.0},
+                                          {"State", 0}}));
+  EXPECT_EQ(changes[1]["RecordId"], kLowTwin);
+  EXPECT_EQ(changes[1]["State"], 1);
+  EXPECT_EQ(changes[1]["StopLoss"], 110.0);
+  EXPECT_EQ(Bodies(kQueryPath).size(), 2u);
+}
+
+TEST_F(PLDialogTest, AfterSavingTheReQueryShowsEverySwitchAsTheUserLeftIt) {
+  RuleStore store(m_trade);
+  store.Add({{"Id", kBigId}, {"RealQty", 2}, {"StopWin", 120}, {"CloseType", 'T'}, {"State", 1}});
+  store.Add({{"Id", 12}, {"RealQty", 3}, {"StopWin", 130}, {"CloseType", 'A'}, {"State", 0}});
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  ASSERT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'T', 1}, {12, 3, 'A', 0}}));
+  // The user flips both switches.
+  AdapterOf(dlg)->GetRow(0)->State = 0;
+  AdapterOf(dlg)->GetRow(1)->State = 1;
+  Click(dlg, L"btn_ok");
+  AwaitReplies(dlg, 4);
+  EXPECT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'T', 0}, {12, 3, 'A', 1}}));
+}
+
+TEST_F(PLDialogTest, ARuleReplyThatCannotBeReadShowsTheTimeOutText) {
+  const struct {
+    int status;
+    const char *reply;
+    const wchar_t *shown;
+  } cases[] = {
+      {500, "", L"请求超时，请检查网络是否正常"},
+      {200, "not json", L"请求超时，请检查网络是否正常"},
+      {200, "[0]", L"请求超时，请检查网络是否正常"},
+      {200, R"({"msg":"无代码"})", L"请求超时，请检查网络是否正常"},
+      {200, R"({"code":"0","msg":"ok"})", L"请求超时，请检查网络是否正常"},
+      {200, R"({"code":3})", L"请求超时，请检查网络是否正常"},
+      {200, R"({"code":3,"msg":"持仓不足"})", L"持仓不足"},
+      {200, R"({"code":0})", L"设置成功"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.reply);
+    m_trade.Script(kSetPath, {c.status, c.reply});
+    RecordingDlg dlg;
+    Open(dlg, 'B', 5);
+    SetRows(dlg, {Rule(0, 5, 120, 0, 0)});
+    Click(dlg, L"btn_ok");
+    AwaitReplies(dlg, 2);
+    EXPECT_EQ(TextOf(dlg, L"txt_error"), c.shown);
+  }
+  for (const char *path : {kChangePath, kDeletePath}) {
+    SCOPED_TRACE(path);
+    m_trade.Script(kQueryPath, {200, R"({"code":0,"data":[{"Id":9,"RealQty":5,"StopWin":120,"State":1}]})"});
+    m_trade.Script(path, {500, ""});
+    RecordingDlg dlg;
+    Open(dlg, 'B', 5);
+    Click(dlg, path == kChangePath ? L"btn_ok" : L"btn_delete");
+    AwaitReplies(dlg, 2);
+    EXPECT_EQ(TextOf(dlg, L"txt_error"), L"请求超时，请检查网络是否正常");
+    EXPECT_EQ(Rows(dlg).size(), 1u);
+  }
+}
+
+TEST_F(PLDialogTest, DeleteAllDropsUnsavedRowsAtOnceAndStoredOnesWithTheirReplies) {
+  // Only unsaved rows: removed, nothing posted, the button stays enabled.
+  {
+    RecordingDlg dlg;
+    Open(dlg, 'B', 5);
+    SetRows(dlg, {Rule(0, 2, 120, 0, 0), Rule(0, 3, 0, 0, 0)});
+    Click(dlg, L"btn_delete");
+    EXPECT_TRUE(Rows(dlg).empty());
+    EXPECT_TRUE(dlg.Enabled(L"btn_delete"));
+  }
+  m_trade.Script(kQueryPath, {200, R"({"code":0,"data":[{"Id":4294967303,"RealQty":2,"State":1},
+                                                        {"Id":7,"RealQty":2,"State":0}]})"});
+  m_trade.ClearRequests();
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  ASSERT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 0, 1}, {kLowTwin, 2, 0, 0}, {0, 1, 'T', 1}}));
+  // The second delete is refused: its row stays.
+  m_trade.Respond(kDeletePath, [](const peers::RecordedRequest &request) {
+    return nlohmann::json::parse(request.envelope.body)["RecordId"] == kBigId
+               ? peers::PeerReply{200, R"({"code":0,"msg":"ok"})"}
+               : peers::PeerReply{200, R"({"code":5,"msg":"不能删除"})"};
+  });
+  Click(dlg, L"btn_delete");
+  AwaitReplies(dlg, 3);
+  // The unsaved row went at once, the stored ones waited for their replies.
+  EXPECT_EQ(dlg.replies[1].rowsBefore, 2);
+  EXPECT_EQ(dlg.replies[2].rowsBefore, 1);
+  EXPECT_FALSE(dlg.replies[1].deleteEnabled);
+  EXPECT_TRUE(dlg.replies[2].deleteEnabled);
+  EXPECT_EQ(Rows(dlg), (std::vector<RowView>{{kLowTwin, 2, 0, 0}}));  // the whole id matched, not its low bits
+  EXPECT_EQ(TextOf(dlg, L"txt_error"), L"不能删除");
+  const std::vector<nlohmann::json> deletes = Bodies(kDeletePath);
+  ASSERT_EQ(deletes.size(), 2u);
+  EXPECT_EQ(deletes[0], With(KeyOf('B'), {{"RecordId", kBigId}}));
+  EXPECT_EQ(deletes[1]["RecordId"], kLowTwin);
+  // A delete queries nothing.
+  EXPECT_EQ(Bodies(kQueryPath).size(), 1u);
+}
+
+TEST_F(PLDialogTest, TheContextMenuAddsAndDeletesRows) {
+  m_trade.Script(kQueryPath, {200, R"({"code":0,"data":[{"Id":4294967303,"RealQty":2,"CloseType":65,"State":0}]})"});
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  ASSERT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'A', 0}, {0, 3, 'T', 1}}));
+
+  MenuOnRow(dlg, 0, CSetProfitAndLossDlg::kMenuAdd);
+  ASSERT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'A', 0}, {0, 3, 'T', 1}, {0, 1, 'T', 1}}));
+  EXPECT_EQ(AdapterOf(dlg)->GetRow(2)->TickSize, 0.5);
+
+  // An unsaved row goes at once, posting nothing.
+  MenuOnRow(dlg, 1, CSetProfitAndLossDlg::kMenuDelete);
+  EXPECT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'A', 0}, {0, 1, 'T', 1}}));
+  EXPECT_EQ(dlg.replies.size(), 1u);
+
+  // No row under the pointer: a warning box.
+  int boxes = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *box) {
+    ++boxes;
+    KitDriver drive(box);
+    EXPECT_EQ(std::wstring(drive.Find(L"txt_caption")->GetWindowText().c_str()),
+              CConfiguration::GetInstance()->GetDescription());
+    EXPECT_EQ(std::wstring(drive.Find(L"txt_msg")->GetWindowText().c_str()), L"请选择要删除的止盈止损");
+    auto *icon = drive.Find<SIconWnd>(L"msgicon");
+    EXPECT_TRUE(icon != nullptr && icon->IsVisible() && icon->GetIcon() == LoadIconW(nullptr, IDI_WARNING));
+    box->EndDialog(IDOK);
+  });
+  MenuOnRow(dlg, -1, CSetProfitAndLossDlg::kMenuDelete);
+  SHostDialog::SetModalHook(nullptr);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(Rows(dlg).size(), 2u);
+
+  // A stored row stays until the reply to its delete.
+  MenuOnRow(dlg, 0, CSetProfitAndLossDlg::kMenuDelete);
+  AwaitReplies(dlg, 2);
+  EXPECT_EQ(dlg.replies[1].id, StopWinLossDel);
+  EXPECT_EQ(dlg.replies[1].rowsBefore, 2);
+  EXPECT_EQ(Rows(dlg), (std::vector<RowView>{{0, 1, 'T', 1}}));
+  ASSERT_EQ(Bodies(kDeletePath).size(), 1u);
+  EXPECT_EQ(Bodies(kDeletePath)[0]["RecordId"], kBigId);
+
+  // A dismissed menu does nothing.
+  MenuOnRow(dlg, 0, 0);
+  EXPECT_EQ(Rows(dlg), (std::vector<RowView>{{0, 1, 'T', 1}}));
+}
+
+TEST_F(PLDialogTest, EveryRequestAndOutcomeIsLoggedWithoutTheToken) {
+  m_trade.Script(kQueryPath,
+                 {200, R"({"code":0,"data":[{"Id":4294967303,"RealQty":2,"StopWin":120,"CloseType":65,"State":1}]})"});
+  m_trade.Script(kChangePath, {200, R"({"code":6,"msg":"价格错误"})"});
+  LogCapture logs;
+  RecordingDlg dlg;
+  Open(dlg, 'B', 5);
+  ASSERT_EQ(Rows(dlg), (std::vector<RowView>{{kBigId, 2, 'A', 1}, {0, 3, 'T', 1}}));
+  AdapterOf(dlg)->GetRow(1)->FloatLoss = 4;
+  Click(dlg, L"btn_ok");
+  AwaitReplies(dlg, 4);      // change, set, the set's query
+  Click(dlg, L"txt_error");  // the message layer covers the list
+  MenuOnRow(dlg, 0, CSetProfitAndLossDlg::kMenuDelete);
+  AwaitReplies(dlg, 5);
+
+  std::vector<std::wstring> info, errors;
+  for (const LogCapture::Line &line : logs.Lines()) {
+    EXPECT_EQ(line.text.find("token-9"), std::string::npos) << line.text;
+    const std::wstring text = AnsiToWide(line.text);
+    if (text.find(L"止盈止损") == std::wstring::npos) continue;
+    (line.severity == google::GLOG_INFO ? info : errors).push_back(text);
+  }
+  const std::wstring key = L"合约:SHFE.F.cu.2101 MatchSide:66";
+  ASSERT_EQ(info.size(), 3u);
+  EXPECT_EQ(info[0].rfind(L"修改止盈止损 操作账号:acc01 RecordId:4294967303 " + key +
+                              L" OrderQty:2 CloseType:A StopWin:120 StopLoss:0 FloatLoss:0 State:0 HTTP请求id:",
+                          0),
+            0u)
+      << WideToUtf8(info[0]);
+  EXPECT_EQ(info[1].rfind(L"添加止盈止损 操作账号:acc01 " + key +
+                              L" OrderQty:3 CloseType:T StopWin:0 StopLoss:0 FloatLoss:4 HTTP请求id:",
+                          0),
+            0u)
+      << WideToUtf8(info[1]);
+  EXPECT_EQ(info[2].rfind(L"删除止盈止损 操作账号:acc01 RecordId:4294967303 " + key + L" HTTP请求id:", 0), 0u)
+      << WideToUtf8(info[2]);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].rfind(L"修改止盈止损失败:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[0]);
+  EXPECT_NE(errors[0].find(L"RecordId:4294967303 SHFE.F.cu.2101"), std::wstring::npos);
+  EXPECT_NE(errors[0].find(L" code:6 msg:价格错误"), std::wstring::npos);
+  EXPECT_EQ(errors[1].rfind(L"设置止盈止损成功:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[1]);
+  EXPECT_EQ(errors[2], L"删除止盈止损成功 RecordId:4294967303");
+}
+
+TEST_F(PLDialogTest, LooksLikeItsReferencePicture) {
+  m_trade.Script(kQueryPath, {200, R"({"code":0,"data":[
+      {"Id":11,"CreateAt":"2026-12-16 09:30:00","RealQty":2,"StopWin":120,"StopLoss":90,"CloseType":65,"State":1},
+      {"Id":12,"CreateAt":"2026-12-16 10:05:00","RealQty":1,"FloatLoss":3,"CloseType":84,"State":0}]})"});
+  CSetProfitAndLossDlg dlg;
+  dlg.SetPosition(Position('B', 5));
+  AwaitQueryReply(dlg);
+  RunModal(dlg, [&](KitDriver &, SHostDialog &shown) {
+    ExpectLooksLikeReference(shown, "pl_dialog");
+    shown.EndDialog(IDCANCEL);
+  });
+
+  // The message layer over it.
+  m_trade.Script(kQueryPath, {200, R"({"code":3,"msg":"持仓不存在"})"});
+  CSetProfitAndLossDlg refused;
+  refused.SetPosition(Position('S', 5));
+  AwaitQueryReply(refused);
+  RunModal(refused, [&](KitDriver &, SHostDialog &shown) {
+    ExpectLooksLikeReference(shown, "pl_dialog_message");
+    shown.EndDialog(IDCANCEL);
+  });
 }
 
 }  // namespace

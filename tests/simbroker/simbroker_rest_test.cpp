@@ -430,7 +430,7 @@ TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPric
   change.SetCloseType('A');
   change.SetStopWin(90000);
   change.SetStopLoss(8998);
-  change.SetState(1);
+  change.SetState(0);  // on: the change path reads State inverted
   ASSERT_EQ(Send(StopWinLossMod, change, token).value("code", -1), 0);
   EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0; }), 'B'), 0);
   EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"][0]["State"], 0);

@@ -117,12 +117,26 @@ TEST_F(TriggersExpiryTest, ARuleChangedToDayValidEndsWithTheDayOfTheChange) {
   const int64_t id = SetStop('A', m_start);
   const time_t monday = simbroker::TradingDayEnd(simbroker::TradingDayEnd(m_start)) - 3600;
   const json change = {{"RecordId", id}, {"OrderQty", 1}, {"CloseType", 'T'}, {"StopWin", Tick() * 1e7},
-                       {"State", 1}};
+                       {"State", 0}};
   ASSERT_EQ(json::parse(m_triggers.ChangeStop("sim001", change, monday).body).value("code", -1), simbroker::kOk);
   m_triggers.Check(monday + 3600 - 1);
   EXPECT_EQ(StopTypes(), "T");
   m_triggers.Check(monday + 3600);
   EXPECT_EQ(StopTypes(), "");
+}
+
+// A change reads "State" inverted, as the terminal sends it: 0 switches the
+// rule on, 1 off; the query answers the rule's own state.
+TEST_F(TriggersExpiryTest, AChangeReadsItsStateInverted) {
+  const int64_t id = SetStop('A', m_start);
+  json query = ContractOf();
+  query["MatchSide"] = 'B';
+  for (const int sent : {1, 0, 1}) {
+    const json change = {{"RecordId", id}, {"OrderQty", 1}, {"CloseType", 'A'}, {"StopWin", Tick() * 1e7},
+                         {"State", sent}};
+    ASSERT_EQ(json::parse(m_triggers.ChangeStop("sim001", change, m_start).body).value("code", -1), simbroker::kOk);
+    EXPECT_EQ(json::parse(m_triggers.QueryStops("sim001", query).body)["data"][0]["State"], sent == 0 ? 1 : 0);
+  }
 }
 
 }  // namespace

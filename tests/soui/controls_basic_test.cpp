@@ -471,6 +471,23 @@ TEST_F(MenuTest, HookChoosesTheCommandAndAttributesSetBeforeShowingCount) {
   }
 }
 
+TEST_F(MenuTest, HookSeesWhereTheMenuOpens) {
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"SMENUEX:menu_test"));
+  std::vector<POINT> seen;
+  SMenuEx::SetTrackHook([&](SMenuEx *m) {
+    seen.push_back(m->GetTrackPoint());
+    return 0;
+  });
+  menu.TrackPopupMenu(TPM_RETURNCMD, 140, 95, nullptr, 100);
+  menu.TrackPopupMenu(TPM_RETURNCMD, -3, 7, nullptr, 100);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].x, 140);
+  EXPECT_EQ(seen[0].y, 95);
+  EXPECT_EQ(seen[1].x, -3);
+  EXPECT_EQ(seen[1].y, 7);
+}
+
 TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
   SMenuEx menu;
   EXPECT_FALSE(menu.LoadMenu(L"SMENUEX:menu_missing"));

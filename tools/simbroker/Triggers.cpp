@@ -61,7 +61,7 @@ PeerReply Triggers::ChangeStop(const std::string &account, const json &body, tim
   stop->stopWin = NumberMember(body, "StopWin");
   stop->stopLoss = NumberMember(body, "StopLoss");
   stop->floatLoss = NumberMember(body, "FloatLoss");
-  stop->state = IntMember(body, "State") != 0 ? kActive : kSpent;
+  stop->state = IntMember(body, "State") == 0 ? kActive : kSpent;
   return Success(nullptr);
 }
 

@@ -8,7 +8,9 @@
 // A rule closes its lots at the market when the price reaches the stop-
 // profit or stop-loss price, or falls back by the trailing distance
 // ("FloatLoss") from the best price since the rule was set; it is then
-// spent (state 0). A conditional order is placed when its watched price
+// spent (state 0). The change path reads "State" the other way round from
+// the query's: 0 switches the rule on, anything else off, which is what
+// the terminal sends. A conditional order is placed when its watched price
 // (1 last, 2 bid, 3 ask) is at or above (1) or at or below (2) its condition
 // price; its status becomes 4 (triggered), or 5 with the reason when the
 // order is refused.

@@ -115,7 +115,7 @@ CPLRow *CProAndLossMcAdapter::GetRow(int i) {
   return i >= 0 && i < getCount() ? &m_rows[static_cast<size_t>(i)] : nullptr;
 }
 
-void CProAndLossMcAdapter::RemoveByRecordId(int id) {
+void CProAndLossMcAdapter::RemoveByRecordId(int64_t id) {
   auto it = std::find_if(m_rows.begin(), m_rows.end(), [id](const CPLRow &row) { return row.Id == id; });
   if (it != m_rows.end()) m_rows.erase(it);
 }

@@ -28,11 +28,12 @@
 #include "Window/Adapter/PLPositionInfo.h"
 #include "soui/controls/BasicEvents.h"
 
+#include <cstdint>
 #include <vector>
 
 // One stop-profit/stop-loss setting as the dialog edits it.
 struct CPLRow {
-  int Id = 0;  // the server's record id; 0 for a setting not yet saved
+  int64_t Id = 0;  // the server's record id; 0 for a setting not yet saved
   SOUI::SStringW CreateAt;
   int RealQty = 0;      // quantity covered
   double StopWin = 0;   // stop-profit price; 0: none
@@ -62,7 +63,7 @@ class CProAndLossMcAdapter : public CMcAdapterFrame {
   // the next row operation; null when `i` is not below the row count.
   CPLRow *GetRow(int i);
   // Removes the first row whose Id is `id`; nothing when none has it.
-  void RemoveByRecordId(int id);
+  void RemoveByRecordId(int64_t id);
   // Removes row `i`; nothing when there is no such row.
   void RemoveAt(int i);
   void Clear();

@@ -10,6 +10,7 @@
 #include "Utils/Encoding.h"
 #include "Window/MAccounts/AccountRows.h"
 #include "Window/MAccounts/CtpAuthCode.h"
+#include "Window/MAccounts/FollowerLog.h"
 
 int g_nFollowRequestId = 1;
 
@@ -245,7 +246,7 @@ void CAccountNodify::OnFrontDisconnected(int nReason) {
 void CAccountNodify::OnRspAuthenticate(CThostFtdcRspAuthenticateField *, CThostFtdcRspInfoField *pRspInfo, int,
                                        bool) {
   if (Failed(pRspInfo)) {
-    SetStatus(L"认证失败");
+    SetStatus(L"认证失败", ErrorText(pRspInfo));
     LOG(ERROR) << AccountText() << Ansi(L":认证失败[") << ErrorText(pRspInfo) << "]";
     return;
   }
@@ -261,7 +262,7 @@ void CAccountNodify::OnRspAuthenticate(CThostFtdcRspAuthenticateField *, CThostF
 
 void CAccountNodify::OnRspUserLogin(CThostFtdcRspUserLoginField *, CThostFtdcRspInfoField *pRspInfo, int, bool) {
   if (Failed(pRspInfo)) {
-    SetStatus(L"登陆失败");
+    SetStatus(L"登陆失败", ErrorText(pRspInfo));
     LOG(ERROR) << AccountText() << Ansi(L":登陆失败[") << ErrorText(pRspInfo) << "]";
     return;
   }
@@ -430,11 +431,14 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   FollowOrder(opening);
 }
 
-void CAccountNodify::SetStatus(const wchar_t *status) {
+void CAccountNodify::SetStatus(const wchar_t *status, const std::string &error) {
   {
     port::MutexLock lock(m_mutex);
     m_status = status;
   }
+  SOUI::SStringW line = SOUI::SStringW(m_record.m_account.c_str()) + L" " + status;
+  if (!error.empty()) line += SOUI::SStringW(L":") + AnsiToWide(error).c_str();
+  FollowerLog().AddLog(line);
   auto *e = new EventAccountST(nullptr);
   e->m_state = status;
   Fire(e);

@@ -19,7 +19,8 @@
 // has returned no callback reaches the object and it may be destroyed.
 //
 // Logging: program-log lines in the system code page, as each operation
-// says. Neither the password nor the authentication code is ever written.
+// says, and one follower-log line (FollowerLog.h) at every sign-in state.
+// Neither the password nor the authentication code is ever written.
 #pragma once
 
 #include <port/mutex.h>
@@ -124,8 +125,10 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   void OnRtnTrade(CThostFtdcTradeField *) override {}
 
  private:
-  // Sets the status, then fires EventAccountST with it.
-  void SetStatus(const wchar_t *status);
+  // Sets the status, writes the account followed by " " and the status to
+  // the follower log (with ":" and the answer's error text after a refused
+  // authentication or login), then fires EventAccountST with the status.
+  void SetStatus(const wchar_t *status, const std::string &error = std::string());
   // The account as log text (system code page).
   std::string AccountText() const;
   // Writes the WARNING line of a follow request the library refused.

@@ -195,6 +195,9 @@ class SMenuEx {
   BOOL IsChoosable(int id) const;
 
   static void SetTrackHook(std::function<int(SMenuEx *)> hook);
+  // The screen point of the latest TrackPopupMenu, where the menu's
+  // top-left corner goes (a hook reads where the menu would open).
+  POINT GetTrackPoint() const { return m_ptTrack; }
 
   // The look the root element gave (a sub-menu shares its top menu's).
   const SMenuExRoot &GetLook() const { return *m_pLook; }
@@ -207,6 +210,7 @@ class SMenuEx {
   SMenuExRoot m_look;
   const SMenuExRoot *m_pLook = &m_look;
   bool m_bLoaded = false;
+  POINT m_ptTrack{0, 0};
 };
 
 // The classic menu: the same menu loaded from "SMENU:name" (root "menu"

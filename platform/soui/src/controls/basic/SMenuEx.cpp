@@ -471,6 +471,7 @@ BOOL SMenuEx::IsChoosable(int id) const {
 
 UINT SMenuEx::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int) {
   if (!m_bLoaded) return (uFlags & TPM_RETURNCMD) ? static_cast<UINT>(-1) : FALSE;
+  m_ptTrack = POINT{x, y};
   MenuRun run;
   // The menu belongs to the window the user works in: the owner, or the
   // active window when the owner cannot take input.

@@ -1,0 +1,111 @@
+#include "Window/MAccounts/OrderDlg.h"
+
+#include <soui/SNotifyCenter.h>
+#include <soui/controls/SListView.h>
+
+#include <vector>
+
+#include "Utils/DBManager.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
+#include "Window/MAccounts/FollowRowAdapters.h"
+#include "Window/MAccounts/MAccountAdapter.h"
+
+namespace {
+
+// Gives `list` a new adapter, which the list then holds; null when the
+// layout has no such list.
+template <class Adapter>
+Adapter *Attach(SOUI::SMCListView *list) {
+  if (list == nullptr) return nullptr;
+  auto *adapter = new Adapter;
+  list->SetAdapter(adapter);
+  adapter->Release();
+  return adapter;
+}
+
+}  // namespace
+
+COrderDlg::COrderDlg(HWND owner) : CTplDlg(L"LAYOUT:XML_ORDERWND") {
+  Create(owner);
+  SendMessage(WM_INITDIALOG);
+  SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
+  center.addEvent(EventPosition::EventID, EventPosition::GetClassName());
+  center.addEvent(EventOrder::EventID, EventOrder::GetClassName());
+  center.addEvent(EventTrade::EventID, EventTrade::GetClassName());
+}
+
+int COrderDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+  std::vector<CAccountRecord> accounts;
+  DBSelectAccounts(accounts);
+  SOUI::SMCListView *list = List(L"mc_account");
+  if ((m_accounts = Attach<CMAccountAdapter>(list)) != nullptr) {
+    list->GetEventSet()->subscribeEvent(SOUI::EventLVSelChanged::EventID, &COrderDlg::OnAccountSelChanged, this);
+    m_accounts->SetAccounts(accounts);
+    m_accounts->notifyDataSetChanged();
+  }
+  m_positions = Attach<CPositionAdapter>(List(L"mc_position"));
+  m_orders = Attach<COrderAdapter>(List(L"mc_order"));
+  m_trades = Attach<CTradeAdapter>(List(L"mc_trade"));
+  return CTplDlg::OnInitDialog(wParam, lParam);
+}
+
+bool COrderDlg::OnAccountSelChanged(SOUI::EventLVSelChanged *e) {
+  if (m_positions == nullptr || m_orders == nullptr || m_trades == nullptr) return true;
+  m_positions->Clear();
+  m_positions->notifyDataSetChanged();
+  m_orders->Clear();
+  m_orders->notifyDataSetChanged();
+  m_trades->Clear();
+  m_trades->notifyDataSetChanged();
+  CAccountRecord account;
+  if (m_accounts->GetAccount(e->iNewSel, account)) Query(account.m_id);
+  SetTimer(kRefreshTimerId, kRefreshMs);
+  return true;
+}
+
+void COrderDlg::OnTimer(UINT_PTR id) {
+  if (id == kRefreshTimerId) {
+    CAccountRecord account;
+    SOUI::SMCListView *list = List(L"mc_account");
+    if (list == nullptr || list->GetSel() < 0) {
+      KillTimer(kRefreshTimerId);
+    } else if (m_accounts->GetAccount(list->GetSel(), account)) {
+      // Emptied without a redraw: the answer's rows follow within the second.
+      if (m_positions != nullptr) m_positions->Clear();
+      Query(account.m_id);
+    }
+  }
+  CTplDlg::OnTimer(id);
+}
+
+void COrderDlg::OnPositions(SOUI::EventArgs *e) {
+  auto *answer = SOUI::sobj_cast<EventPosition>(e);
+  if (answer == nullptr || m_positions == nullptr) return;
+  m_positions->SetRows(answer->m_rows);
+  m_positions->notifyDataSetChanged();
+}
+
+void COrderDlg::OnOrders(SOUI::EventArgs *e) {
+  auto *answer = SOUI::sobj_cast<EventOrder>(e);
+  if (answer == nullptr || m_orders == nullptr) return;
+  m_orders->SetRows(answer->m_rows);
+  m_orders->notifyDataSetChanged();
+}
+
+void COrderDlg::OnTrades(SOUI::EventArgs *e) {
+  auto *answer = SOUI::sobj_cast<EventTrade>(e);
+  if (answer == nullptr || m_trades == nullptr) return;
+  m_trades->SetRows(answer->m_rows);
+  m_trades->notifyDataSetChanged();
+}
+
+void COrderDlg::Query(int64_t accountId) {
+  const int id = static_cast<int>(accountId);
+  AccountNodifyQueryPositions(id);
+  AccountNodifyQueryOrders(id);
+  AccountNodifyQueryTrades(id);
+}
+
+SOUI::SMCListView *COrderDlg::List(const wchar_t *name) const {
+  return SOUI::sobj_cast<SOUI::SMCListView>(FindChildByName(name));
+}

@@ -1,0 +1,170 @@
+// CMainDlg: the trading terminal's main window, one host window over
+// "LAYOUT:XML_MAINWND" with the title bar, the tool bar, the chart area, the
+// trade pane and the intelligent keyboard.
+//
+// Input arrives three ways, each through a table that the windows' handlers
+// extend by adding rows:
+//   - window messages: the message map below (BEGIN_MSG_MAP_EX); what it
+//     leaves unhandled goes on to the host window's own map;
+//   - events: the event map (_HandleEvent over EventRoutes(), in
+//     MainDlg_Events.cpp) for the caption buttons and the notify centre's
+//     events, and the slots BindControls subscribes on the layout's widgets
+//     (ControlBindings(), in MainDlg_Bindings.cpp);
+//   - REST replies: UM_HTTP_RESPONSE, which OnHttpResponse routes by request
+//     id (ReplyRoutes(), in MainDlg_Replies.cpp).
+// An event with no row falls through to the host, a widget without a row
+// stays unbound, and a reply without a row is deleted.
+//
+// Life: start-up constructs the window (which registers its event map with
+// the notify centre, declares EventOrderDbClick there and loads the market
+// tree from the local database, so the notify centre and the database must
+// be ready), creates it over the active window with the layout's size, sends
+// WM_INITDIALOG, shows it and runs the message loop until the window is
+// destroyed; then it destroys the object.
+//
+// UI thread only; nothing here is locked. Modal boxes opened by a handler
+// run a nested loop in which further replies and events are handled.
+#pragma once
+
+#include "Utils/HttpService.h"
+
+#include <soui/SHostWnd.h>
+#include <soui/SMsgMap.h>
+#include <soui/TAutoEventMapReg.h>
+
+#include <windows.h>
+
+#include <span>
+
+class CHoldsMcAdapter;
+class COrdersMcAdapter;
+class CPositionDetailAdapter;
+class HttpResult;
+template <class Owner>
+struct ControlBinding;
+
+class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> {
+ public:
+  CMainDlg();
+  // Deletes the follower-account and follower orders windows, then closes
+  // the trade-login mutex when one is still held.
+  ~CMainDlg() override;
+
+  // The kit's event map: the first row of EventRoutes() that matches the
+  // event's id and sender runs and the event counts as handled; an event
+  // no row matches goes to the host window's default handling.
+  BOOL _HandleEvent(SOUI::EventArgs *pEvt) override;
+
+  // Key and input-method messages: lets them go on to the host window's key
+  // handling. Returns 0.
+  virtual LRESULT OnKeyEvent(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // UM_HTTP_RESPONSE: wParam the request id, lParam the HttpResult, which
+  // the window owns from here and deletes on every path. Returns 0.
+  virtual LRESULT OnHttpResponse(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+  // Asks "确认要退出%s吗？" with the product title; destroys the window when
+  // the answer is the confirm button. WM_CLOSE, btn_close and btn_quit.
+  void OnClose();
+  // WM_SYSCOMMAND to the window itself: minimise, maximise, restore.
+  void SendMinimize();
+  void SendMaximize();
+  void SendRestore();
+  // Selects the period radio named `name` and clears the others; an empty
+  // name clears them all. Radios the layout lacks are skipped.
+  void CheckKlPeriodRadio(const wchar_t *name);
+
+  // Where the handlers of later windows look things up.
+  const SOUI::CRect &GetInitRect() const { return m_initRect; }
+
+  // One row of the event map. A row with a sender name matches only events
+  // fired by a widget of that name; a null sender matches any. Exactly one
+  // of the two handlers is set: `command` for events whose arguments the
+  // handler does not read.
+  struct EventRoute {
+    DWORD id;
+    const wchar_t *sender;
+    void (CMainDlg::*command)();
+    void (CMainDlg::*handler)(SOUI::EventArgs *);
+  };
+
+  // One row of the reply dispatcher, for request `id`. Reply handlers
+  // receive the reply object and read its body themselves; they never own
+  // it. For a body that is empty, or that is not a JSON object with an
+  // integer "code", the window shows `timeoutText`; a refusal ("code" not 0)
+  // shows `refusalPrefix` followed by the reply's "msg" (no message when
+  // the prefix is null) and then runs onRefusal; a success shows
+  // `successText` when there is one and runs onSuccess; every non-empty body
+  // then runs onAnyBody. A row with onEveryReply runs only that, for every
+  // reply, without reading the body.
+  using ReplyHandler = void (CMainDlg::*)(HttpResult *);
+  struct ReplyRoute {
+    int id;
+    const wchar_t *timeoutText = nullptr;
+    const wchar_t *refusalPrefix = L"";
+    const wchar_t *successText = nullptr;
+    ReplyHandler onSuccess = nullptr;
+    ReplyHandler onRefusal = nullptr;
+    ReplyHandler onAnyBody = nullptr;
+    void (CMainDlg::*onEveryReply)() = nullptr;
+  };
+
+  static std::span<const EventRoute> EventRoutes();
+  static std::span<const ControlBinding<CMainDlg>> ControlBindings();
+  static std::span<const ReplyRoute> ReplyRoutes();
+
+ protected:
+  BEGIN_MSG_MAP_EX(CMainDlg)
+    MSG_WM_CREATE(OnCreate)
+    MSG_WM_INITDIALOG(OnInitDialog)
+    MSG_WM_CLOSE(OnClose)
+    MSG_WM_SIZE(OnWindowSize)
+    MSG_WM_COMMAND(OnCommand)
+    // WM_LBUTTONDOWN (OnLButtonDown) comes here with the keyboard handling.
+    MSG_WM_SYSKEYDOWN(OnSysKeyDown)
+    // WM_KEYDOWN (OnKeyDown) comes here with the keyboard handling.
+    MESSAGE_RANGE_HANDLER_EX(WM_KEYFIRST, WM_KEYLAST, OnKeyEvent)
+    MESSAGE_RANGE_HANDLER_EX(WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, OnKeyEvent)
+    MESSAGE_HANDLER_EX(WM_IME_CHAR, OnKeyEvent)
+    MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MSG_WM_DESTROY(OnDestroy)
+    CHAIN_MSG_MAP(SOUI::SHostWnd)
+  END_MSG_MAP()
+
+  // Lets the host window build the layout.
+  int OnCreate(LPCREATESTRUCT createStruct);
+  BOOL OnInitDialog(HWND focus, LPARAM param);
+  // Swaps btn_max and btn_restore once initialised; the host lays out too.
+  // (SWindow::OnSize is the root widget's own resizing, not this message.)
+  void OnWindowSize(UINT type, SOUI::CSize size);
+  // Keeps WM_COMMAND from the host window.
+  void OnCommand(UINT notifyCode, int id, HWND control);
+  // With Alt held, the keyboard handling gets the key; the host does too.
+  void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
+  // Frees the replies still queued for the window; the host goes on.
+  void OnDestroy();
+
+  // Subscribes the rows of ControlBindings() on the layout's widgets.
+  void BindControls();
+
+ private:
+  const ReplyRoute *FindReplyRoute(int requestId) const;
+  void DispatchReply(const ReplyRoute &route, HttpResult *reply);
+  // A message of the reply dispatcher: product title, warning icon.
+  void ShowReplyMessage(const wchar_t *text);
+  // Request 8: the exchange's contracts came back (or failed).
+  void EnableRefreshButton();
+  // Request 13: the draw order that fired is gone, accepted or not.
+  void RemoveFiredDrawOrder(HttpResult *reply);
+
+  int m_inited = 0;
+  HANDLE m_tradeMutex = INVALID_HANDLE_VALUE;
+  SOUI::CRect m_initRect;
+  POINT m_ptLastClick{0, 0};
+  SOUI::SWindow *m_holdList = nullptr;
+  CHoldsMcAdapter *m_holdsAdapter = nullptr;
+  CPositionDetailAdapter *m_holdDetailAdapter = nullptr;
+  SOUI::SWindow *m_orderList = nullptr;
+  COrdersMcAdapter *m_ordersAdapter = nullptr;
+  SOUI::SWindow *m_cancelList = nullptr;
+  COrdersMcAdapter *m_cancelAdapter = nullptr;
+};

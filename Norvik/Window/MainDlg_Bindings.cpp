@@ -1,0 +1,16 @@
+// The main window's binding table: every widget event the main window
+// handles through a slot of its own, one row per widget and event. The
+// issue that builds a handler adds its rows here; rows may come in any
+// order, and no widget gets two handlers for one event.
+#include "Window/ControlBinder.h"
+#include "Window/MainDlg.h"
+
+#include <vector>
+
+std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
+  static const std::vector<ControlBinding<CMainDlg>> kBindings = {
+  };
+  return kBindings;
+}
+
+void CMainDlg::BindControls() { BindControlTable<CMainDlg>(this, ControlBindings(), this); }

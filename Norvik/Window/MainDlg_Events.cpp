@@ -1,0 +1,34 @@
+// The main window's event map: the caption buttons and, as the windows'
+// handlers join it, the notify centre's events. A row per event id and
+// sender; the first row that matches handles the event.
+#include "Window/MainDlg.h"
+
+#include <soui/EventMap.h>
+
+#include <cwchar>
+
+std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
+  static const EventRoute kRoutes[] = {
+      {SOUI::EVT_CMD, L"btn_close", &CMainDlg::OnClose, nullptr},
+      {SOUI::EVT_CMD, L"btn_quit", &CMainDlg::OnClose, nullptr},
+      {SOUI::EVT_CMD, L"btn_min", &CMainDlg::SendMinimize, nullptr},
+      {SOUI::EVT_CMD, L"btn_max", &CMainDlg::SendMaximize, nullptr},
+      {SOUI::EVT_CMD, L"btn_restore", &CMainDlg::SendRestore, nullptr},
+  };
+  return kRoutes;
+}
+
+BOOL CMainDlg::_HandleEvent(SOUI::EventArgs *pEvt) {
+  const DWORD id = static_cast<DWORD>(pEvt->GetID());
+  for (const EventRoute &route : EventRoutes()) {
+    if (route.id != id) continue;
+    if (route.sender != nullptr && (pEvt->nameFrom == nullptr || std::wcscmp(pEvt->nameFrom, route.sender) != 0))
+      continue;
+    if (route.command != nullptr)
+      (this->*route.command)();
+    else
+      (this->*route.handler)(pEvt);
+    return TRUE;
+  }
+  return SHostWnd::_HandleEvent(pEvt);
+}

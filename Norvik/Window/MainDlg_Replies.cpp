@@ -1,0 +1,158 @@
+// The REST reply dispatcher: every UM_HTTP_RESPONSE of the main window,
+// routed by request id to its row of ReplyRoutes(). The window owns each
+// reply from the message on and deletes it on every path; an id without a
+// row is only deleted.
+//
+// A reply body is a JSON object {"code": integer, "msg": text, "data": ...}.
+// One that is not (no JSON, no object, "code" missing or not an integer) is
+// taken for a failed call of its id, like an empty body; a refusal whose
+// "msg" is missing or not a text shows an empty text.
+#include "Utils/DBManager.h"
+#include "Utils/DrawOrderManager.h"
+#include "Utils/Configuration.h"
+#include "Utils/Encoding.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/HttpResult.h"
+#include "Window/MainDlg.h"
+#include "Window/NMessageBox.h"
+
+#include <glog/logging.h>
+#include <nlohmann/json.hpp>
+#include <soui/SString.h>
+
+#include <cwchar>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Message-box icon of the dispatcher's messages.
+constexpr int kWarningIcon = 0x30;
+
+// What the dispatcher reads of a non-empty body.
+struct ReplyStatus {
+  bool readable = false;  // a JSON object with an integer "code"
+  long long code = 0;
+  std::wstring msg;  // "msg" when it is a text, else empty
+};
+
+ReplyStatus ReadReplyStatus(const char *body) {
+  ReplyStatus status;
+  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (!reply.is_object()) return status;
+  const auto code = reply.find("code");
+  if (code == reply.end() || !code->is_number_integer()) return status;
+  status.readable = true;
+  status.code = code->get<long long>();
+  const auto msg = reply.find("msg");
+  if (msg != reply.end() && msg->is_string()) status.msg = Utf8ToWide(msg->get<std::string>());
+  return status;
+}
+
+}  // namespace
+
+std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
+  static const ReplyRoute kRoutes[] = {
+      {.id = ExchangeContract, .onEveryReply = &CMainDlg::EnableRefreshButton},
+      {.id = OrderNew, .timeoutText = L"下单超时，请检查网络是否正常", .refusalPrefix = L"下单异常:"},
+      {.id = DrawOrderNew, .timeoutText = L"画线下单超时，请检查网络是否正常",
+       .onAnyBody = &CMainDlg::RemoveFiredDrawOrder},
+      {.id = TodayOrder, .timeoutText = L"获取我的委托超时，请检查网络是否正常"},
+      {.id = TodayCancel, .timeoutText = L"获取我的可撤超时，请检查网络是否正常"},
+      {.id = UserPosition, .timeoutText = L"获取我的持仓超时，请检查网络是否正常"},
+      {.id = OptionQuery, .timeoutText = L"获取我的自选超时，请检查网络是否正常"},
+      {.id = OptionAdd, .timeoutText = L"加入自选超时，请检查网络是否正常", .successText = L"加入自选成功"},
+      {.id = OptionDel, .timeoutText = L"删除自选超时，请检查网络是否正常", .successText = L"删除自选成功"},
+      {.id = FundQuery, .timeoutText = L"获取资金超时，请检查网络是否正常"},
+      {.id = CloseAll, .timeoutText = L"全部平仓超时，请检查网络是否正常"},
+      {.id = QuickClose, .timeoutText = L"快捷平仓超时，请检查网络是否正常"},
+      {.id = OrderReverse, .timeoutText = L"快捷反手超时，请检查网络是否正常"},
+      {.id = OrderLock, .timeoutText = L"快捷锁仓超时，请检查网络是否正常"},
+      {.id = CancelAll, .timeoutText = L"全部撤单超时，请检查网络是否正常"},
+      {.id = OrderCancel, .timeoutText = L"撤单超时，请检查网络是否正常"},
+      {.id = TodayFill, .timeoutText = L"获取我的成交超时，请检查网络是否正常"},
+      {.id = KlineTime, .timeoutText = L"获取分时图超时，请检查网络是否正常"},
+      {.id = KlineData, .timeoutText = L"获取k线超时，请检查网络是否正常"},
+      {.id = KlineDataMore, .timeoutText = L"获取更多k线超时，请检查网络是否正常"},
+      {.id = KlineCustom, .timeoutText = L"获取自定义k线超时，请检查网络是否正常"},
+      {.id = KlineCustomMore, .timeoutText = L"获取更多自定义k线超时，请检查网络是否正常"},
+      {.id = StopWinLossQuery, .timeoutText = L"获取止盈止损超时，请检查网络是否正常"},
+      {.id = FundStatement, .timeoutText = L"获取历史资金超时，请检查网络是否正常"},
+      {.id = HistoryFill, .timeoutText = L"获取历史成交超时，请检查网络是否正常"},
+      {.id = CashQuery, .timeoutText = L"获取出入金超时，请检查网络是否正常"},
+      {.id = SettleFundStatement, .timeoutText = L"获取结算单资超时，请检查网络是否正常"},
+      {.id = SettleHistoryFill, .timeoutText = L"获取结算单成交记录超时，请检查网络是否正常"},
+      {.id = HistoryClose, .timeoutText = L"获取结算单平仓明细超时，请检查网络是否正常"},
+      {.id = HistoryPosition, .timeoutText = L"获取结算单持仓明细超时，请检查网络是否正常"},
+      {.id = ContractMargin, .timeoutText = L"获取初始保证金超时，请检查网络是否正常", .refusalPrefix = nullptr},
+      {.id = ConditionAdd, .timeoutText = L"条件单添加超时，请检查网络是否正常"},
+      {.id = ConditionDel, .timeoutText = L"删除条件单超时，请检查网络是否正常"},
+      {.id = ConditionQry, .timeoutText = L"条件单查询超时，请检查网络是否正常"},
+  };
+  return kRoutes;
+}
+
+const CMainDlg::ReplyRoute *CMainDlg::FindReplyRoute(int requestId) const {
+  for (const ReplyRoute &route : ReplyRoutes()) {
+    if (route.id == requestId) return &route;
+  }
+  return nullptr;
+}
+
+LRESULT CMainDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
+  std::unique_ptr<HttpResult> reply(reinterpret_cast<HttpResult *>(lParam));
+  if (!reply) return 0;
+  const int requestId = static_cast<int>(wParam);
+  const ReplyRoute *route = FindReplyRoute(requestId);
+  if (route == nullptr) return 0;
+  // A handler's failure must not take the window down with it.
+  try {
+    DispatchReply(*route, reply.get());
+  } catch (const std::exception &e) {
+    LOG(ERROR) << "reply " << requestId << " dropped: " << e.what();
+  }
+  return 0;
+}
+
+void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
+  if (route.onEveryReply != nullptr) {
+    (this->*route.onEveryReply)();
+    return;
+  }
+  if (reply->Body == nullptr || reply->Body[0] == '\0') {
+    ShowReplyMessage(route.timeoutText);
+    return;
+  }
+  const ReplyStatus status = ReadReplyStatus(reply->Body);
+  if (!status.readable) {
+    LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
+    ShowReplyMessage(route.timeoutText);
+  } else if (status.code != 0) {
+    if (route.refusalPrefix != nullptr) ShowReplyMessage((route.refusalPrefix + status.msg).c_str());
+    if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply);
+  } else {
+    if (route.successText != nullptr) ShowReplyMessage(route.successText);
+    if (route.onSuccess != nullptr) (this->*route.onSuccess)(reply);
+  }
+  if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply);
+}
+
+void CMainDlg::ShowReplyMessage(const wchar_t *text) {
+  ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), text, kWarningIcon);
+}
+
+void CMainDlg::EnableRefreshButton() {
+  SOUI::SWindow *refresh = FindChildByName(L"btn_refresh");
+  if (refresh == nullptr) return;
+  refresh->EnableWindow(TRUE);
+  refresh->Invalidate();
+}
+
+void CMainDlg::RemoveFiredDrawOrder(HttpResult *reply) {
+  const int64_t drawOrderId = std::wcstoll(reply->Text[1], nullptr, 10);
+  DBDeleteDrawOrder(drawOrderId);
+  DrawOrderManager *manager = DrawOrderManager::GetInstance();
+  manager->RemoveOrder(drawOrderId);
+  manager->NotifyAll();
+}

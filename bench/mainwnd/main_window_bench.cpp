@@ -1,0 +1,118 @@
+// The main window's start: construction (which loads the market tree from
+// the local database) to the end of OnInitDialog, with 20,000 contracts in
+// the tree (target: under 300 ms).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Common/MarketModel.h"
+#include "Norvik/WidgetClasses.h"
+#include "Utils/DBManager.h"
+#include "Utils/DrawOrderManager.h"
+#include "Utils/ProgramPath.h"
+#include "Window/ContOperate/OrderTipsDlg.h"
+#include "Window/DrawDlg.h"
+#include "Window/DrawOrderDlg.h"
+#include "Window/MainDlg.h"
+#include "Window/PLTipsDlg.h"
+#include "soui/SApplication.h"
+#include "soui/SNotifyCenter.h"
+#include "soui/SResProvider.h"
+#include "soui/controls/BasicControls.h"
+#include "soui/controls/ListControlsReg.h"
+
+namespace {
+
+constexpr int kExchanges = 4;
+constexpr int kCommoditiesPerExchange = 50;
+constexpr int kContractsPerCommodity = 100;
+
+// The code tables of 4 exchanges x 50 commodities x 100 contracts.
+void FillCodeTables() {
+  DBBegin();
+  int64_t contractId = 1;
+  for (int e = 1; e <= kExchanges; ++e) {
+    CExchangeRecord exchange;
+    exchange.m_id = e;
+    exchange.m_exchangeNo = L"EX" + std::to_wstring(e);
+    exchange.m_exchangeName = L"交易所" + std::to_wstring(e);
+    exchange.m_orderNum = e;
+    DBInsertExchange(exchange);
+    for (int c = 1; c <= kCommoditiesPerExchange; ++c) {
+      CCategoryRecord commodity;
+      commodity.m_id = e * 1000 + c;
+      commodity.m_commodityId = commodity.m_id;
+      commodity.m_exchangeNo = exchange.m_exchangeNo;
+      commodity.m_commodityType = 'F';
+      commodity.m_commodityNo = L"c" + std::to_wstring(c);
+      commodity.m_commodityName = L"品种" + std::to_wstring(c);
+      commodity.m_tickSize = 1;
+      commodity.m_orderNum = c;
+      DBInsertCategory(commodity);
+      for (int k = 0; k < kContractsPerCommodity; ++k, ++contractId) {
+        CContractRecord contract;
+        contract.m_id = contractId;
+        contract.m_commodity = commodity.m_id;
+        contract.m_contractNo = std::to_wstring(2400 + k);
+        contract.m_contractCode = commodity.m_commodityNo + contract.m_contractNo;
+        contract.m_contractName = commodity.m_commodityName + contract.m_contractNo;
+        DBInsertContract(contract);
+      }
+    }
+  }
+  DBCommit();
+}
+
+void BM_OpenMainWindow(benchmark::State &state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "norvik-main-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  OverrideProgramFilePath(std::filesystem::path(pattern + "/Norvik").wstring());
+  if (DBOpen() != 1) {
+    state.SkipWithError("no database");
+    return;
+  }
+  FillCodeTables();
+
+  SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
+  SOUI::SApplication app;
+  SOUI::RegisterBasicControls(app);
+  SOUI::RegisterListControls(app);
+  RegisterWidgetClasses(app);
+  SOUI::IObjRef *obj = nullptr;
+  SOUI::CreateResProvider(SOUI::RES_PE, &obj);
+  auto *provider = static_cast<SOUI::IResProvider *>(obj);
+  provider->Init(0, 0);
+  app.AddResProvider(provider, L"uidef:xml_init");
+  provider->Release();
+  SOUI::SNotifyCenter center;
+
+  for (auto _ : state) {
+    auto window = std::make_unique<CMainDlg>();
+    window->Create(nullptr, 0, 0, 0, 0);
+    window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+    state.PauseTiming();
+    if (MarketTree.empty()) state.SkipWithError("the market tree is empty");
+    window->DestroyWindow();
+    window.reset();
+    for (SOUI::SHostWnd *popup : {static_cast<SOUI::SHostWnd *>(COrderTipsDlg::GetInstance()),
+                                  static_cast<SOUI::SHostWnd *>(CDrawDlg::GetInstance()),
+                                  static_cast<SOUI::SHostWnd *>(CDrawOrderDlg::GetInstance()),
+                                  static_cast<SOUI::SHostWnd *>(CPLTipsDlg::GetInstance())})
+      popup->DestroyWindow();
+    state.ResumeTiming();
+  }
+  DrawOrderManager::GetInstance()->SetTarget(nullptr);
+  MarketTree.clear();
+  DBClose();
+  OverrideProgramFilePath(L"");
+  std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
