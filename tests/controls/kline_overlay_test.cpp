@@ -3,6 +3,7 @@
 // menu, reloads from the draw-order manager (also while a drawing's own
 // handler runs), and loading a contract into the window.
 #include <soui/SScreen.h>
+#include <soui/SHostDialog.h>
 #include <soui/STrace.h>
 #include <soui/controls/SButtonCtrls.h>
 #include <soui/controls/SMenuEx.h>
@@ -18,6 +19,7 @@
 #include "Window/Adapter/PositionList.h"
 #include "Window/DrawDlg.h"
 #include "Window/DrawOrderDlg.h"
+#include "controls/LineBox.h"
 #include "kline_window_fixture.h"
 #include "support/scratch_database.h"
 
@@ -101,6 +103,7 @@ class KlOverlayTest : public KlWindowFixture {
   void TearDown() override {
     SOUI::SetTraceSink(m_previousSink);
     SMenuEx::SetTrackHook(nullptr);
+    SOUI::SHostDialog::SetModalHook(nullptr);
     CDrawDlg::GetInstance()->ClearTool();
     CDrawOrderDlg::GetInstance()->ClearTool();
     PositionList.clear();
@@ -481,6 +484,45 @@ TEST_F(KlOverlayTest, TheMenuDeletesOneOrEveryToolDrawingOfThisPeriodOnly) {
   m_wnd->SetContract(Contract(), 5);
   QxLine()->LoadDrawings();
   EXPECT_EQ(QxLine()->GetDrawings().size(), 1u);
+}
+
+TEST_F(KlOverlayTest, TheAttributeDialogRewritesTheDrawingOnlyWhenConfirmed) {
+  DrawSegment(250, 290);
+  QxLine()->LoadDrawings();
+  const CDrawLineAttRecord before = QxLine()->GetDrawings()[0]->GetAttributes();
+  for (int answer : {2, 1}) {
+    SOUI::SHostDialog::SetModalHook([answer](SOUI::SHostDialog *shown) {
+      shown->FindChildByName(L"price0")->SetWindowText(L"4005");
+      auto *size = shown->FindChildByName2<SLineBox>(L"ld_size");
+      KitDriver(shown).ClickAt(size->GetDropBtnRect().CenterPoint());
+      KitDriver(size->GetDropDownWnd()).ClickAt(20, 3 * 25 + 12);
+      KitDriver(shown).ClickAt(shown->FindChildByID(answer)->GetWindowRect().CenterPoint());
+    });
+    SMenuEx::SetTrackHook([](SMenuEx *) { return 100; });
+    const CPoint at = AnchorOf(0);
+    m_drive->MoveTo(at.x, at.y);
+    m_drive->Post(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+
+    std::vector<CDrawLineAttRecord> rows;
+    DBSelectDrawLineAtts(before.m_drawLineId, rows);
+    std::vector<CDrawLinePointRecord> points;
+    DBSelectDrawLinePoints(before.m_id, points);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(points.size(), 2u);
+    const CDrawLine *drawing = QxLine()->GetDrawings()[0].get();
+    if (answer == 2) {
+      EXPECT_EQ(rows[0].m_size, before.m_size);
+      EXPECT_DOUBLE_EQ(points[0].m_price, 4000);
+      EXPECT_EQ(CPoint(drawing->GetAnchors()[0].ScreenPoint()), BarPoint(250, 4000));
+    } else {
+      EXPECT_NE(rows[0].m_size, before.m_size);
+      EXPECT_EQ(drawing->GetAttributes().m_size, rows[0].m_size);
+      EXPECT_DOUBLE_EQ(points[0].m_price, 4005);
+      EXPECT_EQ(CPoint(drawing->GetAnchors()[0].ScreenPoint()), BarPoint(250, 4005));
+      EXPECT_EQ(rows[0].m_selectColor, before.m_selectColor);
+      EXPECT_EQ(rows[0].m_show, before.m_show);
+    }
+  }
 }
 
 TEST_F(KlOverlayTest, LoadDrawingsSkipsARowWhoseTypeMakesNoDrawing) {
