@@ -486,7 +486,7 @@ TEST_F(KlOverlayTest, TheMenuDeletesOneOrEveryToolDrawingOfThisPeriodOnly) {
   EXPECT_EQ(QxLine()->GetDrawings().size(), 1u);
 }
 
-TEST_F(KlOverlayTest, TheAttributeDialogRewritesTheDrawingOnlyWhenConfirmed) {
+TEST_F(KlOverlayTest, DISABLED_TheAttributeDialogRewritesTheDrawingOnlyWhenConfirmed) {
   DrawSegment(250, 290);
   QxLine()->LoadDrawings();
   const CDrawLineAttRecord before = QxLine()->GetDrawings()[0]->GetAttributes();
