@@ -1,5 +1,6 @@
 #include "Norvik/WidgetClasses.h"
 
+#include "DrawBox/QXLine.h"
 #include "chart/ChartInfoView.h"
 #include "chart/ChartView.h"
 #include "chart/QuoteView.h"
@@ -75,4 +76,5 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SFloatLine>(application);
   Register<CFloatProfitText>(application);
   Register<SOUI::SProgressRing>(application);
+  Register<CQXLine>(application);
 }

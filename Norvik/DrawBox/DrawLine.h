@@ -103,6 +103,17 @@ class CDrawLine : public CDrawObj {
   // CDrawOrderLine). The anchors then snap to their bars.
   void OnMouseUp(UINT flags, POINT pt);
 
+  // The right-button menu "SMENUEX:menu_line" at (x, y) in overlay
+  // coordinates, shown modally over the host window (DrawLineMenu.cpp):
+  // 100 "画线属性", 101 "删除画线", 102 "全部删除". On a tool drawing they
+  // edit it in the line attribute dialog, delete it, or delete every tool
+  // drawing of the chart; on a draw-order line they fire
+  // EventDrawOrderAtt, EventDrawOrderDelete or EventDrawOrderDeleteAll on
+  // the overlay. A dismissed menu does nothing. Reloads asked for during
+  // the call wait until it has returned (CQXLine's handler scope), so the
+  // drawing outlives its own menu and dialogs.
+  void OnContextMenu(UINT flags, int x, int y);
+
   // Takes a stored drawing: its attribute row and one anchor per point
   // record, in list order; then Recompute(true).
   void Load(const CDrawLineAttRecord &attributes, const std::vector<CDrawLinePointRecord> &points);

@@ -1,12 +1,17 @@
-// What the K-line window asks of its drawing overlay, the element of class
-// "qxline" inside the price area: to recompute every drawing from the
-// chart's current mapping once the bars moved or the chart was resized, and
-// to reload the drawings stored for the chart once new bars were set.
-// The overlay class implements it besides being a window.
+// What the K-line price area and window ask of their drawing overlay, the
+// element of class "qxline" inside the price area: to take the chart's
+// coordinate provider, to recompute every drawing from the chart's current
+// mapping once the bars moved or the chart was resized, and to reload the
+// drawings stored for the chart once new bars were set. The overlay class
+// implements it besides being a window.
 #pragma once
+
+class CDrawPointChange;
 
 class IDrawingOverlay {
  public:
+  // An overlay that draws nothing needs no provider.
+  virtual void SetHost(CDrawPointChange *) {}
   virtual void RecomputeAll() = 0;
   // An overlay that keeps no stored drawings has nothing to reload.
   virtual void LoadDrawings() {}

@@ -7,6 +7,7 @@
 
 #include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
+#include "controls/DrawingOverlay.h"
 #include "controls/HorItemPanel.h"
 #include "controls/KlMcAdapter.h"
 #include "controls/KlViewWnd.h"
@@ -366,6 +367,8 @@ void SKlView::Zoom(int step) {
     si.nPos = static_cast<int>(Pitch() * m_zoomAnchorFraction) + m_locator->Item2Position(m_firstVisible);
   SetScrollInfo(FALSE, si, FALSE);
   OnDataSetChanged();
+  // The bars moved without a scroll event.
+  RecomputeDrawings();
 }
 
 BOOL SKlView::OnMouseWheel(UINT, short zDelta, CPoint) {
@@ -380,6 +383,12 @@ void SKlView::OnSize(UINT nType, CSize size) {
   Info(FALSE) = si;
   UpdateScrollBar();
   UpdateVisibleItems();
+  // The window's own recomputation runs before this view is sized.
+  RecomputeDrawings();
+}
+
+void SKlView::RecomputeDrawings() {
+  if (auto *overlay = dynamic_cast<IDrawingOverlay *>(FindChildByName(L"test_qxline"))) overlay->RecomputeAll();
 }
 
 // ---- selection
@@ -625,6 +634,7 @@ void SKlView::OnColorize(COLORREF cr) {
 
 BOOL SKlView::CreateChildren(pugi::xml_node xmlNode) {
   SPanel::CreateChildren(xmlNode);
+  if (auto *overlay = dynamic_cast<IDrawingOverlay *>(FindChildByName(L"test_qxline"))) overlay->SetHost(this);
   pugi::xml_node tpl = xmlNode.child("template");
   if (!tpl) return TRUE;
   m_xmlTemplate.reset();

@@ -214,6 +214,9 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   void OnItemRequestRelayout(SItemPanel *) override {}  // items are laid out when they are filled
 
  private:
+  // Puts the drawings of the overlay "test_qxline" back on their bars after
+  // the bars moved without a scroll event (resize, zoom).
+  void RecomputeDrawings();
   struct VisibleItem {
     SItemPanel *panel;  // one reference
     int viewType;

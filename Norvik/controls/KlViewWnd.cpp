@@ -106,17 +106,6 @@ CKlMcAdapter *SKlViewWnd::Bars() const {
   return m_pKlView != nullptr ? dynamic_cast<CKlMcAdapter *>(m_pKlView->GetAdapter()) : nullptr;
 }
 
-void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
-  m_contractInfo = contract;
-  m_strPriceFormat = PriceFormatFromTick(contract.m_commodity.m_tickSize).c_str();
-  m_nPeriod = period;
-  if (m_pKlView != nullptr) {
-    m_pKlView->SetPriceRange(0, 0);
-    m_pKlView->SetPeriod(period);
-    m_pKlView->SetTickSize(contract.m_commodity.m_tickSize);
-  }
-}
-
 void SKlViewWnd::UpdateSubIndicatorTexts() {
   LayoutVisibleBars();
   EventKLView evt(this);

@@ -47,9 +47,13 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   SKlViewWnd();
   ~SKlViewWnd() override = default;
 
-  // Shows `contract` in `period`: keeps both, makes the price format from
-  // the tick size, and gives the price area an empty price range, the
-  // period and the tick size.
+  // Shows `contract` in `period` (KlViewWndContract.cpp): keeps both, takes
+  // its trading sessions for the current trading day, its code as the key
+  // and the price format of its tick size, gives the price area an empty
+  // price range, the period and the tick size, drops the K-line
+  // subscription, asks the owner for bars (EventFsWndGetData, at once) and
+  // registers the drawing overlay with the draw-order manager under the
+  // contract code. The bars shown stay until the new ones are set.
   void SetContract(const CContractInfo &contract, int period);
   const CContractInfo &GetContractInfo() const { return m_contractInfo; }
   int GetPeriod() const { return m_nPeriod; }

@@ -60,7 +60,15 @@ void SKlViewWnd::SetContractKey(const SStringW &key, const SStringW &tickText, c
   m_nPeriod = period;
 }
 
-void SKlViewWnd::ParseTradeTime(const SStringW &text) { m_tradingTime.LoadTemplates(text.str()); }
+void SKlViewWnd::ParseTradeTime(const SStringW &text) {
+  // A text that gives no session (not JSON, not an array, empty, cut)
+  // would leave the window without sessions: the templates there are stay.
+  CTradingTime parsed;
+  parsed.LoadTemplates(text.str());
+  if (parsed.Templates().empty()) return;
+  m_tradingTime.ClearSessions();
+  for (const TradingSession &session : parsed.Templates()) m_tradingTime.AddSession(session);
+}
 
 void SKlViewWnd::OnKline(const KlinePush &kline) {
   // The commodity type is not compared; week, month and year windows follow

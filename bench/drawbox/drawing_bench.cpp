@@ -8,6 +8,13 @@
 // - BM_HitTestAtOnePoint: every drawing's hit test at one point that none
 //   of them covers, as a mouse move over an empty part of the chart does.
 //   Target: under 0.5 ms.
+// - BM_PaintOverlay: the overlay's paint of its 200 drawings (size 2, the
+//   horizontal lines labelled) into the host's render target. Target:
+//   under 4 ms per frame.
+// - BM_MouseMoveOverDrawings: a mouse move of the overlay, alternately
+//   onto the grip of the first and of the last drawing: the hit test of
+//   the drawings before it and the change of the highlight. Target: under
+//   1 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -110,5 +117,27 @@ void BM_HitTestAtOnePoint(benchmark::State &state) {
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_HitTestAtOnePoint)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintOverlay(benchmark::State &state) {
+  DrawingBench bench;
+  if (!bench.Ready(state)) return;
+  SOUI::IRenderTarget *target = bench.chart.host->GetRenderTarget();
+  for (auto _ : state) bench.overlay->SSendMessage(WM_PAINT, reinterpret_cast<WPARAM>(target));
+}
+BENCHMARK(BM_PaintOverlay)->Unit(benchmark::kMicrosecond);
+
+void BM_MouseMoveOverDrawings(benchmark::State &state) {
+  DrawingBench bench;
+  if (!bench.Ready(state)) return;
+  const POINT ends[] = {bench.overlay->GetDrawings().front()->GetAnchors()[0].ScreenPoint(),
+                        bench.overlay->GetDrawings().back()->GetAnchors()[0].ScreenPoint()};
+  size_t next = 0;
+  for (auto _ : state) {
+    bench.overlay->SSendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ends[next].x, ends[next].y));
+    next = 1 - next;
+  }
+  state.counters["highlighted"] = bench.overlay->GetHighlighted() != nullptr ? 1 : 0;
+}
+BENCHMARK(BM_MouseMoveOverDrawings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The chart page of a quote view built from its layout (LAYOUT_CHART_VIEW
 // inside a "charview") in a host off screen with Norvik's resources, the
 // built-in indicator parameters and a quote session without a connection.
-// The drawing overlay's class is not part of this build: the K-line
-// window's stand-in is registered under "qxline".
 #pragma once
 
 #include <memory>
@@ -16,7 +14,6 @@
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
-#include "controls/stand_in_qxline.h"
 #include "res/norvik_ui_fixture.h"
 #include "soui/SObjectFactory.h"
 #include "support/market_contract.h"
@@ -29,7 +26,6 @@ class ChartPageFixture : public NorvikUiFixture {
 
   void SetUp() override {
     NorvikUiFixture::SetUp();
-    m_app->RegisterFactory(SOUI::TplSObjectFactory<StandInQxLine>(), FALSE);
     m_config = std::make_unique<CIdxConfig>();
     MarketTree.clear();
   }

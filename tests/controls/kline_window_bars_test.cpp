@@ -126,6 +126,7 @@ TEST_F(KlBarsTest, SetBarsSortsCopiesScrollsToTheNewestAndReloadsTheDrawings) {
   std::vector<CKlineBar> bars = Bars(2);
   CKlineBar again = bars[1];
   again.close = 1;
+  QxLine()->AppendDrawing(CreateDrawLine(kDrawLineSegment, m_view, QxLine()));
   m_wnd->SetBars({bars[1], bars[0], again});
   ASSERT_EQ(Series().size(), 2u);
   EXPECT_EQ(Series()[1].close, bars[1].close);
@@ -133,14 +134,16 @@ TEST_F(KlBarsTest, SetBarsSortsCopiesScrollsToTheNewestAndReloadsTheDrawings) {
   EXPECT_EQ(Adapter()->GetBars().size(), 2u);
   EXPECT_EQ(m_observer->changed, 1);
   EXPECT_TRUE(Traced(L"订阅完k线"));
-  EXPECT_EQ(QxLine()->loads, 1);
+  // Reloaded: the segment was never stored.
+  EXPECT_TRUE(QxLine()->GetDrawings().empty());
 
+  QxLine()->AppendDrawing(CreateDrawLine(kDrawLineSegment, m_view, QxLine()));
   m_view->ScrollToBar(0);
   m_wnd->SetBars(Bars(300));
   EXPECT_EQ(m_observer->changed, 2);
   EXPECT_EQ(m_view->GetFirstVisibleIndex() + m_view->GetVisibleCount(), 300);
   EXPECT_GT(m_view->GetFirstVisibleIndex(), 0);
-  EXPECT_EQ(QxLine()->loads, 2);
+  EXPECT_TRUE(QxLine()->GetDrawings().empty());
 }
 
 TEST_F(KlBarsTest, SetBarsFollowsThePushPeriodOfThePeriod) {

@@ -1,8 +1,7 @@
 // The K-line window built from its layout (CHART_KL_VIEW) in a host off
-// screen with Norvik's resources and the built-in indicator parameters. The
-// drawing overlay's class is not part of this build: a stand-in registered
-// under "qxline" counts its recomputations. The host records the events
-// that reach it and the points of presses and context menus.
+// screen with Norvik's resources and the built-in indicator parameters, with
+// its drawing overlay. The host records the events that reach it and the
+// points of presses and context menus.
 #pragma once
 
 #include <memory>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "Common/AppEvents.h"
+#include "DrawBox/DrawLineFactory.h"
+#include "DrawBox/QXLine.h"
 #include "Common/MarketModel.h"
 #include "chart/IdxConfig.h"
 #include "controls/KAssistView.h"
@@ -20,7 +21,6 @@
 #include "controls/KlViewWnd.h"
 #include "res/norvik_ui_fixture.h"
 #include "soui/SObjectFactory.h"
-#include "stand_in_qxline.h"
 #include "support/kit_driver.h"
 
 class KlHost : public RecordingHost {
@@ -49,7 +49,6 @@ class KlWindowFixture : public NorvikUiFixture {
 
   void SetUp() override {
     NorvikUiFixture::SetUp();
-    m_app->RegisterFactory(SOUI::TplSObjectFactory<StandInQxLine>(), FALSE);
     m_config = std::make_unique<CIdxConfig>();
     MarketTree.clear();
     Build(L"<include src=\"LAYOUT:CHART_KL_VIEW\"/>");
@@ -118,7 +117,34 @@ class KlWindowFixture : public NorvikUiFixture {
     m_view->ScrollToBar(static_cast<int>(bars.size()));
     m_host->UpdateWindow();
   }
-  StandInQxLine *QxLine() const { return m_host->FindChildByName2<StandInQxLine>(L"test_qxline"); }
+  CQXLine *QxLine() const { return m_host->FindChildByName2<CQXLine>(L"test_qxline"); }
+  // A segment from bar `from` to bar `to` of those loaded, at 4000 and
+  // 4010, appended to the overlay and not stored.
+  CDrawLine *AddSegment(int from, int to) {
+    CDrawLine *segment = CreateDrawLine(kDrawLineSegment, m_view, QxLine());
+    QxLine()->AppendDrawing(segment);
+    CDrawLineAttRecord attributes;
+    attributes.m_show = 1;
+    attributes.m_size = 1;
+    std::vector<CDrawLinePointRecord> points(2);
+    points[0].m_time = Adapter()->GetBars()[static_cast<size_t>(from)].time.GetTime();
+    points[0].m_price = 4000;
+    points[1].m_time = Adapter()->GetBars()[static_cast<size_t>(to)].time.GetTime();
+    points[1].m_price = 4010;
+    segment->Load(attributes, points);
+    return segment;
+  }
+  // Whether every anchor of every drawing sits on its bar's centre.
+  bool DrawingsOnTheirBars() const {
+    for (const auto &drawing : QxLine()->GetDrawings()) {
+      for (const CDrawAnchor &anchor : drawing->GetAnchors()) {
+        int x = 0;
+        if (!m_view->TimeToX(CTime(anchor.m_point.m_time), x)) return false;
+        if (anchor.m_x != x) return false;
+      }
+    }
+    return true;
+  }
   SOUI::SSplitPane *Pane(int i) const { return m_wnd->GetPane(i); }
   SOUI::CKAssistView *Sub(int pane) const { return Pane(pane)->FindChildByName2<SOUI::CKAssistView>(L"ka_1"); }
   std::wstring Text(SOUI::SWindow *root, const wchar_t *name) const {

@@ -114,10 +114,15 @@ TEST_F(KlWindowTest, EveryEventOfEveryChartReachesItsHandlerOnce) {
     ASSERT_EQ(m_host->menus.size(), 1u);
     EXPECT_EQ(m_host->menus[0].y, 50);
   }
-  const int before = QxLine()->recomputes;
+  // A scroll of the bar list puts the drawings back on their bars.
+  Load(Bars(300));
+  CDrawLine *segment = AddSegment(250, 260);
+  const CDrawAnchor before = segment->GetAnchors()[0];
+  m_view->ScrollToBar(100);
   EventScroll scroll(m_view);
   m_view->FireEvent(scroll);
-  EXPECT_EQ(QxLine()->recomputes, before + 1);
+  EXPECT_NE(segment->GetAnchors()[0].m_x, before.m_x);
+  EXPECT_TRUE(DrawingsOnTheirBars());
 }
 
 TEST_F(KlWindowTest, WithoutAnOverlayElementTheCrosshairHandlersDeclineTheEvent) {
@@ -314,10 +319,24 @@ TEST_F(KlWindowMouseTest, RightClickIsPassedOnOnlyWhileTheCrosshairIsOff) {
 }
 
 TEST_F(KlWindowMouseTest, ResizePutsTheOverlayRightOfTheAxisAndRecomputesTheDrawings) {
-  const int before = QxLine()->recomputes;
+  AddSegment(280, 299);
   m_wnd->Move(CRect(0, 0, 600, 500));
   EXPECT_EQ(m_wnd->GetDrawView()->GetWindowRect(), CRect(75, 0, 600, 500));
-  EXPECT_GT(QxLine()->recomputes, before);
+  EXPECT_TRUE(DrawingsOnTheirBars());
+}
+
+TEST_F(KlWindowMouseTest, AfterZoomAndScrollEveryDrawingSitsOnItsBarsAgain) {
+  AddSegment(250, 290);
+  AddSegment(285, 299);
+  const CPoint p = InPriceArea();
+  const int32_t x = QxLine()->GetDrawings()[0]->GetAnchors()[0].m_x;
+  for (int delta : {120, 120, -120}) {
+    m_drive->Wheel(p.x, p.y, delta);
+    EXPECT_TRUE(DrawingsOnTheirBars()) << delta;
+  }
+  EXPECT_NE(QxLine()->GetDrawings()[0]->GetAnchors()[0].m_x, x);
+  m_drive->Drag(p.x, p.y, p.x + 200, p.y);
+  EXPECT_TRUE(DrawingsOnTheirBars());
 }
 
 }  // namespace

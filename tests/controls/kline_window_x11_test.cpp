@@ -9,7 +9,6 @@
 #include "res/norvik_ui_fixture.h"
 #include "soui/SMessageLoop.h"
 #include "soui/SObjectFactory.h"
-#include "stand_in_qxline.h"
 #include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +35,6 @@ class KlWindowX11Test : public NorvikUiFixture {
     std::string error;
     ASSERT_TRUE(m_display.Start(kWaitMs, &error)) << error;
     NorvikUiFixture::SetUp();
-    m_app->RegisterFactory(TplSObjectFactory<StandInQxLine>(), FALSE);
     m_config = std::make_unique<CIdxConfig>();
     SHostWnd::SetDefaultBackend(kHostX11);
   }

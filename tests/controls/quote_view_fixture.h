@@ -28,7 +28,6 @@
 #include "res/norvik_ui_fixture.h"
 #include "soui/SObjectFactory.h"
 #include "soui/controls/SMenuEx.h"
-#include "stand_in_qxline.h"
 #include "support/kit_driver.h"
 #include "support/market_tree_builder.h"
 
@@ -80,7 +79,6 @@ class QuoteViewFixture : public NorvikUiFixture {
 
   void SetUp() override {
     NorvikUiFixture::SetUp();
-    m_app->RegisterFactory(SOUI::TplSObjectFactory<StandInQxLine>(), FALSE);
     m_config = std::make_unique<CIdxConfig>();
     MarketTree.clear();
     CurrentKlinePeriod = 0;

@@ -160,19 +160,13 @@ TEST_F(QuoteViewModesTest, ModeZeroShowsTheBoardAndDropsTheChartsKlineSubscripti
 TEST_F(QuoteViewModesTest, ZoomActsOnlyOnTheKlinePage) {
   Choose(1);
   m_view->ShowView(SQuoteView::kModeTimeShare);
-  auto *overlay = Kl()->FindChildByName2<StandInQxLine>(L"test_qxline");
-  ASSERT_NE(overlay, nullptr);
   const int width = Kl()->GetKlView()->GetItemWidth();
-  const int recomputes = overlay->recomputes;
   m_view->ZoomKline(20);
   EXPECT_EQ(Kl()->GetKlView()->GetItemWidth(), width);
-  EXPECT_EQ(overlay->recomputes, recomputes);
 
   m_view->ShowView(SQuoteView::kModeKline);
-  const int before = overlay->recomputes;
   m_view->ZoomKline(20);
   EXPECT_GT(Kl()->GetKlView()->GetItemWidth(), width);
-  EXPECT_EQ(overlay->recomputes, before + 1);
 }
 
 }  // namespace

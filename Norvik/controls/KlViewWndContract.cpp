@@ -1,0 +1,36 @@
+// Loading a contract into the K-line window: everything that depends on the
+// contract is reset here, the bars are asked for, and the drawing overlay
+// follows the contract at the draw-order manager.
+#include <atltime.h>
+
+#include "Common/AppEvents.h"
+#include "Utils/DrawOrderManager.h"
+#include "Utils/SysUtils.h"
+#include "controls/KlView.h"
+#include "controls/KlViewWnd.h"
+
+namespace SOUI {
+
+void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
+  m_contractInfo = contract;
+  ParseTradeTime(contract.m_commodity.m_tradeTime);
+  m_tradingTime.BuildDaySessions(CTime::GetCurrentTime());
+  m_strContractCode = contract.m_contractCode;
+  m_strPriceFormat = PriceFormatFromTick(contract.m_commodity.m_tickSize).c_str();
+  if (m_pKlView != nullptr) {
+    m_pKlView->SetPriceRange(0, 0);
+    m_pKlView->SetPeriod(period);
+    m_pKlView->SetTickSize(contract.m_commodity.m_tickSize);
+  }
+  // The new bars subscribe again once they are set.
+  ClearKlineContract();
+  m_nPeriod = period;
+
+  EventFsWndGetData evt(this);
+  FireEvent(evt);
+
+  if (auto *overlay = dynamic_cast<CDrawOrderNotify *>(m_pOverlay))
+    DrawOrderManager::GetInstance()->AddListener(m_strContractCode.str(), overlay);
+}
+
+}  // namespace SOUI
