@@ -74,12 +74,17 @@ class SKlViewWnd : public SSplitWnd_Row {
   // main indicator's curves, the candles' arrows and the overlay's marks of
   // the bars in view of "kl_view"; then repaints it.
   void LayoutVisibleBars();
+  // Zooms the price area by `step` pixels and recomputes the drawings.
+  void Zoom(int step);
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.
   void SetMaTexts(const double values[5]);
   void SetBollTexts(double middle, double top, double bottom);
   void SetPubuTexts(const double values[6]);
+  // The main indicator's title and labels from `bar`'s cached values; VEZ
+  // and DDHX show their fixed titles and labels.
+  void UpdateMainIndicatorTexts(const CKlineBar &bar);
   // Titles every sub pane, shown or hidden, from its indicator and the
   // current parameters; then RefreshLastMainIndicator.
   void RefreshSubIndicatorTitles();

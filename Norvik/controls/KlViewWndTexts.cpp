@@ -18,7 +18,7 @@ namespace {
 
 // The main indicators with texts of their own, and where their lines lie
 // among the price area's series.
-enum MainIndicator { kMainMa = 1, kMainBoll = 2, kMainPubu = 3 };
+enum MainIndicator { kMainMa = 1, kMainBoll = 2, kMainPubu = 3, kMainVez = 4, kMainDdhx = 5 };
 constexpr int kMaSeries = 0;    // five lines
 constexpr int kBollSeries = 5;  // middle, top, bottom
 constexpr int kPubuSeries = 8;  // six lines
@@ -129,6 +129,39 @@ void SKlViewWnd::SetPubuTexts(const double values[6]) {
     SetText(this, MainLabelName(k + 1).c_str(),
             FsFormat(L"PB%d ", k + 1) + FsFormat(m_strPriceFormat.c_str(), values[k]));
   for (int k = kBollLines + 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), true);
+}
+
+void SKlViewWnd::UpdateMainIndicatorTexts(const CKlineBar &bar) {
+  if (m_pKlView == nullptr) return;
+  // Labels 1 to `shown` show, the others hide.
+  auto showLabels = [this](int shown) {
+    for (int k = 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), k <= shown);
+  };
+  switch (m_pKlView->GetMainIndicator()) {
+    case kMainMa:
+      showLabels(kMaLines);
+      SetMaTexts(bar.ma);
+      return;
+    case kMainBoll:
+      showLabels(kBollLines);
+      SetBollTexts(bar.bollMid, bar.bollTop, bar.bollBottom);
+      return;
+    case kMainPubu:
+      showLabels(kPubuLines);
+      SetPubuTexts(bar.pubu);
+      return;
+    case kMainVez:
+      SetText(this, L"txt_kl_name", L"全形量化");
+      showLabels(0);
+      return;
+    case kMainDdhx:
+      SetText(this, L"txt_kl_name", L"高低点划线");
+      SetText(this, L"txt_kl_index2", L"浪折线上:-");
+      SetText(this, L"txt_kl_index4", L"浪折线下:-");
+      for (int k = 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), k == 2 || k == 4);
+      return;
+    default: return;
+  }
 }
 
 // ---- titles and the newest values
