@@ -23,6 +23,7 @@
 
 #include "Common/MarketModel.h"
 #include "Common/QuoteTCPApi.h"
+#include "chart/IdxConfig.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
@@ -117,6 +118,8 @@ class MainWindowFixture : public NorvikUiFixture {
 
   ScratchDatabase m_db;
   SOUI::SNotifyCenter m_center;
+  // The indicator settings start-up makes; the K-line windows read them.
+  CIdxConfig m_idxConfig;
   CQuoteTCPApi m_quoteSession;
   MessageBoxScript m_boxes;
   PostedRequests m_requests;
