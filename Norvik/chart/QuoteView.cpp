@@ -88,17 +88,15 @@ BOOL SQuoteView::CreateChildren(pugi::xml_node xmlNode) {
 
 void SQuoteView::BuildExchangeTabs() {
   auto *strip = Child<SScrollView>(L"scr_exchange");
-  if (strip != nullptr)
-    while (SWindow *tab = strip->GetWindow(GSW_FIRSTCHILD)) strip->DestroyChild(tab);
+  if (strip == nullptr) return;
+  while (SWindow *tab = strip->GetWindow(GSW_FIRSTCHILD)) strip->DestroyChild(tab);
 
   const CExchangeMap tree = GetExchangeMap();
   for (const CExchangeInfo *exchange : ExchangeTabOrder(tree)) {
-    if (strip == nullptr) continue;
     if (!strip->CreateChildren(ExchangeTabXml(*exchange).c_str())) continue;
     if (SWindow *tab = strip->GetWindow(GSW_LASTCHILD))
       tab->GetEventSet()->subscribeEvent(EventCmd::EventID, &SQuoteView::OnExchangeTab, this);
   }
-  if (strip == nullptr) return;
   strip->RequestRelayout();
   if (SWindow *first = strip->GetWindow(GSW_FIRSTCHILD)) {
     if (auto *radio = sobj_cast<SCheckableBase>(first)) radio->SetCheckState(TRUE);

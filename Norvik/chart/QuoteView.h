@@ -45,7 +45,6 @@ namespace SOUI {
 
 class SChartView;
 class STabCtrl;
-class SSplitPane;
 class SKlViewWnd;
 
 class SQuoteView : public SWindow, public CQuoteBoardOwner {

@@ -79,13 +79,16 @@ void Resize(SSplitPane &pane, int height, const wchar_t *idealSize) {
   pane.SetAttribute(L"idealSize", idealSize, FALSE);
 }
 
+// Fires EventAddToChoice or EventDelToChoice for `contract` from `view`.
 template <class Event>
-void FillChoice(Event &evt, const CContractInfo &contract) {
+void FireChoice(SWindow &view, const CContractInfo &contract) {
+  Event evt(&view);
   evt.m_exchangeNo = contract.m_commodity.m_exchange.m_exchangeNo;
   evt.m_commodityNo = contract.m_commodity.m_commodityNo;
   evt.m_commodityType = contract.m_commodity.m_commodityType;
   evt.m_contractCode = contract.m_contractCode;
   evt.m_isMain = contract.m_isMain ? 1 : 0;
+  view.FireEvent(evt);
 }
 
 }  // namespace
@@ -148,18 +151,10 @@ bool SQuoteView::OnViewMenu(EventArgs *e) {
       }
       return true;
     case kItemAddToChoice:
-      if (hasContract) {
-        EventAddToChoice add(this);
-        FillChoice(add, menuContract);
-        FireEvent(add);
-      }
+      if (hasContract) FireChoice<EventAddToChoice>(*this, menuContract);
       return true;
     case kItemDelToChoice:
-      if (hasContract) {
-        EventDelToChoice del(this);
-        FillChoice(del, menuContract);
-        FireEvent(del);
-      }
+      if (hasContract) FireChoice<EventDelToChoice>(*this, menuContract);
       return true;
     case kItemSidePanel:
       if (auto *split = Child<SSplitWnd>(L"chart_view_main")) {

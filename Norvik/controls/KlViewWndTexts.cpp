@@ -4,6 +4,7 @@
 // under the cursor). The parameters are read from CIdxConfig at every call.
 #include <algorithm>
 
+#include "chart/ChartLabels.h"
 #include "chart/FsFormat.h"
 #include "chart/IdxConfig.h"
 #include "chart/Indicators.h"
@@ -37,37 +38,9 @@ void SetShown(SWindow *root, const wchar_t *name, bool shown) {
 
 std::wstring MainLabelName(int k) { return FsFormat(L"txt_kl_index%d", k); }
 
+// The quote view's pane titles, and the energy bars under their name.
 std::wstring SubTitle(int code, const CIdxConfig &config) {
-  switch (code) {
-    case kSubVol: return L"VOL";
-    case kSubVr: return FsFormat(L"VR(%d)", config.GetVr()[0].m_value);
-    case kSubMacd: {
-      const auto p = config.GetMacd();  // the long period is shown first
-      return FsFormat(L"MACD(%d,%d,%d)", p[1].m_value, p[0].m_value, p[2].m_value);
-    }
-    case kSubKdj: {
-      const auto p = config.GetKdj();
-      return FsFormat(L"KDJ(%d,%d,%d)", p[0].m_value, p[1].m_value, p[2].m_value);
-    }
-    case kSubRsi: return FsFormat(L"RSI(%d)", config.GetRsi()[1].m_value);
-    case kSubCci: return FsFormat(L"CCI(%d)", config.GetCci()[0].m_value);
-    case kSubBias: {
-      const auto p = config.GetBias();
-      return FsFormat(L"BIAS(%d,%d,%d)", p[0].m_value, p[1].m_value, p[2].m_value);
-    }
-    case kSubObv: return L"OBV";
-    case kSubWr: return FsFormat(L"WR(%d)", config.GetWr()[0].m_value);
-    case kSubDma: {
-      const auto p = config.GetDma();
-      return FsFormat(L"DMA(%d,%d,%d)", p[0].m_value, p[1].m_value, p[2].m_value);
-    }
-    case kSubPsy: {
-      const auto p = config.GetPsy();
-      return FsFormat(L"PSY(%d,%d)", p[0].m_value, p[1].m_value);
-    }
-    case kSubMacdBar: return L"MACD能量棒";
-    default: return L"";
-  }
+  return code == kSubMacdBar ? L"MACD能量棒" : SubIndicatorTitle(code, config).str();
 }
 
 // A sub pane's value labels for one point, by its indicator; an empty

@@ -6,6 +6,8 @@
 #include "chart/ChartLabels.h"
 #include "chart/IdxConfig.h"
 
+#include "support/market_tree_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,32 +20,6 @@ class MarketTreeFixture : public ::testing::Test {
   void SetUp() override { MarketTree.clear(); }
   void TearDown() override { MarketTree.clear(); }
 
-  static CExchangeNode &Exchange(const wchar_t *no, int orderNum, int64_t id = 1, const wchar_t *name = L"交易所") {
-    CExchangeInfo info;
-    info.m_id = id;
-    info.m_exchangeNo = no;
-    info.m_exchangeName = name;
-    info.m_orderNum = orderNum;
-    return MarketTree.try_emplace(no, info).first->second;
-  }
-  static CCommodityNode &Commodity(CExchangeNode &exchange, const wchar_t *no, int orderNum, const wchar_t *name) {
-    CCommodityInfo info;
-    info.m_exchange = exchange.m_info;
-    info.m_commodityNo = no;
-    info.m_commodityName = name;
-    info.m_orderNum = orderNum;
-    return exchange.m_commodities.try_emplace(no, info).first->second;
-  }
-  static void Contract(CCommodityNode &commodity, const wchar_t *no, bool isMain = false) {
-    CContractInfo info;
-    info.m_commodity = commodity.m_info;
-    info.m_contractNo = no;
-    info.m_contractCode = commodity.m_info.m_commodityNo + no;
-    info.m_contractName = commodity.m_info.m_commodityName + no;
-    info.m_isMain = isMain;
-    commodity.m_contracts.try_emplace(no, info).first->second.m_info = info;
-  }
-
   // Each row as "name" with "*" when its is-main flag is set.
   static std::vector<std::wstring> Names(const std::vector<CContractInfo> &rows) {
     std::vector<std::wstring> names;
@@ -53,11 +29,9 @@ class MarketTreeFixture : public ::testing::Test {
 };
 
 TEST_F(MarketTreeFixture, TabsGoByOrderNumberThenExchangeNumberHighestFirst) {
-  Exchange(L"CZCE", 5);
-  Exchange(L"DCE", 5);
-  Exchange(L"SHFE", 9);
-  Exchange(L"INE", -1);
-  Exchange(L"CFFEX", 7);
+  for (const auto &[no, orderNum] : std::vector<std::pair<const wchar_t *, int>>{
+           {L"CZCE", 5}, {L"DCE", 5}, {L"SHFE", 9}, {L"INE", -1}, {L"CFFEX", 7}})
+    AddTreeExchange(no, L"交易所", orderNum, 1);
   std::vector<std::wstring> order;
   for (const CExchangeInfo *info : ExchangeTabOrder(MarketTree)) order.push_back(info->m_exchangeNo.str());
   EXPECT_EQ(order, (std::vector<std::wstring>{L"SHFE", L"CFFEX", L"DCE", L"CZCE", L"INE"}));
@@ -80,17 +54,17 @@ TEST_F(MarketTreeFixture, ATabIsTheRadioOfTheExchangeCharacterForCharacter) {
 }
 
 TEST_F(MarketTreeFixture, BoardRowsPutTheAliasRowBeforeEachCommodityWithAMainContract) {
-  CExchangeNode &shfe = Exchange(L"SHFE", 1);
-  CCommodityNode &cu = Commodity(shfe, L"cu", 5, L"沪铜");
-  Contract(cu, L"2103");
-  Contract(cu, L"2101");
-  CCommodityNode &rb = Commodity(shfe, L"rb", 9, L"螺纹");
-  Contract(rb, L"2105");
-  Contract(rb, L"2110", true);
-  Contract(rb, L"2201", true);  // only the first main contract gets an alias row
+  CExchangeNode &shfe = AddTreeExchange(L"SHFE", L"上期所", 1, 1);
+  CCommodityNode &cu = AddTreeCommodity(shfe, L"cu", L"沪铜", 5);
+  AddTreeContract(cu, L"2103", 1);
+  AddTreeContract(cu, L"2101", 2);
+  CCommodityNode &rb = AddTreeCommodity(shfe, L"rb", L"螺纹", 9);
+  AddTreeContract(rb, L"2105", 3);
+  AddTreeContract(rb, L"2110", 4, true);
+  AddTreeContract(rb, L"2201", 5, true);  // only the first main contract gets an alias row
   // Equal order numbers: the higher commodity number first.
-  CCommodityNode &al = Commodity(shfe, L"al", 5, L"沪铝");
-  Contract(al, L"2102");
+  CCommodityNode &al = AddTreeCommodity(shfe, L"al", L"沪铝", 5);
+  AddTreeContract(al, L"2102", 6);
 
   EXPECT_EQ(Names(BoardRows(shfe)), (std::vector<std::wstring>{
                                         L"螺纹主*", L"螺纹2105", L"螺纹2110", L"螺纹2201",  // order number 9
@@ -104,7 +78,7 @@ TEST_F(MarketTreeFixture, BoardRowsPutTheAliasRowBeforeEachCommodityWithAMainCon
 }
 
 TEST_F(MarketTreeFixture, AnExchangeWithoutCommoditiesHasNoRows) {
-  EXPECT_TRUE(BoardRows(Exchange(L"DCE", 1)).empty());
+  EXPECT_TRUE(BoardRows(AddTreeExchange(L"DCE", L"大商所", 1, 2)).empty());
 }
 
 TEST(ChartLabelsTest, PeriodsHaveTheirLabelsAndMenuItems) {

@@ -30,6 +30,7 @@
 #include "soui/controls/SMenuEx.h"
 #include "stand_in_qxline.h"
 #include "support/kit_driver.h"
+#include "support/market_tree_builder.h"
 
 // The main window's part: the events of "quote_view" as text, e.g.
 // "on_kcycle 13,3" or "on_view_select_change rb2110".
@@ -96,45 +97,16 @@ class QuoteViewFixture : public NorvikUiFixture {
     NorvikUiFixture::TearDown();
   }
 
-  static CExchangeNode &AddExchange(const wchar_t *no, const wchar_t *name, int orderNum, int64_t id) {
-    CExchangeInfo info;
-    info.m_id = id;
-    info.m_exchangeNo = no;
-    info.m_exchangeName = name;
-    info.m_orderNum = orderNum;
-    return MarketTree.try_emplace(no, info).first->second;
-  }
-  static CCommodityNode &AddCommodity(CExchangeNode &exchange, const wchar_t *no, const wchar_t *name, int orderNum,
-                                      double tick) {
-    CCommodityInfo info;
-    info.m_exchange = exchange.m_info;
-    info.m_commodityType = 'F';
-    info.m_commodityNo = no;
-    info.m_commodityName = name;
-    info.m_orderNum = orderNum;
-    info.m_tickSize = tick;
-    return exchange.m_commodities.try_emplace(no, info).first->second;
-  }
-  static void AddContract(CCommodityNode &commodity, const wchar_t *no, int64_t id, bool isMain = false) {
-    CContractInfo info;
-    info.m_contractId = id;
-    info.m_commodity = commodity.m_info;
-    info.m_contractNo = no;
-    info.m_contractCode = commodity.m_info.m_commodityNo + no;
-    info.m_contractName = commodity.m_info.m_commodityName + no;
-    info.m_isMain = isMain;
-    commodity.m_contracts.try_emplace(no, info);
-  }
   static void FillTree() {
-    CExchangeNode &shfe = AddExchange(L"SHFE", L"上期所", 9, 1);
-    CCommodityNode &rb = AddCommodity(shfe, L"rb", L"螺纹", 9, 1);
-    AddContract(rb, L"2105", 11);
-    AddContract(rb, L"2110", 12, true);
-    CCommodityNode &cu = AddCommodity(shfe, L"cu", L"沪铜", 5, 10);
-    AddContract(cu, L"2101", 21);
-    AddContract(cu, L"2103", 22);
-    AddContract(AddCommodity(AddExchange(L"DCE", L"大商所", 5, 2), L"m", L"豆粕", 1, 1), L"2109", 31);
-    AddContract(AddCommodity(AddExchange(L"CZCE", L"郑商所", 5, 3), L"SR", L"白糖", 1, 1), L"2201", 41);
+    CExchangeNode &shfe = AddTreeExchange(L"SHFE", L"上期所", 9, 1);
+    CCommodityNode &rb = AddTreeCommodity(shfe, L"rb", L"螺纹", 9);
+    AddTreeContract(rb, L"2105", 11);
+    AddTreeContract(rb, L"2110", 12, true);
+    CCommodityNode &cu = AddTreeCommodity(shfe, L"cu", L"沪铜", 5, 10);
+    AddTreeContract(cu, L"2101", 21);
+    AddTreeContract(cu, L"2103", 22);
+    AddTreeContract(AddTreeCommodity(AddTreeExchange(L"DCE", L"大商所", 5, 2), L"m", L"豆粕", 1), L"2109", 31);
+    AddTreeContract(AddTreeCommodity(AddTreeExchange(L"CZCE", L"郑商所", 5, 3), L"SR", L"白糖", 1), L"2201", 41);
   }
 
   void Build() {

@@ -6,6 +6,7 @@
 #include "Window/Adapter/KlineListMcAdapter.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SPanel.h"
+#include "support/host_picture.h"
 #include "support/scratch_database.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(QuoteViewTest, ExchangeButtonsScrollTheTabsByOneTab) {
   // strip), ten in the database: the right button counts the database's.
   for (int i = 0; i < 9; ++i) {
     const std::wstring no = L"X" + std::to_wstring(i);
-    AddExchange(no.c_str(), L"交易所", 0, 10 + i);
+    AddTreeExchange(no.c_str(), L"交易所", 0, 10 + i);
   }
   ScratchDatabase db;
   ASSERT_TRUE(db.Opened());
@@ -202,6 +203,14 @@ TEST_F(QuoteViewTest, SelectContractPutsTheContractOnTheBoardAndOnTheChartShown)
     EXPECT_EQ(Title(), L"螺纹2105(rb2105)<3天>");
     EXPECT_EQ(m_host->Take(), (Log{L"on_view_select_change cu2101"}));
   }
+}
+
+// The board of SHFE over the exchange tabs; NORVIK_RENEW_PICTURES=1 renews
+// the reference.
+TEST_F(QuoteViewTest, TheBoardLooksLikeItsReference) {
+  m_host->MoveWindow(0, 0, 640, 240);
+  Board()->SetSel(1, FALSE);
+  ExpectHostLooksLike(*m_host, m_app->GetRenderFactory(), std::string(QUOTE_VIEW_FIXTURES) + "/quote_view_board.png");
 }
 
 }  // namespace
