@@ -35,6 +35,7 @@
 #include <windows.h>
 
 #include <span>
+#include <string>
 
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
@@ -77,6 +78,21 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Selects the period radio named `name` and clears the others; an empty
   // name clears them all. Radios the layout lacks are skipped.
   void CheckKlPeriodRadio(const wchar_t *name);
+
+  // The follow operations (MainDlg_Follow.cpp): the order actions call them
+  // after the main account's own request has gone, with the values that
+  // were sent. Each builds the follow record of the action and hands it to
+  // the follow manager, which copies it to the logged-in followers while the
+  // follow switch is on.
+  // An order (submission, close all, quick close, quick lock).
+  void FollowPlaceOrder(std::wstring exchange, std::wstring commodity, std::wstring contract, int commodityType,
+                        int orderType, int side, double price, int quantity, int positionEffect);
+  // The cancel of one order of the main account, described by its values.
+  void FollowCancelOrder(std::wstring exchange, std::wstring commodity, std::wstring contract, int commodityType,
+                         int orderType, int side, double price, int quantity, int positionEffect);
+  // A quick reverse; `side` is that of the position being reversed.
+  void FollowReverseOrder(std::wstring exchange, std::wstring commodity, std::wstring contract, int commodityType,
+                          int side, int quantity);
 
   // Where the handlers of later windows look things up.
   const SOUI::CRect &GetInitRect() const { return m_initRect; }

@@ -1,7 +1,5 @@
-// Plays the main window's part for the follow module until the main window
-// exists: it receives the follower events on the UI thread, as the follower
-// windows will, and builds the follow records of CMainDlg::FollowPlaceOrder,
-// FollowCancelOrder and FollowReverseOrder for the follow manager.
+// Plays the follower windows' part for the follow module: it receives the
+// follower events on the UI thread and keeps them.
 #pragma once
 
 #include <soui/SNotifyCenter.h>
@@ -33,23 +31,6 @@ class FollowHost {
                    int(EventTrade::EventID)})
       center.addEvent(id, nullptr);
     center.RegisterEventMap(SOUI::MemberFunctionSlot<FollowHost, SOUI::EventArgs>(&FollowHost::OnEvent, this));
-  }
-
-  // The main window's three follow operations.
-  void FollowPlaceOrder(std::wstring exchange, std::wstring commodity, std::wstring contract, int commodityType,
-                        int orderType, int side, double price, int quantity, int positionEffect) {
-    AccountNodifyBroadcastOrder(MakeFollowOrderRecord(exchange, commodity, contract, commodityType, orderType, side,
-                                                      price, quantity, positionEffect));
-  }
-  void FollowCancelOrder(std::wstring exchange, std::wstring commodity, std::wstring contract, int commodityType,
-                         int orderType, int side, double price, int quantity, int positionEffect) {
-    const CFollowOrderRecord record = MakeFollowOrderRecord(exchange, commodity, contract, commodityType, orderType,
-                                                            side, price, quantity, positionEffect);
-    AccountNodifyBroadcastCancel(&record);
-  }
-  void FollowReverseOrder(std::wstring exchange, std::wstring commodity, std::wstring contract, int commodityType,
-                          int side, int quantity) {
-    AccountNodifyBroadcastReverse(MakeFollowReverseRecord(exchange, commodity, contract, commodityType, side, quantity));
   }
 
   int Count(int id) const {

@@ -1,7 +1,7 @@
 // The follow manager with several followers on their own fronts: the
 // switch, who receives a broadcast, adding, finding, updating and removing
-// connections. The records come from the recording host, as the main
-// window's three follow operations build them.
+// connections. The records are built as the main window's three follow
+// operations build them.
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
@@ -51,9 +51,10 @@ class FollowManagerTest : public FollowTest {
 TEST_F(FollowManagerTest, SwitchedOffNothingReachesAnyFollower) {
   ASSERT_NO_FATAL_FAILURE(AddThreeFollowers());
   EXPECT_FALSE(AccountNodifyGetFollow());
-  host.FollowPlaceOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'B', 3500, 1, 'O');
-  host.FollowReverseOrder(L"SHFE", L"rb", L"2305", 'F', 'B', 1);
-  host.FollowCancelOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'B', 3500, 1, 'O');
+  AccountNodifyBroadcastOrder(MakeFollowOrderRecord(L"SHFE", L"rb", L"2305", 'F', '2', 'B', 3500, 1, 'O'));
+  AccountNodifyBroadcastReverse(MakeFollowReverseRecord(L"SHFE", L"rb", L"2305", 'F', 'B', 1));
+  const CFollowOrderRecord cancel = MakeFollowOrderRecord(L"SHFE", L"rb", L"2305", 'F', '2', 'B', 3500, 1, 'O');
+  AccountNodifyBroadcastCancel(&cancel);
   ASSERT_NO_FATAL_FAILURE(SyncAll());
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Sent(i, kCtpReqOrderInsert), 0u);
@@ -68,10 +69,11 @@ TEST_F(FollowManagerTest, SwitchedOnEveryLoggedInFollowerAndOnlyThoseFollow) {
   EXPECT_TRUE(AccountNodifyGetFollow());
   ASSERT_FALSE(AccountNodifyFind(3)->IsLoggedIn());
 
-  host.FollowPlaceOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3501, 2, 'C');
+  AccountNodifyBroadcastOrder(MakeFollowOrderRecord(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3501, 2, 'C'));
   const int n = g_nFollowRequestId;
-  host.FollowReverseOrder(L"SHFE", L"rb", L"2305", 'F', 'S', 4);
-  host.FollowCancelOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3501, 2, 'C');
+  AccountNodifyBroadcastReverse(MakeFollowReverseRecord(L"SHFE", L"rb", L"2305", 'F', 'S', 4));
+  const CFollowOrderRecord cancel = MakeFollowOrderRecord(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3501, 2, 'C');
+  AccountNodifyBroadcastCancel(&cancel);
   ASSERT_NO_FATAL_FAILURE(SyncAll());
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);

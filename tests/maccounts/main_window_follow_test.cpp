@@ -1,9 +1,13 @@
-// The main window's part in the follower windows: it makes both when it
-// initialises, hidden and owned by it, and deletes both when it goes.
+// The main window's part in following: it makes both follower windows when
+// it initialises, hidden and owned by it, and deletes both when it goes; its
+// three follow operations reach a logged-in follower's front as the orders
+// and the order query of the records they build.
 #include <gtest/gtest.h>
 
 #include "Window/MAccounts/AccountDlg.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/OrderDlg.h"
+#include "maccounts/follow_front.h"
 #include "support/main_window_fixture.h"
 
 namespace {
@@ -26,6 +30,84 @@ TEST_F(MainWindowFollowTest, InitialisationMakesBothFollowerWindowsAndTheEndDele
   CloseMainWindow();
   EXPECT_EQ(CAccountDlg::GetInstance(), nullptr);
   EXPECT_EQ(COrderDlg::GetInstance(), nullptr);
+}
+
+// A follower on its own front, logged in while the main window is open.
+class MainWindowFollowOrdersTest : public MainWindowFixture {
+ protected:
+  static constexpr int kFollowerId = 7;
+
+  static void SetUpTestSuite() { SetUpFollowTestProcess(); }
+
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    m_front.AddTwoMarkets();
+    CAccountRecord account;
+    account.m_id = kFollowerId;
+    account.m_address = L"127.0.0.1";
+    account.m_port = m_front.Port();
+    account.m_account = L"F7";
+    account.m_password = L"pw";
+    AccountNodifyAdd(account);
+    ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([] { return AccountNodifyFind(kFollowerId)->IsLoggedIn(); }, 10000));
+  }
+  void TearDown() override {
+    AccountNodifySetFollow(false);
+    AccountNodifyRemove(kFollowerId);
+    MainWindowFixture::TearDown();
+  }
+
+  // The body of the follower's `index`-th order, once it has arrived.
+  echoStruct::CThostFtdcInputOrderField Order(size_t index) {
+    EXPECT_TRUE(m_front.WaitRequests(kCtpReqOrderInsert, index + 1));
+    const auto orders = m_front.Requests(kCtpReqOrderInsert);
+    if (orders.size() <= index) return {};
+    return FollowFront::Body<echoStruct::CThostFtdcInputOrderField>(orders[index]);
+  }
+
+  FollowFront m_front;
+};
+
+TEST_F(MainWindowFollowOrdersTest, EachOperationReachesTheFollowerAsItsRecord) {
+  CMainDlg &main = OpenMainWindow();
+  AccountNodifySetFollow(true);
+
+  main.FollowPlaceOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3500.2, 3, 'C');
+  const auto order = Order(0);
+  EXPECT_EQ(order.instrumentid(), "rb2305");
+  EXPECT_EQ(order.exchangeid(), "SHFE");
+  EXPECT_EQ(order.orderpricetype(), '2');
+  EXPECT_EQ(order.direction(), '1');
+  EXPECT_EQ(order.comboffsetflag(), "1");
+  EXPECT_EQ(order.limitprice(), 3500.2);
+  EXPECT_EQ(order.volumetotaloriginal(), 3);
+
+  // A reverse of a 2-hand long closes it at market first; contract and
+  // commodity are cut to ten characters.
+  main.FollowReverseOrder(L"SHFE", L"rb", L"2305abcdefghij", 'F', 'B', 2);
+  const auto reverse = Order(1);
+  EXPECT_EQ(reverse.instrumentid(), "rb2305abcdef");
+  EXPECT_EQ(reverse.orderpricetype(), '1');
+  EXPECT_EQ(reverse.direction(), '1');
+  EXPECT_EQ(reverse.comboffsetflag(), "1");
+  EXPECT_EQ(reverse.limitprice(), 0);
+  EXPECT_EQ(reverse.volumetotaloriginal(), 2);
+
+  // A cancel starts with the follower's order query.
+  main.FollowCancelOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3500.2, 3, 'C');
+  EXPECT_TRUE(m_front.WaitRequests(kCtpReqQryOrder, 1));
+}
+
+TEST_F(MainWindowFollowOrdersTest, SwitchedOffTheOperationsSendNothing) {
+  CMainDlg &main = OpenMainWindow();
+  main.FollowPlaceOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3500.2, 3, 'C');
+  main.FollowReverseOrder(L"SHFE", L"rb", L"2305", 'F', 'B', 2);
+  main.FollowCancelOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3500.2, 3, 'C');
+  // Anything sent would come before the trade query that follows it.
+  ASSERT_EQ(AccountNodifyQueryTrades(kFollowerId), 0);
+  ASSERT_TRUE(m_front.WaitRequests(kCtpReqQryTrade, 1));
+  EXPECT_TRUE(m_front.Requests(kCtpReqOrderInsert).empty());
+  EXPECT_TRUE(m_front.Requests(kCtpReqQryOrder).empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "Common/MarketModel.h"
 #include "Common/QuoteTCPApi.h"
+#include "chart/IdxConfig.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
@@ -118,6 +119,8 @@ class MainWindowFixture : public NorvikUiFixture {
 
   ScratchDatabase m_db;
   SOUI::SNotifyCenter m_center;
+  // The indicator settings start-up makes; the K-line windows read them.
+  CIdxConfig m_idxConfig;
   CQuoteTCPApi m_quoteSession;
   CIdxConfig m_indicators;  // the K-line window reads the indicator parameters
   MessageBoxScript m_boxes;
