@@ -2,6 +2,7 @@
 
 #include "chart/ChartInfoView.h"
 #include "chart/ChartView.h"
+#include "chart/QuoteView.h"
 #include "controls/ComboBox2.h"
 #include "controls/ComboView2.h"
 #include "controls/DateTimePicker2.h"
@@ -63,6 +64,7 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SSpinButtonEx>(application);
   Register<SOUI::SChartView>(application);
   Register<SOUI::SChartInfoView>(application);
+  Register<SOUI::SQuoteView>(application);
   Register<CQuoteText>(application);
   Register<SCChartViewSplit>(application);
   Register<SOUI::SEdit2>(application);

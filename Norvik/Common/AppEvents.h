@@ -48,7 +48,8 @@ NORVIK_EVENT(EventDelToChoice, 10000005, L"on_del_to_choice",
 NORVIK_EVENT(EventSpinButtonUp, 10000006, L"on_spin_button_up")
 NORVIK_EVENT(EventSpinButtonDown, 10000007, L"on_spin_button_down")
 NORVIK_EVENT(EventKCycle, 10000008, L"on_kcycle",
-             int32_t m_period = 0;)  // K-line period code
+             int32_t m_period = 0;         // K-line period code
+             int32_t m_customCount = 0;)  // N of the custom periods 9 and 13
 NORVIK_EVENT(EventViewWndGetData, 10000009, L"on_view_select_change",
              CContractInfo m_contract;)
 NORVIK_EVENT(EventViewWndTrade, 10000010, L"on_view_trade",

@@ -12,6 +12,11 @@ namespace {
 // How long an idle worker sleeps before it looks at its queue again.
 constexpr DWORD kIdleWaitMs = 50;
 
+HttpRequestRecorder &Recorder() {
+  static HttpRequestRecorder recorder;
+  return recorder;
+}
+
 }  // namespace
 
 int StartHttpService() {
@@ -27,8 +32,14 @@ int StopHttpService() {
 }
 
 void PostHttpRequest(int requestId, HWND target, CHttpHttpEntity *entity) {
+  if (Recorder()) {
+    Recorder()(requestId, target, std::unique_ptr<CHttpHttpEntity>(entity));
+    return;
+  }
   CHttpService::GetInstance()->PostRequest(requestId, target, entity);
 }
+
+void SetHttpRequestRecorder(HttpRequestRecorder recorder) { Recorder() = std::move(recorder); }
 
 void DiscardQueuedHttpReplies(HWND window) {
   MSG msg;

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -43,6 +44,12 @@ int StartHttpService();
 int StopHttpService();
 // Queues the request on the service; see CHttpService::PostRequest.
 void PostHttpRequest(int requestId, HWND target, CHttpHttpEntity *entity);
+// Test seam: while a recorder is set, PostHttpRequest hands it each request,
+// with the entity (null when none was given), instead of queuing it, so a
+// window test sees what a window posts without a server. An empty function
+// restores the queue. Set and cleared while no other thread posts.
+using HttpRequestRecorder = std::function<void(int requestId, HWND target, std::unique_ptr<CHttpHttpEntity> entity)>;
+void SetHttpRequestRecorder(HttpRequestRecorder recorder);
 // Removes every UM_HTTP_RESPONSE still queued for `window` and destroys its
 // HttpResult. Every window that receives replies calls it from its
 // WM_DESTROY handler: DestroyWindow drops whatever is still queued for the

@@ -15,6 +15,8 @@
 #include "Window/MAccounts/OrderDlg.h"
 #include "Window/NMessageBox.h"
 #include "Window/PLTipsDlg.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
 
 #include <soui/SNotifyCenter.h>
 #include <soui/controls/SButtonCtrls.h>
@@ -75,7 +77,8 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   BindControls();
   // The trade pane stays hidden until a trade login opens it.
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(1);
-  // The quote view and its charts are bound here.
+  ActiveQuoteView = FindChildByName2<SOUI::SQuoteView>(L"quote_view");
+  // The quote view's board and charts are bound here.
   CreatePopup(COrderTipsDlg::GetInstance(), GetHwnd());
   CreatePopup(CDrawDlg::GetInstance(), GetHwnd());
   CreatePopup(CDrawOrderDlg::GetInstance(), GetHwnd());
@@ -108,6 +111,8 @@ LRESULT CMainDlg::OnKeyEvent(UINT, WPARAM, LPARAM) {
 
 void CMainDlg::OnDestroy() {
   DiscardQueuedHttpReplies(GetHwnd());
+  // The quote views go with the window; none may stay the active one.
+  ActiveQuoteView = nullptr;
   SetMsgHandled(FALSE);
 }
 

@@ -140,6 +140,11 @@ void SKlViewWnd::OnSize(UINT nType, CSize size) {
   RecomputeDrawings();
 }
 
+void SKlViewWnd::Zoom(int step) {
+  if (m_pKlView != nullptr) m_pKlView->Zoom(step);
+  RecomputeDrawings();
+}
+
 void SKlViewWnd::RecomputeDrawings() {
   if (auto *overlay = dynamic_cast<IDrawingOverlay *>(m_pOverlay)) overlay->RecomputeAll();
 }

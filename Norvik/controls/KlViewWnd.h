@@ -10,7 +10,10 @@
 // click is passed on to the owner while the crosshair is off; the title-bar
 // buttons open the indicator menus. It writes the title-bar texts of the
 // panes (KlViewWndTexts.cpp) and shows the stop and position lines of the
-// shown contract on the price axis of "kl_view".
+// shown contract on the price axis of "kl_view". It holds the bar series of
+// the shown contract and period, follows the contract's live bars and
+// merges them into it (KlViewWndBars.cpp), and brings what belongs to the
+// newest bar up to date after each (KlViewWndLive.cpp).
 //
 // Children are borrowed from the kit's window tree and looked up once in
 // CreateChildren; a missing child leaves the handlers that need it
@@ -19,19 +22,21 @@
 
 #include <soui/controls/SSplitWnd.h>
 
+#include "Common/QuoteNotify.h"
 #include "Utils/MarketInfo.h"
+#include "chart/KlBarSeries.h"
+#include "chart/TradingTime.h"
 #include "controls/ChartPriceLines.h"
 #include "controls/KDrawView.h"
 
 class CKlMcAdapter;
-struct CKlineBar;
 
 namespace SOUI {
 
 class SKlView;
 class CKAssistView;
 
-class SKlViewWnd : public SSplitWnd_Row {
+class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   SOUI_CLASS_NAME(SKlViewWnd, L"klviewwnd")
 
  public:
@@ -52,8 +57,9 @@ class SKlViewWnd : public SSplitWnd_Row {
   SStringW GetPriceFormat() const { return m_strPriceFormat; }
   int GetCustomCount() const { return m_nCustomCount; }
   void SetCustomCount(int count) { m_nCustomCount = count; }
-  // One more request for older bars may be sent: set at creation and when
-  // older bars arrive, cleared by the owner when it asks for them.
+  // One more request for older bars may be sent: set at creation, when a
+  // first page or older bars arrive, cleared by the owner when it asks for
+  // them.
   bool CanRequestMore() const { return m_bCanRequestMore; }
   void SetCanRequestMore(bool can) { m_bCanRequestMore = can; }
   bool IsCrosshairOn() const { return m_bCrosshair; }
@@ -67,6 +73,32 @@ class SKlViewWnd : public SSplitWnd_Row {
   // The drawing overlay "test_qxline", or null.
   SWindow *GetDrawingOverlay() const { return m_pOverlay; }
 
+  // ---- the bar series (KlViewWndBars.cpp)
+  // The first page of bars: replaces the series (sorted, of equal times the
+  // first kept), shows the newest bars, follows the contract's live bars of
+  // the period's push period, reloads the drawings. Any older-bars request
+  // may be sent again, and the latest-price tick waits for this series'
+  // first push.
+  void SetBars(std::vector<CKlineBar> bars);
+  // Older bars in front of those held (a time already held keeps its bar);
+  // the bar that was first stays at the left edge. Older bars may be asked
+  // for again.
+  void PrependBars(std::vector<CKlineBar> bars);
+  // Shows the contract of `key` ("%s,%c,%s,%s") in `period` with the price
+  // format of `tickText`; subscribes and requests nothing. The trading
+  // sessions come with ParseTradeTime.
+  void SetContractKey(const SStringW &key, const SStringW &tickText, const SStringW &sessions, int period);
+  // Replaces the session templates with those of a TRADETIME text.
+  void ParseTradeTime(const SStringW &text);
+  const CTradingTime &GetTradingTime() const { return m_tradingTime; }
+  // The end of the next older-bars request: the oldest bar held.
+  CTime GetOldestBarTime() const { return m_series.OldestBarTime(); }
+  const CKlBarSeries &GetBarSeries() const { return m_series; }
+  SStringW GetContractCode() const { return m_strContractCode; }
+  // A live bar of the followed contract: merged by the rule of the period,
+  // then the list and the newest bar's values are brought up to date.
+  void OnKline(const KlinePush &kline) override;
+
   // The refresh of the visible bars: the visible-range pass, then announces
   // the shown contract to the owner (EventKLView).
   void UpdateSubIndicatorTexts();
@@ -74,12 +106,17 @@ class SKlViewWnd : public SSplitWnd_Row {
   // main indicator's curves, the candles' arrows and the overlay's marks of
   // the bars in view of "kl_view"; then repaints it.
   void LayoutVisibleBars();
+  // Zooms the price area by `step` pixels and recomputes the drawings.
+  void Zoom(int step);
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.
   void SetMaTexts(const double values[5]);
   void SetBollTexts(double middle, double top, double bottom);
   void SetPubuTexts(const double values[6]);
+  // The main indicator's title and labels from `bar`'s cached values; VEZ
+  // and DDHX show their fixed titles and labels.
+  void UpdateMainIndicatorTexts(const CKlineBar &bar);
   // Titles every sub pane, shown or hidden, from its indicator and the
   // current parameters; then RefreshLastMainIndicator.
   void RefreshSubIndicatorTitles();
@@ -155,7 +192,18 @@ class SKlViewWnd : public SSplitWnd_Row {
   void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
   void HideLine(const wchar_t *name);
 
+  // Hands a copy of the series to the price area after bars were added or
+  // replaced, and scrolls bar `index` to its left edge.
+  void ShowBars(int index);
+  // The tail of OnKline (KlViewWndLive.cpp): the main indicator's last
+  // points, the sub panes' newest values and labels, the latest-price tick
+  // and the high and low marks.
+  void RefreshAfterPush(const CKlineBar &push);
+  void RefreshSubPanes(const CKlineBar &push);
+  void RefreshOverlay(const CKlineBar &push);
+
   SWindow *m_pOverlay = nullptr;      // "test_qxline", of class "qxline"
+  SStringW m_strContractCode;
   SStringW m_strPriceFormat;
   SKlView *m_pKlView = nullptr;       // a child of a pane
   SKDrawView *m_pDrawView = nullptr;  // a child
@@ -165,6 +213,8 @@ class SKlViewWnd : public SSplitWnd_Row {
   int m_nPeriod = 0;
   int m_nCustomCount = 0;
   CContractInfo m_contractInfo;
+  CTradingTime m_tradingTime;
+  CKlBarSeries m_series;
   int m_nCursorIndex = -1;
   bool m_bCanRequestMore = true;
 };

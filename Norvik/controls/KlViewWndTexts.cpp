@@ -4,6 +4,7 @@
 // under the cursor). The parameters are read from CIdxConfig at every call.
 #include <algorithm>
 
+#include "chart/ChartLabels.h"
 #include "chart/FsFormat.h"
 #include "chart/IdxConfig.h"
 #include "chart/Indicators.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The main indicators with texts of their own, and where their lines lie
 // among the price area's series.
-enum MainIndicator { kMainMa = 1, kMainBoll = 2, kMainPubu = 3 };
+enum MainIndicator { kMainMa = 1, kMainBoll = 2, kMainPubu = 3, kMainVez = 4, kMainDdhx = 5 };
 constexpr int kMaSeries = 0;    // five lines
 constexpr int kBollSeries = 5;  // middle, top, bottom
 constexpr int kPubuSeries = 8;  // six lines
@@ -37,37 +38,9 @@ void SetShown(SWindow *root, const wchar_t *name, bool shown) {
 
 std::wstring MainLabelName(int k) { return FsFormat(L"txt_kl_index%d", k); }
 
+// The quote view's pane titles, and the energy bars under their name.
 std::wstring SubTitle(int code, const CIdxConfig &config) {
-  switch (code) {
-    case kSubVol: return L"VOL";
-    case kSubVr: return FsFormat(L"VR(%d)", config.GetVr()[0].m_value);
-    case kSubMacd: {
-      const auto p = config.GetMacd();  // the long period is shown first
-      return FsFormat(L"MACD(%d,%d,%d)", p[1].m_value, p[0].m_value, p[2].m_value);
-    }
-    case kSubKdj: {
-      const auto p = config.GetKdj();
-      return FsFormat(L"KDJ(%d,%d,%d)", p[0].m_value, p[1].m_value, p[2].m_value);
-    }
-    case kSubRsi: return FsFormat(L"RSI(%d)", config.GetRsi()[1].m_value);
-    case kSubCci: return FsFormat(L"CCI(%d)", config.GetCci()[0].m_value);
-    case kSubBias: {
-      const auto p = config.GetBias();
-      return FsFormat(L"BIAS(%d,%d,%d)", p[0].m_value, p[1].m_value, p[2].m_value);
-    }
-    case kSubObv: return L"OBV";
-    case kSubWr: return FsFormat(L"WR(%d)", config.GetWr()[0].m_value);
-    case kSubDma: {
-      const auto p = config.GetDma();
-      return FsFormat(L"DMA(%d,%d,%d)", p[0].m_value, p[1].m_value, p[2].m_value);
-    }
-    case kSubPsy: {
-      const auto p = config.GetPsy();
-      return FsFormat(L"PSY(%d,%d)", p[0].m_value, p[1].m_value);
-    }
-    case kSubMacdBar: return L"MACD能量棒";
-    default: return L"";
-  }
+  return code == kSubMacdBar ? L"MACD能量棒" : SubIndicatorTitle(code, config).str();
 }
 
 // A sub pane's value labels for one point, by its indicator; an empty
@@ -129,6 +102,39 @@ void SKlViewWnd::SetPubuTexts(const double values[6]) {
     SetText(this, MainLabelName(k + 1).c_str(),
             FsFormat(L"PB%d ", k + 1) + FsFormat(m_strPriceFormat.c_str(), values[k]));
   for (int k = kBollLines + 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), true);
+}
+
+void SKlViewWnd::UpdateMainIndicatorTexts(const CKlineBar &bar) {
+  if (m_pKlView == nullptr) return;
+  // Labels 1 to `shown` show, the others hide.
+  auto showLabels = [this](int shown) {
+    for (int k = 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), k <= shown);
+  };
+  switch (m_pKlView->GetMainIndicator()) {
+    case kMainMa:
+      showLabels(kMaLines);
+      SetMaTexts(bar.ma);
+      return;
+    case kMainBoll:
+      showLabels(kBollLines);
+      SetBollTexts(bar.bollMid, bar.bollTop, bar.bollBottom);
+      return;
+    case kMainPubu:
+      showLabels(kPubuLines);
+      SetPubuTexts(bar.pubu);
+      return;
+    case kMainVez:
+      SetText(this, L"txt_kl_name", L"全形量化");
+      showLabels(0);
+      return;
+    case kMainDdhx:
+      SetText(this, L"txt_kl_name", L"高低点划线");
+      SetText(this, L"txt_kl_index2", L"浪折线上:-");
+      SetText(this, L"txt_kl_index4", L"浪折线下:-");
+      for (int k = 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), k == 2 || k == 4);
+      return;
+    default: return;
+  }
 }
 
 // ---- titles and the newest values

@@ -1,7 +1,8 @@
 // The K-line window of the price-area benchmarks, off screen: Norvik's
 // widget classes, the built-in indicator parameters, a host of the given
 // size built from `layout`, and the price area with the adapter the window
-// attached to it.
+// attached to it. The benchmarks of the chart layout add Norvik's resources
+// to their application.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,8 +19,27 @@
 #include "controls/KlViewWnd.h"
 #include "soui/SApplication.h"
 #include "soui/SHostWnd.h"
+#include "soui/SResProvider.h"
 #include "soui/controls/BasicControls.h"
 #include "soui/controls/ListControlsReg.h"
+
+// Off-screen hosts with the kit's and Norvik's widget classes.
+inline void RegisterOffscreenWidgets(SOUI::SApplication &app) {
+  SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
+  SOUI::RegisterBasicControls(app);
+  SOUI::RegisterListControls(app);
+  RegisterWidgetClasses(app);
+}
+
+// Norvik's own resources, so that the layouts of its catalogue load.
+inline void AddNorvikResources(SOUI::SApplication &app) {
+  SOUI::IObjRef *obj = nullptr;
+  SOUI::CreateResProvider(SOUI::RES_PE, &obj);
+  auto *provider = static_cast<SOUI::IResProvider *>(obj);
+  provider->Init(0, 0);
+  app.AddResProvider(provider, L"uidef:xml_init");
+  provider->Release();
+}
 
 // The K-line window with only its price area, items holding the candle.
 inline constexpr wchar_t kPriceAreaLayout[] =
@@ -30,10 +50,7 @@ inline constexpr wchar_t kPriceAreaLayout[] =
 
 struct KlineBenchHost {
   KlineBenchHost(const wchar_t *layout, int width, int height) {
-    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
-    SOUI::RegisterBasicControls(*app);
-    SOUI::RegisterListControls(*app);
-    RegisterWidgetClasses(*app);
+    RegisterOffscreenWidgets(*app);
     host->Create(nullptr, 0, 0, width, height);
     host->ShowWindow(SW_SHOW);
     host->CreateChildren(layout);

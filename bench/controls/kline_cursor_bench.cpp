@@ -6,16 +6,11 @@
 
 #include <memory>
 
-#include "Norvik/WidgetClasses.h"
 #include "chart/IdxConfig.h"
 #include "controls/KDrawView.h"
 #include "controls/KlViewWnd.h"
 #include "controls/kline_window_scene.h"
-#include "soui/SApplication.h"
-#include "soui/SHostWnd.h"
-#include "soui/SResProvider.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
+#include "kline_bench_host.h"
 #include "support/private_runtime_folder.h"
 
 using namespace SOUI;
@@ -30,17 +25,9 @@ constexpr int kVisible = 300;
 constexpr int kWidth = 75 + 40 + kVisible * 6;
 
 void BM_KlineCursorTexts(benchmark::State &state) {
-  SHostWnd::SetDefaultBackend(kHostOffscreen);
   auto app = std::make_unique<SApplication>();
-  RegisterBasicControls(*app);
-  RegisterListControls(*app);
-  RegisterWidgetClasses(*app);
-  IObjRef *obj = nullptr;
-  CreateResProvider(RES_PE, &obj);
-  auto *provider = static_cast<IResProvider *>(obj);
-  provider->Init(0, 0);
-  app->AddResProvider(provider, L"uidef:xml_init");
-  provider->Release();
+  RegisterOffscreenWidgets(*app);
+  AddNorvikResources(*app);
   CIdxConfig config;
   {
     SHostWnd host;

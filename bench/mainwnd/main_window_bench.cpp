@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Common/MarketModel.h"
-#include "Norvik/WidgetClasses.h"
+#include "Common/QuoteTCPApi.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/ProgramPath.h"
@@ -20,9 +20,7 @@
 #include "Window/PLTipsDlg.h"
 #include "soui/SApplication.h"
 #include "soui/SNotifyCenter.h"
-#include "soui/SResProvider.h"
-#include "soui/controls/BasicControls.h"
-#include "soui/controls/ListControlsReg.h"
+#include "support/norvik_application.h"
 
 namespace {
 
@@ -79,18 +77,10 @@ void BM_OpenMainWindow(benchmark::State &state) {
   }
   FillCodeTables();
 
-  SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
   SOUI::SApplication app;
-  SOUI::RegisterBasicControls(app);
-  SOUI::RegisterListControls(app);
-  RegisterWidgetClasses(app);
-  SOUI::IObjRef *obj = nullptr;
-  SOUI::CreateResProvider(SOUI::RES_PE, &obj);
-  auto *provider = static_cast<SOUI::IResProvider *>(obj);
-  provider->Init(0, 0);
-  app.AddResProvider(provider, L"uidef:xml_init");
-  provider->Release();
+  SetUpNorvikApplication(app);
   SOUI::SNotifyCenter center;
+  CQuoteTCPApi quoteSession;  // without a connection: subscriptions go nowhere
 
   for (auto _ : state) {
     auto window = std::make_unique<CMainDlg>();

@@ -126,6 +126,17 @@ class KlWindowFixture : public NorvikUiFixture {
     return w != nullptr ? w->GetWindowText().str() : L"<missing>";
   }
   bool Shown(const wchar_t *name) const { return m_wnd->FindChildByName(name)->IsVisible(FALSE) != FALSE; }
+  // Twenty drags of 400 pixels to the right in the price area: far enough
+  // to reach the oldest of a few hundred bars, then on at the left end.
+  void DragToTheLeftEnd() {
+    const SOUI::CPoint p = InPriceArea(10);
+    for (int drag = 0; drag < 20; ++drag) {
+      m_drive->MoveTo(p.x, p.y);
+      m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+      m_drive->MoveTo(p.x + 400, p.y, MK_LBUTTON);
+      m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(p.x + 400, p.y));
+    }
+  }
   // A point inside the price area, `dx` right of the axis strip.
   SOUI::CPoint InPriceArea(int dx = 100) const {
     const SOUI::CRect rc = m_view->GetWindowRect();

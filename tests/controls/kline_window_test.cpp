@@ -219,18 +219,12 @@ TEST_F(KlWindowMouseTest, DragScrollsByTheMovedPixelsAndEndsOnRelease) {
 
 TEST_F(KlWindowMouseTest, OlderBarsAreAskedForOnceHoweverLongTheDragAtTheLeftEnd) {
   m_wnd->GetEventSet()->subscribeEvent(EventHorScrollBegin::EventID, &KlWindowTest::OnScrollBegin, this);
-  const CPoint p = InPriceArea(10);
-  // Far enough right to reach the oldest bar, then on at the left end.
-  for (int drag = 0; drag < 20; ++drag) {
-    m_drive->MoveTo(p.x, p.y);
-    m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    m_drive->MoveTo(p.x + 400, p.y, MK_LBUTTON);
-    m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(p.x + 400, p.y));
-  }
+  DragToTheLeftEnd();
   EXPECT_EQ(m_view->GetScrollPos(FALSE), 0);
   EXPECT_GT(m_begins, 1);
   EXPECT_EQ(m_requests, 1);
   m_wnd->SetCanRequestMore(true);  // the older bars arrived
+  const CPoint p = InPriceArea(10);
   m_drive->MoveTo(p.x, p.y);
   m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
   m_drive->MoveTo(p.x + 40, p.y, MK_LBUTTON);

@@ -1,6 +1,6 @@
 // The drawing overlay (class "qxline") as the K-line window sees it, holding
-// no drawing: it counts its recomputations, and the pointer is never over
-// one of its drawings, so the chart under it gets the mouse.
+// no drawing: it counts its recomputations and reloads, and the pointer is
+// never over one of its drawings, so the chart under it gets the mouse.
 #pragma once
 
 #include "controls/DrawingOverlay.h"
@@ -11,6 +11,8 @@ class StandInQxLine : public SOUI::SWindow, public IDrawingOverlay {
 
  public:
   void RecomputeAll() override { ++recomputes; }
+  void LoadDrawings() override { ++loads; }
   SOUI::SWindow *SwndFromPoint(POINT) override { return nullptr; }
   int recomputes = 0;
+  int loads = 0;
 };

@@ -291,6 +291,29 @@ TEST_F(HttpServiceTest, RequestsQueuedBeforeTheStartAreServedByIt) {
   EXPECT_EQ(window.replies[1].requestId, 54);
 }
 
+TEST_F(HttpServiceTest, ARecorderTakesThePostedRequestsInsteadOfTheQueue) {
+  ReplyWindow window;
+  std::vector<int> ids;
+  std::vector<std::unique_ptr<CHttpHttpEntity>> entities;
+  SetHttpRequestRecorder([&](int id, HWND target, std::unique_ptr<CHttpHttpEntity> entity) {
+    EXPECT_EQ(target, window.Handle());
+    ids.push_back(id);
+    entities.push_back(std::move(entity));
+  });
+  StartHttpService();
+  PostHttpRequest(TodayOrder, window.Handle(), NewTemplate(7));
+  PostHttpRequest(AllExchange, window.Handle(), nullptr);
+  SetHttpRequestRecorder(nullptr);
+  EXPECT_EQ(ids, (std::vector<int>{TodayOrder, AllExchange}));
+  ASSERT_NE(dynamic_cast<CTemplateHttpEntity *>(entities[0].get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CTemplateHttpEntity *>(entities[0].get())->Tag, 7);
+  EXPECT_EQ(entities[1], nullptr);
+  entities.clear();
+  EXPECT_EQ(g_destroyed, 1);  // the recorder owned it; nothing reached the queue
+  StopHttpService();
+  EXPECT_TRUE(m_peer->Requests().empty());
+}
+
 double ProcessCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

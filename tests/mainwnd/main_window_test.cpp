@@ -5,6 +5,8 @@
 #include "Utils/HttpRequestId.h"
 
 #include "Window/ControlBinder.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
 
 #include "support/main_window_fixture.h"
 #include "win32/peer_process.h"
@@ -195,7 +197,7 @@ TEST_F(MainWindowTest, EventsWithoutARowGoToTheHostsDefaultHandling) {
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
-TEST_F(MainWindowTest, InitialisationShowsTheQuoteLinkTitlesTheWindowAndHidesTheTradePane) {
+TEST_F(MainWindowTest, InitialisationShowsTheQuoteLinkTitlesTheWindowHidesTheTradePaneAndActivatesTheQuoteView) {
   OpenMainWindow();
   auto *quoteState = m_window->FindChildByName2<SOUI::SImageWnd>(L"img_quote");
   ASSERT_NE(quoteState, nullptr);
@@ -208,6 +210,10 @@ TEST_F(MainWindowTest, InitialisationShowsTheQuoteLinkTitlesTheWindowAndHidesThe
   ASSERT_NE(split, nullptr);
   EXPECT_TRUE(split->IsPaneVisible(0));
   EXPECT_FALSE(split->IsPaneVisible(1));
+  ASSERT_NE(Find(L"quote_view"), nullptr);
+  EXPECT_EQ(static_cast<SOUI::SWindow *>(ActiveQuoteView), Find(L"quote_view"));
+  CloseMainWindow();
+  EXPECT_EQ(ActiveQuoteView, nullptr);
 }
 
 TEST_F(MainWindowTest, InitialisationCreatesTheFourPopupsAndTargetsTheDrawOrderReplies) {
@@ -293,7 +299,8 @@ TEST_F(MainWindowTest, EveryNameTheLayoutsOwnIsFoundAndTheAbsentOnesAreNot) {
       L"rdo_kl_10", L"rdo_kl_15", L"rdo_kl_30", L"rdo_kl_60", L"rdo_kl_anymin", L"img_quote", L"img_user",
       L"spr_main", L"lay_quotation", L"lay_status_chart", L"lay_intel_keyboard", L"fmw_keyboard",
       L"btn_keyboard_close", L"edt_contract", L"lv_contracts", L"lc_contracts", L"rdo_custom",
-      L"rdo_international", L"tab_login", L"lay_login", L"edt_username", L"edt_password", L"txt_error",
+      L"rdo_international", L"quote_view", L"mclv_quotation", L"scr_exchange", L"spr_fsview", L"spr_klview",
+      L"tab_login", L"lay_login", L"edt_username", L"edt_password", L"txt_error",
       L"btn_unlock", L"btn_login_quit", L"lay_status", L"lay_operator", L"rdo_jy", L"rdo_tjd", L"rdo_drwt",
       L"rdo_drcj", L"rdo_chic", L"rdo_chax", L"rdo_jysz", L"rdo_bz", L"tab_transaction", L"tab_search",
       L"tab_ordertype", L"tab_transaction_list", L"spw_trade", L"txt_name", L"txt_kyzj", L"txt_yhqy",
@@ -322,13 +329,15 @@ TEST_F(MainWindowTest, EveryNameTheLayoutsOwnIsFoundAndTheAbsentOnesAreNot) {
 }
 
 // A private message may carry a pointer (0x501 carries the reply's), so one
-// from another process never reaches the window.
+// from another process never reaches the window: no box, no exit question.
 TEST_F(MainWindowTest, RepliesFromAnotherProcessAreRefused) {
   OpenMainWindow();
   const std::string handle = std::to_string(reinterpret_cast<uintptr_t>(m_window->GetHwnd()));
-  for (const char *how : {"post", "send"}) {
-    PeerProcess sender({"message", handle, how, std::to_string(UM_HTTP_RESPONSE)});
-    EXPECT_EQ(sender.ReadLine(), "result 0 error 5") << how;
+  for (UINT message : {UINT(UM_HTTP_RESPONSE), UINT(WM_CLOSE), UINT(WM_USER)}) {
+    for (const char *how : {"post", "send"}) {
+      PeerProcess sender({"message", handle, how, std::to_string(message)});
+      EXPECT_EQ(sender.ReadLine(), "result 0 error 5") << how << " " << message;
+    }
   }
   SOUI::SMessageLoop::PumpMessages();
   EXPECT_TRUE(m_boxes.Take().empty());

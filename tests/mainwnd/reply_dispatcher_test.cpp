@@ -121,6 +121,7 @@ TEST_F(ReplyDispatcherTest, EveryIdWithAnEmptyReplyARefusalAndASuccess) {
     EXPECT_EQ(ShownTexts(), refused);
     PostReply(id, kAccepted);
     EXPECT_EQ(ShownTexts(), accepted);
+    EXPECT_TRUE(m_requests.TakeIds().empty());  // no query is repeated
   }
 }
 

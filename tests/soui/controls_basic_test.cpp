@@ -137,6 +137,27 @@ TEST_F(BasicGalleryTest, ProgrammaticChecksKeepGroupsExclusiveAndFireCommandActs
   EXPECT_EQ(drive.Find(L"chk_auto")->SetAttribute(L"checked", L"maybe"), E_FAIL);
 }
 
+TEST_F(BasicGalleryTest, ARadio2BuiltFromTextTakesThePressesOnItsChildren) {
+  ASSERT_TRUE(m_host->CreateChildren(
+      L"<window name=\"strip\" pos=\"0,0,@300,@30\">"
+      L"<radio2 skin =\"_skin.sys.btn.normal\" focusSkin=\"_skin.sys.btn.normal\" name=\"t1\" data=\"7\" "
+      L"pos=\"[0,2,@102,@21\" colorTextHover=\"#1D4AD5\" colorTextPush=\"#1D4AD5\">"
+      L"<text pos=\"0,0,-0,-0\" text=\"first\" align=\"center\" valign=\"middle\"/></radio2>"
+      L"<radio2 name=\"t2\" pos=\"[0,2,@102,@21\"><text name=\"t2_text\" pos=\"0,0,-0,-0\" text=\"second\"/></radio2>"
+      L"</window>"));
+  m_host->UpdateChildrenPosition();
+  SWindow *first = drive.Find(L"t1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetUserData(), 7u);
+  EXPECT_EQ(first->GetWindowRect(), CRect(0, 2, 102, 23));
+  EXPECT_EQ(drive.Find(L"t2")->GetWindowRect(), CRect(102, 2, 204, 23));
+  sobj_cast<SRadioBox>(first)->SetCheckState(TRUE);
+  drive.Click(L"t2_text");
+  EXPECT_TRUE(drive.Find(L"t2")->IsChecked());
+  EXPECT_FALSE(first->IsChecked());
+  EXPECT_EQ(drive.EventsOf(L"t2", {L"on_command"}), std::vector<std::wstring>{L"on_command"});
+}
+
 TEST_F(BasicGalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
   std::vector<BOOL> seen;
   SWindow *sw = drive.Find(L"sw_on");
@@ -527,6 +548,25 @@ TEST_F(MenuTest, LoadingReadsItemsChecksAndRefusesSecondLoads) {
   EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 0u);
   SMenuEx::SetTrackHook([](SMenuEx *) { return 11; });
   EXPECT_EQ(classic.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr), 11u);
+}
+
+TEST_F(MenuTest, ASubMenuParentWithAnIdIsFoundAndDeletedWithItsSubMenu) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string("<menuRoot><menuItem id='1'>a</menuItem>"
+                              "<menuItem id='7'>b<menuItem id='70'>c</menuItem><menuItem id='71'>d</menuItem></menuItem>"
+                              "</menuRoot>"));
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(doc.document_element()));
+  ASSERT_NE(menu.GetMenuItem(7), nullptr);
+  EXPECT_NE(menu.GetMenuItem(7)->GetSubMenu(), nullptr);
+  EXPECT_TRUE(menu.DeleteMenu(71, MF_BYCOMMAND));
+  EXPECT_EQ(menu.GetMenuItem(71), nullptr);
+  EXPECT_NE(menu.GetMenuItem(70), nullptr);
+  EXPECT_TRUE(menu.DeleteMenu(7, MF_BYCOMMAND));
+  EXPECT_EQ(menu.GetMenuItem(7), nullptr);
+  EXPECT_EQ(menu.GetMenuItem(70), nullptr);
+  EXPECT_EQ(menu.GetItemCount(), 1);
+  EXPECT_FALSE(menu.DeleteMenu(7, MF_BYCOMMAND));
 }
 
 TEST_F(MenuTest, WithoutReturnCmdTheChoiceGoesToTheOwnerAsACommand) {

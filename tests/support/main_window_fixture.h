@@ -2,21 +2,27 @@
 // resources and widget classes registered, a start-up configuration whose
 // product title is kProductTitle, a scratch program folder with its local
 // database holding one contract (kFixtureContract of SHFE cu), the notify
-// centre, and every modal dialog answered by a MessageBoxScript. OpenMainWindow
+// centre, the quote session (made without a connection: the quote view's
+// subscriptions go nowhere) and every modal dialog answered by a
+// MessageBoxScript. OpenMainWindow
 // constructs the window, creates it over the layout with the layout's size
 // and sends WM_INITDIALOG; the fixture destroys it after the test.
 //
-// REST replies reach the window as the REST worker sends them: PostReply
-// posts UM_HTTP_RESPONSE with a reply object and runs the message loop.
+// The requests the window posts are kept, not sent: m_requests
+// (support/posted_requests.h). REST replies reach the window as the REST
+// worker sends them: PostReply posts UM_HTTP_RESPONSE with a reply object
+// and runs the message loop.
 // Notify-centre events are fired with FireEvent. Tests that look at log
 // lines keep a LogCapture (http/LogCapture.h) and compare lines after
 // AnsiToWide.
 //
 // Tests that use it link norvik_main_window, norvik_resources,
-// norvik_widget_classes, norvik_db and compile ../config/config_files.cpp.
+// norvik_widget_classes, norvik_db, norvik_quote_session and compile
+// ../config/config_files.cpp.
 #pragma once
 
 #include "Common/MarketModel.h"
+#include "Common/QuoteTCPApi.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
@@ -33,6 +39,7 @@
 #include "res/norvik_ui_fixture.h"
 #include "support/kit_driver.h"
 #include "support/message_box_script.h"
+#include "support/posted_requests.h"
 #include "support/scratch_database.h"
 
 #include <soui/SMessageLoop.h>
@@ -110,6 +117,8 @@ class MainWindowFixture : public NorvikUiFixture {
 
   ScratchDatabase m_db;
   SOUI::SNotifyCenter m_center;
+  CQuoteTCPApi m_quoteSession;
   MessageBoxScript m_boxes;
+  PostedRequests m_requests;
   std::unique_ptr<CMainDlg> m_window;
 };

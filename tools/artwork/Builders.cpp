@@ -93,6 +93,34 @@ Picture Tab(const std::string &image, const std::string &kind, int w, int h, Edg
   return p;
 }
 
+Picture StripTab(const std::string &image, const std::string &kind, int w, int h) {
+  Picture p = Make(image, kind, 4, w, h, 4);
+  p.draw = [](cairo_t *cr, int state, double cw, double ch) {
+    const Color fills[4] = {kStripGround, Shade(kStripGround, 0.4), Hex(0xFFFFFF), Shade(kStripGround, -0.05)};
+    cairo_rectangle(cr, 0, 0, cw, ch);
+    SetColor(cr, fills[state]);
+    cairo_fill(cr);
+    // A divider on the right keeps neighbouring tabs apart.
+    Line(cr, cw - 0.5, 4, cw - 0.5, ch - 4, Hex(0xA8A8A8), 1);
+    if (state != 2) return;
+    SetColor(cr, kStripAccent);
+    cairo_rectangle(cr, 0, ch - 2, cw, 2);
+    cairo_fill(cr);
+  };
+  return p;
+}
+
+Picture StripButton(const std::string &image, const std::string &kind, int w, int h, Glyph glyph) {
+  Picture p = Make(image, kind, 4, w, h);
+  p.draw = [glyph](cairo_t *cr, int state, double cw, double ch) {
+    const Color fills[4] = {kNone, Shade(kStripGround, 0.4), Hex(0xFFFFFF), kNone};
+    const Color glyphs[4] = {Hex(0x3A3F48), kStripAccent, kStripAccent, Hex(0xA0A0A0)};
+    Box(cr, 0, 0, cw, ch, kRadius, fills[state], kNone);
+    CenteredGlyph(cr, glyph, cw, ch, glyphs[state]);
+  };
+  return p;
+}
+
 Picture ToolRadio(const std::string &image, int size, Glyph glyph) {
   return FlatButton(image, "imglist", size, size, glyph);
 }

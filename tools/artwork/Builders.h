@@ -26,6 +26,12 @@ enum class Edge { kTop, kBottom, kLeft, kNone };
 // A tab or segmented choice (radio2): four states, the third the selected
 // one, marked by a cyan bar along `edge` (or a cyan frame for kNone).
 Picture Tab(const std::string &image, const std::string &kind, int w, int h, Edge edge);
+// A tab of the light exchange strip (radio2): four states, the third the
+// selected one, lighter and underlined in the strip's accent.
+Picture StripTab(const std::string &image, const std::string &kind, int w, int h);
+// A scroll button of the light exchange strip: a dark glyph, in the accent
+// while hovered or pressed.
+Picture StripButton(const std::string &image, const std::string &kind, int w, int h, Glyph glyph);
 // A drawing tool (radio2): the glyph over four states, the third selected.
 Picture ToolRadio(const std::string &image, int size, Glyph glyph);
 // An order-side choice (radio2) in its side's colour: four states, nine-patch.

@@ -43,6 +43,10 @@ constexpr Color kNone = Hex(0x000000, 0.0);
 constexpr Color kMenuGround = Hex(0xF4F5F7);
 constexpr Color kMenuLine = Hex(0xB1B1B1);
 constexpr Color kMenuAccent = Hex(0x0A8FA6);
+// The exchange strip under the quote board is light (its layout's ground
+// "#D6D6D6"): its tabs and scroll buttons carry the kit's default dark text.
+constexpr Color kStripGround = Hex(0xD6D6D6);
+constexpr Color kStripAccent = Hex(0x1D4AD5);  // the tabs' hover and pushed text
 }  // namespace palette
 
 constexpr double kRadius = 3.0;  // corner radius of every frame

@@ -130,9 +130,13 @@ class SRadioBox : public SCheckableBase {
 
 // "radio2": a checkable tool button: its skin is drawn over the whole window
 // (the pushed picture while checked), its text and child windows on top;
-// grouped like radio boxes.
+// grouped like radio boxes. The child windows are the button's face: a
+// press on them is the button's.
 class SRadioBox2 : public SRadioBox {
   SOUI_CLASS_NAME(SRadioBox2, L"radio2")
+
+ public:
+  SWindow *SwndFromPoint(POINT pt) override { return IsContainPoint(pt, FALSE) ? this : nullptr; }
 
  protected:
   BOOL OnEraseBkgnd(IRenderTarget *pRT) override;

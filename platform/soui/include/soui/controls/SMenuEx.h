@@ -183,13 +183,15 @@ class SMenuEx {
 
   UINT TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int nScale = 100);
 
-  // The item with `id` in this menu or its sub-menus; null when none.
+  // The item with `id` in this menu or its sub-menus (a sub-menu parent
+  // with that id too); null when none.
   SMenuExItem *GetMenuItem(int id) const;
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   SMenuExItem *GetItemAt(int pos) const;
   // The sub-menu of the item at `pos`, or null.
   SMenuEx *GetSubMenu(int pos) const;
-  // Removes an item by id (MF_BYCOMMAND) or position (MF_BYPOSITION).
+  // Removes an item by id (MF_BYCOMMAND, searching the sub-menus too) or
+  // position (MF_BYPOSITION); a sub-menu parent goes with its sub-menu.
   BOOL DeleteMenu(UINT uPos, UINT uFlags);
   // Whether `id` names an item a person could choose now.
   BOOL IsChoosable(int id) const;

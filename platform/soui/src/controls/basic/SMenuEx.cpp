@@ -212,7 +212,7 @@ bool MenuRun::IsMenuWindow(HWND hwnd) const {
 
 SMenuExItem *FindItem(const std::vector<SMenuExItem *> &items, int id) {
   for (SMenuExItem *item : items) {
-    if (!item->IsSeparator() && item->GetID() == id && item->GetSubMenu() == nullptr) return item;
+    if (!item->IsSeparator() && item->GetID() == id) return item;
     if (SMenuEx *sub = item->GetSubMenu())
       if (SMenuExItem *found = sub->GetMenuItem(id)) return found;
   }
@@ -448,7 +448,7 @@ BOOL SMenuEx::DeleteMenu(UINT uPos, UINT uFlags) {
   }
   for (size_t i = 0; i < m_items.size(); ++i) {
     SMenuExItem *item = m_items[i];
-    if (!item->IsSeparator() && item->GetSubMenu() == nullptr && item->GetID() == static_cast<int>(uPos)) {
+    if (!item->IsSeparator() && item->GetID() == static_cast<int>(uPos)) {
       item->Release();
       m_items.erase(m_items.begin() + static_cast<long>(i));
       return TRUE;

@@ -1,0 +1,3 @@
+#include "chart/ActiveQuoteView.h"
+
+SOUI::SQuoteView *ActiveQuoteView = nullptr;

@@ -1,0 +1,12 @@
+// The quote view that the main window's view, period and keyboard commands
+// act on: the main window's "quote_view" once it has initialised, then the
+// view the user last pressed the mouse in, or the view a split-screen pane
+// last created. It does not own the view; whoever destroys the view it
+// names clears it. Null before the main window initialises. UI thread only.
+#pragma once
+
+namespace SOUI {
+class SQuoteView;
+}
+
+extern SOUI::SQuoteView *ActiveQuoteView;

@@ -1,0 +1,4 @@
+#include "chart/CurrentPeriod.h"
+
+int CurrentKlinePeriod = 0;
+int CurrentPeriodCount = 0;
