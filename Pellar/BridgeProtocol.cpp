@@ -86,15 +86,10 @@ void CBridgeProtocol::OnFollow(UINT message, LPARAM lParam) {
 
 void CBridgeProtocol::OnBroadcast(WPARAM code, LPARAM lParam) {
   if (IsWindow(m_hCaller)) return;
-  switch (static_cast<BridgeCommand>(code)) {
-    case BridgeCommand::HandOver:
-      Accept(reinterpret_cast<HWND>(lParam));
-      SendHello();
-      break;
-    case BridgeCommand::Exit:
-      DestroyWindow(m_bridge);
-      break;
-    default:
-      break;
+  if (code == static_cast<WPARAM>(BridgeCommand::HandOver)) {
+    Accept(reinterpret_cast<HWND>(lParam));
+    SendHello();
+  } else if (code == static_cast<WPARAM>(BridgeCommand::Exit)) {
+    DestroyWindow(m_bridge);
   }
 }
