@@ -10,6 +10,7 @@
 // StoredCipherText.h), so every password reads back.
 #include <string>
 
+#include "Utils/DBAccountTable.h"
 #include "Utils/DBManager.h"
 #include "Utils/DBStatement.h"
 #include "Utils/Encoding.h"
@@ -37,8 +38,8 @@ std::wstring DBDecryptPassword(const std::string &stored) {
   return Utf8ToWide(utf8);
 }
 
-void DBSelectAccounts(std::vector<CAccountRecord> &records) {
-  DBStatement query(L"select * from account;");
+void AccountTableSelect(sqlite3 *db, std::vector<CAccountRecord> &records) {
+  DBStatement query(db, L"select * from account;");
   while (query.NextRow()) {
     CAccountRecord record;
     record.m_id = query.ColumnInt64(0);
@@ -53,14 +54,14 @@ void DBSelectAccounts(std::vector<CAccountRecord> &records) {
   }
 }
 
-bool DBAccountExists(const std::wstring &account) {
-  DBStatement query(L"select id from account where account = ? limit 1;");
+bool AccountTableExists(sqlite3 *db, const std::wstring &account) {
+  DBStatement query(db, L"select id from account where account = ? limit 1;");
   query.BindText(1, account);
   return query.NextRow();
 }
 
-int64_t DBInsertAccount(const CAccountRecord &record) {
-  DBStatement insert(L"insert into account (address, port, account, password, nickname) values (?, ?, ?, ?, ?);");
+int64_t AccountTableInsert(sqlite3 *db, const CAccountRecord &record) {
+  DBStatement insert(db, L"insert into account (address, port, account, password, nickname) values (?, ?, ?, ?, ?);");
   insert.BindText(1, record.m_address)
       .BindInt(2, record.m_port)
       .BindText(3, record.m_account)
@@ -68,13 +69,13 @@ int64_t DBInsertAccount(const CAccountRecord &record) {
       .BindText(5, record.m_nickname);
   if (!insert.Execute()) return 0;
   int64_t id = 0;
-  DBReadLastInsertId(L"select last_insert_rowid() from account;", id);
+  DBReadLastInsertId(db, L"select last_insert_rowid() from account;", id);
   return id;
 }
 
-bool DBUpdateAccount(const CAccountRecord &record) {
+bool AccountTableUpdate(sqlite3 *db, const CAccountRecord &record) {
   DBStatement update(
-      L"update account set address = ?, port = ?, account = ?, password = ?, nickname = ? where id = ?;");
+      db, L"update account set address = ?, port = ?, account = ?, password = ?, nickname = ? where id = ?;");
   update.BindText(1, record.m_address)
       .BindInt(2, record.m_port)
       .BindText(3, record.m_account)
@@ -84,8 +85,18 @@ bool DBUpdateAccount(const CAccountRecord &record) {
   return update.Execute();
 }
 
-bool DBDeleteAccount(int64_t id) {
-  DBStatement erase(L"delete from account where id = ?;");
+bool AccountTableDelete(sqlite3 *db, int64_t id) {
+  DBStatement erase(db, L"delete from account where id = ?;");
   erase.BindInt64(1, id);
   return erase.Execute();
 }
+
+void DBSelectAccounts(std::vector<CAccountRecord> &records) { AccountTableSelect(DBHandle(), records); }
+
+bool DBAccountExists(const std::wstring &account) { return AccountTableExists(DBHandle(), account); }
+
+int64_t DBInsertAccount(const CAccountRecord &record) { return AccountTableInsert(DBHandle(), record); }
+
+bool DBUpdateAccount(const CAccountRecord &record) { return AccountTableUpdate(DBHandle(), record); }
+
+bool DBDeleteAccount(int64_t id) { return AccountTableDelete(DBHandle(), id); }

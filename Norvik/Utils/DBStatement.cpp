@@ -56,10 +56,10 @@ void DBFinalizeStatements() {
   g_idleStatements.clear();
 }
 
-DBStatement::DBStatement(const wchar_t *sql) : m_sql(sql) {
-  sqlite3 *db = DBHandle();
+DBStatement::DBStatement(sqlite3 *db, const wchar_t *sql) : m_sql(sql) {
   if (!db) return;
-  const auto idle = g_idleStatements.find(m_sql);
+  m_reusable = db == g_connection;
+  const auto idle = m_reusable ? g_idleStatements.find(m_sql) : g_idleStatements.end();
   if (idle != g_idleStatements.end()) {
     m_stmt = idle->second;
     g_idleStatements.erase(idle);
@@ -75,6 +75,10 @@ DBStatement::DBStatement(const wchar_t *sql) : m_sql(sql) {
 
 DBStatement::~DBStatement() {
   if (!m_stmt) return;
+  if (!m_reusable) {
+    sqlite3_finalize(m_stmt);
+    return;
+  }
   sqlite3_reset(m_stmt);
   sqlite3_clear_bindings(m_stmt);
   if (!g_idleStatements.emplace(std::move(m_sql), m_stmt).second) sqlite3_finalize(m_stmt);
@@ -129,8 +133,10 @@ std::string DBStatement::ColumnUtf8(int column) const {
 
 std::wstring DBStatement::ColumnText(int column) const { return Utf8ToWide(ColumnUtf8(column)); }
 
-bool DBReadLastInsertId(const wchar_t *sql, int64_t &id) {
-  DBStatement query(sql);
+bool DBReadLastInsertId(const wchar_t *sql, int64_t &id) { return DBReadLastInsertId(DBHandle(), sql, id); }
+
+bool DBReadLastInsertId(sqlite3 *db, const wchar_t *sql, int64_t &id) {
+  DBStatement query(db, sql);
   if (!query.NextRow()) return false;
   id = query.ColumnInt64(0);
   return true;

@@ -32,7 +32,11 @@ class DBStatement {
   // text prepared before. A statement that cannot be prepared binds nothing,
   // yields no rows and fails when executed. The destructor resets the
   // statement and clears its values, then keeps it for the next user.
-  explicit DBStatement(const wchar_t *sql);
+  explicit DBStatement(const wchar_t *sql) : DBStatement(DBHandle(), sql) {}
+  // The same on another connection `db` (null: nothing prepared). Only
+  // statements on the process-wide connection are kept for reuse; the others
+  // are finalized by the destructor, so `db` must outlive the statement.
+  DBStatement(sqlite3 *db, const wchar_t *sql);
   DBStatement(const DBStatement &) = delete;
   DBStatement &operator=(const DBStatement &) = delete;
   ~DBStatement();
@@ -61,6 +65,7 @@ class DBStatement {
 
  private:
   std::wstring m_sql;
+  bool m_reusable = false;
   sqlite3_stmt *m_stmt = nullptr;
   int m_lastResult = SQLITE_ERROR;
 };
@@ -69,6 +74,8 @@ class DBStatement {
 // table's "select last_insert_rowid() from ..." query. False, leaving `id` as
 // it was, when the query yields no row.
 bool DBReadLastInsertId(const wchar_t *sql, int64_t &id);
+// The same on another connection.
+bool DBReadLastInsertId(sqlite3 *db, const wchar_t *sql, int64_t &id);
 
 // Values stored with a fixed precision: six significant digits (commodity
 // reals) and ten decimal places (prices).

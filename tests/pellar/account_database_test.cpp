@@ -1,0 +1,169 @@
+// Pellar's account database: where it lives, how it is created, and that it
+// shares its rows (passwords included) with Norvik's account table.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "QXDatabase.h"
+#include "Utils/DBManager.h"
+#include "Utils/ProgramPath.h"
+#include "database/database_fixture.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+int ModeOf(const std::string &path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return info.st_mode & 0777;
+}
+
+CAccountRecord Account(const std::wstring &account, const std::wstring &password) {
+  CAccountRecord record;
+  record.m_address = L"127.0.0.1";
+  record.m_port = 41205;
+  record.m_account = account;
+  record.m_password = password;
+  record.m_nickname = L"跟单一号";
+  return record;
+}
+
+void ExpectSameAccount(const CAccountRecord &expected, const CAccountRecord &actual) {
+  EXPECT_EQ(actual.m_address, expected.m_address);
+  EXPECT_EQ(actual.m_port, expected.m_port);
+  EXPECT_EQ(actual.m_account, expected.m_account);
+  EXPECT_EQ(actual.m_password, expected.m_password);
+  EXPECT_EQ(actual.m_nickname, expected.m_nickname);
+}
+
+class AccountDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OverrideProgramFilePath(m_folder.WidePath() + L"Pellar"); }
+  void TearDown() override { OverrideProgramFilePath(L""); }
+
+  std::string DatabasePath() const { return m_folder.File("User/7001/data.db"); }
+
+  ScratchFolder m_folder{"pellar-db"};
+  CQXDatabase &m_db = *CQXDatabase::GetInstance();
+};
+
+TEST_F(AccountDatabaseTest, FreshInstallGetsOwnerOnlyFoldersFileAndTable) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  EXPECT_EQ(m_db.GetAccount(), L"7001");
+  EXPECT_EQ(m_db.GetFolder(), m_folder.WidePath());
+
+  EXPECT_EQ(ModeOf(m_folder.File("User")), 0700);
+  EXPECT_EQ(ModeOf(m_folder.File("User/7001")), 0700);
+  EXPECT_EQ(ModeOf(DatabasePath()), 0600);
+  EXPECT_EQ(QueryFile(DatabasePath(), "select sql from sqlite_master where name = 'account';"),
+            (std::vector<std::vector<std::string>>{{"CREATE TABLE account("
+                                                    "id integer primary key not null,"
+                                                    "address text not null,"
+                                                    "port integer not null,"
+                                                    "account text not null,"
+                                                    "password text not null,"
+                                                    "nickname text"
+                                                    ")"}}));
+}
+
+TEST_F(AccountDatabaseTest, ExistingDatabaseKeepsItsRows) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  const int id = m_db.InsertAccount(Account(L"8001", L"secret"));
+  ASSERT_GT(id, 0);
+
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  std::vector<CAccountRecord> rows;
+  m_db.SelectAccounts(rows);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].m_id, id);
+}
+
+TEST_F(AccountDatabaseTest, AccountsRoundTripWithQuotesAndEncipheredPasswords) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  CAccountRecord quoted = Account(L"o'brien", L"pa'ss");
+  CAccountRecord empty = Account(L"8002", L"");
+  quoted.m_id = m_db.InsertAccount(quoted);
+  empty.m_id = m_db.InsertAccount(empty);
+  ASSERT_GT(quoted.m_id, 0);
+  EXPECT_EQ(empty.m_id, quoted.m_id + 1);
+
+  EXPECT_TRUE(m_db.AccountExists(L"o'brien"));
+  EXPECT_FALSE(m_db.AccountExists(L"o'"));
+  // The file never holds the password in the clear.
+  const auto stored = QueryFile(DatabasePath(), "select password from account where account = 'o''brien';");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0][0].find("pa'ss"), std::string::npos);
+
+  std::vector<CAccountRecord> rows(1);  // appended to, not cleared
+  m_db.SelectAccounts(rows);
+  ASSERT_EQ(rows.size(), 3u);
+  ExpectSameAccount(quoted, rows[1]);
+  ExpectSameAccount(empty, rows[2]);
+
+  quoted.m_password = L"new";
+  quoted.m_port = 41206;
+  EXPECT_TRUE(m_db.UpdateAccount(quoted));
+  EXPECT_TRUE(m_db.DeleteAccount(empty.m_id));
+  rows.clear();
+  m_db.SelectAccounts(rows);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].m_id, quoted.m_id);
+  ExpectSameAccount(quoted, rows[0]);
+}
+
+// Norvik and Pellar encipher with the same stored-data key, so a row Norvik
+// wrote is read back with its password in the clear.
+TEST_F(AccountDatabaseTest, ReadsRowsWrittenByNorvik) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  OverrideProgramFilePath(m_folder.WidePath() + L"User/7001/Norvik");  // Norvik's data.db is the same file
+  ASSERT_EQ(DBOpen(), 1);
+  const CAccountRecord written = Account(L"9001", L"norvik-pw");
+  ASSERT_GT(DBInsertAccount(written), 0);
+  DBClose();
+
+  std::vector<CAccountRecord> rows;
+  m_db.SelectAccounts(rows);
+  ASSERT_EQ(rows.size(), 1u);
+  ExpectSameAccount(written, rows[0]);
+}
+
+// A database that cannot be opened: every statement fails the way its
+// callers expect, nothing is thrown or crashed on.
+TEST_F(AccountDatabaseTest, UnopenableDatabaseFailsEveryStatement) {
+  struct Case {
+    const char *name;
+    void (*spoil)(const ScratchFolder &);
+  };
+  const Case cases[] = {
+      {"User is a file", [](const ScratchFolder &f) { std::ofstream(f.File("User")) << "x"; }},
+      {"data.db is a folder",
+       [](const ScratchFolder &f) { std::filesystem::create_directories(f.File("User/7001/data.db")); }},
+      {"data.db is not a database",
+       [](const ScratchFolder &f) {
+         std::filesystem::create_directories(f.File("User/7001"));
+         std::ofstream(f.File("User/7001/data.db")) << std::string(4096, 'x');
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder("pellar-db-bad");
+    c.spoil(folder);
+    OverrideProgramFilePath(folder.WidePath() + L"Pellar");
+    EXPECT_FALSE(m_db.Open(L"7001"));
+
+    std::vector<CAccountRecord> rows(1);
+    m_db.SelectAccounts(rows);
+    EXPECT_EQ(rows.size(), 1u);
+    CAccountRecord record = Account(L"8001", L"pw");
+    EXPECT_EQ(m_db.InsertAccount(record), 0);
+    EXPECT_FALSE(m_db.AccountExists(L"8001"));
+    record.m_id = 1;
+    EXPECT_FALSE(m_db.UpdateAccount(record));
+    EXPECT_FALSE(m_db.DeleteAccount(1));
+  }
+}
+
+}  // namespace
