@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "QXAccountStore.h"
+#include "Utils/Configuration.h"
 #include "Window/MAccounts/AccountDlg.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/OrderDlg.h"
@@ -47,6 +48,11 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
 }
 
 void CMainDlg::OnInitDialog() {
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  CConfiguration *configuration = CConfiguration::GetInstance();
+  configuration->ReadFileVersion(program);
+  if (SOUI::SWindow *version = FindChildByName(L"txt_version")) version->SetWindowText(configuration->GetFileVersion());
   m_protocol.Attach(GetHwnd());
   m_protocol.SendHello();
   std::vector<CAccountRecord> accounts;
