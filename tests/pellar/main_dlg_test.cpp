@@ -71,9 +71,21 @@ TEST_F(BridgeWindowTest, GreetsTheCallerAndShowsTheVersionBlock) {
   SOUI::SWindow *version = m_bridge->FindChildByName(L"txt_version");
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(std::wstring(version->GetWindowText().c_str()), L"9.8.7.6");
-  // Every name of the layouts has its id from the table.
-  EXPECT_EQ(pellarNamedID_COUNT, 45);
   EXPECT_EQ(version->GetID(), m_app->GetNamedID().Name2Value(L"txt_version"));
+}
+
+// The named-id table made from Pellar's layouts: these names, in this order.
+TEST(PellarNamedIdTest, HoldsTheNamesOfItsLayoutsInOrder) {
+  const wchar_t *names[] = {
+      L"_name_start", L"btn_account", L"btn_add", L"btn_close", L"btn_del", L"btn_order", L"btn_update",
+      L"col1", L"col10", L"col2", L"col3", L"col4", L"col5", L"col6", L"col7", L"col8", L"col9",
+      L"edt_account", L"edt_address", L"edt_nickname", L"edt_passwd", L"edt_port", L"lc_log", L"mc_account",
+      L"mc_order", L"mc_position", L"mc_trade", L"txt_account", L"txt_address", L"txt_contract", L"txt_error",
+      L"txt_margin", L"txt_nickname", L"txt_number", L"txt_offsetflag", L"txt_orderid", L"txt_port", L"txt_price",
+      L"txt_profit", L"txt_qty", L"txt_side", L"txt_status", L"txt_time", L"txt_tradeid", L"txt_version",
+  };
+  ASSERT_EQ(pellarNamedID_COUNT, static_cast<int>(std::size(names)));
+  for (int i = 0; i < pellarNamedID_COUNT; ++i) EXPECT_STREQ(pellarNamedID[i].strName, names[i]) << i;
 }
 
 TEST_F(BridgeWindowTest, AccountWindowIsMadeOnceAndReloadedAtEveryShow) {

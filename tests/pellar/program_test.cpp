@@ -26,7 +26,8 @@ namespace {
 
 PrivateRuntimeFolder g_runtimeFolder;
 
-constexpr DWORD kWaitMs = 15000;
+// Bounds, not sleeps: a start under a loaded machine can take seconds.
+constexpr DWORD kWaitMs = 30000;
 // How long a message that must change nothing is given to arrive.
 constexpr DWORD kQuietMs = 300;
 
