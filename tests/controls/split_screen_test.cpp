@@ -17,6 +17,7 @@
 #include "soui/controls/SPanel.h"
 #include "soui/controls/SSplitWnd.h"
 #include "soui/controls/STabCtrl.h"
+#include "support/host_picture.h"
 
 namespace {
 
@@ -474,6 +475,26 @@ TEST_F(SplitScreenTest, OtherSendersAndShortParentChainsChangeNothing) {
     MakeQuoteViewActive(&press);
     EXPECT_EQ(ActiveQuoteView, second);
   }
+}
+
+// ---- the look
+
+// Four panes: two boards above, a time-sharing and a K-line chart below;
+// NORVIK_RENEW_PICTURES=1 renews the reference.
+TEST_F(SplitScreenTest, FourPanesLookLikeTheirReference) {
+  Resize(960, 560);
+  m_view->SelectContract(ContractOf(L"SHFE", L"rb", L"2105"));
+  SQuoteView *right = Fill(Split(m_view, true), 1001);
+  ASSERT_NE(right, nullptr);
+  ActiveQuoteView = m_view;
+  SQuoteView *lowerLeft = Fill(Split(m_view, false), 1002);
+  ASSERT_NE(lowerLeft, nullptr);
+  SQuoteView *lowerRight = Fill(Split(right, false), 1003);
+  ASSERT_NE(lowerRight, nullptr);
+  EXPECT_EQ(lowerLeft->GetChartTab(), 0);
+  EXPECT_EQ(lowerRight->GetChartTab(), 1);
+  Settle();
+  ExpectHostLooksLike(*m_host, m_app->GetRenderFactory(), std::string(QUOTE_VIEW_FIXTURES) + "/split_four_panes.png");
 }
 
 // ---- lifetimes
