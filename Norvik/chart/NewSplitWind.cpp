@@ -83,12 +83,15 @@ void CNewSplitWind::ShowQuoteView(int item) {
   // The contract the new chart shows: the one of the view active so far.
   CContract *previous = ActiveQuoteView != nullptr ? FindContractOf(ActiveQuoteView->GetContractInfo()) : nullptr;
 
-  SetVisible(FALSE, TRUE);
   if (!pane->CreateChildren(
           L"<quoteview name=\"quote_view\" pos=\"0, 0, -0, -0\"><include src=\"LAYOUT:LAYOUT_QUOTE_VIEW\"/> </quoteview>"))
     return;
   auto *view = SOUI::sobj_cast<SQuoteView>(pane->GetWindow(SOUI::GSW_LASTCHILD));
   if (view == nullptr) return;
+  // Retired: hidden, and nameless so that no lookup of "new_split_wind"
+  // (a close looking for what takes a split's place) finds it again.
+  SetVisible(FALSE, TRUE);
+  SetName(L"");
   ActiveQuoteView = view;
   BindView(*view);
 

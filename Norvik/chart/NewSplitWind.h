@@ -2,11 +2,11 @@
 // "new_split_wind", layout NEW_SPLIT_WIN). Its context menu replaces it by a
 // quote view ("报价画面", "分时图", "K线图") or closes its pane ("关闭窗口").
 //
-// A replaced placeholder stays, hidden, where it stood and goes with that
-// place (the split's pane), because the quote view it made reports the
-// K-line window's scroll through it: K-line window, placeholder, the view
-// that split, that view's subscribers and host. Relays to a window that is
-// gone are dropped. UI thread only.
+// A replaced placeholder stays where it stood, hidden and nameless, and goes
+// with that place (the split's pane), because the quote view it made reports
+// the K-line window's scroll through it: K-line window, placeholder, the
+// view that split, that view's subscribers and host. Relays to a window that
+// is gone are dropped. UI thread only.
 #pragma once
 
 #include <soui/SWindow.h>

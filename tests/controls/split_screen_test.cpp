@@ -301,6 +301,20 @@ TEST_F(SplitScreenTest, ClosingBesideAPaneWithNothingToMoveHidesThePaneAndKeepsT
   EXPECT_EQ(ActiveQuoteView, m_view);  // the only view still shown
 }
 
+TEST_F(SplitScreenTest, AReplacedPlaceholderNeverTakesASplitsPlace) {
+  SQuoteView *second = Fill(Split(m_view, true));
+  ASSERT_NE(second, nullptr);
+  CNewSplitWind *inner = Split(second, false);
+  second->ClosePane();
+  Settle();
+  ASSERT_EQ(SplitOf(inner), SplitOf(m_view));
+  m_view->ClosePane();
+  Settle();
+  EXPECT_EQ(inner->GetParent(), m_host.get());
+  EXPECT_TRUE(inner->IsVisible(TRUE));
+  EXPECT_EQ(inner->GetWindowRect(), m_host->GetClientRect());
+}
+
 // ---- the placeholder's menu
 
 TEST_F(SplitScreenTest, QuoteBoardItemReplacesThePlaceholderByAnActiveViewOnTheFirstExchange) {
@@ -450,10 +464,20 @@ TEST_F(SplitScreenTest, APressOnABoardOrChartMakesItsViewActive) {
     Press(second->FindChildByName(name));
     EXPECT_EQ(ActiveQuoteView, second);
   }
-  // A real click on the first view's board.
+  // Real clicks: the first view's board, the second view's charts.
   m_drive->ClickAt(m_view->FindChildByName(L"mclv_quotation")->GetWindowRect().CenterPoint());
   Settle();
   EXPECT_EQ(ActiveQuoteView, m_view);
+  second->SelectContract(ContractOf(L"SHFE", L"rb", L"2105"));
+  for (uint32_t mode : {SQuoteView::kModeTimeShare, SQuoteView::kModeKline}) {
+    second->ShowView(mode);
+    Settle();
+    ActiveQuoteView = m_view;
+    SWindow *chart = second->FindChildByName(mode == SQuoteView::kModeKline ? L"spr_klview" : L"spr_fsview");
+    m_drive->ClickAt(chart->GetWindowRect().CenterPoint());
+    Settle();
+    EXPECT_EQ(ActiveQuoteView, second) << mode;
+  }
 
   char address[40];
   std::snprintf(address, sizeof address, "%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(m_view)));
