@@ -67,18 +67,8 @@ class SplitScreenTest : public QuoteViewFixture {
 
   // The host again, `width` by `height`, the view filling it.
   void Resize(int width, int height) {
-    m_drive.reset();
-    m_host = std::make_unique<QuoteViewHost>();
-    ASSERT_NE(m_host->Create(nullptr, 0, 0, width, height), nullptr);
-    m_host->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(m_host->CreateChildren(
-        L"<quoteview name=\"quote_view\" pos=\"0,0,-0,-0\"><include src=\"LAYOUT:LAYOUT_QUOTE_VIEW\"/></quoteview>"));
-    m_host->UpdateChildrenPosition();
-    m_host->UpdateWindow();
-    m_view = m_host->FindChildByName2<SQuoteView>(L"quote_view");
-    ASSERT_NE(m_view, nullptr);
+    Build(width, height);
     ActiveQuoteView = m_view;
-    m_drive = std::make_unique<KitDriver>(m_host.get());
   }
 
   // The split a window sits in, and the window in the other pane.
