@@ -22,17 +22,17 @@ void SQuoteView::SplitPane(bool columns) {
   const CRect rc = GetClientRect();
   const int half = (columns ? rc.Width() : rc.Height()) / 2;
 
-  parent->RemoveChild(this);  // owned here until pane 0 takes the view back
-  if (!parent->CreateChildren(SplitXml(columns, half))) {
-    parent->InsertChild(this);
-    return;
-  }
-  auto *split = sobj_cast<SSplitWnd>(parent->GetWindow(GSW_LASTCHILD));
+  SWindow *before = GetWindow(GSW_PREVSIBLING);
+  parent->RemoveChild(this);  // owned here until pane 0 takes the view
+  SSplitWnd *split = parent->CreateChildren(SplitXml(columns, half))
+                         ? sobj_cast<SSplitWnd>(parent->GetWindow(GSW_LASTCHILD))
+                         : nullptr;
   SSplitPane *first = split != nullptr ? split->GetPane(0) : nullptr;
   SSplitPane *second = split != nullptr ? split->GetPane(1) : nullptr;
   if (first == nullptr || second == nullptr) {
+    // Without the split text's two panes the view goes back where it was.
     if (split != nullptr) parent->DestroyChild(split);
-    parent->InsertChild(this);
+    parent->InsertChild(this, before != nullptr ? before : ICWND_FIRST);
     return;
   }
   first->InsertChild(this);
