@@ -1,0 +1,168 @@
+// The Norvik program itself on a private X server against the simulated
+// broker, as scripts/run starts it: a program folder with the installation
+// settings and the enciphered start-up configuration pointing at the
+// broker, the broker's quote token in the environment. The program syncs
+// the broker's code tables, connects its quote server and shows the main
+// window, whose quote board lists the broker's contracts. Skipped when
+// Xvfb is not installed.
+#include "Utils/Encoding.h"
+
+#include "config/config_files.h"
+#include "simbroker/start_broker.h"
+#include "support/scratch_folder.h"
+#include "support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr auto kStartLimit = std::chrono::seconds(60);
+
+// Polls `done` every 100 ms until it holds or `limit` passes.
+bool WaitFor(const std::function<bool()> &done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+// The program's INFO log, whole.
+std::string ReadLog(const std::string &logFolder) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto &entry : std::filesystem::directory_iterator(logFolder, ignored)) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    std::ifstream file(entry.path());
+    text += std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  return text;
+}
+
+// The largest viewable top-level window: the main window.
+::Window MainWindow(Display *display) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ::Window best = 0;
+  long bestArea = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(display, children[i], &attrs) || attrs.map_state != IsViewable) continue;
+    const long area = static_cast<long>(attrs.width) * attrs.height;
+    if (area > bestArea) {
+      best = children[i];
+      bestArea = area;
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return best;
+}
+
+// Bright pixels (text on the board's dark ground) in the band of the quote
+// board's first rows, just under its column titles.
+int BrightPixelsInBoardRows(Display *display, ::Window window) {
+  constexpr int kTop = 125, kBottom = 200, kLeft = 10, kRight = 1000;
+  if (window == 0) return 0;
+  XImage *image = XGetImage(display, window, kLeft, kTop, kRight - kLeft, kBottom - kTop, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  int bright = 0;
+  for (int y = 0; y < kBottom - kTop; ++y) {
+    for (int x = 0; x < kRight - kLeft; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+      if (std::max({r, g, b}) > 150) ++bright;
+    }
+  }
+  XDestroyImage(image);
+  return bright;
+}
+
+class ProgramX11Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (XvfbDisplay::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    ASSERT_TRUE(m_display.Start(10000, &error, "1400x900x24")) << error;
+    // A window that goes between finding it and reading it is no failure
+    // of the test's own connection.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+  }
+  void TearDown() override {
+    if (m_program > 0) {
+      kill(m_program, SIGTERM);
+      waitpid(m_program, nullptr, 0);
+    }
+  }
+
+  // The program file copied into the scratch folder, so that its folder
+  // (where it reads its files) is the test's.
+  void InstallProgram(const simbroker::Broker &broker, const simbroker::BrokerKeys &keys) {
+    std::filesystem::copy_file(NORVIK_PROGRAM, m_folder.File("Norvik"));
+    const nlohmann::json settings = {{"EnvelopeAppId", keys.appId},
+                                     {"EnvelopePublicKey", keys.publicPem},
+                                     {"MarketDataAddress", broker.MarketDataUrl()},
+                                     {"LookupHost", "localhost"}};
+    WriteBytes(m_folder.File("Installation.json"), settings.dump());
+    WriteBytes(m_folder.File("Config.json"),
+               SealLayers(Utf8ToAnsi(R"({"description":"诺维克期货","web.address":")" + broker.EnvironmentUrl() +
+                                     R"(","flag":0,"etype":0,"ptype":0,"brokerid":"8888"})"),
+                          false));
+  }
+
+  void Start(const simbroker::BrokerKeys &keys) {
+    setenv("QXTRADEAPI_QUOTE_TOKEN", keys.quoteToken.c_str(), 1);
+    setenv("QXTRADEAPI_RESOLVERS", "", 1);
+    const std::string program = m_folder.File("Norvik");
+    m_program = fork();
+    if (m_program == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test that died
+      execl(program.c_str(), "Norvik", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(m_program, 0);
+  }
+
+  bool ProgramRuns() { return m_program > 0 && waitpid(m_program, nullptr, WNOHANG) == 0; }
+
+  XvfbDisplay m_display;
+  ScratchFolder m_folder{"norvik-program-x11"};
+  pid_t m_program = -1;
+};
+
+TEST_F(ProgramX11Test, ReachesTheMainWindowWithTheBrokersContractsOnTheQuoteBoard) {
+  std::unique_ptr<simbroker::Broker> broker(StartBroker(m_folder.File("keys"), 1, 1.0));
+  ASSERT_NE(broker, nullptr);
+  simbroker::BrokerKeys keys;
+  std::string error;
+  ASSERT_TRUE(simbroker::LoadOrCreateKeys(m_folder.File("keys"), &keys, &error)) << error;
+  InstallProgram(*broker, keys);
+  Start(keys);
+
+  const std::string mainWindowLine = WideToAnsi(L"进入主界面");
+  ASSERT_TRUE(WaitFor([&] { return ReadLog(m_folder.File("Log")).find(mainWindowLine) != std::string::npos; },
+                      kStartLimit))
+      << ReadLog(m_folder.File("Log"));
+  Display *display = m_display.Peer();
+  EXPECT_TRUE(WaitFor([&] { return BrightPixelsInBoardRows(display, MainWindow(display)) > 200; },
+                      std::chrono::seconds(20)));
+  EXPECT_TRUE(ProgramRuns());
+}
+
+}  // namespace
