@@ -165,4 +165,26 @@ TEST_F(ProgramX11Test, ReachesTheMainWindowWithTheBrokersContractsOnTheQuoteBoar
   EXPECT_TRUE(ProgramRuns());
 }
 
+TEST(ProgramDisplayTest, WithoutAnXDisplayItSaysSoAndEndsWithFailure) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t program = fork();
+  if (program == 0) {
+    dup2(output[1], STDERR_FILENO);
+    unsetenv("DISPLAY");
+    execl(NORVIK_PROGRAM, "Norvik", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(output[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(output[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, 0), program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(text.find("no X display"), std::string::npos) << text;
+}
+
 }  // namespace
