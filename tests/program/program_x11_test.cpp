@@ -5,6 +5,7 @@
 // the broker's code tables, connects its quote server and shows the main
 // window, whose quote board lists the broker's contracts. Skipped when
 // Xvfb is not installed.
+#include "BoardPicture.h"
 #include "Utils/Encoding.h"
 
 #include "config/config_files.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -55,43 +55,16 @@ std::string ReadLog(const std::string &logFolder) {
   return text;
 }
 
-// The largest viewable top-level window: the main window.
-::Window MainWindow(Display *display) {
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  ::Window best = 0;
-  long bestArea = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(display, children[i], &attrs) || attrs.map_state != IsViewable) continue;
-    const long area = static_cast<long>(attrs.width) * attrs.height;
-    if (area > bestArea) {
-      best = children[i];
-      bestArea = area;
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return best;
-}
-
-// Bright pixels (text on the board's dark ground) in the band of the quote
-// board's first rows, just under its column titles.
-int BrightPixelsInBoardRows(Display *display, ::Window window) {
-  constexpr int kTop = 125, kBottom = 200, kLeft = 10, kRight = 1000;
-  if (window == 0) return 0;
-  XImage *image = XGetImage(display, window, kLeft, kTop, kRight - kLeft, kBottom - kTop, AllPlanes, ZPixmap);
-  if (image == nullptr) return 0;
-  int bright = 0;
-  for (int y = 0; y < kBottom - kTop; ++y) {
-    for (int x = 0; x < kRight - kLeft; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      const unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-      if (std::max({r, g, b}) > 150) ++bright;
-    }
-  }
+// Whether the screen shows the main window with rows on its quote board.
+bool ScreenShowsBoardRows(Display *display) {
+  const int screen = DefaultScreen(display);
+  const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+  XImage *image = XGetImage(display, RootWindow(display, screen), 0, 0, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const bool rows = board_picture::ShowsBoardRows(
+      [image](int x, int y) { return static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF); }, width, height);
   XDestroyImage(image);
-  return bright;
+  return rows;
 }
 
 class ProgramX11Test : public testing::Test {
@@ -100,9 +73,6 @@ class ProgramX11Test : public testing::Test {
     if (XvfbDisplay::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
     ASSERT_TRUE(m_display.Start(10000, &error, "1400x900x24")) << error;
-    // A window that goes between finding it and reading it is no failure
-    // of the test's own connection.
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
   }
   void TearDown() override {
     if (m_program > 0) {
@@ -159,9 +129,7 @@ TEST_F(ProgramX11Test, ReachesTheMainWindowWithTheBrokersContractsOnTheQuoteBoar
   ASSERT_TRUE(WaitFor([&] { return ReadLog(m_folder.File("Log")).find(mainWindowLine) != std::string::npos; },
                       kStartLimit))
       << ReadLog(m_folder.File("Log"));
-  Display *display = m_display.Peer();
-  EXPECT_TRUE(WaitFor([&] { return BrightPixelsInBoardRows(display, MainWindow(display)) > 200; },
-                      std::chrono::seconds(20)));
+  EXPECT_TRUE(WaitFor([&] { return ScreenShowsBoardRows(m_display.Peer()); }, std::chrono::seconds(20)));
   EXPECT_TRUE(ProgramRuns());
 }
 
