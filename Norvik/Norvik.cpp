@@ -108,8 +108,9 @@ void AddResources(SOUI::SApplication &app, HINSTANCE instance, KitObjects *kit) 
 }
 
 // glog: the INFO file (every line of INFO and above) in the log folder,
-// warnings and errors on standard error too. Tests that run start-up more
-// than once in a process find it set up already.
+// warnings and errors on standard error too. False, and nothing changed,
+// when glog is set up already (a test that set it up itself); start-up then
+// leaves shutting it down to whoever set it up.
 bool SetUpLogging() {
   if (google::IsGoogleLoggingInitialized()) return false;
   google::InitGoogleLogging("zelora");

@@ -9,7 +9,6 @@
 
 #include "Norvik.h"
 
-#include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
 #include "Utils/UpdateService.h"
@@ -33,7 +32,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
