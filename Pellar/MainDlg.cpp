@@ -1,6 +1,10 @@
 #include "MainDlg.h"
 
+#include <soui/SNotifyCenter.h>
+
 #include <vector>
+
+#include "Common/FollowEvents.h"
 
 #include "QXAccountStore.h"
 #include "Utils/Configuration.h"
@@ -55,6 +59,12 @@ void CMainDlg::OnInitDialog() {
   if (SOUI::SWindow *version = FindChildByName(L"txt_version")) version->SetWindowText(configuration->GetFileVersion());
   m_protocol.Attach(GetHwnd());
   m_protocol.SendHello();
+  // The connections fire these from their first sign-in state on.
+  SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
+  center.addEvent(EventAccountST::EventID, EventAccountST::GetClassName());
+  center.addEvent(EventPosition::EventID, EventPosition::GetClassName());
+  center.addEvent(EventOrder::EventID, EventOrder::GetClassName());
+  center.addEvent(EventTrade::EventID, EventTrade::GetClassName());
   std::vector<CAccountRecord> accounts;
   QXAccountStore().SelectAccounts(accounts);
   for (const CAccountRecord &account : accounts) AccountNodifyAdd(account);

@@ -49,8 +49,8 @@ class CMainDlg : public SOUI::SHostWnd {
   HWND Caller() const { return m_protocol.Caller(); }
 
  private:
-  // Shows the program's version in txt_version, greets the caller and
-  // connects every stored account.
+  // Shows the program's version in txt_version, greets the caller, declares
+  // the follower events and connects every stored account.
   void OnInitDialog();
   // Restores a minimised window, else centres and shows a hidden one.
   void Present(SOUI::SHostWnd &window);

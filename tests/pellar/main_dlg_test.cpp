@@ -72,6 +72,8 @@ TEST_F(BridgeWindowTest, GreetsTheCallerAndShowsTheVersionBlock) {
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(std::wstring(version->GetWindowText().c_str()), L"9.8.7.6");
   EXPECT_EQ(version->GetID(), m_app->GetNamedID().Name2Value(L"txt_version"));
+  // The follower events are declared before any connection starts.
+  for (DWORD id : {10000001u, 10000002u, 10000003u, 10000004u}) EXPECT_TRUE(m_center->isEventPresent(id)) << id;
 }
 
 // The named-id table made from Pellar's layouts: these names, in this order.
