@@ -288,6 +288,47 @@ TEST_F(KlOverlayTest, DrawOrderToolsFireTheOrderAndAreClearedAfterEachPlacement)
   }
 }
 
+// The palette itself, as the main window makes it: its quantity and price
+// method go into the order as the trader set them.
+class KlOverlayPaletteTest : public KlOverlayTest {
+ protected:
+  void SetUp() override {
+    KlOverlayTest::SetUp();
+    ASSERT_NE(m_palette->Create(nullptr), nullptr);
+    m_palette->SendMessage(WM_INITDIALOG);
+    m_palette->ShowWindow(SW_SHOWNOACTIVATE);
+    m_palette->UpdateWindow();
+  }
+  void TearDown() override {
+    m_palette->DestroyWindow();
+    KlOverlayTest::TearDown();
+  }
+  CDrawOrderDlg *m_palette = CDrawOrderDlg::GetInstance();
+};
+
+TEST_F(KlOverlayPaletteTest, TheOrderCarriesThePalettesQuantityAndMethod) {
+  const struct {
+    const wchar_t *qty;  // null: as the palette opens
+    int methodRow;       // -1: as the palette opens
+    int hands, method;
+  } cases[] = {{nullptr, -1, 1, 4}, {L"12", 0, 12, 1}, {L"3", 2, 3, 3}};
+  const CPoint at = InPriceArea(200);
+  for (const auto &c : cases) {
+    if (c.qty != nullptr) m_palette->FindChildByName(L"edt_qty")->SetWindowText(c.qty);
+    if (c.methodRow >= 0) m_palette->FindChildByName2<SOUI::SComboBase>(L"cbv_price")->SetCurSel(c.methodRow);
+    KitDriver(m_palette).Click(L"buy");
+    ASSERT_EQ(m_palette->GetOrderType(), 1);
+    m_harness->fired.clear();
+    m_drive->ClickAt(at);
+    ASSERT_EQ(m_harness->fired, std::vector<DWORD>{EventDrawOrder::EventID});
+    EXPECT_EQ(m_harness->order.m_hands, c.hands);
+    EXPECT_EQ(m_harness->order.m_priceMethod, c.method);
+    EXPECT_EQ(m_harness->order.m_orderType, 1);
+    EXPECT_EQ(m_palette->GetOrderType(), 0);
+    EXPECT_FALSE(m_palette->FindChildByName2<SOUI::SRadioBox2>(L"buy")->IsChecked());
+  }
+}
+
 TEST_F(KlOverlayTest, TheCloseToolWithoutAPositionFiresTheFailureAlone) {
   PaletteButton tool(CDrawOrderDlg::GetInstance(), 0, L"ping");
   m_drive->ClickAt(InPriceArea(200));
@@ -597,6 +638,38 @@ TEST_F(KlOverlayTest, LineAttributesTakeTheirValuesAndRefuseOthers) {
 }
 
 // ---- loading a contract
+
+// The layout's overlay, counting the manager's notices.
+class CountingOverlay : public CQXLine {
+  SOUI_CLASS_NAME(CountingOverlay, L"qxline")
+
+ public:
+  void OnDrawOrdersChanged() override {
+    ++notices;
+    CQXLine::OnDrawOrdersChanged();
+  }
+  int notices = 0;
+};
+
+TEST_F(KlOverlayTest, TheOverlayIsRegisteredOnceWhateverTheLoadsBefore) {
+  m_app->RegisterFactory(SOUI::TplSObjectFactory<CountingOverlay>(), TRUE);
+  Build(L"<include src=\"LAYOUT:CHART_KL_VIEW\"/>");
+  auto *overlay = dynamic_cast<CountingOverlay *>(QxLine());
+  ASSERT_NE(overlay, nullptr);
+  CContractInfo other = Contract();
+  other.m_contractCode = L"DCE.F.m.2705";
+  const struct {
+    const CContractInfo *contract;
+    int period;
+  } loads[] = {{&other, 1}, {&other, 1}, {&other, 5}, {nullptr, 1}, {nullptr, 1}, {&other, 1}, {nullptr, 3}};
+  const CContractInfo first = Contract();
+  for (const auto &load : loads) {
+    m_wnd->SetContract(load.contract != nullptr ? *load.contract : first, load.period);
+    overlay->notices = 0;
+    DrawOrderManager::GetInstance()->NotifyAll();
+    EXPECT_EQ(overlay->notices, 1) << m_wnd->GetContractCode().c_str();
+  }
+}
 
 TEST_F(KlOverlayTest, SetContractTakesTheContractsFormatSessionsAndKey) {
   auto requests = [this] {
