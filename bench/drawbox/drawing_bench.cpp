@@ -1,6 +1,6 @@
 // The drawings of a K-line chart of 5,000 bars at a window width of 1,366
 // pixels: 200 drawings of every tool, anchored on bars spread over the
-// whole series.
+// whole series, or (argument in_view 1) all on the bars the chart shows.
 // - BM_RecomputeAllAfterZoom: one wheel step, then the overlay's
 //   RecomputeAll (only the recomputation is timed). Before timing, every
 //   anchor's x is checked against the first bar of exactly its time
@@ -10,11 +10,11 @@
 //   Target: under 0.5 ms.
 // - BM_PaintOverlay: the overlay's paint of its 200 drawings (size 2, the
 //   horizontal lines labelled) into the host's render target. Target:
-//   under 4 ms per frame.
+//   under 4 ms per frame, also with every drawing in view.
 // - BM_MouseMoveOverDrawings: a mouse move of the overlay, alternately
 //   onto the grip of the first and of the last drawing: the hit test of
 //   the drawings before it and the change of the highlight. Target: under
-//   1 ms.
+//   1 ms, also with every drawing in view.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,9 +34,10 @@ constexpr int kBars = 5000;
 constexpr int kDrawings = 200;
 
 // The chart with its overlay holding 200 drawings of the eighteen tools in
-// turn, each anchor on a bar of its own across the series.
+// turn, each anchor on a bar of its own across the series, or across the
+// bars in view when `inView`.
 struct DrawingBench {
-  DrawingBench() : chart(kPriceAreaLayout, 1366, 400) {
+  explicit DrawingBench(bool inView = false) : chart(kPriceAreaLayout, 1366, 400) {
     if (chart.view == nullptr || chart.adapter == nullptr) return;
     bars = WavyBars(kBars);
     chart.adapter->SetBars(bars);
@@ -47,6 +48,8 @@ struct DrawingBench {
     rc.left += SOUI::SKlView::kLabelStrip;
     overlay->Move(&rc);
     overlay->SetHost(chart.view);
+    const size_t first = inView ? static_cast<size_t>(chart.view->GetFirstVisibleIndex()) : 0;
+    const size_t span = inView ? static_cast<size_t>(chart.view->GetVisibleCount()) : bars.size();
     for (int i = 0; i < kDrawings; ++i) {
       CDrawLine *drawing = CreateDrawLine(10001 + i % 18, chart.view, overlay.get());
       CDrawLineAttRecord attributes;
@@ -54,7 +57,7 @@ struct DrawingBench {
       attributes.m_size = 2;
       std::vector<CDrawLinePointRecord> points(static_cast<size_t>(drawing->GetAnchorsNeeded()));
       for (size_t k = 0; k < points.size(); ++k) {
-        const size_t bar = (static_cast<size_t>(i) * 25 + k * 7) % bars.size();
+        const size_t bar = first + (static_cast<size_t>(i) * 25 + k * 7) % span;
         points[k].m_time = bars[bar].time.GetTime();
         points[k].m_price = bars[bar].close + 10 * static_cast<double>(k);
       }
@@ -119,15 +122,15 @@ void BM_HitTestAtOnePoint(benchmark::State &state) {
 BENCHMARK(BM_HitTestAtOnePoint)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintOverlay(benchmark::State &state) {
-  DrawingBench bench;
+  DrawingBench bench(state.range(0) != 0);
   if (!bench.Ready(state)) return;
   SOUI::IRenderTarget *target = bench.chart.host->GetRenderTarget();
   for (auto _ : state) bench.overlay->SSendMessage(WM_PAINT, reinterpret_cast<WPARAM>(target));
 }
-BENCHMARK(BM_PaintOverlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintOverlay)->ArgName("in_view")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_MouseMoveOverDrawings(benchmark::State &state) {
-  DrawingBench bench;
+  DrawingBench bench(state.range(0) != 0);
   if (!bench.Ready(state)) return;
   const POINT ends[] = {bench.overlay->GetDrawings().front()->GetAnchors()[0].ScreenPoint(),
                         bench.overlay->GetDrawings().back()->GetAnchors()[0].ScreenPoint()};
@@ -138,6 +141,6 @@ void BM_MouseMoveOverDrawings(benchmark::State &state) {
   }
   state.counters["highlighted"] = bench.overlay->GetHighlighted() != nullptr ? 1 : 0;
 }
-BENCHMARK(BM_MouseMoveOverDrawings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MouseMoveOverDrawings)->ArgName("in_view")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

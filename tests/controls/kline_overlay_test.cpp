@@ -7,8 +7,10 @@
 #include <soui/STrace.h>
 #include <soui/controls/SButtonCtrls.h>
 #include <soui/controls/SMenuEx.h>
+#include <soui/controls/STabCtrl.h>
 #include <win32/systemtime.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -286,6 +288,47 @@ TEST_F(KlOverlayTest, DrawOrderToolsFireTheOrderAndAreClearedAfterEachPlacement)
   }
 }
 
+// The palette itself, as the main window makes it: its quantity and price
+// method go into the order as the trader set them.
+class KlOverlayPaletteTest : public KlOverlayTest {
+ protected:
+  void SetUp() override {
+    KlOverlayTest::SetUp();
+    ASSERT_NE(m_palette->Create(nullptr), nullptr);
+    m_palette->SendMessage(WM_INITDIALOG);
+    m_palette->ShowWindow(SW_SHOWNOACTIVATE);
+    m_palette->UpdateWindow();
+  }
+  void TearDown() override {
+    m_palette->DestroyWindow();
+    KlOverlayTest::TearDown();
+  }
+  CDrawOrderDlg *m_palette = CDrawOrderDlg::GetInstance();
+};
+
+TEST_F(KlOverlayPaletteTest, TheOrderCarriesThePalettesQuantityAndMethod) {
+  const struct {
+    const wchar_t *qty;  // null: as the palette opens
+    int methodRow;       // -1: as the palette opens
+    int hands, method;
+  } cases[] = {{nullptr, -1, 1, 4}, {L"12", 0, 12, 1}, {L"3", 2, 3, 3}};
+  const CPoint at = InPriceArea(200);
+  for (const auto &c : cases) {
+    if (c.qty != nullptr) m_palette->FindChildByName(L"edt_qty")->SetWindowText(c.qty);
+    if (c.methodRow >= 0) m_palette->FindChildByName2<SOUI::SComboBase>(L"cbv_price")->SetCurSel(c.methodRow);
+    KitDriver(m_palette).Click(L"buy");
+    ASSERT_EQ(m_palette->GetOrderType(), 1);
+    m_harness->fired.clear();
+    m_drive->ClickAt(at);
+    ASSERT_EQ(m_harness->fired, std::vector<DWORD>{EventDrawOrder::EventID});
+    EXPECT_EQ(m_harness->order.m_hands, c.hands);
+    EXPECT_EQ(m_harness->order.m_priceMethod, c.method);
+    EXPECT_EQ(m_harness->order.m_orderType, 1);
+    EXPECT_EQ(m_palette->GetOrderType(), 0);
+    EXPECT_FALSE(m_palette->FindChildByName2<SOUI::SRadioBox2>(L"buy")->IsChecked());
+  }
+}
+
 TEST_F(KlOverlayTest, TheCloseToolWithoutAPositionFiresTheFailureAlone) {
   PaletteButton tool(CDrawOrderDlg::GetInstance(), 0, L"ping");
   m_drive->ClickAt(InPriceArea(200));
@@ -486,17 +529,45 @@ TEST_F(KlOverlayTest, TheMenuDeletesOneOrEveryToolDrawingOfThisPeriodOnly) {
   EXPECT_EQ(QxLine()->GetDrawings().size(), 1u);
 }
 
-TEST_F(KlOverlayTest, DISABLED_TheAttributeDialogRewritesTheDrawingOnlyWhenConfirmed) {
+// The line attribute dialog opened by item 100, scripted: the pen's page
+// takes the thickest size, the last style and red from the colour dialog,
+// the first anchor moves to 4005, then the dialog is answered. A script
+// that leaves a dialog open fails the test instead of hanging it.
+TEST_F(KlOverlayTest, TheAttributeDialogRewritesTheDrawingOnlyWhenConfirmed) {
   DrawSegment(250, 290);
   QxLine()->LoadDrawings();
   const CDrawLineAttRecord before = QxLine()->GetDrawings()[0]->GetAttributes();
+  ASSERT_NE(before.m_size, 6);
+  std::vector<CDrawLinePointRecord> pointsBefore;
+  DBSelectDrawLinePoints(before.m_id, pointsBefore);
+  ASSERT_EQ(pointsBefore.size(), 2u);
+  const CPoint anchorBefore = AnchorOf(0);
+  const auto chooseLine = [](SOUI::SHostDialog *shown, const wchar_t *name, int row) {
+    auto *box = shown->FindChildByName2<SLineBox>(name);
+    KitDriver(shown).ClickAt(box->GetDropBtnRect().CenterPoint());
+    ASSERT_TRUE(box->IsDropdown());
+    KitDriver(box->GetDropDownWnd()).ClickAt(20, row * 25 + 12);
+    ASSERT_FALSE(box->IsDropdown());
+  };
   for (int answer : {2, 1}) {
-    SOUI::SHostDialog::SetModalHook([answer](SOUI::SHostDialog *shown) {
-      shown->FindChildByName(L"price0")->SetWindowText(L"4005");
-      auto *size = shown->FindChildByName2<SLineBox>(L"ld_size");
-      KitDriver(shown).ClickAt(size->GetDropBtnRect().CenterPoint());
-      KitDriver(size->GetDropDownWnd()).ClickAt(20, 3 * 25 + 12);
-      KitDriver(shown).ClickAt(shown->FindChildByID(answer)->GetWindowRect().CenterPoint());
+    SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *shown) {
+      KitDriver drive(shown);
+      if (shown->FindChildByName(L"cc_basic9") != nullptr) {  // the colour dialog
+        drive.Click(L"cc_basic9");                             // pure red
+        drive.Click(L"cc_ok");
+      } else {
+        shown->FindChildByName(L"price0")->SetWindowText(L"4005");
+        drive.Find<SOUI::STabCtrl>(L"tab_lineatt")->SetCurSel(1);  // the pen's page
+        shown->UpdateWindow();
+        chooseLine(shown, L"ld_size", 2);
+        chooseLine(shown, L"ld_style", 4);
+        drive.Click(L"wd_color");
+        drive.ClickAt(shown->FindChildByID(answer)->GetWindowRect().CenterPoint());
+      }
+      if (shown->IsWindowVisible()) {
+        ADD_FAILURE() << "the script left a dialog open";
+        shown->EndDialog(IDCANCEL);
+      }
     });
     SMenuEx::SetTrackHook([](SMenuEx *) { return 100; });
     const CPoint at = AnchorOf(0);
@@ -512,12 +583,20 @@ TEST_F(KlOverlayTest, DISABLED_TheAttributeDialogRewritesTheDrawingOnlyWhenConfi
     const CDrawLine *drawing = QxLine()->GetDrawings()[0].get();
     if (answer == 2) {
       EXPECT_EQ(rows[0].m_size, before.m_size);
-      EXPECT_DOUBLE_EQ(points[0].m_price, 4000);
-      EXPECT_EQ(CPoint(drawing->GetAnchors()[0].ScreenPoint()), BarPoint(250, 4000));
+      EXPECT_EQ(rows[0].m_style, before.m_style);
+      EXPECT_EQ(rows[0].m_color, before.m_color);
+      EXPECT_DOUBLE_EQ(points[0].m_price, pointsBefore[0].m_price);
+      EXPECT_EQ(CPoint(drawing->GetAnchors()[0].ScreenPoint()), anchorBefore);
     } else {
-      EXPECT_NE(rows[0].m_size, before.m_size);
-      EXPECT_EQ(drawing->GetAttributes().m_size, rows[0].m_size);
+      EXPECT_EQ(rows[0].m_size, 6);
+      EXPECT_EQ(rows[0].m_style, PS_DASHDOTDOT);
+      EXPECT_EQ(rows[0].m_color, 0xff0000ffu);
+      EXPECT_EQ(drawing->GetAttributes().m_size, 6);
+      EXPECT_EQ(drawing->GetAttributes().m_style, PS_DASHDOTDOT);
+      EXPECT_EQ(drawing->GetAttributes().m_color, 0xff0000ffu);
       EXPECT_DOUBLE_EQ(points[0].m_price, 4005);
+      // The other anchor stays, as the dialog showed it: to whole ticks.
+      EXPECT_DOUBLE_EQ(points[1].m_price, std::round(pointsBefore[1].m_price));
       EXPECT_EQ(CPoint(drawing->GetAnchors()[0].ScreenPoint()), BarPoint(250, 4005));
       EXPECT_EQ(rows[0].m_selectColor, before.m_selectColor);
       EXPECT_EQ(rows[0].m_show, before.m_show);
@@ -559,6 +638,38 @@ TEST_F(KlOverlayTest, LineAttributesTakeTheirValuesAndRefuseOthers) {
 }
 
 // ---- loading a contract
+
+// The layout's overlay, counting the manager's notices.
+class CountingOverlay : public CQXLine {
+  SOUI_CLASS_NAME(CountingOverlay, L"qxline")
+
+ public:
+  void OnDrawOrdersChanged() override {
+    ++notices;
+    CQXLine::OnDrawOrdersChanged();
+  }
+  int notices = 0;
+};
+
+TEST_F(KlOverlayTest, TheOverlayIsRegisteredOnceWhateverTheLoadsBefore) {
+  m_app->RegisterFactory(SOUI::TplSObjectFactory<CountingOverlay>(), TRUE);
+  Build(L"<include src=\"LAYOUT:CHART_KL_VIEW\"/>");
+  auto *overlay = dynamic_cast<CountingOverlay *>(QxLine());
+  ASSERT_NE(overlay, nullptr);
+  CContractInfo other = Contract();
+  other.m_contractCode = L"DCE.F.m.2705";
+  const struct {
+    const CContractInfo *contract;
+    int period;
+  } loads[] = {{&other, 1}, {&other, 1}, {&other, 5}, {nullptr, 1}, {nullptr, 1}, {&other, 1}, {nullptr, 3}};
+  const CContractInfo first = Contract();
+  for (const auto &load : loads) {
+    m_wnd->SetContract(load.contract != nullptr ? *load.contract : first, load.period);
+    overlay->notices = 0;
+    DrawOrderManager::GetInstance()->NotifyAll();
+    EXPECT_EQ(overlay->notices, 1) << m_wnd->GetContractCode().c_str();
+  }
+}
 
 TEST_F(KlOverlayTest, SetContractTakesTheContractsFormatSessionsAndKey) {
   auto requests = [this] {

@@ -2,6 +2,7 @@
 // items each sender's menu keeps, the marks, and what each item does.
 #include "quote_view_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -256,6 +257,32 @@ TEST_F(QuoteViewMenuTest, RemovingTheSubPaneUnderThePoint) {
   // Not on a sub pane: nothing is hidden.
   ASSERT_TRUE(Choose(L"spr_klview", Center(L"kl_view"), 600));
   EXPECT_EQ(VisibleSubPanes(), (std::vector<int>{1}));
+}
+
+// Of the visible panes before the one removed, pane 1 of two and pane 2 of
+// three go back to 30 % of the window; every other pane keeps its size.
+TEST_F(QuoteViewMenuTest, RemovingASubPaneResizesThePanesBeforeIt) {
+  ShowKline();
+  const int height = Kl()->GetClientRect().Height();
+  const struct {
+    std::initializer_list<int> visible;
+    int removed;
+    std::vector<int> resized;
+  } cases[] = {
+      {{1, 2}, 2, {1}},    {{1, 2}, 1, {}},     {{1, 2, 3}, 3, {2}}, {{1, 2, 3}, 2, {}},
+      {{1, 2, 3, 4}, 4, {}}, {{2, 3}, 3, {}},   {{1, 3}, 3, {1}},
+  };
+  for (const auto &c : cases) {
+    for (int i = 1; i <= 4; ++i) Kl()->GetPane(i)->SetAttribute(L"idealSize", L"%10", FALSE);
+    ShowSubPanes(c.visible);
+    ASSERT_TRUE(Choose(L"spr_klview", PaneCenter(c.removed), 600));
+    EXPECT_FALSE(Kl()->IsPaneVisible(c.removed)) << c.removed;
+    for (int i = 1; i <= 4; ++i) {
+      const bool resized = std::find(c.resized.begin(), c.resized.end(), i) != c.resized.end();
+      EXPECT_EQ(Kl()->GetPane(i)->GetIdealSize(height), height * (resized ? 30 : 10) / 100)
+          << "pane " << i << " after removing " << c.removed << " of " << c.visible.size();
+    }
+  }
 }
 
 TEST_F(QuoteViewMenuTest, IndicatorItemsActOnThePaneUnderThePoint) {

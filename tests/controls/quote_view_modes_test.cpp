@@ -137,6 +137,34 @@ TEST_F(QuoteViewModesTest, ModeThreeFillsTheKlineListOfTheViewsPeriod) {
 
 }
 
+// The market tree no longer holds the current contract (the tree was
+// rebuilt after the board was filled): the list subscribes to nothing and
+// leaves its previous contract, and the bars are still asked for.
+TEST_F(QuoteViewModesTest, ModeThreeForAContractOutsideTheTreeSubscribesNothingAndStillAsks) {
+  Choose(1);  // 螺纹2105
+  m_view->ShowView(SQuoteView::kModeKline);
+  m_view->ShowView(SQuoteView::kModeKlineList);
+  CContract *rb2105 = ContractOf(L"SHFE", L"rb", L"2105");
+  ASSERT_TRUE(Observes(rb2105, 0, KlineList()));
+
+  Choose(4);  // 沪铜2103
+  auto &contracts = FindExchange(L"SHFE")->FindCommodity(L"cu")->m_contracts;
+  auto held = contracts.extract(L"2103");  // kept alive: the board's row still observes it
+  ASSERT_FALSE(held.empty());
+  m_view->ShowView(SQuoteView::kModeKlineList);
+  EXPECT_EQ(m_view->GetChartTab(), 3);
+  EXPECT_EQ(Title(), L"沪铜2103(cu2103)<1分钟>");
+  EXPECT_FALSE(Observes(rb2105, 0, KlineList()));
+  for (const auto &entry : held.mapped().m_klineObservers) {
+    const auto &list = entry.second;
+    EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<CQuoteNotify *>(KlineList())), 0);
+  }
+  EXPECT_EQ(KlineList()->getCount(), 0);
+  EXPECT_EQ(m_host->Take(), (Log{L"on_kl_getdata SHFE,cu,70,2103,0,0", L"on_kcycle 0,0"}));
+  EXPECT_EQ(SidePanel()->GetContractInfo().m_contractCode.str(), L"cu2103");
+  contracts.insert(std::move(held));
+}
+
 TEST_F(QuoteViewModesTest, ModeZeroShowsTheBoardAndDropsTheChartsKlineSubscriptions) {
   Choose(3);
   m_view->ShowView(SQuoteView::kModeKline);

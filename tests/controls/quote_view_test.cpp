@@ -160,6 +160,30 @@ TEST_F(QuoteViewTest, ADoubleClickedRowOpensItsTimeSharingChart) {
   EXPECT_EQ(m_host->Take(), (Log{L"on_view_select_change cu2101"}));  // the click's selection only
 }
 
+// The board was refilled between the click and the double click: no row is
+// selected, and the double click opens nothing.
+TEST_F(QuoteViewTest, ADoubleClickWithNoRowSelectedOpensNothing) {
+  const SOUI::CPoint pt = RowPoint(3);
+  m_drive->ClickAt(pt);
+  m_view->FillExchange(L"SHFE", L"");
+  ASSERT_EQ(Board()->GetSel(), -1);
+  m_host->Take();
+  const std::wstring title = Title();
+  m_drive->Post(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_EQ(m_view->GetViewTab(), 0);
+  EXPECT_TRUE(Fs()->GetContractInfo().m_contractCode.IsEmpty());
+  EXPECT_TRUE(SidePanel()->GetContractInfo().m_contractCode.IsEmpty());
+  EXPECT_EQ(Title(), title);
+  EXPECT_TRUE(m_host->Take().empty());
+
+  // The same double click on a selected row opens it.
+  Board()->SetSel(3, FALSE);
+  m_drive->Post(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  EXPECT_EQ(m_view->GetViewTab(), 1);
+  EXPECT_EQ(Fs()->GetContractInfo().m_contractCode.str(), L"cu2101");
+}
+
 TEST_F(QuoteViewTest, SelectContractPutsTheContractOnTheBoardAndOnTheChartShown) {
   m_view->SelectContract(nullptr);
   EXPECT_TRUE(m_host->Take().empty());

@@ -176,6 +176,27 @@ TEST_F(HostTest, DoModalOnACreatedDialogDoesNotInitialiseTwice) {
   EXPECT_EQ(dlg.initCount, 1);
 }
 
+TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
+  auto count = [](const SWindow &root) {
+    int n = 0;
+    for (SWindow *w = root.GetWindow(GSW_FIRSTCHILD); w != nullptr; w = w->GetWindow(GSW_NEXTSIBLING)) ++n;
+    return n;
+  };
+  SHostWnd host(L"LAYOUT:XML_DIALOG");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_NE(host.Create(nullptr), nullptr);
+    EXPECT_EQ(count(host), 3) << round;
+    EXPECT_EQ(host.FindChildByName(L"added"), nullptr) << round;
+    auto *added = new SWindow;
+    added->SetName(L"added");
+    host.InsertChild(added);
+    host.SetCapture(added);
+    host.DestroyWindow();
+    EXPECT_EQ(host.GetWindow(GSW_FIRSTCHILD), nullptr) << round;
+    EXPECT_EQ(host.GetCapture(), nullptr) << round;
+  }
+}
+
 TEST_F(HostTest, MessageMapEntriesFallThroughInOrder) {
   TestDialog dlg;
   ASSERT_NE(dlg.Create(nullptr), nullptr);

@@ -331,6 +331,10 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (g_pointerHost == m_hWnd) g_pointerHost = nullptr;
       m_timeline.clear();
       m_tip.reset();
+      // The tree goes while the window and the application it was built
+      // with are still there; a later Create would otherwise add a second
+      // tree beside one holding that application's skins.
+      while (SWindow *child = GetWindow(GSW_FIRSTCHILD)) DestroyChild(child);
       PassActivationOn();
       if (m_backend) m_backend->Destroy();
       Hosts().erase(m_hWnd);

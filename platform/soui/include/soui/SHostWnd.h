@@ -89,6 +89,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   HWND CreateEx(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight);
   HWND GetHwnd() const { return m_hWnd; }
   HWND GetOwnerHwnd() const { return m_hOwner; }
+  // Destroys the window and, after the WM_DESTROY handlers have run, every
+  // window of the tree below the host: the object may be created again, and
+  // its tree is then built afresh from the layout with the skins and fonts
+  // of the application of that time.
   BOOL DestroyWindow();
 
   // ---- geometry and state (screen pixels)
