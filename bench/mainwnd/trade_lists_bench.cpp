@@ -73,9 +73,7 @@ void BM_FillsReplyToList(benchmark::State &state) {
     return;
   }
   scene.StartApplication();
-  auto window = std::make_unique<CMainDlg>();
-  window->Create(nullptr, 0, 0, 0, 0);
-  window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+  auto window = MainWindowBenchScene::OpenMainWindow();
   const std::string body = FillsReply(static_cast<int>(state.range(0)));
   for (auto _ : state)
     window->SendMessage(UM_HTTP_RESPONSE, TodayFill, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
@@ -93,9 +91,7 @@ void BM_PositionsReply(benchmark::State &state) {
   }
   scene.StartApplication();
   PostedRequests requests;  // the stop-rule queries are kept, not sent
-  auto window = std::make_unique<CMainDlg>();
-  window->Create(nullptr, 0, 0, 0, 0);
-  window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+  auto window = MainWindowBenchScene::OpenMainWindow();
   const std::string body = PositionsReply(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     window->SendMessage(UM_HTTP_RESPONSE, UserPosition, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
