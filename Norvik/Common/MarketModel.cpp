@@ -169,7 +169,7 @@ void CCommodityNode::LoadContracts() {
   DBSelectContractsOfCommodity(m_info.m_id, rows);
   for (const CContractRecord &row : rows) {
     CContractInfo info = ContractInfoFrom(row, m_info);
-    m_contracts.emplace(info.m_contractNo, CContract(info));  // keeps the first of equal keys
+    m_contracts.try_emplace(info.m_contractNo, info);  // keeps the first of equal keys, built in place
   }
 }
 

@@ -121,6 +121,6 @@ CExchangeNode *FindExchange(SOUI::SStringW exchangeNo);
 // The contract of `info`'s exchange no, commodity no and contract no, found
 // in three steps, or null when any of them is missing.
 CContract *FindContractOf(const CContractInfo &info);
-// A copy of the whole tree, snapshots included (for building the quote
-// board's tabs, not for the push path).
+// A copy of the whole tree, snapshots included: costly with a full market
+// (a reader on the UI thread can walk MarketTree in place instead).
 CExchangeMap GetExchangeMap();

@@ -158,6 +158,13 @@ int DBOpen() {
       return 0;
     }
   }
+
+  // Loading the market tree reads the contracts one commodity at a time; the
+  // index spares a scan of the whole table per commodity. Files without it
+  // get it here. It only speeds reads up, so a file where it cannot be made
+  // (a read-only file, a CONTRACT table of other columns) still opens.
+  if (DBExec(L"CREATE INDEX IF NOT EXISTS CONTRACT_COMMODITY ON CONTRACT(COMMODITY);") != SQLITE_OK)
+    LOG(WARNING) << "create index on CONTRACT is fail!";
   return 1;
 }
 

@@ -28,8 +28,9 @@
 // ---- Opening and transactions ----------------------------------------------
 
 // Opens (creating when absent) "data.db" in the program folder (ProgramFolder), turns foreign
-// keys on and creates the eleven tables that are missing; existing tables and
-// rows are kept as they are. Returns 1 on success, 0 on any failure (logged).
+// keys on and creates the eleven tables that are missing, and the index of
+// CONTRACT by COMMODITY when it is missing; existing tables and rows are kept
+// as they are. Returns 1 on success, 0 on any failure (logged).
 int DBOpen();
 
 // Closes the connection. The program never needs it (the process end releases

@@ -123,7 +123,7 @@ void CMainDlg::OnTodayFillsComplete(HttpResult *reply) {
   auto *adapter = FindListAdapter<CDealsMcAdapter>(L"mclv_deal");
   if (adapter == nullptr) return;
   adapter->Clear();
-  for (CDealsRow &row : ReadFillRows(ParseBody(reply))) adapter->AddRow(std::move(row));
+  adapter->AddRows(ReadFillRows(ParseBody(reply)));
   adapter->notifyDataSetChanged();
 }
 

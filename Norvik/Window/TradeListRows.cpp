@@ -64,7 +64,9 @@ std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, 
   if (data != reply.end() && data->is_array()) {
     int skipped = 0;
     std::string firstFailure;
+    OrderTimeKeyReader keys;
     unsorted.reserve(data->size());
+    order.reserve(data->size());
     for (const nlohmann::json &element : *data) {
       ReplyObjectReader reader(element);
       Row row;
@@ -73,7 +75,7 @@ std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, 
         if (skipped++ == 0) firstFailure = reader.Failure();
         continue;
       }
-      order.push_back({unsorted.size(), OrderTimeKey(time(row))});
+      order.push_back({unsorted.size(), keys.Key(time(row))});
       unsorted.push_back(std::move(row));
     }
     if (skipped > 0) LOG(WARNING) << what << " reply: " << skipped << " element(s) skipped, first: " << firstFailure;
@@ -88,9 +90,9 @@ std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, 
 }  // namespace
 
 std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply) {
-  return ReadNewestFirst<CDealsRow>(reply, "fills", ReadFill, [](const CDealsRow &row) { return row.MatchTime; });
+  return ReadNewestFirst<CDealsRow>(reply, "fills", ReadFill, [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
 }
 
 std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply) {
-  return ReadNewestFirst<COrderRow>(reply, "orders", ReadOrder, [](const COrderRow &row) { return row.CreateTime; });
+  return ReadNewestFirst<COrderRow>(reply, "orders", ReadOrder, [](const COrderRow &row) -> const SOUI::SStringW & { return row.CreateTime; });
 }

@@ -51,7 +51,10 @@ std::vector<CContractInfo> BoardRows(const CExchangeNode &exchange) {
   std::sort(commodities.begin(), commodities.end(),
             [](const CCommodityNode *a, const CCommodityNode *b) { return *a < *b; });
 
+  size_t count = 0;  // every contract, and a main row per commodity at most
+  for (const CCommodityNode *commodity : commodities) count += commodity->m_contracts.size() + 1;
   std::vector<CContractInfo> rows;
+  rows.reserve(count);
   for (auto it = commodities.rbegin(); it != commodities.rend(); ++it) {
     const CCommodityNode &commodity = **it;
     for (const auto &entry : commodity.m_contracts) {

@@ -91,8 +91,9 @@ void SQuoteView::BuildExchangeTabs() {
   if (strip == nullptr) return;
   while (SWindow *tab = strip->GetWindow(GSW_FIRSTCHILD)) strip->DestroyChild(tab);
 
-  const CExchangeMap tree = GetExchangeMap();
-  for (const CExchangeInfo *exchange : ExchangeTabOrder(tree)) {
+  // The tabs need the exchanges' own blocks only: the tree is read in place,
+  // since a copy (GetExchangeMap) would copy every contract of the market.
+  for (const CExchangeInfo *exchange : ExchangeTabOrder(MarketTree)) {
     if (!strip->CreateChildren(ExchangeTabXml(*exchange).c_str())) continue;
     if (SWindow *tab = strip->GetWindow(GSW_LASTCHILD))
       tab->GetEventSet()->subscribeEvent(EventCmd::EventID, &SQuoteView::OnExchangeTab, this);

@@ -63,9 +63,7 @@ void BM_OpenMainWindow(benchmark::State &state) {
   scene.StartApplication();
 
   for (auto _ : state) {
-    auto window = std::make_unique<CMainDlg>();
-    window->Create(nullptr, 0, 0, 0, 0);
-    window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+    auto window = MainWindowBenchScene::OpenMainWindow();
     state.PauseTiming();
     if (MarketTree.empty()) state.SkipWithError("the market tree is empty");
     window->DestroyWindow();

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Common/MarketModel.h"
@@ -18,6 +19,7 @@
 #include "Window/ContOperate/OrderTipsDlg.h"
 #include "Window/DrawDlg.h"
 #include "Window/DrawOrderDlg.h"
+#include "Window/MainDlg.h"
 #include "Window/PLTipsDlg.h"
 #include "chart/IdxConfig.h"
 #include "soui/SApplication.h"
@@ -52,6 +54,13 @@ class MainWindowBenchScene {
   // The application, set up on first use (after the code tables are filled).
   void StartApplication() {
     SetUpNorvikApplication(m_app);
+  }
+  // The main window, made and initialised as start-up does.
+  static std::unique_ptr<CMainDlg> OpenMainWindow() {
+    auto window = std::make_unique<CMainDlg>();
+    window->Create(nullptr, 0, 0, 0, 0);
+    window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+    return window;
   }
   static void DestroyPopups() {
     for (SOUI::SHostWnd *popup : {static_cast<SOUI::SHostWnd *>(COrderTipsDlg::GetInstance()),

@@ -1,8 +1,8 @@
 // The UI thread's time per trade-list reply: a positions reply of 500
 // positions through the main window's dispatcher (parse, regroup, both
 // lists, the 500 stop-rule queries, the charts' lines; target: under 10 ms)
-// and a fills reply of 5,000 fills read and sorted newest first (target:
-// under 20 ms).
+// and a fills reply of 5,000 fills read and sorted newest first, alone and
+// on its way into the fills list (target: under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "Window/MainDlg.h"
 #include "Window/TradeListRows.h"
 #include "main_window_bench_scene.h"
+#include "soui/controls/SListView.h"
 #include "support/posted_requests.h"
 
 namespace {
@@ -63,6 +64,25 @@ void BM_FillsReply(benchmark::State &state) {
 }
 BENCHMARK(BM_FillsReply)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The same reply on its whole road through the main window's dispatcher,
+// into the fills list's adapter and its notification.
+void BM_FillsReplyToList(benchmark::State &state) {
+  MainWindowBenchScene scene("norvik-fills-bench");
+  if (!scene.Ready()) {
+    state.SkipWithError("no scratch database");
+    return;
+  }
+  scene.StartApplication();
+  auto window = MainWindowBenchScene::OpenMainWindow();
+  const std::string body = FillsReply(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    window->SendMessage(UM_HTTP_RESPONSE, TodayFill, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
+  auto *list = window->FindChildByName2<SOUI::SMCListView>(L"mclv_deal");
+  if (list == nullptr || list->GetMcAdapter()->getCount() != state.range(0)) state.SkipWithError("rows missing");
+  window->DestroyWindow();
+}
+BENCHMARK(BM_FillsReplyToList)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 void BM_PositionsReply(benchmark::State &state) {
   MainWindowBenchScene scene("norvik-lists-bench");
   if (!scene.Ready()) {
@@ -71,9 +91,7 @@ void BM_PositionsReply(benchmark::State &state) {
   }
   scene.StartApplication();
   PostedRequests requests;  // the stop-rule queries are kept, not sent
-  auto window = std::make_unique<CMainDlg>();
-  window->Create(nullptr, 0, 0, 0, 0);
-  window->SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window->GetHwnd()), 0);
+  auto window = MainWindowBenchScene::OpenMainWindow();
   const std::string body = PositionsReply(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     window->SendMessage(UM_HTTP_RESPONSE, UserPosition, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));

@@ -145,11 +145,13 @@ TEST_F(OpeningTest, FirstOpenCreatesTheElevenTablesWithExactlyTheDeclaredColumns
     EXPECT_EQ(QueryValue("select count(*) from \"" + table + "\""), "0");
   }
 
-  // Only SQLite's own indexes for the two UNIQUE constraints; no triggers or views.
+  // SQLite's own indexes for the two UNIQUE constraints and the contracts by
+  // commodity; no triggers or views.
   const auto others = Query("select type, tbl_name from sqlite_master where type <> 'table' order by tbl_name");
-  ASSERT_EQ(others.size(), 2u);
+  ASSERT_EQ(others.size(), 3u);
   EXPECT_EQ(others[0], (std::vector<std::string>{"index", "CATEGORY"}));
-  EXPECT_EQ(others[1], (std::vector<std::string>{"index", "IDXPARAM"}));
+  EXPECT_EQ(others[1], (std::vector<std::string>{"index", "CONTRACT"}));
+  EXPECT_EQ(others[2], (std::vector<std::string>{"index", "IDXPARAM"}));
   EXPECT_EQ(Query("pragma index_info('sqlite_autoindex_IDXPARAM_1')").size(), 2u);
 
   // A tab, not a blank, before NOT NULL in the id columns of the market tables.
@@ -190,6 +192,49 @@ TEST_F(OpeningTest, SecondOpenKeepsEveryRow) {
   EXPECT_EQ(exchanges[0].m_id, 7);
   EXPECT_EQ(exchanges[0].m_exchangeNo, L"SHFE");
   EXPECT_TRUE(DBOptionalExists(entry));
+}
+
+// The contracts of one commodity are read through the index, in files made
+// before it existed too, and an index that cannot be made keeps no file shut.
+TEST_F(OpeningTest, TheContractsByCommodityIndexIsAddedToOlderFilesAndUsed) {
+  CContractRecord contract;
+  contract.m_id = 11;
+  contract.m_commodity = 5;
+  contract.m_contractNo = L"2401";
+  ASSERT_TRUE(DBInsertContract(contract));
+  DBClose();
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "drop index CONTRACT_COMMODITY;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+
+  ASSERT_EQ(DBOpen(), 1);
+  EXPECT_EQ(QueryValue("select name from pragma_index_info('CONTRACT_COMMODITY')"), "COMMODITY");
+  const auto plan = Query("explain query plan select * from contract where COMMODITY = 5;");
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_NE(plan[0][3].find("USING INDEX CONTRACT_COMMODITY"), std::string::npos) << plan[0][3];
+  std::vector<CContractRecord> contracts;
+  DBSelectContractsOfCommodity(5, contracts);
+  ASSERT_EQ(contracts.size(), 1u);
+  EXPECT_EQ(contracts[0].m_id, 11);
+  EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(OpeningTest, AContractTableWithoutTheCommodityColumnStillOpens) {
+  DBClose();
+  std::filesystem::remove(m_folder.File("data.db"));
+  {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table CONTRACT(ID INTEGER PRIMARY KEY, OTHER TEXT);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(DBOpen(), 1);
+  EXPECT_TRUE(Query("select name from sqlite_master where type = 'index' and tbl_name = 'CONTRACT'").empty());
+  EXPECT_TRUE(m_log.Lines().empty());  // a warning, not an error
 }
 
 TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithSqliteText) {

@@ -16,7 +16,9 @@
 #include <soui/controls/SSplitWnd.h>
 #include <win32/handle.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,7 +219,23 @@ TEST_F(MainWindowTest, InitialisationShowsTheQuoteLinkTitlesTheWindowHidesTheTra
 }
 
 TEST_F(MainWindowTest, InitialisationCreatesTheFourPopupsAndTargetsTheDrawOrderReplies) {
+  // What each pop-up receives of its creation and initialisation, in order.
+  const std::vector<SOUI::SHostWnd *> popups = Popups();
+  std::vector<std::pair<SOUI::SHostWnd *, UINT>> received;
+  SOUI::SHostWnd::SetMessageHook([&](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) {
+    if ((message == WM_CREATE || message == WM_INITDIALOG) &&
+        std::find(popups.begin(), popups.end(), host) != popups.end())
+      received.emplace_back(host, message);
+  });
   OpenMainWindow();
+  SOUI::SHostWnd::SetMessageHook(nullptr);
+  std::vector<std::pair<SOUI::SHostWnd *, UINT>> expected;
+  for (SOUI::SHostWnd *popup : popups) {
+    expected.emplace_back(popup, WM_CREATE);
+    expected.emplace_back(popup, WM_INITDIALOG);  // at once, before the next pop-up is made
+  }
+  EXPECT_EQ(received, expected);
+
   HWND previous = nullptr;
   for (SOUI::SHostWnd *popup : Popups()) {
     ASSERT_NE(popup->GetHwnd(), nullptr);

@@ -15,6 +15,8 @@
 #include "Window/Adapter/SettlementAdapters.h"
 #include "Window/Adapter/TjdAdapter.h"
 
+#include "Utils/HttpService.h"
+#include "support/http_peer_test.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/SItemPanel.h>
@@ -225,6 +227,46 @@ TEST_F(TradeListsTest, TheRefreshPostsItsSixQueriesWithTheTokenAlone) {
     }
     EXPECT_EQ(ids, (std::vector<int>{16, 14, 15, 28, 21, 52}));
   }
+}
+
+// Without a session the token is empty: the request carries
+// "Authorization:" with nothing after it, a line libcurl leaves out, so the
+// back-end (a peer on 127.0.0.1) receives no such line at all.
+TEST_F(TradeListsTest, WithoutASessionTheQueriesReachTheBackEndWithNoAuthorizationLine) {
+  const char kApp[] = "NorvikTradeListsApp";
+  peers::HttpPeer backEnd(HttpPeerTest::EnvelopeOptions(kApp));
+  backEnd.SetDefaultReply(peers::PeerReply{200, R"({"code":0,"msg":"","data":[]})", {}});
+  HttpPeerTest::UseServices({"", backEnd.BaseUrl(), "", ""}, kApp);
+  int replies = 0;
+  SOUI::SHostWnd::SetMessageHook([&](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) {
+    if (host == m_window.get() && message == UM_HTTP_RESPONSE) ++replies;
+  });
+  SetHttpRequestRecorder(nullptr);  // sent, not kept
+  EXPECT_EQ(StartHttpService(), 1);
+
+  CUserInfo::GetInstance()->SetToken(L"");
+  for (void (CMainDlg::*query)() : {&CMainDlg::QueryPositions, &CMainDlg::QueryTodayOrders,
+                                    &CMainDlg::QueryCancellableOrders, &CMainDlg::QueryTodayFills,
+                                    &CMainDlg::QueryFund, &CMainDlg::QueryConditionOrders})
+    (m_window.get()->*query)();
+  EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil([&] { return replies == 6; }, 20000)) << replies << " replies";
+
+  StopHttpService();
+  SOUI::SHostWnd::SetMessageHook(nullptr);
+  SetWebAddressSource(nullptr);
+  SetTradeUrlSource(nullptr);
+  std::vector<std::string> paths;
+  for (const peers::RecordedRequest &request : backEnd.Requests()) {
+    paths.push_back(request.path);
+    bool found = true;
+    request.Header("Authorization", &found);
+    EXPECT_FALSE(found) << request.path;
+    EXPECT_TRUE(request.envelope.ok) << request.path << ": " << request.envelope.error;
+  }
+  EXPECT_EQ(paths, (std::vector<std::string>{"/v1/order/user/position", "/v1/order/today/order",
+                                             "/v1/order/today/cancel", "/v1/order/today/fill", "/v1/fee/fund/query",
+                                             "/v1/order/condition/qry"}));
+  EXPECT_TRUE(m_boxes.Take().empty());
 }
 
 TEST_F(TradeListsTest, AFillsReplyReplacesTheRowsAndAnEmptyOneEmptiesThem) {

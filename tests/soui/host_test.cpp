@@ -100,6 +100,7 @@ class HostTest : public UiFixture {
   }
   void TearDown() override {
     SHostDialog::SetModalHook(nullptr);
+    SHostWnd::SetMessageHook(nullptr);
     SetMessageBoxHook(nullptr);
     SMessageLoop::PumpMessages();
     m_notify.reset();
@@ -195,6 +196,37 @@ TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
     EXPECT_EQ(host.GetWindow(GSW_FIRSTCHILD), nullptr) << round;
     EXPECT_EQ(host.GetCapture(), nullptr) << round;
   }
+}
+
+// The hook sees a message the map takes (WM_INITDIALOG) as well as one it
+// passes on, with its parameters, and nothing once removed.
+TEST_F(HostTest, TheMessageHookSeesEveryMessageBeforeTheMap) {
+  TestDialog dlg;
+  ASSERT_NE(dlg.Create(nullptr), nullptr);
+  struct Seen {
+    SHostWnd *host;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Seen> seen;
+  SHostWnd::SetMessageHook([&](SHostWnd *host, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG || message == WM_USER + 2) seen.push_back({host, message, wParam, lParam});
+  });
+  dlg.SendMessage(WM_INITDIALOG, 5, 6);
+  dlg.SendMessage(WM_USER + 2, 7, 8);
+  SHostWnd::SetMessageHook(nullptr);
+  dlg.SendMessage(WM_INITDIALOG, 5, 6);
+  EXPECT_EQ(dlg.initCount, 2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].host, &dlg);
+  EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_INITDIALOG));
+  EXPECT_EQ(seen[0].wParam, 5u);
+  EXPECT_EQ(seen[0].lParam, 6);
+  EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_USER + 2));
+  EXPECT_EQ(seen[1].wParam, 7u);
+  EXPECT_EQ(seen[1].lParam, 8);
+  dlg.DestroyWindow();
 }
 
 TEST_F(HostTest, MessageMapEntriesFallThroughInOrder) {

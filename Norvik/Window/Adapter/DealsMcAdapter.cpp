@@ -42,3 +42,12 @@ void CDealsMcAdapter::AddRow(CDealsRow row) {
   const int64_t time = OrderTimeKey(row.MatchTime);
   m_rows.push_back({std::move(row), time});
 }
+
+void CDealsMcAdapter::AddRows(std::vector<CDealsRow> rows) {
+  m_rows.reserve(m_rows.size() + rows.size());
+  OrderTimeKeyReader keys;
+  for (CDealsRow &row : rows) {
+    const int64_t time = keys.Key(row.MatchTime);
+    m_rows.push_back({std::move(row), time});
+  }
+}

@@ -38,6 +38,8 @@ class CDealsMcAdapter : public CMcAdapterFrame {
   void Clear();
   // Appends one fill; no notification.
   void AddRow(CDealsRow row);
+  // Appends the fills in their order (a reply's rows); no notification.
+  void AddRows(std::vector<CDealsRow> rows);
 
  private:
   std::vector<TimedRow<CDealsRow>> m_rows;

@@ -26,6 +26,21 @@ constexpr int64_t kInvalidOrderTime = std::numeric_limits<int64_t>::min();
 // Seconds since 1970-01-01 UTC of `text`, or kInvalidOrderTime.
 int64_t OrderTimeKey(const SOUI::SStringW &text);
 
+// The keys of the many texts of one reply or list fill, each equal to
+// OrderTimeKey's: a day's start is converted once, when the day is first
+// met, and a time of that day is its start plus the time of day, unless the
+// day holds a clock change. Use one reader for one batch of rows and drop
+// it: a later change of the process's time zone is seen by the next reader.
+class OrderTimeKeyReader {
+ public:
+  int64_t Key(const SOUI::SStringW &text);
+
+ private:
+  int m_year = 0, m_month = 0, m_day = 0;  // the day met last (year 0: none yet)
+  int64_t m_dayStart = 0;
+  bool m_plainDay = false;  // the day is 86,400 seconds long
+};
+
 // A record with its time read once, when it was stored.
 template <class Row>
 struct TimedRow {

@@ -61,8 +61,9 @@ bool COrdersMcAdapter::GetRow(int i, COrderRow &row) const {
 void COrdersMcAdapter::AddRow(std::vector<COrderRow> rows) {
   m_rows.clear();
   m_rows.reserve(rows.size());
+  OrderTimeKeyReader keys;
   for (COrderRow &row : rows) {
-    const int64_t time = OrderTimeKey(row.CreateTime);
+    const int64_t time = keys.Key(row.CreateTime);
     m_rows.push_back({std::move(row), time});
   }
 }

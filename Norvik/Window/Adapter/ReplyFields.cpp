@@ -29,7 +29,7 @@ void ReplyObjectReader::Text(const char *key, SOUI::SStringW &out) {
   const json *value = Find(key, true);
   if (value == nullptr) return;
   if (!value->is_string()) return Fail(key);
-  out = Utf8ToWide(value->get_ref<const std::string &>()).c_str();
+  out = SOUI::SStringW(Utf8ToWide(value->get_ref<const std::string &>()));
 }
 
 void ReplyObjectReader::Int(const char *key, int32_t &out) { ReadInt(key, Find(key, true), out); }

@@ -83,8 +83,9 @@ bool CTjdAdapter::GetRow(int i, CConditionOrderRow &row) const {
 void CTjdAdapter::AddRowSorted(std::vector<CConditionOrderRow> rows) {
   m_rows.clear();
   m_rows.reserve(rows.size());
+  OrderTimeKeyReader keys;
   for (CConditionOrderRow &row : rows) {
-    const int64_t time = OrderTimeKey(row.CreateAt);
+    const int64_t time = keys.Key(row.CreateAt);
     m_rows.push_back({std::move(row), time});
   }
   SortByOrderTime(m_rows, true);

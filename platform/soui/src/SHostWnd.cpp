@@ -43,6 +43,11 @@ constexpr UINT kFrameMs = 10;
 constexpr int kDefaultWidth = 400;
 constexpr int kDefaultHeight = 300;
 
+std::function<void(SHostWnd *, UINT, WPARAM, LPARAM)> &MessageHook() {
+  static std::function<void(SHostWnd *, UINT, WPARAM, LPARAM)> hook;
+  return hook;
+}
+
 }  // namespace
 
 SHostWnd::SHostWnd(LPCWSTR pszResName) : m_strResName(pszResName) {}
@@ -57,6 +62,10 @@ SHostWnd::~SHostWnd() {
 
 void SHostWnd::SetDefaultBackend(SHostBackendKind kind) { g_backendKind = kind; }
 SHostBackendKind SHostWnd::GetDefaultBackend() { return g_backendKind; }
+
+void SHostWnd::SetMessageHook(std::function<void(SHostWnd *, UINT, WPARAM, LPARAM)> hook) {
+  MessageHook() = std::move(hook);
+}
 
 SHostWnd *SHostWnd::FromHwnd(HWND hwnd) {
   auto it = Hosts().find(hwnd);
@@ -262,6 +271,7 @@ BOOL SHostWnd::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT &, DWORD
 BOOL SHostWnd::_HandleEvent(EventArgs *) { return FALSE; }
 
 LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (MessageHook()) MessageHook()(this, message, wParam, lParam);
   // The host's own timer, kept from derived maps that take every WM_TIMER.
   if (message == WM_TIMER && wParam == kRestTimer) {
     OnPointerRest();

@@ -40,6 +40,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,11 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // $DISPLAY is set, else off-screen. UI thread.
   static void SetDefaultBackend(SHostBackendKind kind);
   static SHostBackendKind GetDefaultBackend();
+  // For tests: called with every message a host receives, before its
+  // message map and whether or not the map handles it, so that a test sees
+  // what was sent to a window whose handler shows nothing. An empty
+  // function removes the hook. UI thread.
+  static void SetMessageHook(std::function<void(SHostWnd *, UINT, WPARAM, LPARAM)> hook);
   // The kit host that owns `hwnd`, or null.
   static SHostWnd *FromHwnd(HWND hwnd);
   // The host GetActiveWindow names (soui/SScreen.h), or null.
