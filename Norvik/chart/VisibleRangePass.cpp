@@ -42,46 +42,61 @@ class Pass {
        KlVisibleRange &out)
       : m_view(view), m_count(count), m_series(series), m_range(out) {}
 
-  // One line from the values of the bars in view (0 where not computed);
-  // the values `keep` accepts become points and widen the range.
-  template <class Keep>
-  void Line(int series, const std::vector<double> &values, Keep keep) {
-    std::vector<CKlCurvePoint> &line = m_series[static_cast<size_t>(series)];
-    for (size_t k = 0; k < m_count; ++k) {
-      if (!keep(values[k])) continue;
-      CKlCurvePoint point;
-      point.value = values[k];
-      point.itemRect = m_view.items[k];
-      line.push_back(point);
-      m_range.Widen(values[k]);
-    }
-  }
-
-  void Ma(const KlMainParams &p) {
+  // The MA, BOLL and PUBU values of every bar walked.
+  std::vector<KlMainValues> MainValues(const KlMainParams &p) const {
+    std::vector<KlMainValues> values(m_count);
+    std::vector<double> line(m_count);
+    auto each = [&](auto write) {
+      for (size_t i = 0; i < m_count; ++i) write(values[i], line[i]);
+    };
     for (int k = 0; k < 5; ++k) {
-      std::vector<double> values(m_count);
-      CalcMaSeries(m_view.bars, p.ma[k], kMaSimple, kPriceClose, First(), values);
-      Line(kKlMaSeries + k, values, [](double v) { return v > 0; });
+      std::fill(line.begin(), line.end(), 0.0);
+      CalcMaSeries(m_view.bars, p.ma[k], kMaSimple, kPriceClose, First(), line);
+      each([k](KlMainValues &v, double x) { v.ma[k] = x; });
     }
-  }
-
-  void Boll(const KlMainParams &p) {
     std::vector<BollValue> bands(m_count);
     CalcBollSeries(m_view.bars, p.bollN, p.bollM, p.bollP, kMaSimple, kPriceClose, First(), bands);
-    double BollValue::*const lines[] = {&BollValue::mid, &BollValue::top, &BollValue::bottom};
-    std::vector<double> values(m_count);
-    for (int k = 0; k < 3; ++k) {
-      for (size_t i = 0; i < m_count; ++i) values[i] = bands[i].*lines[k];
-      Line(kKlBollSeries + k, values, [](double v) { return v != 0; });
+    for (size_t i = 0; i < m_count; ++i) values[i].boll = bands[i];
+    for (int k = 0; k < 6; ++k) {
+      std::fill(line.begin(), line.end(), 0.0);
+      CalcPubuSeries(m_view.bars, p.pubu[k], kPriceClose, First(), line);
+      each([k](KlMainValues &v, double x) { v.pubu[k] = x; });
+    }
+    return values;
+  }
+
+  // One line from the values of the bars walked (0 where not computed);
+  // the values `keep` accepts become points and widen the range.
+  template <class Value, class Keep>
+  void Line(int series, const std::vector<KlMainValues> &values, Value value, Keep keep) {
+    std::vector<CKlCurvePoint> &line = m_series[static_cast<size_t>(series)];
+    for (size_t k = 0; k < m_count; ++k) {
+      const double v = value(values[k]);
+      if (!keep(v)) continue;
+      CKlCurvePoint point;
+      point.value = v;
+      point.itemRect = m_view.items[k];
+      line.push_back(point);
+      m_range.Widen(v);
     }
   }
 
-  void Pubu(const KlMainParams &p) {
-    for (int k = 0; k < 6; ++k) {
-      std::vector<double> values(m_count);
-      CalcPubuSeries(m_view.bars, p.pubu[k], kPriceClose, First(), values);
-      Line(kKlPubuSeries + k, values, [](double v) { return v != 0; });
-    }
+  void Ma(const std::vector<KlMainValues> &values) {
+    for (int k = 0; k < 5; ++k)
+      Line(kKlMaSeries + k, values, [k](const KlMainValues &v) { return v.ma[k]; }, [](double v) { return v > 0; });
+  }
+
+  void Boll(const std::vector<KlMainValues> &values) {
+    double BollValue::*const lines[] = {&BollValue::mid, &BollValue::top, &BollValue::bottom};
+    for (int k = 0; k < 3; ++k)
+      Line(kKlBollSeries + k, values, [&](const KlMainValues &v) { return v.boll.*lines[k]; },
+           [](double v) { return v != 0; });
+  }
+
+  void Pubu(const std::vector<KlMainValues> &values) {
+    for (int k = 0; k < 6; ++k)
+      Line(kKlPubuSeries + k, values, [k](const KlMainValues &v) { return v.pubu[k]; },
+           [](double v) { return v != 0; });
   }
 
   // Buy where the MACD turns up after a bar that did not rise, sell where it
@@ -173,10 +188,11 @@ KlVisibleRange VisibleRangePass(const KlVisibleBars &view, int32_t indicator, co
   if (count == 0) return out;
 
   Pass pass(view, count, series, out);
+  out.values = pass.MainValues(params);
   switch (indicator) {
-    case kKlMainMa: pass.Ma(params); break;
-    case kKlMainBoll: pass.Boll(params); break;
-    case kKlMainPubu: pass.Pubu(params); break;
+    case kKlMainMa: pass.Ma(out.values); break;
+    case kKlMainBoll: pass.Boll(out.values); break;
+    case kKlMainPubu: pass.Pubu(out.values); break;
     case kKlMainVez: pass.Vez(params, out.signals); break;
     case kKlMainDdhx: pass.Ddhx(); break;
   }

@@ -112,6 +112,11 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void LayoutVisibleBars();
   // Zooms the price area by `step` pixels and recomputes the drawings.
   void Zoom(int step);
+  // The arrow keys' step of the crosshair (KlViewWndCursor.cpp): shows it
+  // on the rightmost visible bar, or moves it one bar toward the newer
+  // (`next`) or the older bars, scrolling at the edges of the view; then
+  // writes the texts of that bar and moves the mouse pointer there.
+  void MoveCursor(bool next);
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.

@@ -158,6 +158,7 @@ TEST_F(KlWindowTest, MainIndicatorMenuStoresTheChosenCodeAndADismissalNothing) {
 }
 
 TEST_F(KlWindowTest, SubIndicatorMenuSetsOnlyThePaneOfItsButton) {
+  Load(Bars(50));
   m_wnd->GetEventSet()->subscribeEvent(EventKLView::EventID, &KlWindowTest::OnRefresh, this);
   AnswerMenus(110);  // PSY, behind the second "下一页"
   ClickIn(Pane(3), L"btn_vl_index");
