@@ -42,25 +42,36 @@ class Pass {
        KlVisibleRange &out)
       : m_view(view), m_count(count), m_series(series), m_range(out) {}
 
-  // The MA, BOLL and PUBU values of every bar walked.
-  std::vector<KlMainValues> MainValues(const KlMainParams &p) const {
+  // The values of `indicator` at every bar walked; 0 for the others.
+  std::vector<KlMainValues> MainValues(int32_t indicator, const KlMainParams &p) const {
     std::vector<KlMainValues> values(m_count);
     std::vector<double> line(m_count);
-    auto each = [&](auto write) {
-      for (size_t i = 0; i < m_count; ++i) write(values[i], line[i]);
+    // Each line computed into `line`, then stored by `store`.
+    auto lines = [&](int count, auto compute, auto store) {
+      for (int k = 0; k < count; ++k) {
+        std::fill(line.begin(), line.end(), 0.0);
+        compute(k);
+        for (size_t i = 0; i < m_count; ++i) store(values[i], k, line[i]);
+      }
     };
-    for (int k = 0; k < 5; ++k) {
-      std::fill(line.begin(), line.end(), 0.0);
-      CalcMaSeries(m_view.bars, p.ma[k], kMaSimple, kPriceClose, First(), line);
-      each([k](KlMainValues &v, double x) { v.ma[k] = x; });
-    }
-    std::vector<BollValue> bands(m_count);
-    CalcBollSeries(m_view.bars, p.bollN, p.bollM, p.bollP, kMaSimple, kPriceClose, First(), bands);
-    for (size_t i = 0; i < m_count; ++i) values[i].boll = bands[i];
-    for (int k = 0; k < 6; ++k) {
-      std::fill(line.begin(), line.end(), 0.0);
-      CalcPubuSeries(m_view.bars, p.pubu[k], kPriceClose, First(), line);
-      each([k](KlMainValues &v, double x) { v.pubu[k] = x; });
+    switch (indicator) {
+      case kKlMainMa:
+        lines(
+            5, [&](int k) { CalcMaSeries(m_view.bars, p.ma[k], kMaSimple, kPriceClose, First(), line); },
+            [](KlMainValues &v, int k, double x) { v.ma[k] = x; });
+        break;
+      case kKlMainBoll: {
+        std::vector<BollValue> bands(m_count);
+        CalcBollSeries(m_view.bars, p.bollN, p.bollM, p.bollP, kMaSimple, kPriceClose, First(), bands);
+        for (size_t i = 0; i < m_count; ++i) values[i].boll = bands[i];
+        break;
+      }
+      case kKlMainPubu:
+        lines(
+            6, [&](int k) { CalcPubuSeries(m_view.bars, p.pubu[k], kPriceClose, First(), line); },
+            [](KlMainValues &v, int k, double x) { v.pubu[k] = x; });
+        break;
+      default: break;
     }
     return values;
   }
@@ -188,7 +199,7 @@ KlVisibleRange VisibleRangePass(const KlVisibleBars &view, int32_t indicator, co
   if (count == 0) return out;
 
   Pass pass(view, count, series, out);
-  out.values = pass.MainValues(params);
+  out.values = pass.MainValues(indicator, params);
   switch (indicator) {
     case kKlMainMa: pass.Ma(out.values); break;
     case kKlMainBoll: pass.Boll(out.values); break;

@@ -11,9 +11,8 @@
 //     leftmost bar keeps the mark;
 //   - the curves of the indicator shown, into the price area's sixteen
 //     series (the other indicators' series are left as they are);
-//   - every bar's MA, BOLL and PUBU values, whichever indicator is shown,
-//     for the bars' caches: the readouts of a bar show what its curves
-//     show, also right after another main indicator was chosen;
+//   - every bar's values of the indicator shown, for the bars' caches, so
+//     that the readouts of a bar show what its curves show;
 //   - the two arrow signals of every candle in view.
 // Indicator values come from the series forms of the formulas, so a pass
 // costs about the same wherever in a long series the view stands. The DDHX
@@ -80,8 +79,8 @@ struct KlCandleSignals {
   double sell = 0;
 };
 
-// The main-chart values of one bar in view (0 where not computed), as the
-// bar caches them.
+// The main-chart values of one bar in view as the bar caches them: those
+// of the indicator shown, 0 where not computed and for the others.
 struct KlMainValues {
   double ma[5] = {};
   BollValue boll;

@@ -153,14 +153,13 @@ bool SKlViewWnd::OnMainIndicatorMenu(EventArgs *) {
   const int code = TrackMenu<SMenuEx>(L"SMENUEX:menu_klindex") - kFirstMainIndicatorId + 1;
   if (code < 1 || code > kMainIndicatorCount) return true;
   m_pKlView->SetMainIndicator(code);
-  // The bars cache every main indicator's values, so the new one's labels
-  // are right before its curves are drawn at the next paint.
+  // The pass draws the new indicator and fills the bars' caches its
+  // readouts come from.
+  LayoutVisibleBars();
   CKlMcAdapter *bars = Bars();
-  if (bars == nullptr) return true;
   CKlineBar last;
-  if (bars->GetBar(m_pKlView->GetFirstVisibleIndex() + m_pKlView->GetVisibleCount() - 1, last))
+  if (bars != nullptr && bars->GetBar(m_pKlView->GetFirstVisibleIndex() + m_pKlView->GetVisibleCount() - 1, last))
     UpdateMainIndicatorTexts(last);
-  bars->notifyDataSetInvalidated();
   return true;
 }
 

@@ -378,22 +378,24 @@ TEST_F(KlMainReadoutsTest, VezAndDdhxShowTheirFixedTextsAndAnotherCodeChangesNot
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(MainShown(k), k == 2 || k == 4) << k;
 }
 
-// Every visible bar caches all three indicators' values whichever is shown,
-// so a newly chosen indicator's readouts are right before its first pass.
-TEST_F(KlMainReadoutsTest, EveryVisibleBarCachesTheValuesOfEveryIndicator) {
-  m_view->SetMainIndicator(1);
-  m_wnd->UpdateSubIndicatorTexts();
-  for (int i = First(); i <= Last(); ++i) {
-    const CKlineBar &bar = Adapter()->GetBars()[static_cast<size_t>(i)];
-    const uint32_t q = static_cast<uint32_t>(i);
-    double ma = 0, pubu = 0;
-    BollValue boll;
-    CalcMa(m_bars, 17, kMaSimple, kPriceClose, q, ma);
-    CalcBoll(m_bars, 26, 26, 2, kMaSimple, kPriceClose, q, boll);
-    CalcPubu(m_bars, 24, kPriceClose, q, pubu);
-    EXPECT_NEAR(bar.ma[4], ma, 1e-9) << i;
-    EXPECT_NEAR(bar.bollTop, boll.top, 1e-9) << i;
-    EXPECT_NEAR(bar.pubu[5], pubu, 1e-9) << i;
+// Every visible bar caches the values of the indicator shown, at the
+// configured parameters.
+TEST_F(KlMainReadoutsTest, EveryVisibleBarCachesTheValuesOfTheIndicatorShown) {
+  for (int code : {1, 2, 3}) {
+    SCOPED_TRACE(code);
+    m_view->SetMainIndicator(code);
+    m_wnd->UpdateSubIndicatorTexts();
+    for (int i = First(); i <= Last(); ++i) {
+      const CKlineBar &bar = Adapter()->GetBars()[static_cast<size_t>(i)];
+      const uint32_t q = static_cast<uint32_t>(i);
+      double ma = 0, pubu = 0;
+      BollValue boll;
+      CalcMa(m_bars, 17, kMaSimple, kPriceClose, q, ma);
+      CalcBoll(m_bars, 26, 26, 2, kMaSimple, kPriceClose, q, boll);
+      CalcPubu(m_bars, 24, kPriceClose, q, pubu);
+      const double cached = code == 1 ? bar.ma[4] : code == 2 ? bar.bollTop : bar.pubu[5];
+      EXPECT_NEAR(cached, code == 1 ? ma : code == 2 ? boll.top : pubu, 1e-9) << i;
+    }
   }
 }
 
