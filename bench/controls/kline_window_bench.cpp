@@ -4,9 +4,11 @@
 // the window's own refresh of the visible bars.
 //   BM_KlineWindowFrame: one frame of the whole window with the crosshair
 //     on, target under 8 ms;
-//   BM_KlineWindowScrollStep: one scroll step of one bar with the refresh
-//     of the curves, the panes and the labels that comes with it (no
-//     paint), back and forth along the series, target under 2 ms.
+//   BM_KlineWindowScrollStep: one scroll step of one bar, back and forth
+//     along the series, with the refresh of the curves, the panes and the
+//     labels that comes with it and the repaint the price area asks for at
+//     once while it is dragged, target under 2 ms;
+//   BM_KlineWindowRefresh: that refresh alone, at the newest bars.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,5 +93,12 @@ void BM_KlineWindowScrollStep(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_KlineWindowScrollStep)->Unit(benchmark::kMicrosecond);
+
+void BM_KlineWindowRefresh(benchmark::State &state) {
+  WindowScene scene(state);
+  if (scene.wnd == nullptr) return;
+  for (auto _ : state) scene.wnd->UpdateSubIndicatorTexts();
+}
+BENCHMARK(BM_KlineWindowRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
