@@ -10,10 +10,10 @@
 // indicators look back a fixed number of bars.
 #include <algorithm>
 #include <array>
-#include <span>
 #include <vector>
 
 #include "Common/AppEvents.h"
+#include "Utils/SysUtils.h"
 #include "chart/FsFormat.h"
 #include "chart/IdxConfig.h"
 #include "chart/IndicatorSeries.h"
@@ -22,7 +22,6 @@
 #include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
-#include "Utils/SysUtils.h"
 
 namespace SOUI {
 
@@ -45,7 +44,9 @@ std::vector<SubValues> SubRun(int code, const KlineBars &bars, uint32_t first, s
     for (size_t k = 0; k < count; ++k) valuesAt(first + static_cast<uint32_t>(k), out[k]);
   };
   switch (code) {
-    case kSubVol: eachBar([&](uint32_t i, SubValues &v) { v[0] = bars[i].volume; }); break;
+    case kSubVol:
+      eachBar([&](uint32_t i, SubValues &v) { v[0] = bars[i].volume; });
+      break;
     case kSubVr: {
       const uint32_t n = Param(config.GetVr()[0]);
       eachBar([&](uint32_t i, SubValues &v) { CalcVr(bars, n, i, v[0]); });
@@ -126,7 +127,8 @@ std::vector<SubValues> SubRun(int code, const KlineBars &bars, uint32_t first, s
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return out;
 }
@@ -160,14 +162,18 @@ constexpr SubReadout kReadouts[kSubIndicatorCount] = {
     {L"VOL", {{L"", Value::kWhole, nullptr}, kHide, kHide}},
     {L"VR(%d)", {{L"", Value::kFormatted, nullptr}, kHide, kHide}},
     {L"MACD(%d,%d,%d)",
-     {{L"DIFF ", Value::kFormatted, nullptr}, {L"DEA ", Value::kFormatted, nullptr},
+     {{L"DIFF ", Value::kFormatted, nullptr},
+      {L"DEA ", Value::kFormatted, nullptr},
       {L"", Value::kFormatted, L"#FFFFFF"}}},
     {L"KDJ(%d,%d,%d)",
-     {{L"K ", Value::kFormatted, nullptr}, {L"D ", Value::kFormatted, nullptr}, {L"J ", Value::kFormatted, L"#FF00FF"}}},
+     {{L"K ", Value::kFormatted, nullptr},
+      {L"D ", Value::kFormatted, nullptr},
+      {L"J ", Value::kFormatted, L"#FF00FF"}}},
     {L"RSI(%d)", {{L"RSI", Value::kFormatted, nullptr}, kHide, kHide}},
     {L"CCI(%d)", {{L"CCI ", Value::kFormatted, nullptr}, kHide, kHide}},
     {L"BIAS(%d,%d,%d)",
-     {{L"BIAS1 ", Value::kFormatted, nullptr}, {L"BIAS2 ", Value::kFormatted, nullptr},
+     {{L"BIAS1 ", Value::kFormatted, nullptr},
+      {L"BIAS2 ", Value::kFormatted, nullptr},
       {L"BIAS3 ", Value::kFormatted, L"#FF00FF"}}},
     {L"OBV", {{L"", Value::kWhole, nullptr}, kHide, kHide}},
     {L"WR(%d)", {{L"WR ", Value::kFormatted, nullptr}, kHide, kHide}},
@@ -183,16 +189,26 @@ std::wstring Titled(int code) {
   const wchar_t *title = kReadouts[code].title;
   auto three = [title](const auto &p) { return FsFormat(title, p[0].m_value, p[1].m_value, p[2].m_value); };
   switch (code) {
-    case kSubVr: return FsFormat(title, config.GetVr()[0].m_value);
-    case kSubMacd: return three(config.GetMacd());
-    case kSubKdj: return three(config.GetKdj());
-    case kSubRsi: return FsFormat(title, config.GetRsi()[1].m_value);
-    case kSubCci: return FsFormat(title, config.GetCci()[0].m_value);
-    case kSubBias: return three(config.GetBias());
-    case kSubWr: return FsFormat(title, config.GetWr()[0].m_value);
-    case kSubDma: return three(config.GetDma());
-    case kSubPsy: return FsFormat(title, config.GetPsy()[0].m_value, config.GetPsy()[1].m_value);
-    default: return title;
+    case kSubVr:
+      return FsFormat(title, config.GetVr()[0].m_value);
+    case kSubMacd:
+      return three(config.GetMacd());
+    case kSubKdj:
+      return three(config.GetKdj());
+    case kSubRsi:
+      return FsFormat(title, config.GetRsi()[1].m_value);
+    case kSubCci:
+      return FsFormat(title, config.GetCci()[0].m_value);
+    case kSubBias:
+      return three(config.GetBias());
+    case kSubWr:
+      return FsFormat(title, config.GetWr()[0].m_value);
+    case kSubDma:
+      return three(config.GetDma());
+    case kSubPsy:
+      return FsFormat(title, config.GetPsy()[0].m_value, config.GetPsy()[1].m_value);
+    default:
+      return title;
   }
 }
 
@@ -213,10 +229,18 @@ void WriteSubLabels(SWindow &pane, int code, const SubValues &v, const wchar_t *
     const Label &rule = readout.labels[k];
     std::wstring text = rule.caption;
     switch (rule.value) {
-      case Value::kHidden: Show(*label, false); continue;
-      case Value::kFormatted: text += FsFormat(valueFormat, v[k]); break;
-      case Value::kWhole: text += FsFormat(L"%d", TruncateToInt32(v[k])); break;
-      case Value::kTwoDecimals: text += FsFormat(L"%.2f", v[k]); break;
+      case Value::kHidden:
+        Show(*label, false);
+        continue;
+      case Value::kFormatted:
+        text += FsFormat(valueFormat, v[k]);
+        break;
+      case Value::kWhole:
+        text += FsFormat(L"%d", TruncateToInt32(v[k]));
+        break;
+      case Value::kTwoDecimals:
+        text += FsFormat(L"%.2f", v[k]);
+        break;
     }
     // The first label is never hidden by an indicator, so never shown here.
     if (k > 0) Show(*label, true);

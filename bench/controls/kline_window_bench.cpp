@@ -87,8 +87,10 @@ void BM_KlineWindowScrollStep(benchmark::State &state) {
   int step = pitch;
   for (auto _ : state) {
     // Back and forth between the ends, one bar per step.
-    if (view.GetFirstVisibleIndex() == 0) step = -pitch;
-    else if (view.IsLastBarVisible()) step = pitch;
+    if (view.GetFirstVisibleIndex() == 0)
+      step = -pitch;
+    else if (view.IsLastBarVisible())
+      step = pitch;
     view.ScrollBy(step);
   }
 }

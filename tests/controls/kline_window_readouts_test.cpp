@@ -142,9 +142,14 @@ TEST_F(KlReadoutsTest, EverySubIndicatorTitlesAndLabelsItsPaneByTheTable) {
   Show(Bars(300));
   using Labels = std::array<std::optional<std::wstring>, 3>;
   const std::vector<SubCase> cases = {
-      {kSubVol, L"VOL", [](const KlineBars &b, uint32_t q) { return Labels{FsFormat(L"%d", b[q].volume), {}, {}}; }},
+      {kSubVol, L"VOL",
+       [](const KlineBars &b, uint32_t q) {
+         return Labels{FsFormat(L"%d", b[q].volume), {}, {}};
+       }},
       {kSubVr, L"VR(26)",
-       [](const KlineBars &b, uint32_t q) { return Labels{F(One([&](double &v) { CalcVr(b, 26, q, v); })), {}, {}}; }},
+       [](const KlineBars &b, uint32_t q) {
+         return Labels{F(One([&](double &v) { CalcVr(b, 26, q, v); })), {}, {}};
+       }},
       {kSubMacd, L"MACD(10,20,5)",
        [](const KlineBars &b, uint32_t q) {
          MacdValue m;
@@ -343,7 +348,7 @@ TEST_F(KlMainReadoutsTest, MaBollAndPubuShowTheirCurvesValuesAtTheBar) {
     SCOPED_TRACE(c.code);
     const CKlineBar bar = LastBarShowing(c.code);
     m_wnd->UpdateMainIndicatorTexts(bar);
-    const double cached[] = {bar.ma[0],   bar.ma[1],   bar.ma[2],   bar.ma[3],      bar.ma[4],
+    const double cached[] = {bar.ma[0],   bar.ma[1],   bar.ma[2],      bar.ma[3],   bar.ma[4],
                              bar.bollMid, bar.bollTop, bar.bollBottom, bar.pubu[0], bar.pubu[1],
                              bar.pubu[2], bar.pubu[3], bar.pubu[4],    bar.pubu[5]};
     EXPECT_EQ(Main(L"txt_kl_name"), c.title);
