@@ -105,6 +105,9 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   void SetChartTab(int page);
   // While the chart page shows the K-line chart: its zoom by `step` pixels.
   void ZoomKline(int step);
+  // While the chart page shows the K-line chart: the arrow keys' step of
+  // its crosshair toward the newer (`next`) or the older bars.
+  void MoveKlineCursor(bool next);
 
   // ---- split screen (QuoteViewSplit.cpp; chart/SplitPanes.h draws the
   // windows involved)

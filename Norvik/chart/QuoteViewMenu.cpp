@@ -260,12 +260,14 @@ void SQuoteView::SetMainIndicator(SKlViewWnd &kl, int code) {
   SKlView *view = kl.GetKlView();
   if (view == nullptr) return;
   view->SetMainIndicator(code);
+  // The pass draws the new indicator and fills the bars' caches its
+  // readouts come from.
+  kl.LayoutVisibleBars();
   auto *bars = dynamic_cast<CKlMcAdapter *>(view->GetAdapter());
   if (bars == nullptr) return;
   CKlineBar last;
   if (bars->GetBar(view->GetFirstVisibleIndex() + view->GetVisibleCount() - 1, last))
     kl.UpdateMainIndicatorTexts(last);
-  bars->notifyDataSetInvalidated();
 }
 
 void SQuoteView::FireIdxUpdate(SKlViewWnd &kl, CPoint pt) {

@@ -169,4 +169,9 @@ void SQuoteView::ZoomKline(int step) {
   if (auto *kl = Child<SKlViewWnd>(L"spr_klview")) kl->Zoom(step);
 }
 
+void SQuoteView::MoveKlineCursor(bool next) {
+  if (GetChartTab() != kPageKline) return;
+  if (auto *kl = Child<SKlViewWnd>(L"spr_klview")) kl->MoveCursor(next);
+}
+
 }  // namespace SOUI

@@ -42,46 +42,72 @@ class Pass {
        KlVisibleRange &out)
       : m_view(view), m_count(count), m_series(series), m_range(out) {}
 
-  // One line from the values of the bars in view (0 where not computed);
+  // The values of `indicator` at every bar walked; 0 for the others.
+  std::vector<KlMainValues> MainValues(int32_t indicator, const KlMainParams &p) const {
+    std::vector<KlMainValues> values(m_count);
+    std::vector<double> line(m_count);
+    // Each line computed into `line`, then stored by `store`.
+    auto lines = [&](int count, auto compute, auto store) {
+      for (int k = 0; k < count; ++k) {
+        std::fill(line.begin(), line.end(), 0.0);
+        compute(k);
+        for (size_t i = 0; i < m_count; ++i) store(values[i], k, line[i]);
+      }
+    };
+    switch (indicator) {
+      case kKlMainMa:
+        lines(
+            5, [&](int k) { CalcMaSeries(m_view.bars, p.ma[k], kMaSimple, kPriceClose, First(), line); },
+            [](KlMainValues &v, int k, double x) { v.ma[k] = x; });
+        break;
+      case kKlMainBoll: {
+        std::vector<BollValue> bands(m_count);
+        CalcBollSeries(m_view.bars, p.bollN, p.bollM, p.bollP, kMaSimple, kPriceClose, First(), bands);
+        for (size_t i = 0; i < m_count; ++i) values[i].boll = bands[i];
+        break;
+      }
+      case kKlMainPubu:
+        lines(
+            6, [&](int k) { CalcPubuSeries(m_view.bars, p.pubu[k], kPriceClose, First(), line); },
+            [](KlMainValues &v, int k, double x) { v.pubu[k] = x; });
+        break;
+      default: break;
+    }
+    return values;
+  }
+
+  // One line from the values of the bars walked (0 where not computed);
   // the values `keep` accepts become points and widen the range.
-  template <class Keep>
-  void Line(int series, const std::vector<double> &values, Keep keep) {
+  template <class Value, class Keep>
+  void Line(int series, const std::vector<KlMainValues> &values, Value value, Keep keep) {
     std::vector<CKlCurvePoint> &line = m_series[static_cast<size_t>(series)];
     for (size_t k = 0; k < m_count; ++k) {
-      if (!keep(values[k])) continue;
+      const double v = value(values[k]);
+      if (!keep(v)) continue;
       CKlCurvePoint point;
-      point.value = values[k];
+      point.value = v;
       point.itemRect = m_view.items[k];
       line.push_back(point);
-      m_range.Widen(values[k]);
+      m_range.Widen(v);
     }
   }
 
-  void Ma(const KlMainParams &p) {
-    for (int k = 0; k < 5; ++k) {
-      std::vector<double> values(m_count);
-      CalcMaSeries(m_view.bars, p.ma[k], kMaSimple, kPriceClose, First(), values);
-      Line(kKlMaSeries + k, values, [](double v) { return v > 0; });
-    }
+  void Ma(const std::vector<KlMainValues> &values) {
+    for (int k = 0; k < 5; ++k)
+      Line(kKlMaSeries + k, values, [k](const KlMainValues &v) { return v.ma[k]; }, [](double v) { return v > 0; });
   }
 
-  void Boll(const KlMainParams &p) {
-    std::vector<BollValue> bands(m_count);
-    CalcBollSeries(m_view.bars, p.bollN, p.bollM, p.bollP, kMaSimple, kPriceClose, First(), bands);
+  void Boll(const std::vector<KlMainValues> &values) {
     double BollValue::*const lines[] = {&BollValue::mid, &BollValue::top, &BollValue::bottom};
-    std::vector<double> values(m_count);
-    for (int k = 0; k < 3; ++k) {
-      for (size_t i = 0; i < m_count; ++i) values[i] = bands[i].*lines[k];
-      Line(kKlBollSeries + k, values, [](double v) { return v != 0; });
-    }
+    for (int k = 0; k < 3; ++k)
+      Line(kKlBollSeries + k, values, [&](const KlMainValues &v) { return v.boll.*lines[k]; },
+           [](double v) { return v != 0; });
   }
 
-  void Pubu(const KlMainParams &p) {
-    for (int k = 0; k < 6; ++k) {
-      std::vector<double> values(m_count);
-      CalcPubuSeries(m_view.bars, p.pubu[k], kPriceClose, First(), values);
-      Line(kKlPubuSeries + k, values, [](double v) { return v != 0; });
-    }
+  void Pubu(const std::vector<KlMainValues> &values) {
+    for (int k = 0; k < 6; ++k)
+      Line(kKlPubuSeries + k, values, [k](const KlMainValues &v) { return v.pubu[k]; },
+           [](double v) { return v != 0; });
   }
 
   // Buy where the MACD turns up after a bar that did not rise, sell where it
@@ -173,10 +199,11 @@ KlVisibleRange VisibleRangePass(const KlVisibleBars &view, int32_t indicator, co
   if (count == 0) return out;
 
   Pass pass(view, count, series, out);
+  out.values = pass.MainValues(indicator, params);
   switch (indicator) {
-    case kKlMainMa: pass.Ma(params); break;
-    case kKlMainBoll: pass.Boll(params); break;
-    case kKlMainPubu: pass.Pubu(params); break;
+    case kKlMainMa: pass.Ma(out.values); break;
+    case kKlMainBoll: pass.Boll(out.values); break;
+    case kKlMainPubu: pass.Pubu(out.values); break;
     case kKlMainVez: pass.Vez(params, out.signals); break;
     case kKlMainDdhx: pass.Ddhx(); break;
   }

@@ -11,6 +11,8 @@
 //     leftmost bar keeps the mark;
 //   - the curves of the indicator shown, into the price area's sixteen
 //     series (the other indicators' series are left as they are);
+//   - every bar's values of the indicator shown, for the bars' caches, so
+//     that the readouts of a bar show what its curves show;
 //   - the two arrow signals of every candle in view.
 // Indicator values come from the series forms of the formulas, so a pass
 // costs about the same wherever in a long series the view stands. The DDHX
@@ -77,6 +79,14 @@ struct KlCandleSignals {
   double sell = 0;
 };
 
+// The main-chart values of one bar in view as the bar caches them: those
+// of the indicator shown, 0 where not computed and for the others.
+struct KlMainValues {
+  double ma[5] = {};
+  BollValue boll;
+  double pubu[6] = {};
+};
+
 struct KlVisibleRange {
   // The price range; both 0 when no bar was walked.
   double high = 0;
@@ -86,6 +96,7 @@ struct KlVisibleRange {
   KlPriceMark lowMark;
   // One per bar walked, left to right; empty for an unknown indicator.
   std::vector<KlCandleSignals> signals;
+  std::vector<KlMainValues> values;
 };
 
 // Rebuilds the curves of `indicator` in `series` from the bars in view and

@@ -20,6 +20,20 @@ CKlineBar CKlMcAdapter::GetBarAt(int &index) const {
   return m_bars[static_cast<size_t>(index)];
 }
 
+void CKlMcAdapter::CacheMainValues(int first, std::span<const KlMainValues> values) {
+  for (size_t k = 0; k < values.size(); ++k) {
+    const int64_t index = int64_t{first} + static_cast<int64_t>(k);
+    if (index < 0 || index >= static_cast<int64_t>(m_bars.size())) continue;
+    CKlineBar &bar = m_bars[static_cast<size_t>(index)];
+    const KlMainValues &v = values[k];
+    std::copy(std::begin(v.ma), std::end(v.ma), bar.ma);
+    bar.bollMid = v.boll.mid;
+    bar.bollTop = v.boll.top;
+    bar.bollBottom = v.boll.bottom;
+    std::copy(std::begin(v.pubu), std::end(v.pubu), bar.pubu);
+  }
+}
+
 bool CKlMcAdapter::IndexOfTime(const CTime &time, int &index) const {
   for (size_t i = 0; i < m_bars.size(); ++i) {
     if (m_bars[i].time == time) {

@@ -10,9 +10,11 @@
 
 #include <soui/controls/SAdapterBase.h>
 
+#include <span>
 #include <vector>
 
 #include "chart/KlineBar.h"
+#include "chart/VisibleRangePass.h"
 
 class CKlMcAdapter : public SOUI::SMcAdapterBase {
  public:
@@ -27,6 +29,9 @@ class CKlMcAdapter : public SOUI::SMcAdapterBase {
   // Bar `index` after clamping the index to the bars there are and writing
   // it back; without bars the default bar, `index` untouched.
   CKlineBar GetBarAt(int &index) const;
+  // Writes `values` into the main-chart caches of bars first, first + 1,
+  // ... (those beyond the bars are left out); observers are not told.
+  void CacheMainValues(int first, std::span<const KlMainValues> values);
   // The first bar whose time equals `time` exactly; false when none.
   bool IndexOfTime(const CTime &time, int &index) const;
 

@@ -106,16 +106,6 @@ CKlMcAdapter *SKlViewWnd::Bars() const {
   return m_pKlView != nullptr ? dynamic_cast<CKlMcAdapter *>(m_pKlView->GetAdapter()) : nullptr;
 }
 
-void SKlViewWnd::UpdateSubIndicatorTexts() {
-  LayoutVisibleBars();
-  EventKLView evt(this);
-  evt.m_exchangeNo = m_contractInfo.m_commodity.m_exchange.m_exchangeNo;
-  evt.m_commodityNo = m_contractInfo.m_commodity.m_commodityNo;
-  evt.m_commodityType = m_contractInfo.m_commodity.m_commodityType;
-  evt.m_contractNo = m_contractInfo.m_contractNo;
-  FireEvent(evt);
-}
-
 // ---- size and overlays
 
 void SKlViewWnd::OnSize(UINT nType, CSize size) {
@@ -163,8 +153,13 @@ bool SKlViewWnd::OnMainIndicatorMenu(EventArgs *) {
   const int code = TrackMenu<SMenuEx>(L"SMENUEX:menu_klindex") - kFirstMainIndicatorId + 1;
   if (code < 1 || code > kMainIndicatorCount) return true;
   m_pKlView->SetMainIndicator(code);
-  // The texts of the newly chosen indicator for the last visible bar are
-  // written by the readouts, which come with the visible-range pass.
+  // The pass draws the new indicator and fills the bars' caches its
+  // readouts come from.
+  LayoutVisibleBars();
+  CKlMcAdapter *bars = Bars();
+  CKlineBar last;
+  if (bars != nullptr && bars->GetBar(m_pKlView->GetFirstVisibleIndex() + m_pKlView->GetVisibleCount() - 1, last))
+    UpdateMainIndicatorTexts(last);
   return true;
 }
 

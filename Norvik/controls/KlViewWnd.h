@@ -103,8 +103,10 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // then the list and the newest bar's values are brought up to date.
   void OnKline(const KlinePush &kline) override;
 
-  // The refresh of the visible bars: the visible-range pass, then announces
-  // the shown contract to the owner (EventKLView).
+  // The refresh of the visible bars (KlViewWndReadouts.cpp): the
+  // visible-range pass, then every visible sub pane's points and labels
+  // for the bars in view, then the shown contract announced to the owner
+  // (EventKLView). Nothing past the pass while no bar is in view.
   void UpdateSubIndicatorTexts();
   // The visible-range pass (KlViewWndVisible.cpp): the price range, the
   // main indicator's curves, the candles' arrows and the overlay's marks of
@@ -112,6 +114,11 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void LayoutVisibleBars();
   // Zooms the price area by `step` pixels and recomputes the drawings.
   void Zoom(int step);
+  // The arrow keys' step of the crosshair (KlViewWndCursor.cpp): shows it
+  // on the rightmost visible bar, or moves it one bar toward the newer
+  // (`next`) or the older bars, scrolling at the edges of the view; then
+  // writes the texts of that bar and moves the mouse pointer there.
+  void MoveCursor(bool next);
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.

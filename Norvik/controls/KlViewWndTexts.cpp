@@ -115,13 +115,17 @@ void SKlViewWnd::UpdateMainIndicatorTexts(const CKlineBar &bar) {
       showLabels(kMaLines);
       SetMaTexts(bar.ma);
       return;
+    // The readouts of one bar title the bands and the PUBU lines with
+    // fixed texts, whatever the parameters.
     case kMainBoll:
       showLabels(kBollLines);
       SetBollTexts(bar.bollMid, bar.bollTop, bar.bollBottom);
+      SetText(this, L"txt_kl_name", L"BOLL(26,2,2)");
       return;
     case kMainPubu:
       showLabels(kPubuLines);
       SetPubuTexts(bar.pubu);
+      SetText(this, L"txt_kl_name", L"PUBU(4,6,9,13,18,24)");
       return;
     case kMainVez:
       SetText(this, L"txt_kl_name", L"全形量化");

@@ -1,7 +1,8 @@
 // The K-line window's visible-range pass: gathers the bars in view, their
 // items and the main indicator from "kl_view" and the parameters from
 // CIdxConfig, runs the pass (chart/VisibleRangePass.h) and writes the price
-// range, the curves, the candles' arrows and the overlay's marks back.
+// range, the curves, the candles' arrows, the bars' cached main-chart values
+// and the overlay's marks back.
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +56,7 @@ void SKlViewWnd::LayoutVisibleBars() {
 
   const KlVisibleRange range = VisibleRangePass(KlVisibleBars{adapter->GetBars(), first, items},
                                                 view.GetMainIndicator(), CurrentParams(), view.m_series);
+  adapter->CacheMainValues(first, range.values);
   view.SetPriceRange(range.high, range.low);
   for (size_t k = 0; k < range.signals.size(); ++k) {
     SItemPanel *item = view.GetItemByIndex(firstItem + static_cast<int>(k));

@@ -409,14 +409,16 @@ TEST_F(KlBarsTest, PricesOfMoreThanTwoDecimalsShowInTheContractsFormatExceptVrAn
   EXPECT_EQ(wr.size() - wr.find(L'.') - 1, 2u) << wr;
 }
 
-TEST_F(KlBarsTest, APaneWithoutAPointOfThePushsTimeKeepsItsValuesWhileItsLabelsAreWritten) {
+TEST_F(KlBarsTest, AnAppendedBarGetsItsPointsFromTheRefreshAndItsLabelsFromThePush) {
   ShowScene();
-  const std::vector<CAssistPoint> before = Sub(2)->GetPoints();
   m_contract->NotifyKline(Push(Newest() + CTimeSpan(0, 0, 1, 0), 4100, 4200));
-  ASSERT_EQ(Sub(2)->GetPoints().size(), before.size());
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Sub(2)->GetPoints()[i].value1, before[i].value1) << i;
+  // The view moved to the new bar and rebuilt the panes for the bars in view.
+  const std::vector<CAssistPoint> &points = Sub(2)->GetPoints();
+  ASSERT_EQ(points.size(), static_cast<size_t>(m_view->GetVisibleCount()));
+  EXPECT_EQ(points.back().time, Newest());
   MacdValue m;
   CalcMacd(Series(), 12, 26, 9, kPriceClose, static_cast<uint32_t>(Series().size() - 1), m);
+  EXPECT_EQ(points.back().value1, m.dif);
   EXPECT_EQ(Text(Pane(2), L"txt_kv_index1"), FsFormat(L"DIFF %.2f", m.dif));
 }
 
@@ -426,13 +428,16 @@ TEST_F(KlBarsTest, InCustomMinutePeriodsThePanesKeepTheirValuesAndTheLabelsShowT
     m_wnd->ClearKlineContract();
     m_wnd->SetCustomCount(period == 8 ? 120 : 5);
     ShowScene(period);
-    const std::vector<CAssistPoint> before = Sub(2)->GetPoints();
     const int line = period == 8 ? 5 : 0;
     const CTime pushed = Newest() + CTimeSpan(0, 0, 1, 0);
+    // The first push opens a bar (the refresh rebuilds the panes), the
+    // second one updates it under a time no point carries.
     m_contract->NotifyKline(Push(pushed, 4100, 4200, line));
+    const std::vector<CAssistPoint> before = Sub(2)->GetPoints();
     m_contract->NotifyKline(Push(pushed, 4100, 4150, line));
     ASSERT_EQ(Series().size(), 301u);
     EXPECT_NE(Newest(), pushed);
+    ASSERT_EQ(Sub(2)->GetPoints().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Sub(2)->GetPoints()[i].value1, before[i].value1) << i;
     MacdValue m;
     CalcMacd(Series(), 12, 26, 9, kPriceClose, 300, m);

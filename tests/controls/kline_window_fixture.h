@@ -23,6 +23,14 @@
 #include "soui/SObjectFactory.h"
 #include "support/kit_driver.h"
 
+// The contract an EventKLView announced.
+struct KlShown {
+  std::wstring exchangeNo;
+  std::wstring commodityNo;
+  int32_t commodityType = 0;
+  std::wstring contractNo;
+};
+
 class KlHost : public RecordingHost {
  public:
   KlHost() : RecordingHost(nullptr) {}
@@ -31,10 +39,13 @@ class KlHost : public RecordingHost {
       presses.push_back(press->pt);
     if (auto *menu = dynamic_cast<SOUI::EventCtxMenu *>(e); menu != nullptr && IsFromWindow(*e))
       menus.push_back(menu->pt);
+    if (auto *kl = dynamic_cast<EventKLView *>(e); kl != nullptr && IsFromWindow(*e))
+      shown.push_back({kl->m_exchangeNo.c_str(), kl->m_commodityNo.c_str(), kl->m_commodityType, kl->m_contractNo.c_str()});
     return RecordingHost::_HandleEvent(e);
   }
   std::vector<POINT> presses;  // EventLButtonDown fired by the K-line window
   std::vector<POINT> menus;    // EventCtxMenu fired by the K-line window
+  std::vector<KlShown> shown;  // EventKLView fired by the K-line window
 
  private:
   static bool IsFromWindow(const SOUI::EventArgs &e) {

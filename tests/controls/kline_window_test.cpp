@@ -157,7 +157,20 @@ TEST_F(KlWindowTest, MainIndicatorMenuStoresTheChosenCodeAndADismissalNothing) {
   EXPECT_EQ(m_view->GetMainIndicator(), 4);
 }
 
+TEST_F(KlWindowTest, AChosenMainIndicatorIsDrawnAndReadOutForTheLastVisibleBar) {
+  Load(Bars(200));
+  AnswerMenus(101);  // BOLL
+  ClickIn(Pane(0), L"btn_kl_index");
+  EXPECT_EQ(Text(m_wnd, L"txt_kl_name"), L"BOLL(26,2,2)");
+  EXPECT_FALSE(m_view->m_series[5].empty());
+  const int last = m_view->GetFirstVisibleIndex() + m_view->GetVisibleCount() - 1;
+  BollValue boll;
+  CalcBoll(Adapter()->GetBars(), 26, 26, 2, kMaSimple, kPriceClose, static_cast<uint32_t>(last), boll);
+  EXPECT_EQ(Text(m_wnd, L"txt_kl_index2"), L"TOP " + FsFormat(m_wnd->GetPriceFormat().c_str(), boll.top));
+}
+
 TEST_F(KlWindowTest, SubIndicatorMenuSetsOnlyThePaneOfItsButton) {
+  Load(Bars(50));
   m_wnd->GetEventSet()->subscribeEvent(EventKLView::EventID, &KlWindowTest::OnRefresh, this);
   AnswerMenus(110);  // PSY, behind the second "下一页"
   ClickIn(Pane(3), L"btn_vl_index");

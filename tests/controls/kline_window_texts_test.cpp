@@ -159,6 +159,8 @@ class KlCursorTextsTest : public KlTextsTest {
  protected:
   void SetUp() override {
     KlTextsTest::SetUp();
+    // One point each in place of what the refresh of the visible bars left.
+    for (int i = 1; i <= 4; ++i) Sub(i)->ClearPoints();
     m_index = m_view->GetFirstVisibleIndex() + 5;
     m_x = m_view->GetItemRect(m_index).CenterPoint().x;
     const CKlineBar &bar = m_bars[static_cast<size_t>(m_index)];

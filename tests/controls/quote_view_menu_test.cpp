@@ -9,6 +9,8 @@
 #include "Utils/Configuration.h"
 #include "Utils/UserInfo.h"
 #include "Window/DrawDlg.h"
+#include "chart/FsFormat.h"
+#include "chart/Indicators.h"
 #include "Window/DrawOrderDlg.h"
 #include "controls/KAssistView.h"
 #include "controls/KlMcAdapter.h"
@@ -307,11 +309,7 @@ TEST_F(QuoteViewMenuTest, MainIndicatorItemsRewriteTheReadoutsOfTheLastVisibleBa
   for (int i = 0; i < 30; ++i) {
     CKlineBar &bar = bars[static_cast<size_t>(i)];
     bar.time = CTime(2026, 12, 16, 9, 0, 0) + CTimeSpan(0, 0, i, 0);
-    bar.open = bar.close = bar.high = bar.low = 4000;
-    bar.bollMid = 4000 + i;
-    bar.bollTop = 4100 + i;
-    bar.bollBottom = 3900 + i;
-    for (int k = 0; k < 5; ++k) bar.ma[k] = 3000 + 10 * k + i;
+    bar.open = bar.close = bar.high = bar.low = 4000 + i;
   }
   auto *adapter = dynamic_cast<CKlMcAdapter *>(Kl()->GetKlView()->GetAdapter());
   ASSERT_NE(adapter, nullptr);
@@ -323,11 +321,15 @@ TEST_F(QuoteViewMenuTest, MainIndicatorItemsRewriteTheReadoutsOfTheLastVisibleBa
 
   auto text = [this](const wchar_t *name) { return Kl()->FindChildByName(name)->GetWindowText().str(); };
   auto shown = [this](const wchar_t *name) { return Kl()->FindChildByName(name)->IsVisible(FALSE) != FALSE; };
+  auto price = [this](double v) { return FsFormat(Kl()->GetPriceFormat().c_str(), v); };
+  // The values the curves of the chosen indicator show at the last bar.
+  BollValue boll;
+  CalcBoll(bars, 26, 26, 2, kMaSimple, kPriceClose, 29, boll);
   ASSERT_TRUE(Choose(L"spr_klview", Center(L"kl_view"), 1212));  // BOLL
   EXPECT_EQ(Kl()->GetKlView()->GetMainIndicator(), 2);
-  EXPECT_EQ(text(L"txt_kl_name"), L"BOLL(26,26,2)");
-  EXPECT_EQ(text(L"txt_kl_index1"), L"MID 4029");
-  EXPECT_EQ(text(L"txt_kl_index3"), L"BOTTOM 3929");
+  EXPECT_EQ(text(L"txt_kl_name"), L"BOLL(26,2,2)");
+  EXPECT_EQ(text(L"txt_kl_index1"), L"MID " + price(boll.mid));
+  EXPECT_EQ(text(L"txt_kl_index3"), L"BOTTOM " + price(boll.bottom));
   EXPECT_TRUE(shown(L"txt_kl_index3"));
   EXPECT_FALSE(shown(L"txt_kl_index4"));
 
@@ -338,8 +340,8 @@ TEST_F(QuoteViewMenuTest, MainIndicatorItemsRewriteTheReadoutsOfTheLastVisibleBa
   EXPECT_FALSE(shown(L"txt_kl_index1"));
 
   ASSERT_TRUE(Choose(L"spr_klview", Center(L"kl_view"), 1211));  // MA
-  EXPECT_EQ(text(L"txt_kl_index1"), L"MA5 3029");
-  EXPECT_EQ(text(L"txt_kl_index5"), L"MA60 3069");
+  EXPECT_EQ(text(L"txt_kl_index1"), L"MA5 " + price(4027));
+  EXPECT_EQ(text(L"txt_kl_index5"), L"MA60 " + price(0));  // not computed over 30 bars
   for (const wchar_t *label : {L"txt_kl_index1", L"txt_kl_index5"}) EXPECT_TRUE(shown(label));
   EXPECT_FALSE(shown(L"txt_kl_index6"));
 

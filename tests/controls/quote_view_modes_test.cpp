@@ -6,6 +6,8 @@
 
 #include "Window/Adapter/KlineListMcAdapter.h"
 #include "controls/KAssistView.h"
+#include "controls/KDrawView.h"
+#include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 
 namespace {
@@ -195,6 +197,35 @@ TEST_F(QuoteViewModesTest, ZoomActsOnlyOnTheKlinePage) {
   m_view->ShowView(SQuoteView::kModeKline);
   m_view->ZoomKline(20);
   EXPECT_GT(Kl()->GetKlView()->GetItemWidth(), width);
+}
+
+TEST_F(QuoteViewModesTest, ArrowStepsActOnlyOnTheKlinePage) {
+  Choose(1);
+  m_view->ShowView(SQuoteView::kModeKline);
+  std::vector<CKlineBar> bars(40);
+  for (int i = 0; i < 40; ++i) {
+    bars[static_cast<size_t>(i)].time = CTime(2026, 12, 16, 9, 0, 0) + CTimeSpan(0, 0, i, 0);
+    bars[static_cast<size_t>(i)].open = bars[static_cast<size_t>(i)].close = 4000 + i;
+  }
+  auto *adapter = dynamic_cast<CKlMcAdapter *>(Kl()->GetKlView()->GetAdapter());
+  ASSERT_NE(adapter, nullptr);
+  adapter->SetBars(bars);
+  adapter->notifyDataSetChanged();
+  Kl()->GetKlView()->ScrollToBar(40);
+  Settle();
+  ASSERT_EQ(Kl()->GetKlView()->GetFirstVisibleIndex() + Kl()->GetKlView()->GetVisibleCount(), 40);
+
+  m_view->MoveKlineCursor(false);
+  EXPECT_TRUE(Kl()->GetDrawView()->IsCrosshairOn());
+  EXPECT_EQ(Kl()->GetCursorIndex(), 39);
+  m_view->MoveKlineCursor(false);
+  EXPECT_EQ(Kl()->GetCursorIndex(), 38);
+  m_view->MoveKlineCursor(true);
+  EXPECT_EQ(Kl()->GetCursorIndex(), 39);
+
+  m_view->SetChartTab(0);  // the time-sharing chart
+  m_view->MoveKlineCursor(false);
+  EXPECT_EQ(Kl()->GetCursorIndex(), 39);
 }
 
 }  // namespace
