@@ -37,6 +37,7 @@
 #include <span>
 #include <string>
 
+class CContract;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
 class CPositionDetailAdapter;
@@ -46,6 +47,7 @@ struct ControlBinding;
 namespace SOUI {
 class SFSViewWnd;
 class SKlViewWnd;
+class SListBox;
 class SMCListView;
 }  // namespace SOUI
 
@@ -138,6 +140,49 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Reply of 34: the positions adapter takes the rules of the echoed key
   // ("src"); a chart showing that contract redraws its lines.
   void OnStopProfitLossComplete(HttpResult *reply);
+
+  // ---- order boards (MainDlg_Board.cpp, MainDlg_BoardQuantities.cpp)
+  // Loads `contract` (of the market tree, not null) into the four order
+  // boards: the contract edits (code, id as user data; the edits' change
+  // notification held back while written), the live price texts with the
+  // quote field of each board's price mode, the price spins' step (the
+  // tick), the board resets, the closable and openable quantities, the
+  // margin query (46, only with a session token and the contract in the
+  // local database) and the conditional board's prices.
+  void SelectBoardContract(CContract *contract);
+  // Fills `list` (emptied by the caller) with the commodities whose number
+  // contains `text`, "number  name" with the commodity row's id as data, and
+  // shows it sized to them (20 pixels a row, 25 for one, at most 150);
+  // hides it when none matches. A null list is left alone.
+  void FillCommodityList(SOUI::SListBox *list, const SOUI::SStringW &text);
+  // The openable quantities of the quick, three-key and traditional boards:
+  // each board's two texts get the cached margin of its contract's
+  // commodity and its trade currency's rate and join the float-profit
+  // listeners, which are then told once to recompute.
+  void UpdateBoardMarginFee();
+  // The closable quantities of the three boards, from the positions of each
+  // board's contract (shorts close on the buy row, longs on the sell row),
+  // and the close controls each board enables by whether any are held.
+  void UpdateBoardCloseQty();
+  // Reply of 46, refused or not: a success stores the commodity's margin
+  // and fee in the cache; every reply refreshes the openable quantities.
+  void OnContractMarginReply(HttpResult *reply);
+
+  // ---- order entry (MainDlg_OrderEntry.cpp)
+  // The price rule for the board handlers (BoardPrice.h): true with the
+  // price and order type of an order of `side` in the combo text `modeText`.
+  // False when the quote the mode reads is missing (nothing shown), or when
+  // a typed price does not start with a number ("下单价格不正确" shown).
+  bool TakeBoardPrice(const CContract &contract, int side, const wchar_t *modeText, double *price,
+                      int *orderType);
+  // Shows the order for confirmation when the user's settings ask for it;
+  // true to send it (also when nothing was shown), false when declined.
+  bool ConfirmOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+  // Posts the order (9) with the session token, logs it and hands it to the
+  // follow manager with the same values. An order whose side is not 'B' or
+  // 'S', or whose effect is not 'O' or 'C', is refused with an error line
+  // and goes nowhere.
+  void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
 
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one

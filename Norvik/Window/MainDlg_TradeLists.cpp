@@ -150,7 +150,7 @@ void CMainDlg::OnPositionsComplete(HttpResult *reply) {
     m_holdDetailAdapter->notifyDataSetChanged();
   }
   QueryStopRulesOfPositions();
-  // The boards' closable quantities follow the new positions here.
+  UpdateBoardCloseQty();
   RedrawPositionLines();
 }
 
