@@ -38,9 +38,10 @@ constexpr const wchar_t *kDropDowns[] = {L"lstb_quick_category",     L"lstb_quic
                                          L"lstb_tradition_contract", L"lstb_tjd_category",   L"lstb_tjd_contract"};
 
 // One position of the positions reply (request 16).
-std::string PositionJson(const char *positionNo, const char *exchangeNo, const char *contractNo, int side, int qty) {
+std::string PositionJson(const char *positionNo, const char *exchangeNo, const char *contractNo, int side, int qty,
+                         const char *commodityNo = "cu") {
   return std::string(R"({"PositionNo":")") + positionNo + R"(","ExchangeNo":")" + exchangeNo +
-         R"(","CommodityType":70,"CommodityNo":"cu","ContractNo":")" + contractNo +
+         R"(","CommodityType":70,"CommodityNo":")" + commodityNo + R"(","ContractNo":")" + contractNo +
          R"(","MatchSide":)" + std::to_string(side) +
          R"(,"CommodityTickSize":10.0,"ContractSize":5,"ContractName":"沪铜","ContractCode":"cu",)"
          R"("PositionPrice":70000.0,"PositionQty":)" + std::to_string(qty) + R"(,"AvailableQty":1,)"
@@ -81,6 +82,14 @@ class OrderBoardsTest : public MainWindowFixture {
     rb.m_tradeCurrency = L"USD";
     ASSERT_TRUE(DBInsertCategory(rb));
     ASSERT_TRUE(DBInsertContract(ContractRow(301, 30, L"2505", L"螺纹2505")));
+    // rb again on another exchange: one commodity number, two margins.
+    ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"DCE", 2)));
+    CCategoryRecord dceRb = rb;
+    dceRb.m_id = dceRb.m_commodityId = 60;
+    dceRb.m_exchangeNo = L"DCE";
+    dceRb.m_mainContractId = 601;
+    ASSERT_TRUE(DBInsertCategory(dceRb));
+    ASSERT_TRUE(DBInsertContract(ContractRow(601, 60, L"2505", L"螺纹2505")));
     PositionList.clear();
     CUserInfo::GetInstance()->SetToken(L"tok-1");
     CUserInfo::GetInstance()->SetAvailable(100000);
@@ -342,7 +351,7 @@ TEST_F(OrderBoardsTest, CommodityListShowsTheMatchesSizedToThem) {
     int rows;
     int height;  // 0: hidden
   };
-  const ListCase cases[] = {{L"zq", 1, 25}, {L"", 11, 150}, {L"z", 8, 150}, {L"nothing", 0, 0}};
+  const ListCase cases[] = {{L"zq", 1, 25}, {L"", 12, 150}, {L"z", 8, 150}, {L"nothing", 0, 0}};
   auto *list = Get<SOUI::SListBox>(L"lstb_quick_category");
   for (const ListCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -370,6 +379,125 @@ TEST_F(OrderBoardsTest, ThreeMatchesGiveSixtyPixels) {
   Get<SOUI::STabCtrl>(L"tab_search")->SetCurSel(1);
   ShowBoards();
   EXPECT_EQ(list->GetWindowRect().Height(), 60);
+}
+
+// The margin reply (46) of one commodity.
+std::string MarginReply(const char *exchange, const char *commodity, double margin, int code = 0) {
+  return R"({"code":)" + std::to_string(code) + R"(,"msg":"x","data":{"Margin":{"ExchangeCode":")" + exchange +
+         R"(","CommodityType":70,"CommodityNo":")" + commodity + R"(","MarginValue":)" + std::to_string(margin) +
+         R"(},"Fee":{"FeeValue":2.5}}})";
+}
+
+constexpr const wchar_t *kOpenTexts[] = {L"txt_quick_buyopen",     L"txt_quick_sellopen", L"txt_three_buyopen",
+                                         L"txt_three_sellopen",    L"txt_tradition_buyopen",
+                                         L"txt_tradition_sellopen"};
+
+class BoardQuantitiesTest : public OrderBoardsTest {
+ protected:
+  CContract *DceContract() { return FindExchange(L"DCE")->FindCommodity(L"rb")->FindContract(L"2505"); }
+  // The one text every openable-quantity text shows; "mixed" when they differ.
+  std::wstring OpenableShown() {
+    const std::wstring first = TextOf(kOpenTexts[0]);
+    for (const wchar_t *name : kOpenTexts) {
+      if (TextOf(name) != first) return L"mixed";
+    }
+    return first;
+  }
+  std::vector<std::wstring> CloseShown() {
+    std::vector<std::wstring> shown;
+    for (const wchar_t *name : {L"txt_quick_buyclose", L"txt_quick_sellclose", L"txt_three_buyclose",
+                                L"txt_three_sellclose", L"txt_tradition_buyclose", L"txt_tradition_sellclose"})
+      shown.push_back(TextOf(name));
+    return shown;
+  }
+};
+
+TEST_F(BoardQuantitiesTest, OpenableQuantityFollowsFundsMarginAndRate) {
+  Load(L"rb", L"2505");  // traded in USD
+  struct OpenCase {
+    double available, rate, margin;
+    const wchar_t *shown;
+  };
+  // (A text reading "--" counts as showing 0, so the case of rate 0 comes
+  // before the one of margin 0.)
+  const OpenCase cases[] = {{100000, 1.0, 3000, L"33"},
+                            {100000, 7.0, 2000, L"7"},
+                            {50000, 1.0, 3000, L"16"},
+                            {100000, 0.0, 3000, L"0"},
+                            {100000, 1.0, 0, L"--"}};
+  for (const OpenCase &c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    CUserInfo::GetInstance()->SetAvailable(c.available);
+    CCurrencyRates::GetInstance()->Clear();
+    CCurrencyRates::GetInstance()->Add(L"USD", c.rate);
+    PostReply(ContractMargin, MarginReply("SHFE", "rb", c.margin).c_str());
+    EXPECT_EQ(OpenableShown(), c.shown);
+  }
+  // A commodity without a cached margin.
+  Load(L"al", L"2502");
+  EXPECT_EQ(OpenableShown(), L"--");
+  EXPECT_TRUE(m_boxes.Take().empty());
+}
+
+TEST_F(BoardQuantitiesTest, EveryMarginReplyRefreshesTheBoardsWithoutAWord) {
+  Load(L"rb", L"2505");
+  PostReply(ContractMargin, MarginReply("SHFE", "rb", 3000).c_str());
+  ASSERT_EQ(OpenableShown(), L"33");
+  EXPECT_DOUBLE_EQ(CMarginFeeCache::GetInstance()->Find(L"shfe", 'F', L"rb").fee, 2.5);
+  // A refusal stores nothing but still refreshes.
+  CUserInfo::GetInstance()->SetAvailable(60000);
+  PostReply(ContractMargin, MarginReply("SHFE", "rb", 1000, 7).c_str());
+  EXPECT_EQ(OpenableShown(), L"20");
+  // "Margin" null stores an entry no contract finds.
+  PostReply(ContractMargin, R"({"code":0,"msg":"","data":{"Margin":null,"Fee":null}})");
+  EXPECT_EQ(OpenableShown(), L"20");
+  EXPECT_EQ(CMarginFeeCache::GetInstance()->Find(L"", 0, L"").margin, 0);
+  EXPECT_TRUE(m_boxes.Take().empty());
+  // An empty reply is a time-out: the message, nothing else.
+  CUserInfo::GetInstance()->SetAvailable(30000);
+  PostReply(ContractMargin, "");
+  EXPECT_EQ(m_boxes.TakeTexts(), (std::vector<std::wstring>{L"获取初始保证金超时，请检查网络是否正常"}));
+  EXPECT_EQ(OpenableShown(), L"20");
+}
+
+TEST_F(BoardQuantitiesTest, EqualCommodityNumbersOfTwoExchangesKeepTheirOwnMargins) {
+  Load(L"rb", L"2505");
+  PostReply(ContractMargin, MarginReply("SHFE", "rb", 3000).c_str());
+  PostReply(ContractMargin, MarginReply("DCE", "rb", 2000).c_str());
+  EXPECT_EQ(OpenableShown(), L"33");
+  m_window->SelectBoardContract(DceContract());
+  PostReply(ContractMargin, MarginReply("DCE", "rb", 2000).c_str());
+  EXPECT_EQ(OpenableShown(), L"50");
+}
+
+TEST_F(BoardQuantitiesTest, ClosableQuantitiesCountThePositionsOfTheBoardsContract) {
+  Load(L"rb", L"2505");
+  auto *automatic = Find(L"chk_quick_cpauto");
+  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + PositionJson("P1", "SHFE", "2505", 'B', 3, "rb") + "," +
+                           PositionJson("P2", "SHFE", "2505", 'S', 4, "rb") + "," +
+                           PositionJson("P3", "SHFE", "2505", 'B', 2, "rb") + "," +
+                           PositionJson("P4", "SHFE", "2510", 'S', 9, "rb") + "," +
+                           PositionJson("P5", "DCE", "2505", 'B', 8, "rb") + "]}")
+                              .c_str());
+  // Shorts close on the buy row, longs on the sell row; lots held, not
+  // lots available (1 each).
+  EXPECT_EQ(CloseShown(), (std::vector<std::wstring>{L"4", L"5", L"4", L"5", L"4", L"5"}));
+  EXPECT_FALSE(Find(L"rdo_quick_close")->IsDisabled());
+  EXPECT_FALSE(Find(L"lay_three_pingcang")->IsDisabled());
+  EXPECT_FALSE(Find(L"rdo_tradition_close")->IsDisabled());
+  EXPECT_TRUE(Find(L"rdo_quick_open")->IsChecked());
+
+  automatic->SetCheck(TRUE);
+  m_window->UpdateBoardCloseQty();
+  EXPECT_TRUE(Find(L"rdo_quick_close")->IsChecked());
+
+  automatic->SetCheck(FALSE);
+  Load(L"al", L"2502");
+  EXPECT_EQ(CloseShown(), (std::vector<std::wstring>(6, L"0")));
+  EXPECT_TRUE(Find(L"rdo_quick_open")->IsChecked());
+  EXPECT_TRUE(Find(L"rdo_quick_close")->IsDisabled());
+  EXPECT_TRUE(Find(L"lay_three_pingcang")->IsDisabled());
+  EXPECT_TRUE(Find(L"rdo_tradition_close")->IsDisabled());
 }
 
 }  // namespace
