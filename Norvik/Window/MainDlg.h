@@ -31,6 +31,7 @@
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
+#include <soui/controls/SListView.h>
 
 #include <windows.h>
 
@@ -184,6 +185,68 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // and goes nowhere.
   void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
 
+  // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
+  // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
+  // nothing with the streamlined layout; otherwise hides a shown trade pane
+  // (the chart area then leaves room for its status bar while logged in),
+  // shows a hidden one while logged in, and without a login runs the trade
+  // login dialog and, after a good login, opens the session: link
+  // indicator, trade refresh, risk disclosure, login state 2, the pane on
+  // its trading page, the login mutex, the panels, the favourites upload
+  // and the saved draw orders. False only without spr_main or its pane 1.
+  bool OnTradeButton(SOUI::EventArgs *event);
+  // Applies the account's settings to the trade pane's radios, price
+  // combos, board tabs and both bars' fund pairs.
+  void InitTradePanels();
+  // Destroys the window and starts the program's own file again, without
+  // arguments; the new process is not checked.
+  void RestartProgram();
+
+  // ---- trade and quote pushes (MainDlg_Pushes.cpp), one per notify-centre
+  // event; those taking no arguments read nothing of theirs.
+  void OnQuoteConnected();
+  void OnQuoteDisconnected();
+  void OnQuoteDelay(SOUI::EventArgs *event);
+  // A snapshot reaches the observers of its contract, then the draw orders
+  // (also for a contract the market tree lacks); bars and ticks reach their
+  // contract's observers and are dropped for an unknown one.
+  void OnQuote(SOUI::EventArgs *event);
+  void OnQuoteKline(SOUI::EventArgs *event);
+  void OnQuoteDetail(SOUI::EventArgs *event);
+  // The trade link's three, subscribed with the notify centre by the trade
+  // login (never through the event map, so that the login dialog has them
+  // alone while it runs). Always true.
+  bool OnTradeFrontConnected(SOUI::EventArgs *event);
+  bool OnTradeFrontDisconnected(SOUI::EventArgs *event);
+  bool OnTradeLoginResult(SOUI::EventArgs *event);
+  void OnTradeDelay(SOUI::EventArgs *event);
+  // Passive: the server's text, then a restart; initiative: the indicator
+  // only; any other kind ends the program.
+  void OnLogout(SOUI::EventArgs *event);
+  void OnFundUpdate();
+  void OnTradeUpdate();
+  // Both order lists and the order-result tip.
+  void OnOrderUpdate(SOUI::EventArgs *event);
+  // Both position lists, the charts' lines and a stop-rule query (34) for
+  // the pushed contract and side, also when the position is gone.
+  void OnPositionUpdate(SOUI::EventArgs *event);
+  void OnPositionFloat(SOUI::EventArgs *event);
+
+  // ---- fund figures (MainDlg_Fund.cpp)
+  // Reply of 21: ParseFund with its body.
+  void OnFundComplete(HttpResult *reply);
+  // Stores the numeric members of the reply's "data" in CUserInfo (a
+  // missing, null or non-numeric one keeps its figure), computes the risk
+  // from the stored equity and occupied deposit, and refreshes the bars.
+  void ParseFund(const char *text);
+  // The nine figures of CUserInfo and the currency's name into both bars,
+  // money in the display currency; nothing while its rate is not above 0.
+  void UpdateFundStatus();
+  // Context menu of either bar: flips the chosen pair in both bars, each by
+  // its own state, and keeps the other bar's state in the settings, which
+  // are saved also when the menu is dismissed. Always true.
+  bool OnFundMenu(SOUI::EventArgs *event);
+
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
   // of the two handlers is set: `command` for events whose arguments the
@@ -268,9 +331,17 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   Adapter *BindNewAdapter(const wchar_t *listName, SOUI::SMCListView *&list, Adapter *adapter);
   // The adapter of the list `listName` when it is an Adapter, else null.
   template <class Adapter>
-  Adapter *FindListAdapter(const wchar_t *listName, SOUI::SMCListView **list = nullptr);
+  Adapter *FindListAdapter(const wchar_t *listName, SOUI::SMCListView **list = nullptr) {
+    auto *found = FindChildByName2<SOUI::SMCListView>(listName);
+    if (found == nullptr) return nullptr;
+    if (list != nullptr) *list = found;
+    return dynamic_cast<Adapter *>(found->GetMcAdapter());
+  }
   void FillOrderList(const wchar_t *listName, HttpResult *reply);
   void QueryStopRulesOfPositions();
+  // Posts request 34 for the stop rules of one contract and side.
+  void QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
+                      const SOUI::SStringW &contractNo, int side);
   // Drops the four adapters' creation references.
   void ReleaseTradeLists();
   template <class Chart>
@@ -281,6 +352,18 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SKlViewWnd *ShownKlView();
   // Both charts' lines for the contracts they show.
   void RedrawPositionLines();
+
+  // Trade login, pushes and fund bars.
+  void SubscribeTradeLink();
+  void UnsubscribeTradeLink();
+  void OpenTradeSession();
+  void UploadLocalFavourites();
+  void ConfirmSavedDrawOrders();
+  void ShowFundFields();
+  void SetLinkState(const wchar_t *indicator, int icon, const wchar_t *tip);
+  void SetLinkTip(const wchar_t *indicator, const wchar_t *tip);
+  // Fires the command of the first widget of that name, when there is one.
+  void ClickButton(const wchar_t *name);
 
   int m_inited = 0;
   HANDLE m_tradeMutex = INVALID_HANDLE_VALUE;
@@ -294,3 +377,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
 };
+
+// Runs the password-change dialog modally over `owner`; its result (1 when
+// the password was changed).
+int ShowChangePwdDlg(HWND owner);

@@ -70,7 +70,7 @@ std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
       {.id = OptionQuery, .timeoutText = L"获取我的自选超时，请检查网络是否正常"},
       {.id = OptionAdd, .timeoutText = L"加入自选超时，请检查网络是否正常", .successText = L"加入自选成功"},
       {.id = OptionDel, .timeoutText = L"删除自选超时，请检查网络是否正常", .successText = L"删除自选成功"},
-      {.id = FundQuery, .timeoutText = L"获取资金超时，请检查网络是否正常"},
+      {.id = FundQuery, .timeoutText = L"获取资金超时，请检查网络是否正常", .onSuccess = &CMainDlg::OnFundComplete},
       {.id = CloseAll, .timeoutText = L"全部平仓超时，请检查网络是否正常"},
       {.id = QuickClose, .timeoutText = L"快捷平仓超时，请检查网络是否正常"},
       {.id = OrderReverse, .timeoutText = L"快捷反手超时，请检查网络是否正常"},
