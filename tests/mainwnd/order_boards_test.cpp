@@ -2,6 +2,7 @@
 // quote fields, spins, resets, the margin query, the conditional board's
 // prices), the commodity drop-down, and the openable and closable
 // quantities under the boards with the margin reply that feeds them.
+#include "Common/AppEvents.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
@@ -498,6 +499,30 @@ TEST_F(BoardQuantitiesTest, ClosableQuantitiesCountThePositionsOfTheBoardsContra
   EXPECT_TRUE(Find(L"rdo_quick_close")->IsDisabled());
   EXPECT_TRUE(Find(L"lay_three_pingcang")->IsDisabled());
   EXPECT_TRUE(Find(L"rdo_tradition_close")->IsDisabled());
+}
+
+TEST_F(BoardQuantitiesTest, FundAndPositionPushesRefreshTheQuantities) {
+  // Start-up declares the trade session's events.
+  SOUI::SNotifyCenter::getSingleton().addEvent(EventFundUpdate::EventID, EventFundUpdate::GetClassName());
+  SOUI::SNotifyCenter::getSingleton().addEvent(EventPositionUpdate::EventID, EventPositionUpdate::GetClassName());
+  Load(L"rb", L"2505");
+  PostReply(ContractMargin, MarginReply("SHFE", "rb", 3000).c_str());
+  ASSERT_EQ(OpenableShown(), L"33");
+  CUserInfo::GetInstance()->SetAvailable(9000);
+  FireEvent(new EventFundUpdate(nullptr));
+  EXPECT_EQ(OpenableShown(), L"3");
+
+  auto *push = new EventPositionUpdate(nullptr);
+  push->m_position.PositionNo = L"P9";
+  push->m_position.ExchangeNo = L"SHFE";
+  push->m_position.CommodityType = 'F';
+  push->m_position.CommodityNo = L"rb";
+  push->m_position.ContractNo = L"2505";
+  push->m_position.Side = 'S';
+  push->m_position.PositionQty = 6;
+  FireEvent(push);
+  EXPECT_EQ(CloseShown(), (std::vector<std::wstring>{L"6", L"0", L"6", L"0", L"6", L"0"}));
+  EXPECT_FALSE(Find(L"rdo_tradition_close")->IsDisabled());
 }
 
 }  // namespace
