@@ -11,6 +11,7 @@
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/BoardPrice.h"
+#include "controls/FloatProfitNotify.h"
 #include "controls/FloatProfitText.h"
 #include "controls/QuoteText.h"
 #include "controls/SpinButtonEx.h"
@@ -459,6 +460,19 @@ TEST_F(BoardQuantitiesTest, EveryMarginReplyRefreshesTheBoardsWithoutAWord) {
   PostReply(ContractMargin, "");
   EXPECT_EQ(m_boxes.TakeTexts(), (std::vector<std::wstring>{L"获取初始保证金超时，请检查网络是否正常"}));
   EXPECT_EQ(OpenableShown(), L"20");
+}
+
+TEST_F(BoardQuantitiesTest, EachOpenableTextJoinsTheListenersOnce) {
+  PostReply(ContractMargin, MarginReply("SHFE", "rb", 3000).c_str());
+  for (int i = 0; i < 3; ++i) Load(L"rb", L"2505");
+  ASSERT_EQ(OpenableShown(), L"33");
+  // Taken out once, a text listed once hears no more broadcasts.
+  for (const wchar_t *name : kOpenTexts) CFloatProfitNotifyList::GetInstance().Remove(Get<CFloatProfitText>(name));
+  CUserInfo::GetInstance()->SetAvailable(30000);
+  CFloatProfitNotifyList::GetInstance().Broadcast(0);
+  EXPECT_EQ(OpenableShown(), L"33");
+  m_window->UpdateBoardMarginFee();
+  EXPECT_EQ(OpenableShown(), L"10");
 }
 
 TEST_F(BoardQuantitiesTest, EqualCommodityNumbersOfTwoExchangesKeepTheirOwnMargins) {
