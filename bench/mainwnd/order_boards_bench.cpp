@@ -4,9 +4,9 @@
 // switch off (target: under 0.3 ms). Requests are kept by the REST
 // service's recording seam and dropped, so no worker runs.
 #include <benchmark/benchmark.h>
-#include <glog/logging.h>
 
-#include <filesystem>
+#include "support/bench_log_folder.h"
+
 #include <memory>
 #include <string>
 
@@ -84,16 +84,10 @@ BENCHMARK(BM_PriceAndSubmitOrder)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  // The order lines go to a log file in a private folder, as the program's
-  // go to its log folder.
-  std::string folder = (std::filesystem::temp_directory_path() / "order_boards_bench.XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return 1;
-  FLAGS_log_dir = folder;
-  google::InitGoogleLogging(argv[0]);
+  const BenchLogFolder log(argv[0]);
+  if (!log.Ready()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  google::ShutdownGoogleLogging();
-  std::filesystem::remove_all(folder);
   return 0;
 }
