@@ -218,10 +218,15 @@ CExchangeNode *FindExchange(SOUI::SStringW exchangeNo) {
   return it == MarketTree.end() ? nullptr : &it->second;
 }
 
+CContract *FindContract(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo,
+                        const SOUI::SStringW &contractNo) {
+  CExchangeNode *exchange = FindExchange(exchangeNo);
+  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(commodityNo) : nullptr;
+  return commodity != nullptr ? commodity->FindContract(contractNo) : nullptr;
+}
+
 CContract *FindContractOf(const CContractInfo &info) {
-  CExchangeNode *exchange = FindExchange(info.m_commodity.m_exchange.m_exchangeNo);
-  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(info.m_commodity.m_commodityNo) : nullptr;
-  return commodity != nullptr ? commodity->FindContract(info.m_contractNo) : nullptr;
+  return FindContract(info.m_commodity.m_exchange.m_exchangeNo, info.m_commodity.m_commodityNo, info.m_contractNo);
 }
 
 CExchangeMap GetExchangeMap() {

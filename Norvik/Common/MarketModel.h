@@ -118,8 +118,11 @@ extern CExchangeMap MarketTree;
 void LoadMarketTree();
 // The exchange of that exchange number, or null; never inserts.
 CExchangeNode *FindExchange(SOUI::SStringW exchangeNo);
-// The contract of `info`'s exchange no, commodity no and contract no, found
-// in three steps, or null when any of them is missing.
+// The contract of those exchange, commodity and contract numbers, found in
+// three steps, or null when any of them is missing.
+CContract *FindContract(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo,
+                        const SOUI::SStringW &contractNo);
+// The same for `info`'s exchange no, commodity no and contract no.
 CContract *FindContractOf(const CContractInfo &info);
 // A copy of the whole tree, snapshots included: costly with a full market
 // (a reader on the UI thread can walk MarketTree in place instead).

@@ -4,24 +4,7 @@
 
 #include "Utils/TextCompare.h"
 #include "Utils/UserConfig.h"
-
-namespace {
-
-std::wstring EscapeAttribute(const std::wstring &text) {
-  std::wstring escaped;
-  for (wchar_t c : text) {
-    switch (c) {
-      case L'&': escaped += L"&amp;"; break;
-      case L'<': escaped += L"&lt;"; break;
-      case L'>': escaped += L"&gt;"; break;
-      case L'"': escaped += L"&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
-}  // namespace
+#include "Utils/XmlText.h"
 
 CCurrencyRates *CCurrencyRates::GetInstance() {
   static CCurrencyRates *rates = new CCurrencyRates();
@@ -50,7 +33,7 @@ std::vector<std::wstring> CCurrencyRates::RadioElements() const {
   std::wstring chosen = CUserConfig::GetInstance()->GetCurrency();
   std::vector<std::wstring> elements;
   for (const auto &[name, rate] : m_rates) {
-    std::wstring escaped = EscapeAttribute(name);
+    std::wstring escaped = XmlEscaped(name);
     std::wstring element = L"<radio name=\"" + escaped +
                            L"\" pos=\"10,[5\" skin=\"radio_blue\" focusSkin=\"radio_focus\" text=\"" + escaped + L"\"";
     if (EqualsNoCase(name, chosen)) element += L" checked=\"1\"";

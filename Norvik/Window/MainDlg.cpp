@@ -66,10 +66,7 @@ int CMainDlg::OnCreate(LPCREATESTRUCT) {
 
 BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   // The start-up screen connected the quote session before this window.
-  if (auto *quoteState = FindChildByName2<SOUI::SImageWnd>(L"img_quote")) {
-    quoteState->SetIcon(2);
-    quoteState->SetToolTipText(L"行情已连接");
-  }
+  OnQuoteConnected();
   m_inited = 1;
   SetWindowText(ProductTitle());
   m_initRect = GetWindowRect();

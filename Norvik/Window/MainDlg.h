@@ -31,12 +31,14 @@
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
+#include <soui/controls/SListView.h>
 
 #include <windows.h>
 
 #include <span>
 #include <string>
 
+class CContract;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
 class CPositionDetailAdapter;
@@ -46,6 +48,7 @@ struct ControlBinding;
 namespace SOUI {
 class SFSViewWnd;
 class SKlViewWnd;
+class SListBox;
 class SMCListView;
 }  // namespace SOUI
 
@@ -139,6 +142,111 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // ("src"); a chart showing that contract redraws its lines.
   void OnStopProfitLossComplete(HttpResult *reply);
 
+  // ---- order boards (MainDlg_Board.cpp, MainDlg_BoardQuantities.cpp)
+  // Loads `contract` (of the market tree, not null) into the four order
+  // boards: the contract edits (code, id as user data; the edits' change
+  // notification held back while written), the live price texts with the
+  // quote field of each board's price mode, the price spins' step (the
+  // tick), the board resets, the closable and openable quantities, the
+  // margin query (46, only with a session token and the contract in the
+  // local database) and the conditional board's prices.
+  void SelectBoardContract(CContract *contract);
+  // Fills `list` (emptied by the caller) with the commodities whose number
+  // contains `text`, "number  name" with the commodity row's id as data, and
+  // shows it sized to them (20 pixels a row, 25 for one, at most 150);
+  // hides it when none matches. A null list is left alone.
+  void FillCommodityList(SOUI::SListBox *list, const SOUI::SStringW &text);
+  // The openable quantities of the quick, three-key and traditional boards:
+  // each board's two texts get the cached margin of its contract's
+  // commodity and its trade currency's rate and join the float-profit
+  // listeners, which are then told once to recompute.
+  void UpdateBoardMarginFee();
+  // The closable quantities of the three boards, from the positions of each
+  // board's contract (shorts close on the buy row, longs on the sell row),
+  // and the close controls each board enables by whether any are held.
+  void UpdateBoardCloseQty();
+  // Reply of 46, refused or not: a success stores the commodity's margin
+  // and fee in the cache; every reply refreshes the openable quantities.
+  void OnContractMarginReply(HttpResult *reply);
+
+  // ---- order entry (MainDlg_OrderEntry.cpp)
+  // The price rule for the board handlers (BoardPrice.h): true with the
+  // price and order type of an order of `side` in the combo text `modeText`.
+  // False when the quote the mode reads is missing (nothing shown), or when
+  // a typed price does not start with a number ("下单价格不正确" shown).
+  bool TakeBoardPrice(const CContract &contract, int side, const wchar_t *modeText, double *price,
+                      int *orderType);
+  // Shows the order for confirmation when the user's settings ask for it;
+  // true to send it (also when nothing was shown), false when declined.
+  bool ConfirmOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+  // Posts the order (9) with the session token, logs it and hands it to the
+  // follow manager with the same values. An order whose side is not 'B' or
+  // 'S', or whose effect is not 'O' or 'C', is refused with an error line
+  // and goes nowhere.
+  void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+
+  // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
+  // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
+  // nothing with the streamlined layout; otherwise hides a shown trade pane
+  // (the chart area then leaves room for its status bar while logged in),
+  // shows a hidden one while logged in, and without a login runs the trade
+  // login dialog and, after a good login, opens the session: link
+  // indicator, trade refresh, risk disclosure, login state 2, the pane on
+  // its trading page, the login mutex, the panels, the favourites upload
+  // and the saved draw orders. False only without spr_main or its pane 1.
+  bool OnTradeButton(SOUI::EventArgs *event);
+  // Applies the account's settings to the trade pane's radios, price
+  // combos, board tabs and both bars' fund pairs.
+  void InitTradePanels();
+  // Destroys the window and starts the program's own file again, without
+  // arguments; the new process is not checked.
+  void RestartProgram();
+
+  // ---- trade and quote pushes (MainDlg_Pushes.cpp), one per notify-centre
+  // event; those taking no arguments read nothing of theirs.
+  void OnQuoteConnected();
+  void OnQuoteDisconnected();
+  void OnQuoteDelay(SOUI::EventArgs *event);
+  // A snapshot reaches the observers of its contract, then the draw orders
+  // (also for a contract the market tree lacks); bars and ticks reach their
+  // contract's observers and are dropped for an unknown one.
+  void OnQuote(SOUI::EventArgs *event);
+  void OnQuoteKline(SOUI::EventArgs *event);
+  void OnQuoteDetail(SOUI::EventArgs *event);
+  // The trade link's three, subscribed with the notify centre by the trade
+  // login (never through the event map, so that the login dialog has them
+  // alone while it runs). Always true.
+  bool OnTradeFrontConnected(SOUI::EventArgs *event);
+  bool OnTradeFrontDisconnected(SOUI::EventArgs *event);
+  bool OnTradeLoginResult(SOUI::EventArgs *event);
+  void OnTradeDelay(SOUI::EventArgs *event);
+  // Passive: the server's text, then a restart; initiative: the indicator
+  // only; any other kind ends the program.
+  void OnLogout(SOUI::EventArgs *event);
+  void OnFundUpdate();
+  void OnTradeUpdate();
+  // Both order lists and the order-result tip.
+  void OnOrderUpdate(SOUI::EventArgs *event);
+  // Both position lists, the charts' lines and a stop-rule query (34) for
+  // the pushed contract and side, also when the position is gone.
+  void OnPositionUpdate(SOUI::EventArgs *event);
+  void OnPositionFloat(SOUI::EventArgs *event);
+
+  // ---- fund figures (MainDlg_Fund.cpp)
+  // Reply of 21: ParseFund with its body.
+  void OnFundComplete(HttpResult *reply);
+  // Stores the numeric members of the reply's "data" in CUserInfo (a
+  // missing, null or non-numeric one keeps its figure), computes the risk
+  // from the stored equity and occupied deposit, and refreshes the bars.
+  void ParseFund(const char *text);
+  // The nine figures of CUserInfo and the currency's name into both bars,
+  // money in the display currency; nothing while its rate is not above 0.
+  void UpdateFundStatus();
+  // Context menu of either bar: flips the chosen pair in both bars, each by
+  // its own state, and keeps the other bar's state in the settings, which
+  // are saved also when the menu is dismissed. Always true.
+  bool OnFundMenu(SOUI::EventArgs *event);
+
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
   // of the two handlers is set: `command` for events whose arguments the
@@ -223,9 +331,17 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   Adapter *BindNewAdapter(const wchar_t *listName, SOUI::SMCListView *&list, Adapter *adapter);
   // The adapter of the list `listName` when it is an Adapter, else null.
   template <class Adapter>
-  Adapter *FindListAdapter(const wchar_t *listName, SOUI::SMCListView **list = nullptr);
+  Adapter *FindListAdapter(const wchar_t *listName, SOUI::SMCListView **list = nullptr) {
+    auto *found = FindChildByName2<SOUI::SMCListView>(listName);
+    if (found == nullptr) return nullptr;
+    if (list != nullptr) *list = found;
+    return dynamic_cast<Adapter *>(found->GetMcAdapter());
+  }
   void FillOrderList(const wchar_t *listName, HttpResult *reply);
   void QueryStopRulesOfPositions();
+  // Posts request 34 for the stop rules of one contract and side.
+  void QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
+                      const SOUI::SStringW &contractNo, int side);
   // Drops the four adapters' creation references.
   void ReleaseTradeLists();
   template <class Chart>
@@ -236,6 +352,18 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SKlViewWnd *ShownKlView();
   // Both charts' lines for the contracts they show.
   void RedrawPositionLines();
+
+  // Trade login, pushes and fund bars.
+  void SubscribeTradeLink();
+  void UnsubscribeTradeLink();
+  void OpenTradeSession();
+  void UploadLocalFavourites();
+  void ConfirmSavedDrawOrders();
+  void ShowFundFields();
+  void SetLinkState(const wchar_t *indicator, int icon, const wchar_t *tip);
+  void SetLinkTip(const wchar_t *indicator, const wchar_t *tip);
+  // Fires the command of the first widget of that name, when there is one.
+  void ClickButton(const wchar_t *name);
 
   int m_inited = 0;
   HANDLE m_tradeMutex = INVALID_HANDLE_VALUE;
@@ -249,3 +377,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
 };
+
+// Runs the password-change dialog modally over `owner`; its result (1 when
+// the password was changed).
+int ShowChangePwdDlg(HWND owner);

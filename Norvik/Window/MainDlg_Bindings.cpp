@@ -9,6 +9,13 @@
 
 std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
   static const std::vector<ControlBinding<CMainDlg>> kBindings = {
+      // The fund menu of both status bars; the trade button and the lock
+      // page's quit button.
+      {BindPlace::kWholeTree, L"lay_status_chart", SOUI::EventCtxMenu::EventID, &CMainDlg::OnFundMenu},
+      {BindPlace::kWholeTree, L"lay_status", SOUI::EventCtxMenu::EventID, &CMainDlg::OnFundMenu},
+      {BindPlace::kWholeTree, L"btn_trade", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
+      {BindPlace::kWholeTree, L"btn_login_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
+      {BindPlace::kWholeTree, L"btn_unlock_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
   };
   return kBindings;
 }

@@ -17,6 +17,20 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {SOUI::EVT_CMD, L"btn_restore", &CMainDlg::SendRestore, nullptr},
       {EventFSView::EventID, L"spr_fsview", nullptr, &CMainDlg::OnShowFs},
       {EventKLView::EventID, L"spr_klview", nullptr, &CMainDlg::OnShowKl},
+      // The trade and quote sessions' pushes, from any sender.
+      {EventLogout::EventID, nullptr, nullptr, &CMainDlg::OnLogout},
+      {EventFundUpdate::EventID, nullptr, &CMainDlg::OnFundUpdate, nullptr},
+      {EventOrderUpdate::EventID, nullptr, nullptr, &CMainDlg::OnOrderUpdate},
+      {EventTradeUpdate::EventID, nullptr, &CMainDlg::OnTradeUpdate, nullptr},
+      {EventPositionUpdate::EventID, nullptr, nullptr, &CMainDlg::OnPositionUpdate},
+      {EventPositionFloat::EventID, nullptr, nullptr, &CMainDlg::OnPositionFloat},
+      {EventDelay::EventID, nullptr, nullptr, &CMainDlg::OnTradeDelay},
+      {EventQuoteFrontConnected::EventID, nullptr, &CMainDlg::OnQuoteConnected, nullptr},
+      {EventQuotFrontDisconnected::EventID, nullptr, &CMainDlg::OnQuoteDisconnected, nullptr},
+      {EventQuote::EventID, nullptr, nullptr, &CMainDlg::OnQuote},
+      {EventQuoteKline::EventID, nullptr, nullptr, &CMainDlg::OnQuoteKline},
+      {EventQuoteDetail::EventID, nullptr, nullptr, &CMainDlg::OnQuoteDetail},
+      {EventQuoteDelay::EventID, nullptr, nullptr, &CMainDlg::OnQuoteDelay},
   };
   return kRoutes;
 }

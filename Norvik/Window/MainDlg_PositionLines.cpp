@@ -64,9 +64,7 @@ template <class Chart>
 void CMainDlg::UpdatePositionLines(Chart *chart, const SOUI::SStringW &exchangeNo, int commodityType,
                                    const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo) {
   if (chart == nullptr) return;
-  CExchangeNode *exchange = FindExchange(exchangeNo);
-  CCommodityNode *commodity = exchange != nullptr ? exchange->FindCommodity(commodityNo) : nullptr;
-  CContract *contract = commodity != nullptr ? commodity->FindContract(contractNo) : nullptr;
+  CContract *contract = FindContract(exchangeNo, commodityNo, contractNo);
   if (contract == nullptr) return;
   std::vector<CStopSettingRecord> rules;
   if (m_holdsAdapter != nullptr) {

@@ -111,14 +111,6 @@ void CMainDlg::QueryTodayFills() { PostTokenQuery(TodayFill, GetHwnd()); }
 void CMainDlg::QueryFund() { PostTokenQuery(FundQuery, GetHwnd()); }
 void CMainDlg::QueryConditionOrders() { PostTokenQuery(ConditionQry, GetHwnd()); }
 
-template <class Adapter>
-Adapter *CMainDlg::FindListAdapter(const wchar_t *listName, SOUI::SMCListView **list) {
-  auto *found = FindChildByName2<SOUI::SMCListView>(listName);
-  if (found == nullptr) return nullptr;
-  if (list != nullptr) *list = found;
-  return dynamic_cast<Adapter *>(found->GetMcAdapter());
-}
-
 void CMainDlg::OnTodayFillsComplete(HttpResult *reply) {
   auto *adapter = FindListAdapter<CDealsMcAdapter>(L"mclv_deal");
   if (adapter == nullptr) return;
@@ -150,7 +142,7 @@ void CMainDlg::OnPositionsComplete(HttpResult *reply) {
     m_holdDetailAdapter->notifyDataSetChanged();
   }
   QueryStopRulesOfPositions();
-  // The boards' closable quantities follow the new positions here.
+  UpdateBoardCloseQty();
   RedrawPositionLines();
 }
 
@@ -160,13 +152,19 @@ void CMainDlg::QueryStopRulesOfPositions() {
   for (int i = 0; i < rows; ++i) {
     CPositionRecord row;
     m_holdsAdapter->GetRow(i, row);
-    auto *entity = new CPLHttpEntity();
-    entity->SetToken(CUserInfo::GetInstance()->GetToken());
-    entity->SetExchangeNo(row.Key.ExchangeNo);
-    entity->SetCommodityType(row.Key.CommodityType);
-    entity->SetCommodityNo(row.Key.CommodityNo);
-    entity->SetContractNo(row.Key.ContractNo);
-    entity->SetMatchSide(row.Key.MatchSide);
-    PostHttpRequest(StopWinLossQuery, GetHwnd(), entity);
+    QueryStopRules(row.Key.ExchangeNo, row.Key.CommodityType, row.Key.CommodityNo, row.Key.ContractNo,
+                   row.Key.MatchSide);
   }
+}
+
+void CMainDlg::QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
+                              const SOUI::SStringW &contractNo, int side) {
+  auto *entity = new CPLHttpEntity();
+  entity->SetToken(CUserInfo::GetInstance()->GetToken());
+  entity->SetExchangeNo(exchangeNo);
+  entity->SetCommodityType(commodityType);
+  entity->SetCommodityNo(commodityNo);
+  entity->SetContractNo(contractNo);
+  entity->SetMatchSide(side);
+  PostHttpRequest(StopWinLossQuery, GetHwnd(), entity);
 }

@@ -1,26 +1,8 @@
 #include "chart/QuoteBoard.h"
 
+#include "Utils/XmlText.h"
+
 #include <algorithm>
-
-namespace {
-
-// The text with XML's five special characters written as entities.
-SOUI::SStringW XmlEscaped(const SOUI::SStringW &text) {
-  std::wstring out;
-  for (wchar_t c : text.str()) {
-    switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      case L'\'': out += L"&apos;"; break;
-      default: out += c;
-    }
-  }
-  return SOUI::SStringW(out);
-}
-
-}  // namespace
 
 std::vector<const CExchangeInfo *> ExchangeTabOrder(const CExchangeMap &tree) {
   std::vector<const CExchangeInfo *> order;
@@ -39,8 +21,8 @@ SOUI::SStringW ExchangeTabXml(const CExchangeInfo &exchange) {
       L"<radio2 skin =\"skin_tab_bottom\" focusSkin=\"skin_null\" name=\"%s\" data=\"%I64d\" "
       L"pos=\"[0,2,@102,@21\" colorTextHover=\"#1D4AD5\" colorTextPush=\"#1D4AD5\">"
       L"<text pos=\"0,0,-0,-0\" text=\"%s\" align=\"center\" valign=\"middle\"/></radio2>",
-      XmlEscaped(exchange.m_exchangeNo).c_str(), static_cast<long long>(exchange.m_id),
-      XmlEscaped(exchange.m_exchangeName).c_str());
+      XmlEscaped(exchange.m_exchangeNo.c_str()).c_str(), static_cast<long long>(exchange.m_id),
+      XmlEscaped(exchange.m_exchangeName.c_str()).c_str());
   return xml;
 }
 

@@ -4,12 +4,11 @@
 // program) and the regroup of the whole list, as the main window runs it
 // for every floating-profit push. Goal: under 1 ms per push.
 #include <benchmark/benchmark.h>
-#include <glog/logging.h>
+
+#include "support/bench_log_folder.h"
 
 #include "Window/Adapter/HoldsMcAdapter.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using namespace SOUI;
@@ -62,16 +61,10 @@ BENCHMARK(BM_PositionFloatPush)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  // The push's log line goes to a file in a private folder, as the
-  // program's log goes to its log folder.
-  std::string folder = (std::filesystem::temp_directory_path() / "position_float_bench.XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return 1;
-  FLAGS_log_dir = folder;
-  google::InitGoogleLogging(argv[0]);
+  const BenchLogFolder log(argv[0]);
+  if (!log.Ready()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  google::ShutdownGoogleLogging();
-  std::filesystem::remove_all(folder);
   return 0;
 }

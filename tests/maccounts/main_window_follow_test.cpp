@@ -9,6 +9,7 @@
 #include "Window/MAccounts/OrderDlg.h"
 #include "maccounts/follow_front.h"
 #include "support/main_window_fixture.h"
+#include "support/market_contract.h"
 
 namespace {
 
@@ -96,6 +97,21 @@ TEST_F(MainWindowFollowOrdersTest, EachOperationReachesTheFollowerAsItsRecord) {
   // A cancel starts with the follower's order query.
   main.FollowCancelOrder(L"SHFE", L"rb", L"2305", 'F', '2', 'S', 3500.2, 3, 'C');
   EXPECT_TRUE(m_front.WaitRequests(kCtpReqQryOrder, 1));
+}
+
+TEST_F(MainWindowFollowOrdersTest, SubmittedOrderReachesTheFollowerWithTheSameValues) {
+  CMainDlg &main = OpenMainWindow();
+  AccountNodifySetFollow(true);
+  const CContract &contract = AddMarketContract(L"SHFE", 'F', L"rb", L"2305", 1);
+  main.SubmitOrder(contract, 'B', 'O', '2', 2, 3600);
+  const auto order = Order(0);
+  EXPECT_EQ(order.instrumentid(), "rb2305");
+  EXPECT_EQ(order.exchangeid(), "SHFE");
+  EXPECT_EQ(order.orderpricetype(), '2');
+  EXPECT_EQ(order.direction(), '0');
+  EXPECT_EQ(order.comboffsetflag(), "0");
+  EXPECT_EQ(order.limitprice(), 3600);
+  EXPECT_EQ(order.volumetotaloriginal(), 2);
 }
 
 TEST_F(MainWindowFollowOrdersTest, SwitchedOffTheOperationsSendNothing) {

@@ -229,6 +229,19 @@ TEST_F(HostTest, TheMessageHookSeesEveryMessageBeforeTheMap) {
   dlg.DestroyWindow();
 }
 
+// A process-long window (a pop-up) is destroyed and created again; its
+// widgets are those of the new creation alone.
+TEST_F(HostTest, AHostCreatedAgainBuildsItsTreeAfresh) {
+  TestDialog dlg;
+  ASSERT_NE(dlg.Create(nullptr), nullptr);
+  const UINT children = dlg.GetChildrenCount();
+  ASSERT_GT(children, 0u);
+  dlg.DestroyWindow();
+  ASSERT_NE(dlg.Create(nullptr), nullptr);
+  EXPECT_EQ(dlg.GetChildrenCount(), children);
+  dlg.DestroyWindow();
+}
+
 TEST_F(HostTest, MessageMapEntriesFallThroughInOrder) {
   TestDialog dlg;
   ASSERT_NE(dlg.Create(nullptr), nullptr);

@@ -1,0 +1,164 @@
+// What the quick, three-key and traditional boards show under their
+// quantity: how many lots the account can open (from the available funds,
+// the commodity's cached margin and the trade currency's rate) and close
+// (from the positions held in the board's contract), and the reply that
+// fills the margin cache.
+#include "Utils/CurrencyRates.h"
+#include "Utils/DBManager.h"
+#include "Utils/Encoding.h"
+#include "Utils/HttpResult.h"
+#include "Utils/MarginFeeCache.h"
+#include "Utils/UserInfo.h"
+#include "Window/Adapter/PositionList.h"
+#include "Window/MainDlg.h"
+#include "controls/FloatProfitNotify.h"
+#include "controls/FloatProfitText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One board's contract edit and its quantity texts.
+struct QuantityBoard {
+  const wchar_t *contractEdit;
+  const wchar_t *buyOpen;
+  const wchar_t *sellOpen;
+  const wchar_t *buyClose;
+  const wchar_t *sellClose;
+};
+
+constexpr QuantityBoard kQuickBoard = {L"edt_quick_contract", L"txt_quick_buyopen", L"txt_quick_sellopen",
+                                       L"txt_quick_buyclose", L"txt_quick_sellclose"};
+constexpr QuantityBoard kThreeBoard = {L"edt_three_contract", L"txt_three_buyopen", L"txt_three_sellopen",
+                                       L"txt_three_buyclose", L"txt_three_sellclose"};
+constexpr QuantityBoard kTraditionBoard = {L"edt_tradition_contract", L"txt_tradition_buyopen",
+                                           L"txt_tradition_sellopen", L"txt_tradition_buyclose",
+                                           L"txt_tradition_sellclose"};
+constexpr const QuantityBoard *kQuantityBoards[] = {&kQuickBoard, &kThreeBoard, &kTraditionBoard};
+
+// The detail of the contract whose id the board's contract edit carries;
+// false when the edit is missing or the contract is not in the database.
+bool ReadBoardContract(SOUI::SWindow *root, const QuantityBoard &board, CContractDetailRecord *detail) {
+  SOUI::SWindow *edit = root->FindChildByName(board.contractEdit);
+  if (edit == nullptr) return false;
+  return DBSelectContractDetailById(static_cast<int64_t>(edit->GetUserData()), *detail);
+}
+
+void SetEnabled(SOUI::SWindow *root, const wchar_t *name, bool enabled) {
+  if (SOUI::SWindow *control = root->FindChildByName(name)) control->SetAttribute(L"enable", enabled ? L"1" : L"0");
+}
+
+void WriteCount(SOUI::SWindow *root, const wchar_t *name, int count) {
+  SOUI::SWindow *text = root->FindChildByName(name);
+  if (text == nullptr) return;
+  SOUI::SStringW shown;
+  shown.Format(L"%d", count);
+  text->SetWindowText(shown);
+}
+
+// The controls that offer closing, by whether the board's contract is held.
+void EnableCloseControls(SOUI::SWindow *root, const QuantityBoard &board, bool held) {
+  if (&board == &kQuickBoard) {
+    if (!held) {
+      if (SOUI::SWindow *open = root->FindChildByName(L"rdo_quick_open")) open->SetCheck(TRUE);
+      SetEnabled(root, L"rdo_quick_close", false);
+      return;
+    }
+    SOUI::SWindow *automatic = root->FindChildByName(L"chk_quick_cpauto");
+    if (automatic != nullptr && automatic->IsChecked()) {
+      if (SOUI::SWindow *close = root->FindChildByName(L"rdo_quick_close")) close->SetCheck(TRUE);
+    } else {
+      SetEnabled(root, L"rdo_quick_close", true);
+    }
+  } else if (&board == &kThreeBoard) {
+    SetEnabled(root, L"lay_three_pingcang", held);
+  } else {
+    SetEnabled(root, L"rdo_tradition_close", held);
+  }
+}
+
+// A text of the reply, or empty when it is missing or not a text.
+std::wstring TextOf(const nlohmann::json &object, const char *key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_string() ? Utf8ToWide(it->get<std::string>()) : std::wstring();
+}
+
+template <class T>
+T NumberOf(const nlohmann::json &object, const char *key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<T>() : T{};
+}
+
+// The member `key` of "data" when it is an object; null otherwise.
+const nlohmann::json *DataMember(const nlohmann::json &reply, const char *key) {
+  const auto data = reply.find("data");
+  if (data == reply.end() || !data->is_object()) return nullptr;
+  const auto member = data->find(key);
+  return member != data->end() && member->is_object() ? &*member : nullptr;
+}
+
+}  // namespace
+
+void CMainDlg::UpdateBoardMarginFee() {
+  for (const QuantityBoard *board : kQuantityBoards) {
+    CContractDetailRecord detail;
+    if (!ReadBoardContract(this, *board, &detail)) continue;
+    const CMarginFeeItem item =
+        CMarginFeeCache::GetInstance()->Find(detail.m_exchangeNo, detail.m_commodityType, detail.m_commodityNo);
+    const double rate = CCurrencyRates::GetInstance()->GetRate(detail.m_tradeCurrency.c_str());
+    SOUI::SStringW bail;
+    bail.Format(L"%f", item.margin);
+    SOUI::SStringW rateText;
+    rateText.Format(L"%f", rate);
+    for (const wchar_t *name : {board->buyOpen, board->sellOpen}) {
+      auto *text = FindChildByName2<CFloatProfitText>(name);
+      if (text == nullptr) continue;
+      text->SetAttribute(L"bail", bail);
+      text->SetAttribute(L"rate", rateText);
+      CFloatProfitNotifyList::GetInstance().Add(text);
+    }
+  }
+  CFloatProfitNotifyList::GetInstance().Broadcast(static_cast<float>(CUserInfo::GetInstance()->GetFloatProfit()));
+}
+
+void CMainDlg::UpdateBoardCloseQty() {
+  for (const QuantityBoard *board : kQuantityBoards) {
+    CContractDetailRecord detail;
+    if (!ReadBoardContract(this, *board, &detail)) continue;
+    const std::vector<CPositionRecord> positions =
+        FindPositions(detail.m_exchangeNo.c_str(), detail.m_commodityType, detail.m_commodityNo.c_str(),
+                      detail.m_contractNo.c_str());
+    int longs = 0;
+    int shorts = 0;
+    for (const CPositionRecord &position : positions) {
+      if (position.Key.MatchSide == 'B') longs += position.PositionQty;
+      if (position.Key.MatchSide == 'S') shorts += position.PositionQty;
+    }
+    // The three-key board enables its close area after the texts, the
+    // others before them.
+    const bool held = !positions.empty();
+    if (board != &kThreeBoard) EnableCloseControls(this, *board, held);
+    WriteCount(this, board->buyClose, shorts);
+    WriteCount(this, board->sellClose, longs);
+    if (board == &kThreeBoard) EnableCloseControls(this, *board, held);
+  }
+}
+
+void CMainDlg::OnContractMarginReply(HttpResult *reply) {
+  const nlohmann::json body = nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
+  if (body.is_object() && NumberOf<long long>(body, "code") == 0) {
+    CMarginFeeItem item;
+    if (const nlohmann::json *margin = DataMember(body, "Margin")) {
+      item.margin = NumberOf<double>(*margin, "MarginValue");
+      item.key = TextOf(*margin, "ExchangeCode");
+      item.type = NumberOf<int>(*margin, "CommodityType");
+      item.code = TextOf(*margin, "CommodityNo");
+    }
+    if (const nlohmann::json *fee = DataMember(body, "Fee")) item.fee = NumberOf<double>(*fee, "FeeValue");
+    CMarginFeeCache::GetInstance()->Upsert(item);
+  }
+  UpdateBoardMarginFee();
+}
