@@ -110,10 +110,6 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
   m_hOwner = hWndParent;
   Hosts()[m_hWnd] = this;
   SetContainer(this);
-  // Created again after a destruction, the host builds its tree afresh:
-  // the widgets of the window before go, with whatever they hold of the
-  // resources of their time.
-  while (SWindow *child = GetWindow(GSW_FIRSTCHILD)) DestroyChild(child);
   if (root) InitFromXml(root);
 
   const int w = nWidth > 0 ? nWidth : (m_szLayout.cx > 0 ? m_szLayout.cx : kDefaultWidth);
