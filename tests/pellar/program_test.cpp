@@ -1,6 +1,7 @@
 // The Pellar program as its caller sees it: started by a caller window of
 // this test process, each instance in a program folder of its own, its
 // followers on CTP-protocol test fronts.
+#include <unistd.h>
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ constexpr DWORD kWaitMs = 30000;
 constexpr DWORD kQuietMs = 300;
 
 WPARAM Code(BridgeCommand command) { return static_cast<WPARAM>(command); }
+
+// Instance keys name machine-wide mutexes: each test process takes its own,
+// so tests running side by side never hand their callers to each other.
+std::wstring InstanceKey(const wchar_t *name) { return name + (L"-" + std::to_wstring(getpid())); }
 
 std::string ReadText(const std::filesystem::path &path) {
   std::ifstream in(path);
@@ -67,7 +72,7 @@ class PellarProgramTest : public ::testing::Test {
     }
   }
 
-  pid_t Start(peers::PellarCaller &caller, const std::wstring &key = L"k1") {
+  pid_t Start(peers::PellarCaller &caller, const std::wstring &key = InstanceKey(L"k1")) {
     return caller.Start(m_program, caller.CommandLine(key, L"7001"));
   }
 
@@ -213,7 +218,7 @@ TEST_F(PellarProgramTest, SecondStartHandsItsCallerOverOnceTheFirstCallerIsGone)
 
   // Another key is an instance of its own.
   peers::PellarCaller other;
-  const pid_t otherPid = Start(other, L"k2");
+  const pid_t otherPid = Start(other, InstanceKey(L"k2"));
   const HWND otherBridge = other.WaitHello(kWaitMs);
   ASSERT_NE(otherBridge, nullptr);
   EXPECT_NE(otherBridge, bridge);

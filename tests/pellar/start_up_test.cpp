@@ -1,5 +1,6 @@
 // Pellar's start-up steps before its window: the command line, the one
 // instance per key with its hand-over, and the log files.
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <glog/logging.h>
@@ -111,6 +112,10 @@ void PumpMessages() {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
+// Instance keys name machine-wide mutexes: each test process takes its own,
+// so tests running side by side never hand their callers to each other.
+std::wstring InstanceKey(const wchar_t *name) { return name + (L"-" + std::to_wstring(getpid())); }
+
 class SingleInstanceTest : public ::testing::Test {
  protected:
   SingleInstanceTest() {
@@ -127,25 +132,25 @@ class SingleInstanceTest : public ::testing::Test {
 };
 
 TEST_F(SingleInstanceTest, SecondStartOfAKeyHandsItsCallerOverAndEnds) {
-  HANDLE first = ClaimInstance(L"k1", m_caller.Handle());
+  HANDLE first = ClaimInstance(InstanceKey(L"k1"), m_caller.Handle());
   ASSERT_NE(first, nullptr);
   PumpMessages();
   EXPECT_TRUE(m_handOvers.empty());
 
   TestWindow secondCaller;
-  EXPECT_EQ(ClaimInstance(L"k1", secondCaller.Handle()), nullptr);
+  EXPECT_EQ(ClaimInstance(InstanceKey(L"k1"), secondCaller.Handle()), nullptr);
   PumpMessages();
   ASSERT_EQ(m_handOvers.size(), 1u);
   EXPECT_EQ(m_handOvers[0].first, static_cast<WPARAM>(BridgeCommand::HandOver));
   EXPECT_EQ(m_handOvers[0].second, secondCaller.Handle());
 
   // Another key is an instance of its own.
-  HANDLE other = ClaimInstance(L"k2", m_caller.Handle());
+  HANDLE other = ClaimInstance(InstanceKey(L"k2"), m_caller.Handle());
   EXPECT_NE(other, nullptr);
 
   // The key is free again once its instance has closed the mutex.
   CloseHandle(first);
-  HANDLE again = ClaimInstance(L"k1", m_caller.Handle());
+  HANDLE again = ClaimInstance(InstanceKey(L"k1"), m_caller.Handle());
   EXPECT_NE(again, nullptr);
   PumpMessages();
   EXPECT_EQ(m_handOvers.size(), 1u);
