@@ -13,6 +13,7 @@
 #include "Window/ContOperate/TransLoginDlg.h"
 #include "Window/DrawOrderConfirmDlg.h"
 
+#include "http/LogCapture.h"
 #include "mainwnd/trade_session_fixture.h"
 
 #include <soui/SMessageLoop.h>
@@ -242,6 +243,19 @@ TEST_F(TradeLoginTest, AGoodLoginOpensTheSession) {
   // The mark goes with the window.
   CloseMainWindow();
   EXPECT_FALSE(MutexHeld(L"8888-pc-wp-10086"));
+}
+
+TEST_F(TradeLoginTest, ALoginMarkThatCannotBeMadeLeavesOneWarningAndTheLoginGoesOn) {
+  // Names of more than 240 bytes cannot be held.
+  CUserInfo::GetInstance()->SetBrokerId(std::wstring(250, L'b'));
+  LogCapture log;
+  PressTrade();
+  EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
+  EXPECT_TRUE(PaneShown());
+  int warnings = 0;
+  for (const LogCapture::Line &line : log.Lines())
+    warnings += line.severity == google::GLOG_WARNING && line.text.find("single-login mark") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(TradeLoginTest, AnEmptyNickShowsTheAccount) {
