@@ -62,9 +62,8 @@ void CMainDlg::UnsubscribeTradeLink() {
   SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
   center.unsubscribeEvent(EventFrontConnected::EventID,
                           SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeFrontConnected, this));
-  center.unsubscribeEvent(
-      EventFrontDisconnected::EventID,
-      SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeFrontDisconnected, this));
+  center.unsubscribeEvent(EventFrontDisconnected::EventID, SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(
+                                                               &CMainDlg::OnTradeFrontDisconnected, this));
   center.unsubscribeEvent(EventLogin::EventID,
                           SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeLoginResult, this));
 }
@@ -182,8 +181,7 @@ void CMainDlg::InitTradePanels() {
   };
   static constexpr SettingRadios kSettingRadios[] = {
       {&CUserConfig::GetOrderVerify, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no", nullptr},
-      {&CUserConfig::GetCustomize, L"rdo_customcontract_yes", L"rdo_customcontract_no",
-       &CMainDlg::OpenQuoteBoardTab},
+      {&CUserConfig::GetCustomize, L"rdo_customcontract_yes", L"rdo_customcontract_no", &CMainDlg::OpenQuoteBoardTab},
       {&CUserConfig::GetStreamline, L"rdo_streamline_yes", L"rdo_streamline_no", nullptr},
       {&CUserConfig::GetOrderTip, L"rdo_ordertip_yes", L"rdo_ordertip_no", nullptr},
       {&CUserConfig::GetLimitPrice, L"rdo_fixedprice", L"rdo_marketprice", &CMainDlg::SelectBoardPriceModes},

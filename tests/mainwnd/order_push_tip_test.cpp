@@ -34,13 +34,13 @@ struct StateCase {
 };
 
 const StateCase kStates[] = {
-    {'0', L"指令失败", 0, false},   {'1', L"已受理", 0, true},      {'2', L"部分成交", 0, true},
-    {'3', L"完全成交", 1, false},   {'4', L"部分撤单", 0, false},   {'5', L"完全撤单", 1, false},
-    {'6', L"已到期", 0, false},     {'7', L"已挂起", 0, false},     {'8', L"已撤余单", 0, false},
-    {'9', L"系统上报", 0, true},    {'A', L"策略待触发", 0, false}, {'B', L"交易所待触发", 0, true},
-    {'C', L"已排队", 0, true},      {'D', L"待撤消", 0, false},     {'E', L"待修改", 0, false},
-    {'F', L"策略删除", 0, false},   {'G', L"询价成功", 0, false},   {'H', L"已申请", 0, false},
-    {'I', L"用户提交", 0, false},   {'Z', L"", 1, false},           {0, L"", 1, false},
+    {'0', L"指令失败", 0, false}, {'1', L"已受理", 0, true},      {'2', L"部分成交", 0, true},
+    {'3', L"完全成交", 1, false}, {'4', L"部分撤单", 0, false},   {'5', L"完全撤单", 1, false},
+    {'6', L"已到期", 0, false},   {'7', L"已挂起", 0, false},     {'8', L"已撤余单", 0, false},
+    {'9', L"系统上报", 0, true},  {'A', L"策略待触发", 0, false}, {'B', L"交易所待触发", 0, true},
+    {'C', L"已排队", 0, true},    {'D', L"待撤消", 0, false},     {'E', L"待修改", 0, false},
+    {'F', L"策略删除", 0, false}, {'G', L"询价成功", 0, false},   {'H', L"已申请", 0, false},
+    {'I', L"用户提交", 0, false}, {'Z', L"", 1, false},           {0, L"", 1, false},
 };
 
 TEST(OrderPushTipTest, EachStateHasItsTextFinalFlagAndListPlace) {

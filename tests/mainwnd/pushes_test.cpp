@@ -88,18 +88,24 @@ TEST_F(PushesTest, TheLinkIndicatorsFollowTheSessionsEvents) {
 
 TEST_F(PushesTest, ARestingPointerShowsTheRoundTripText) {
   FakeTimerClock clock;
-  auto delay = new EventQuoteDelay(nullptr);
-  delay->m_text = L"q:PING 8ms";
-  FireEvent(delay);
+  auto quoteDelay = new EventQuoteDelay(nullptr);
+  quoteDelay->m_text = L"q:PING 8ms";
+  FireEvent(quoteDelay);
+  auto tradeDelay = new EventDelay(nullptr);
+  tradeDelay->m_text = L"t:PING 21ms";
+  FireEvent(tradeDelay);
   m_window->ShowWindow(SW_SHOW);
   KitDriver drive(m_window.get());
-  const SOUI::CPoint pt = Find(L"img_quote")->GetWindowRect().CenterPoint();
-  drive.MoveTo(pt.x, pt.y);
-  SOUI::SMessageLoop::PumpMessages();
-  clock.Advance(500);
-  SOUI::SMessageLoop::PumpMessages();
-  ASSERT_NE(m_window->GetToolTip(), nullptr);
-  EXPECT_EQ(m_window->GetToolTip()->GetTipText(), L"q:PING 8ms");
+  for (const auto &[indicator, text] :
+       {std::pair{L"img_quote", L"q:PING 8ms"}, std::pair{L"img_user", L"t:PING 21ms"}}) {
+    const SOUI::CPoint pt = Find(indicator)->GetWindowRect().CenterPoint();
+    drive.MoveTo(pt.x, pt.y);
+    SOUI::SMessageLoop::PumpMessages();
+    clock.Advance(500);
+    SOUI::SMessageLoop::PumpMessages();
+    ASSERT_NE(m_window->GetToolTip(), nullptr);
+    EXPECT_EQ(m_window->GetToolTip()->GetTipText(), text);
+  }
 }
 
 // ---- quotes, bars and ticks
@@ -232,11 +238,8 @@ TEST_F(PushesTest, AnOrderPushUpdatesBothListsAndAddsTheTip) {
     std::vector<std::wstring> today, cancellable;
   };
   const Case cases[] = {
-      {'C', {L"O-1"}, {L"O-1"}},
-      {'2', {L"O-1"}, {L"O-1"}},
-      {'3', {L"O-1"}, {}},
-      {'1', {L"O-1"}, {L"O-1"}},
-      {'5', {L"O-1"}, {}},
+      {'C', {L"O-1"}, {L"O-1"}}, {'2', {L"O-1"}, {L"O-1"}}, {'3', {L"O-1"}, {}},
+      {'1', {L"O-1"}, {L"O-1"}}, {'5', {L"O-1"}, {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.state);

@@ -57,8 +57,9 @@ class TradeLoginTest : public TradeSessionFixture {
     CUserConfig::GetInstance()->SetRiskDisclosureTime(kNowSeconds - 60);
     m_boxes.AnswerDialogs([this](SOUI::SHostDialog *dialog) { return Answer(dialog); });
     OpenMainWindow();
-    Find(L"btn_refresh_jy")->GetEventSet()->subscribeEvent(SOUI::EventCmd::EventID, &ClickCounter::OnClick,
-                                                           &m_refreshes);
+    Find(L"btn_refresh_jy")
+        ->GetEventSet()
+        ->subscribeEvent(SOUI::EventCmd::EventID, &ClickCounter::OnClick, &m_refreshes);
   }
   void TearDown() override {
     TradeSessionFixture::TearDown();
@@ -162,9 +163,9 @@ TEST_F(TradeLoginTest, TheTradeLinkIsTheDialogsWhileItRunsAndTheWindowsOnceAfter
   m_insideLogin = [this] {
     auto *login = new EventLogin(nullptr);
     login->m_success = true;
-    for (SOUI::EventArgs *event : {static_cast<SOUI::EventArgs *>(new EventFrontDisconnected(nullptr)),
-                                   static_cast<SOUI::EventArgs *>(new EventFrontConnected(nullptr)),
-                                   static_cast<SOUI::EventArgs *>(login)}) {
+    for (SOUI::EventArgs *event :
+         {static_cast<SOUI::EventArgs *>(new EventFrontDisconnected(nullptr)),
+          static_cast<SOUI::EventArgs *>(new EventFrontConnected(nullptr)), static_cast<SOUI::EventArgs *>(login)}) {
       SOUI::SNotifyCenter::getSingleton().FireEventAsync(event);
       event->Release();
     }
@@ -270,8 +271,8 @@ TEST_F(TradeLoginTest, TheAgreementIsAskedUntilAcceptedAndDecliningEndsTheProgra
     int64_t accepted;
     bool asked;
   };
-  for (const Case &c : {Case{0, true}, Case{kNowSeconds + 3600, true}, Case{kNowSeconds - 1, false},
-                        Case{kNowSeconds, false}}) {
+  for (const Case &c :
+       {Case{0, true}, Case{kNowSeconds + 3600, true}, Case{kNowSeconds - 1, false}, Case{kNowSeconds, false}}) {
     SCOPED_TRACE(c.accepted);
     m_dialogs.clear();
     CUserConfig::GetInstance()->SetRiskDisclosureTime(c.accepted);
@@ -393,7 +394,8 @@ class TradePanelsTest : public TradeLoginTest {
     TradeLoginTest::SetUp();
     // The trade settings page and the boards come with their own layouts;
     // here their radios and price combos stand in a page of the pane.
-    ASSERT_TRUE(Find(L"lay_login")->CreateChildren(LR"(<window pos="0,0,@1,@1">
+    ASSERT_TRUE(
+        Find(L"lay_login")->CreateChildren(LR"(<window pos="0,0,@1,@1">
       <radio name="rdo_orderconfirm_yes" group="1"/><radio name="rdo_orderconfirm_no"/>
       <radio name="rdo_customcontract_yes" group="1"/><radio name="rdo_customcontract_no"/>
       <radio name="rdo_streamline_yes" group="1"/><radio name="rdo_streamline_no"/>
@@ -468,11 +470,16 @@ TEST_F(TradePanelsTest, EachFundPairFollowsItsSettingInBothBars) {
     const wchar_t *valueText;
   };
   const Field fields[] = {
-      {&CUserConfig::SetAvailableField, L"txt_kyzj"},       {&CUserConfig::SetEquityField, L"txt_yhqy"},
-      {&CUserConfig::SetMarkcloseprofitField, L"txt_dspcyk"}, {&CUserConfig::SetFeeField, L"txt_sxf"},
-      {&CUserConfig::SetFloatprofitField, L"txt_fdyk"},     {&CUserConfig::SetMarkfloatprofitField, L"txt_dsccyk"},
-      {&CUserConfig::SetOccupydepositField, L"txt_zybzj"},  {&CUserConfig::SetFrozendepositField, L"txt_djbzj"},
-      {&CUserConfig::SetRiskField, L"txt_fxd"},             {&CUserConfig::SetCurrencyField, L"txt_currency"},
+      {&CUserConfig::SetAvailableField, L"txt_kyzj"},
+      {&CUserConfig::SetEquityField, L"txt_yhqy"},
+      {&CUserConfig::SetMarkcloseprofitField, L"txt_dspcyk"},
+      {&CUserConfig::SetFeeField, L"txt_sxf"},
+      {&CUserConfig::SetFloatprofitField, L"txt_fdyk"},
+      {&CUserConfig::SetMarkfloatprofitField, L"txt_dsccyk"},
+      {&CUserConfig::SetOccupydepositField, L"txt_zybzj"},
+      {&CUserConfig::SetFrozendepositField, L"txt_djbzj"},
+      {&CUserConfig::SetRiskField, L"txt_fxd"},
+      {&CUserConfig::SetCurrencyField, L"txt_currency"},
   };
   CUserConfig *config = CUserConfig::GetInstance();
   for (size_t shown = 0; shown < std::size(fields); ++shown) {
