@@ -348,18 +348,19 @@ TEST_F(PushesTest, APassiveLogoutShowsTheServersTextAndRestarts) {
   FireEvent(logout);
   win32::SetLaunchRecorder(nullptr);
   EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{{L"登出提示", L"账号在别处登录", 0x30}}));
-  EXPECT_FALSE(m_window->GetHwnd() != nullptr);
+  EXPECT_EQ(m_window->GetHwnd(), nullptr);
   ASSERT_EQ(launches.size(), 1u);
   EXPECT_EQ(launches[0].function, L"CreateProcessW");
 }
 
 TEST_F(PushesTest, AnyOtherLogoutEndsTheProgram) {
   for (int kind : {0, 7}) {
-    if (m_window->GetHwnd() == nullptr) OpenMainWindow();
+    CloseMainWindow();
+    OpenMainWindow();
     auto logout = new EventLogout(nullptr);
     logout->m_logoutType = kind;
     FireEvent(logout);
-    EXPECT_FALSE(m_window->GetHwnd() != nullptr);
+    EXPECT_EQ(m_window->GetHwnd(), nullptr);
   }
   EXPECT_TRUE(m_boxes.Take().empty());
 }
