@@ -3,6 +3,7 @@
 #include "DrawBox/QXLine.h"
 #include "chart/ChartInfoView.h"
 #include "chart/ChartView.h"
+#include "chart/NewSplitWind.h"
 #include "chart/QuoteView.h"
 #include "controls/ComboBox2.h"
 #include "controls/ComboView2.h"
@@ -68,6 +69,7 @@ void RegisterWidgetClasses(SOUI::SApplication &application) {
   Register<SOUI::SQuoteView>(application);
   Register<CQuoteText>(application);
   Register<SCChartViewSplit>(application);
+  Register<CNewSplitWind>(application);
   Register<SOUI::SEdit2>(application);
   Register<SDateTimePicker2>(application);
   Register<SLineList>(application);

@@ -24,8 +24,8 @@
 //   EventAnyPeriod       a period item that needs the main window
 //   EventKPeriodReset    an exchange tab was clicked
 //   EventIdxUpdate       the parameter dialog of the named indicator
-// (EventHorScrollBegin and EventFSView are declared for the split panes
-// that relay them.)
+//   EventHorScrollBegin  relayed from the placeholder of a split it made
+// (EventFSView is declared for the split panes that relay it.)
 //
 // Children are borrowed from the kit's window tree; a missing child makes
 // only the steps that need it do nothing. Handlers return false when their
@@ -38,6 +38,7 @@
 
 #include "Utils/MarketInfo.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
+#include "chart/SplitPanes.h"
 
 class CContract;
 
@@ -61,7 +62,8 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
 
   // Declares the view's events.
   SQuoteView();
-  ~SQuoteView() override = default;
+  // Stops being the active view.
+  ~SQuoteView() override;
 
   // Builds the children, gives the board and the K-line data list their
   // adapters, binds the buttons, selection and context menus, and builds the
@@ -104,6 +106,28 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   // While the chart page shows the K-line chart: its zoom by `step` pixels.
   void ZoomKline(int step);
 
+  // ---- split screen (QuoteViewSplit.cpp; chart/SplitPanes.h draws the
+  // windows involved)
+
+  // Puts a split in the view's place, the view in its pane 0 (state kept)
+  // and a placeholder in pane 1, each pane half the view's width (columns)
+  // or height (rows). The placeholder's scroll relay is fired again here.
+  void SplitPane(bool columns);
+  // Hides the panes beside the view, at most two splits out; nothing unless
+  // the view sits in a split.
+  void Maximize();
+  // Shows them again.
+  void Restore();
+  bool IsMaximized() const { return m_bMaximized != 0; }
+  // Restores first when maximised, then closes the view's pane: the other
+  // pane's split, view or placeholder takes the split's place and becomes
+  // the active view's home, and the split is destroyed with this view.
+  // The caller must not touch the view afterwards.
+  void ClosePane();
+  // EventHorScrollBegin of the placeholder the view made, fired again from
+  // the view with the same sender.
+  bool OnPaneScrollBegin(EventArgs *e);
+
  private:
   // ---- handlers
   bool OnExchangeTab(EventArgs *e);
@@ -144,6 +168,8 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   CContractInfo m_contractInfo;
   int m_nPeriod = 0;       // the view's KlinePeriod code
   int m_nCustomCount = 0;  // N of the custom periods 9 and 13
+  uint8_t m_bMaximized = 0;  // 1 while maximised inside its split
+  RelayAnchor m_relayAnchor;  // turns off relays to the view once it is gone
 };
 
 }  // namespace SOUI

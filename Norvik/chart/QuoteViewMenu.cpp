@@ -40,6 +40,10 @@ enum MenuItem {
   kItemAddPane = 500,
   kItemRemovePane = 600,
   kItemPeriods = 700,
+  kItemMaximize = 800,  // its text stays "最大化" while maximised
+  kItemSplitRows = 900,
+  kItemSplitColumns = 1000,
+  kItemClosePane = 1100,
   kItemIndicators = 1200,
   kItemDrawOrder = 1300,
   kItemEditParameters = 1400,
@@ -172,6 +176,13 @@ bool SQuoteView::OnViewMenu(EventArgs *e) {
       if (kl != nullptr) FireIdxUpdate(*kl, pt);
       return true;
     case kItemDrawOrder: ShowDrawOrderPalette(); return true;
+    case kItemMaximize:
+      if (m_bMaximized != 0) Restore();
+      else Maximize();
+      return true;
+    case kItemSplitRows: SplitPane(false); return true;
+    case kItemSplitColumns: SplitPane(true); return true;
+    case kItemClosePane: ClosePane(); return true;  // may have destroyed this view
     default: break;
   }
   if (item >= kItemFirstMode && item <= kItemLastMode) {

@@ -8,51 +8,18 @@
 #include <glog/logging.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ThostFtdcUserApiProto.pb.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
-#include "peers/CtpFrontPeer.h"
+#include "maccounts/counting_front.h"
 
 namespace {
 
-using peers::CtpFrontPeer;
-
 constexpr int kFollowers = 10;
-
-// A front that accepts the sign-in and counts the orders it receives.
-class CountingFront {
- public:
-  CountingFront() {
-    m_peer.SetPackageHandler([](CtpFrontPeer &peer, const CtpFrontPeer::Received &p) {
-      if (p.header.command == kCtpReqAuthenticate) {
-        peer.SendFromHandler(p, CtpFrontPeer::Encode(kCtpRspAuthenticate, 0,
-                                                     echoStruct::CThostFtdcRspAuthenticateField()));
-      } else if (p.header.command == kCtpReqUserLogin) {
-        peer.SendFromHandler(p, CtpFrontPeer::Encode(kCtpRspUserLogin, 0, echoStruct::CThostFtdcRspUserLoginField()));
-      } else if (p.header.command == kCtpReqOrderInsert) {
-        g_arrived.fetch_add(1, std::memory_order_release);
-      }
-    });
-  }
-  uint16_t Port() const { return m_peer.Port(); }
-  static std::atomic<long> g_arrived;
-
- private:
-  CtpFrontPeer m_peer;
-};
-std::atomic<long> CountingFront::g_arrived{0};
-
-double Percentile(std::vector<double> values, size_t percent) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, values.size() * percent / 100)];
-}
 
 void BM_BroadcastOrderToTenFollowers(benchmark::State &state) {
   // The follow log goes to files in a folder of its own, as in the program.

@@ -107,10 +107,10 @@ class QuoteViewFixture : public NorvikUiFixture {
     AddTreeContract(AddTreeCommodity(AddTreeExchange(L"CZCE", L"郑商所", 5, 3), L"SR", L"白糖", 1), L"2201", 41);
   }
 
-  void Build() {
+  void Build(int width = kWidth, int height = kHeight) {
     m_drive.reset();
     m_host = std::make_unique<QuoteViewHost>();
-    ASSERT_NE(m_host->Create(nullptr, 0, 0, kWidth, kHeight), nullptr);
+    ASSERT_NE(m_host->Create(nullptr, 0, 0, width, height), nullptr);
     m_host->ShowWindow(SW_SHOW);
     ASSERT_TRUE(m_host->CreateChildren(
         L"<quoteview name=\"quote_view\" pos=\"0,0,-0,-0\"><include src=\"LAYOUT:LAYOUT_QUOTE_VIEW\"/></quoteview>"));

@@ -149,11 +149,13 @@ bool ReadFile(const std::filesystem::path &file, std::vector<char> *bytes) {
 // regenerated (or a hand-edited picture) shows here.
 TEST(ArtworkTest, CommittedPicturesAreWhatTheGeneratorDraws) {
   ScratchFolder scratch("norvik-artwork");
-  const std::filesystem::path norvik = scratch.File("norvik"), soui = scratch.File("soui");
-  const std::string cmd = std::string(NORVIK_ARTWORK) + " " + norvik.string() + " " + soui.string();
+  const std::filesystem::path norvik = scratch.File("norvik"), soui = scratch.File("soui"),
+                              pellar = scratch.File("pellar");
+  const std::string cmd =
+      std::string(NORVIK_ARTWORK) + " " + norvik.string() + " " + soui.string() + " " + pellar.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::pair<std::filesystem::path, std::filesystem::path> trees[] = {{norvik, NORVIK_RES_DIR},
-                                                                            {soui, SOUI_RES_DIR}};
+  const std::pair<std::filesystem::path, std::filesystem::path> trees[] = {
+      {norvik, NORVIK_RES_DIR}, {soui, SOUI_RES_DIR}, {pellar, PELLAR_RES_DIR}};
   int files = 0;
   for (const auto &[drawn, committed] : trees) {
     for (const auto &entry : std::filesystem::recursive_directory_iterator(drawn)) {
@@ -176,7 +178,7 @@ TEST(ArtworkTest, CommittedPicturesAreWhatTheGeneratorDraws) {
       EXPECT_EQ(a.argb, b.argb);
     }
   }
-  EXPECT_EQ(files, 127 + 2 + 1 + 32 + 1);
+  EXPECT_EQ(files, 127 + 2 + 1 + 32 + 1 + 7 + 1);
 }
 
 }  // namespace

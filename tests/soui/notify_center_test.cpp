@@ -218,6 +218,17 @@ TEST(ApplicationLoopTest, RunEndsWhenTheMainWindowIsDestroyed) {
   EXPECT_FALSE(IsWindow(main.Handle()));
 }
 
+// The sent message is handled inside the loop's peek, with nothing posted
+// after it to wake the loop again.
+TEST(ApplicationLoopTest, RunEndsWhenASentMessageDestroysTheMainWindow) {
+  SApplication app;
+  SelfClosingWindow main;
+  std::thread closer([&] { SendMessageW(main.Handle(), WM_CLOSE, 0, 0); });
+  EXPECT_EQ(app.Run(main.Handle()), 0);
+  closer.join();
+  EXPECT_FALSE(IsWindow(main.Handle()));
+}
+
 TEST(ApplicationLoopTest, QuitMetInANestedLoopReachesTheOuterLoop) {
   SApplication app;
   SelfClosingWindow main;

@@ -37,9 +37,10 @@ class XvfbDisplay {
     return std::string();
   }
 
-  // Starts the server (800x600x24) and connects; false with `error` set when
-  // it does not come up within `waitMs`.
-  bool Start(int waitMs, std::string *error) {
+  // Starts the server (a screen of `geometry`, 800x600x24 unless given) and
+  // connects; false with `error` set when it does not come up within
+  // `waitMs`.
+  bool Start(int waitMs, std::string *error, const char *geometry = "800x600x24") {
     const std::string xvfb = FindXvfb();
     int fds[2];
     if (xvfb.empty() || pipe(fds) != 0) return Fail(error, "Xvfb is not installed");
@@ -47,7 +48,7 @@ class XvfbDisplay {
     if (m_server == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
+      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", geometry,
             static_cast<char *>(nullptr));
       _exit(127);
     }

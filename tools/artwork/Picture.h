@@ -43,5 +43,6 @@ struct Skin {
 // system skin table (SYS_XML_SKIN).
 std::vector<Skin> NorvikSkins();
 std::vector<Skin> SystemSkins();
+std::vector<Skin> PellarSkins();
 
 }  // namespace artwork

@@ -1,11 +1,13 @@
-// The artwork generator: draws every picture of Norvik's skin table and of
-// the kit's system skin table, and writes both tables beside them.
+// The artwork generator: draws every picture of Norvik's skin table, of
+// the kit's system skin table and of Pellar's, and writes the tables beside
+// them.
 //
-//   norvik_artwork NORVIK_RES_DIR SOUI_RES_DIR
+//   norvik_artwork NORVIK_RES_DIR SOUI_RES_DIR [PELLAR_RES_DIR]
 //
 // writes NORVIK_RES_DIR/image/<picture>.png, NORVIK_RES_DIR/icon/*.png and
-// NORVIK_RES_DIR/values/skin.xml, and SOUI_RES_DIR/image/<picture>.png and
-// SOUI_RES_DIR/sys_skin.xml. The outputs are committed; run the generator
+// NORVIK_RES_DIR/values/skin.xml, SOUI_RES_DIR/image/<picture>.png and
+// SOUI_RES_DIR/sys_skin.xml, and PELLAR_RES_DIR/image/<picture>.png and
+// PELLAR_RES_DIR/values/skin.xml. The outputs are committed; run the generator
 // (the build target "artwork") after changing a picture.
 #include "Glyphs.h"
 #include "Picture.h"
@@ -101,8 +103,8 @@ bool WriteIcon(const std::filesystem::path &file, Color ground, Color frame) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::cerr << "usage: norvik_artwork NORVIK_RES_DIR SOUI_RES_DIR\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: norvik_artwork NORVIK_RES_DIR SOUI_RES_DIR [PELLAR_RES_DIR]\n";
     return 2;
   }
   const std::filesystem::path norvik = argv[1], soui = argv[2];
@@ -111,5 +113,10 @@ int main(int argc, char **argv) {
                   WriteSet(SystemSkins(), soui / "image", soui / "sys_skin.xml", "PNG", true) &&
                   WriteIcon(norvik / "icon" / "icon_logo.png", Hex(0x0F1A24), palette::kCyan) &&
                   WriteIcon(norvik / "icon" / "icon_logo_1.png", Hex(0x16305A), palette::kBlue);
-  return ok ? 0 : 1;
+  if (!ok) return 1;
+  if (argc == 4) {
+    const std::filesystem::path pellar = argv[3];
+    if (!WriteSet(PellarSkins(), pellar / "image", pellar / "values" / "skin.xml", "IMG", false)) return 1;
+  }
+  return 0;
 }

@@ -8,7 +8,6 @@
 #include <cwchar>
 #include <vector>
 
-#include "Utils/DBManager.h"
 #include "Utils/Encoding.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/FollowerLog.h"
@@ -29,24 +28,31 @@ bool IsIpv4Address(const SStringW &address) {
 
 }  // namespace
 
-CAccountDlg::CAccountDlg(HWND owner) : CTplDlg(L"LAYOUT:XML_ACCOUNTWND") {
+CAccountDlg::CAccountDlg(HWND owner, IAccountStore &store) : CTplDlg(L"LAYOUT:XML_ACCOUNTWND"), m_store(store) {
   Create(owner);
   SendMessage(WM_INITDIALOG);
   SOUI::SNotifyCenter::getSingleton().addEvent(EventAccountST::EventID, EventAccountST::GetClassName());
 }
 
 int CAccountDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
-  std::vector<CAccountRecord> accounts;
-  DBSelectAccounts(accounts);
   if (SOUI::SMCListView *list = AccountList()) {
     list->GetEventSet()->subscribeEvent(SOUI::EventLVSelChanged::EventID, &CAccountDlg::OnAccountSelChanged, this);
     m_accounts = new CMAccountAdapter;
-    m_accounts->SetAccounts(accounts);
     list->SetAdapter(m_accounts);
     m_accounts->Release();  // the list holds it
   }
-  RefreshLog();
+  RefreshAccounts();
   return CTplDlg::OnInitDialog(wParam, lParam);
+}
+
+void CAccountDlg::RefreshAccounts() {
+  if (m_accounts != nullptr) {
+    std::vector<CAccountRecord> accounts;
+    m_store.SelectAccounts(accounts);
+    m_accounts->SetAccounts(accounts);
+    m_accounts->notifyDataSetChanged();
+  }
+  RefreshLog();
 }
 
 bool CAccountDlg::OnAccountSelChanged(SOUI::EventLVSelChanged *e) {
@@ -68,11 +74,11 @@ void CAccountDlg::OnAdd() {
   if (m_accounts == nullptr) return;  // a layout without the list
   const EditTexts edits = ReadEdits();
   if (!CheckFront(edits, L"添加")) return;
-  if (DBAccountExists(edits.account.c_str())) return ShowError(L"添加的账号已存在");
+  if (m_store.AccountExists(edits.account.c_str())) return ShowError(L"添加的账号已存在");
   if (edits.password.IsEmpty()) return ShowError(L"密码不能为空");
   CAccountRecord account;
   Fill(edits, account);
-  account.m_id = DBInsertAccount(account);
+  account.m_id = m_store.InsertAccount(account);
   // Without an id of its own the account could be neither changed nor
   // deleted, and a second failure would share its id.
   if (account.m_id == 0) return ShowError(L"添加账号失败");
@@ -87,11 +93,11 @@ void CAccountDlg::OnUpdate() {
     return ShowError(kNoRowChosen);
   const EditTexts edits = ReadEdits();
   if (!CheckFront(edits, L"修改")) return;
-  if (edits.account != account.m_account.c_str() && DBAccountExists(edits.account.c_str()))
+  if (edits.account != account.m_account.c_str() && m_store.AccountExists(edits.account.c_str()))
     return ShowError(L"修改的账号已存在，其使用其他账号");
   if (edits.password.IsEmpty()) return ShowError(L"修改的密码不能为空");
   Fill(edits, account);
-  if (!DBUpdateAccount(account)) return ShowError(L"修改账号失败");
+  if (!m_store.UpdateAccount(account)) return ShowError(L"修改账号失败");
   if (!m_accounts->ReplaceAccount(account)) return;
   m_accounts->notifyDataSetChanged();
   if (CAccountNodify *connection = AccountNodifyFind(static_cast<int>(account.m_id))) connection->Update(account);
@@ -101,7 +107,7 @@ void CAccountDlg::OnDelete() {
   CAccountRecord account;
   if (m_accounts == nullptr || !m_accounts->GetAccount(AccountList()->GetSel(), account))
     return ShowError(kNoRowChosen);
-  if (!DBDeleteAccount(account.m_id)) return ShowError(L"删除账号失败");
+  if (!m_store.DeleteAccount(account.m_id)) return ShowError(L"删除账号失败");
   if (!m_accounts->RemoveAccount(account.m_id)) return;
   m_accounts->notifyDataSetChanged();
   AccountNodifyRemove(static_cast<int>(account.m_id));

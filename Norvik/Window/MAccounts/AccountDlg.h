@@ -3,17 +3,18 @@
 // nickname: add, change, delete), sees each account's connection state and
 // reads the follower log (FollowerLog.h), newest line on top.
 //
-// The accounts are the account table of the local database, written first:
-// the list and the connections change only after the table took the
+// The accounts are the program's account store (AccountStore.h), written
+// first: the list and the connections change only after the store took the
 // change. An account added here is connected at once through the follow
-// manager; accounts stored in an earlier run are listed, not connected.
+// manager; accounts stored in an earlier run are listed, not connected here.
 // Input errors show in txt_error for 5 seconds (CTplDlg::ShowError).
 //
-// The main window makes the one instance when it initialises (constructor
-// with its own window as owner; the window stays hidden until shown) and
-// deletes it when it goes. The event map receives the notify centre's
-// events for the object's life; EventAccountST (a connection changed
-// state) redraws the states and the log. UI thread only.
+// One instance per process: Norvik's main window makes it when it
+// initialises and deletes it when it goes; the multi-account program makes
+// it on its first show and reloads it at every show (RefreshAccounts). The
+// window stays hidden until shown. The event map receives the notify
+// centre's events for the object's life; EventAccountST (a connection
+// changed state) redraws the states and the log. UI thread only.
 #pragma once
 
 #include <soui/SSingleton.h>
@@ -21,6 +22,7 @@
 
 #include "Common/FollowEvents.h"
 #include "Utils/DBRecords.h"
+#include "Window/MAccounts/AccountStore.h"
 #include "Window/MAccounts/TplDlg.h"
 
 class CMAccountAdapter;
@@ -32,10 +34,14 @@ class SMCListView;
 class CAccountDlg : public CTplDlg, public SOUI::SSingleton<CAccountDlg>, public SOUI::TAutoEventMapReg<CAccountDlg> {
  public:
   // Creates the window hidden, owned by `owner`, and initialises it; adds
-  // EventAccountST to the notify centre, which must exist.
-  explicit CAccountDlg(HWND owner);
+  // EventAccountST to the notify centre, which must exist. `store` must
+  // outlive the window.
+  explicit CAccountDlg(HWND owner, IAccountStore &store = NorvikAccountStore());
 
   static CAccountDlg *GetInstance() { return getSingletonPtr(); }
+
+  // Reloads the stored accounts into the list and redraws the log.
+  void RefreshAccounts();
 
   EVENT_MAP_BEGIN()
     EVENT_NAME_COMMAND(L"btn_add", OnAdd)
@@ -72,5 +78,6 @@ class CAccountDlg : public CTplDlg, public SOUI::SSingleton<CAccountDlg>, public
   static void Fill(const EditTexts &edits, CAccountRecord &account);
   SOUI::SMCListView *AccountList() const;
 
+  IAccountStore &m_store;
   CMAccountAdapter *m_accounts = nullptr;  // held by the list
 };

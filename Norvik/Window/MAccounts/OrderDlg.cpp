@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "Utils/DBManager.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/FollowRowAdapters.h"
 #include "Window/MAccounts/MAccountAdapter.h"
@@ -25,7 +24,8 @@ Adapter *Attach(SOUI::SMCListView *list) {
 
 }  // namespace
 
-COrderDlg::COrderDlg(HWND owner) : CTplDlg(L"LAYOUT:XML_ORDERWND") {
+COrderDlg::COrderDlg(HWND owner, IAccountStore &store, UINT_PTR refreshTimerId)
+    : CTplDlg(L"LAYOUT:XML_ORDERWND"), m_store(store), m_refreshTimerId(refreshTimerId) {
   Create(owner);
   SendMessage(WM_INITDIALOG);
   SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
@@ -35,18 +35,28 @@ COrderDlg::COrderDlg(HWND owner) : CTplDlg(L"LAYOUT:XML_ORDERWND") {
 }
 
 int COrderDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
-  std::vector<CAccountRecord> accounts;
-  DBSelectAccounts(accounts);
   SOUI::SMCListView *list = List(L"mc_account");
   if ((m_accounts = Attach<CMAccountAdapter>(list)) != nullptr) {
     list->GetEventSet()->subscribeEvent(SOUI::EventLVSelChanged::EventID, &COrderDlg::OnAccountSelChanged, this);
-    m_accounts->SetAccounts(accounts);
-    m_accounts->notifyDataSetChanged();
+    LoadAccounts();
   }
   m_positions = Attach<CPositionAdapter>(List(L"mc_position"));
   m_orders = Attach<COrderAdapter>(List(L"mc_order"));
   m_trades = Attach<CTradeAdapter>(List(L"mc_trade"));
   return CTplDlg::OnInitDialog(wParam, lParam);
+}
+
+void COrderDlg::RefreshAccounts() {
+  LoadAccounts();
+  SetTimer(m_refreshTimerId, kRefreshMs);
+}
+
+void COrderDlg::LoadAccounts() {
+  if (m_accounts == nullptr) return;
+  std::vector<CAccountRecord> accounts;
+  m_store.SelectAccounts(accounts);
+  m_accounts->SetAccounts(accounts);
+  m_accounts->notifyDataSetChanged();
 }
 
 bool COrderDlg::OnAccountSelChanged(SOUI::EventLVSelChanged *e) {
@@ -59,16 +69,16 @@ bool COrderDlg::OnAccountSelChanged(SOUI::EventLVSelChanged *e) {
   m_trades->notifyDataSetChanged();
   CAccountRecord account;
   if (m_accounts->GetAccount(e->iNewSel, account)) Query(account.m_id);
-  SetTimer(kRefreshTimerId, kRefreshMs);
+  SetTimer(m_refreshTimerId, kRefreshMs);
   return true;
 }
 
 void COrderDlg::OnTimer(UINT_PTR id) {
-  if (id == kRefreshTimerId) {
+  if (id == m_refreshTimerId) {
     CAccountRecord account;
     SOUI::SMCListView *list = List(L"mc_account");
     if (list == nullptr || list->GetSel() < 0) {
-      KillTimer(kRefreshTimerId);
+      KillTimer(m_refreshTimerId);
     } else if (m_accounts->GetAccount(list->GetSel(), account)) {
       // Emptied without a redraw: the answer's rows follow within the second.
       if (m_positions != nullptr) m_positions->Clear();

@@ -7,17 +7,20 @@
 // The answers come as EventPosition, EventOrder and EventTrade, which name
 // no account: each list shows the rows of the last answer of any follower
 // (a follow cancel's order query answers too). The account list holds the
-// accounts stored when the window was made.
+// accounts of the program's account store (AccountStore.h) as they were
+// when the window was made or last refreshed (RefreshAccounts).
 //
-// The main window makes the one instance when it initialises (constructor
-// with its own window as owner; the window stays hidden until shown) and
-// deletes it when it goes. UI thread only.
+// One instance per process: Norvik's main window makes it when it
+// initialises and deletes it when it goes; the multi-account program makes
+// it on its first show and refreshes it at every show. The window stays
+// hidden until shown. UI thread only.
 #pragma once
 
 #include <soui/SSingleton.h>
 #include <soui/TAutoEventMapReg.h>
 
 #include "Common/FollowEvents.h"
+#include "Window/MAccounts/AccountStore.h"
 #include "Window/MAccounts/TplDlg.h"
 
 class CMAccountAdapter;
@@ -31,14 +34,21 @@ class SMCListView;
 
 class COrderDlg : public CTplDlg, public SOUI::SSingleton<COrderDlg>, public SOUI::TAutoEventMapReg<COrderDlg> {
  public:
+  // Norvik's refresh timer.
   static constexpr UINT_PTR kRefreshTimerId = 7;
   static constexpr UINT kRefreshMs = 1000;
 
   // Creates the window hidden, owned by `owner`, and initialises it; adds
-  // the three query events to the notify centre, which must exist.
-  explicit COrderDlg(HWND owner);
+  // the three query events to the notify centre, which must exist. `store`
+  // must outlive the window.
+  explicit COrderDlg(HWND owner, IAccountStore &store = NorvikAccountStore(),
+                     UINT_PTR refreshTimerId = kRefreshTimerId);
 
   static COrderDlg *GetInstance() { return getSingletonPtr(); }
+
+  // Reloads the stored accounts into the account list and starts the
+  // refresh timer.
+  void RefreshAccounts();
 
   EVENT_MAP_BEGIN()
     EVENT_HANDLER(EventPosition::EventID, OnPositions)
@@ -50,10 +60,12 @@ class COrderDlg : public CTplDlg, public SOUI::SSingleton<COrderDlg>, public SOU
  protected:
   // Lists the stored accounts and sets up the three lists.
   int OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-  // Timer 7: asks again, or stops when no account is chosen.
+  // The refresh timer: asks again, or stops when no account is chosen.
   void OnTimer(UINT_PTR id) override;
 
  private:
+  // The stored accounts into the account list.
+  void LoadAccounts();
   // Another account chosen (or none): empties the lists, asks for the
   // chosen account's data and (re)starts the refresh.
   bool OnAccountSelChanged(SOUI::EventLVSelChanged *e);
@@ -64,6 +76,8 @@ class COrderDlg : public CTplDlg, public SOUI::SSingleton<COrderDlg>, public SOU
   static void Query(int64_t accountId);
   SOUI::SMCListView *List(const wchar_t *name) const;
 
+  IAccountStore &m_store;
+  const UINT_PTR m_refreshTimerId;
   // Held by their lists.
   CMAccountAdapter *m_accounts = nullptr;
   CPositionAdapter *m_positions = nullptr;

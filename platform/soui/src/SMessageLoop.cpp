@@ -44,8 +44,10 @@ int SMessageLoop::Run(HWND hMainWnd) {
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
       FilterAndDispatch(&msg);
-    } else {
-      // Also wakes for a sent message, which may destroy the main window.
+    } else if (hMainWnd == nullptr || IsWindow(hMainWnd)) {
+      // A message sent from another thread or process was handled inside
+      // the peek and may have destroyed the main window: looked at above,
+      // before waiting for a message that may never come.
       win32::WaitForMessage(0xFFFFFFFFu);
     }
   }

@@ -219,6 +219,22 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
 }
 
+// A press anywhere on the list is the list's own press too, after the row
+// under it is selected: owners follow presses on the list as a whole.
+TEST_F(ListViewTest, APressOnARowRaisesTheListsPressAfterSelecting) {
+  struct SelectionAtPress {
+    SMCListView *list;
+    std::vector<int> seen;
+    bool On(EventArgs *) {
+      seen.push_back(list->GetSel());
+      return false;
+    }
+  } press{list, {}};
+  list->GetEventSet()->subscribeEvent(EventLButtonDown::EventID, &SelectionAtPress::On, &press);
+  drive.ClickAt(50, RowY(3));
+  EXPECT_EQ(press.seen, (std::vector<int>{3}));
+}
+
 // A change of the look reaches the windows of every row built, those in
 // sight and those kept for reuse.
 TEST_F(ListViewTest, ColorizeReachesEveryRowBuilt) {

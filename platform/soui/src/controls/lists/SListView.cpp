@@ -283,6 +283,11 @@ void SListView::OnLButtonDown(UINT nFlags, CPoint pt) {
   SetFocus();
   const int iItem = HitTestItem(pt);
   if (iItem >= 0) SetSel(iItem, TRUE);
+  // The list's own press, as any window raises it, for owners that follow
+  // presses on the list as a whole.
+  EventLButtonDown press(this);
+  press.pt = pt;
+  FireEvent(press);
   RouteToPanel(WM_LBUTTONDOWN, nFlags, pt);
 }
 

@@ -1,0 +1,242 @@
+#include "Norvik.h"
+
+#include "InstallSettings.h"
+#include "WidgetClasses.h"
+
+#include "Common/AppEvents.h"
+#include "Common/QuoteTCPApi.h"
+#include "Common/TradeTCPApi.h"
+#include "Utils/Configuration.h"
+#include "Utils/DBManager.h"
+#include "Utils/Encoding.h"
+#include "Utils/HttpService.h"
+#include "Utils/HttpSettings.h"
+#include "Window/LoginDlg.h"
+#include "Window/MainDlg.h"
+#include "Window/QXUpdateDlg.h"
+#include "chart/IdxConfig.h"
+
+#include "namedXmlID.h"
+
+#include <soui/SApplication.h>
+#include <soui/SMessageBox.h>
+#include <soui/SNotifyCenter.h>
+#include <soui/SResProvider.h>
+#include <soui/SScreen.h>
+#include <soui/controls/BasicControls.h>
+#include <soui/controls/ListControlsReg.h>
+#include <soui/render/render_cairo.h>
+
+#include <glog/logging.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kMessageTitle[] = L"系统提示";
+constexpr wchar_t kConfigFailedText[] = L"配置文件加载失败，请检查程序是否完整";
+
+// A start that cannot go on: the message box (there is no window yet to
+// own it) and the exit code that tells the caller.
+int StartFailed(const std::wstring &text) {
+  SOUI::SMessageBox(GetActiveWindow(), text.c_str(), kMessageTitle, MB_OK);
+  return kExitStartFailed;
+}
+
+void LogProgress(const wchar_t *line) { LOG(INFO) << WideToAnsi(line); }
+
+// The kit objects the application stands on; released at shutdown in the
+// order the members are listed.
+struct KitObjects {
+  SOUI::ITranslatorMgr *translator = nullptr;
+  SOUI::IResProvider *resources = nullptr;
+  SOUI::IRenderFactory *render = nullptr;
+  SOUI::IImgDecoderFactory *imageDecoder = nullptr;
+
+  void Release() {
+    if (translator != nullptr) translator->Release();
+    if (resources != nullptr) resources->Release();
+    if (render != nullptr) render->Release();
+    if (imageDecoder != nullptr) imageDecoder->Release();
+  }
+};
+
+// The render and image-decoder modules are linked into the program, so
+// making their factories cannot fail for want of a module.
+void CreateRenderFactories(KitObjects *kit) {
+  SOUI::CreateRenderFactory_Cairo(&kit->render);
+  SOUI::CreateImgDecoderFactory_Png(&kit->imageDecoder);
+  kit->render->SetImgDecoderFactory(kit->imageDecoder);
+}
+
+SOUI::IResProvider *CreateProgramResources(HINSTANCE instance) {
+  SOUI::IObjRef *object = nullptr;
+  SOUI::CreateResProvider(SOUI::RES_PE, &object);
+  auto *provider = static_cast<SOUI::IResProvider *>(object);
+  provider->Init(reinterpret_cast<WPARAM>(instance), 0);
+  return provider;
+}
+
+// The Chinese translation, when the program carries it; without it the
+// program runs untranslated.
+SOUI::ITranslatorMgr *CreateTranslator(SOUI::SApplication &app) {
+  pugi::xml_document language;
+  if (!app.LoadXmlDocment(language, L"lang_cn", L"translator")) return nullptr;
+  SOUI::ITranslatorMgr *manager = nullptr;
+  if (!SOUI::CreateTranslatorMgr(&manager)) return nullptr;
+  SOUI::ITranslator *translator = nullptr;
+  manager->CreateTranslator(&translator);
+  pugi::xml_node root = language.child("language");
+  if (translator->Load(&root, SOUI::LD_XML)) manager->InstallTranslator(translator);
+  translator->Release();
+  return manager;
+}
+
+// Resources in the order the kit takes them: its own skins and message box
+// from the program's resources, the named ids, then the program's resources
+// with their UI definition, then the translator.
+void AddResources(SOUI::SApplication &app, HINSTANCE instance, KitObjects *kit) {
+  SOUI::IResProvider *system = CreateProgramResources(instance);
+  app.LoadSystemNamedResource(system);
+  system->Release();
+  app.InitXmlNamedID(namedXmlID, namedXmlID_COUNT, TRUE);
+  kit->resources = CreateProgramResources(instance);
+  app.AddResProvider(kit->resources, L"uidef:xml_init");
+  kit->translator = CreateTranslator(app);
+  if (kit->translator != nullptr) app.SetTranslator(kit->translator);
+}
+
+// glog: the INFO file (every line of INFO and above) in the log folder,
+// warnings and errors on standard error too. False, and nothing changed,
+// when glog is set up already (a test that set it up itself); start-up then
+// leaves shutting it down to whoever set it up.
+bool SetUpLogging() {
+  if (google::IsGoogleLoggingInitialized()) return false;
+  google::InitGoogleLogging("zelora");
+  // A path, so in the file system's encoding rather than the code page.
+  google::SetLogDestination(google::GLOG_INFO, WideToUtf8(CConfiguration::GetInstance()->GetLogDir()).c_str());
+  FLAGS_stderrthreshold = google::GLOG_WARNING;
+  google::SetLogFilenameExtension("log_");
+  FLAGS_colorlogtostderr = true;
+  FLAGS_logbufsecs = 0;
+  FLAGS_max_log_size = 30;
+  FLAGS_stop_logging_if_full_disk = true;
+  return true;
+}
+
+// The sessions' events, declared before a session exists: an event fired
+// before its declaration would be dropped.
+void DeclareSessionEvents(SOUI::SNotifyCenter &center) {
+  center.addEvent(EventFrontConnected::EventID, EventFrontConnected::GetClassName());
+  center.addEvent(EventFrontDisconnected::EventID, EventFrontDisconnected::GetClassName());
+  center.addEvent(EventLogin::EventID, EventLogin::GetClassName());
+  center.addEvent(EventLogout::EventID, EventLogout::GetClassName());
+  center.addEvent(EventFundUpdate::EventID, EventFundUpdate::GetClassName());
+  center.addEvent(EventOrderUpdate::EventID, EventOrderUpdate::GetClassName());
+  center.addEvent(EventTradeUpdate::EventID, EventTradeUpdate::GetClassName());
+  center.addEvent(EventPositionUpdate::EventID, EventPositionUpdate::GetClassName());
+  center.addEvent(EventPositionFloat::EventID, EventPositionFloat::GetClassName());
+  center.addEvent(EventDelay::EventID, EventDelay::GetClassName());
+  center.addEvent(EventQuoteFrontConnected::EventID, EventQuoteFrontConnected::GetClassName());
+  center.addEvent(EventQuotFrontDisconnected::EventID, EventQuotFrontDisconnected::GetClassName());
+  center.addEvent(EventQuote::EventID, EventQuote::GetClassName());
+  center.addEvent(EventQuoteKline::EventID, EventQuoteKline::GetClassName());
+  center.addEvent(EventQuoteDetail::EventID, EventQuoteDetail::GetClassName());
+  center.addEvent(EventQuoteDelay::EventID, EventQuoteDelay::GetClassName());
+}
+
+// The start-up screen, modal; its result (1: go on to the main window).
+int RunStartupScreen() {
+  CLoginDlg screen;
+  return static_cast<int>(screen.DoModal(GetActiveWindow()));
+}
+
+// The main window until it closes; the message loop's result.
+int RunMainWindow(SOUI::SApplication &app) {
+  CMainDlg window;
+  window.Create(GetActiveWindow(), 0, 0, 0, 0);
+  window.SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window.GetHwnd()), 0);
+  window.CenterWindow();
+  window.ShowWindow(SW_SHOWNORMAL);
+  return app.Run(window.GetHwnd());
+}
+
+}  // namespace
+
+int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+  CConfiguration *config = CConfiguration::GetInstance();
+  if (config->Load() == 0) return StartFailed(kConfigFailedText);
+  config->ParseCommandLine(commandLine != nullptr ? commandLine : L"");
+
+  // The installation's servers and keys go in before the REST worker
+  // starts; the environment and trading addresses are read on every call.
+  std::string settingsError;
+  const std::wstring settingsPath = std::wstring(config->GetExeDir()) + kInstallSettingsFile;
+  if (!ApplyInstallSettings(settingsPath, &settingsError)) {
+    return StartFailed(std::wstring(L"安装设置文件 ") + kInstallSettingsFile + L" 无法使用：" +
+                       Utf8ToWide(settingsError));
+  }
+  SetWebAddressSource([config] { return std::wstring(config->GetWebAddress()); });
+  SetTradeUrlSource([config] { return config->GetTradeUrl(); });
+
+  if (!StartHttpService()) return StartFailed(L"网络请求服务无法启动，程序不能运行");
+  if (!DBOpen()) {
+    StopHttpService();
+    return StartFailed(L"本地数据库 data.db 无法打开，请检查程序目录是否可写");
+  }
+
+  // Relative paths (the update check's "./version.ini") are the program's.
+  SetCurrentDirectoryW(config->GetExeDir());
+
+  KitObjects kit;
+  CreateRenderFactories(&kit);
+  auto *app = new SOUI::SApplication(kit.render, instance, L"SOUIHOST", nullptr, FALSE);
+  AddResources(*app, instance, &kit);
+  app->SetLogManager(nullptr);
+  SOUI::RegisterBasicControls(*app);
+  SOUI::RegisterListControls(*app);
+  RegisterWidgetClasses(*app);
+
+  const bool loggingOwned = SetUpLogging();
+  LogProgress(L"运行开始");
+
+  auto *center = new SOUI::SNotifyCenter();
+  DeclareSessionEvents(*center);
+  auto *indicators = new CIdxConfig();
+  auto *quoteSession = new CQuoteTCPApi();
+  quoteSession->CreateApi();
+  auto *tradeSession = new CTradeTCPApi();
+  tradeSession->CreateApi();
+
+  LogProgress(L"进入登录界面");
+  int screenResult = 2;
+  auto updateDialog = std::make_unique<CQXUpdateDlg>();
+  if (!updateDialog->CheckUpdate()) screenResult = RunStartupScreen();
+  LogProgress(L"退出登录界面");
+
+  int exitCode = 0;
+  if (screenResult == 1) {
+    LogProgress(L"进入主界面");
+    exitCode = RunMainWindow(*app);
+    LogProgress(L"退出主界面");
+  }
+
+  // Every window is gone: the views no longer observe contracts through
+  // the quote session, and nothing is registered with the notify centre
+  // but the update dialog, which leaves it in its destructor.
+  delete indicators;
+  delete tradeSession;
+  delete quoteSession;
+  updateDialog.reset();
+  delete center;
+  LogProgress(L"运行结束");
+
+  delete app;
+  kit.Release();
+  if (loggingOwned) google::ShutdownGoogleLogging();
+  // After the windows: a reply finished meanwhile finds its window gone
+  // and is freed by the worker.
+  StopHttpService();
+  return exitCode;
+}

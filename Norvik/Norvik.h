@@ -1,0 +1,31 @@
+// Norvik's start-up and shutdown: wWinMain loads the start-up configuration
+// and the installation settings, starts the REST service and opens the
+// local database, builds the kit's application with the program's
+// resources, translator and widget classes, sets up logging, creates the
+// notify centre with the sessions' events, the indicator configuration and
+// the quote and trade sessions (unconnected), runs the update check, the
+// start-up screen and, when that ends with 1, the main window's message
+// loop; then it tears everything down again in a fixed order.
+//
+// Progress lines (INFO, in the log folder of the start-up configuration):
+// "运行开始", "进入登录界面", "退出登录界面", "进入主界面", "退出主界面",
+// "运行结束".
+//
+// Exit code: the main window's message-loop result when it ran, else 0;
+// kExitStartFailed when the program could not start (the start-up
+// configuration, the installation settings, the REST service or the
+// database), after a message box that names what failed.
+//
+// UI thread: the process's first thread runs all of it. The program's
+// entry (LinuxMain.cpp) calls it once; tests call it with a program folder
+// of their own (OverrideProgramFilePath) and the off-screen back-end.
+#pragma once
+
+#include <windows.h>
+
+inline constexpr int kExitStartFailed = 1;
+
+// Only `instance` and `commandLine` (the arguments after the program's
+// path, handed whole to the command-line overrides) are used; the main
+// window is always shown normally.
+int wWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);

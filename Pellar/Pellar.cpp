@@ -1,0 +1,91 @@
+// Pellar's entry: started by a caller window with "-main[<window>]
+// -key[<key>] -account[<account>]", it runs the follower accounts of
+// "User/<account>/data.db" for that caller behind a hidden bridge window,
+// one instance per key, until the bridge window is destroyed.
+//
+// Exit code: 0 when it ends early (bad command line, a second start of a
+// running key), else the message loop's result.
+#include <glog/logging.h>
+#include <soui/SApplication.h>
+#include <soui/SNotifyCenter.h>
+#include <soui/SResProvider.h>
+#include <soui/controls/BasicControls.h>
+#include <soui/controls/ListControlsReg.h>
+#include <soui/render/render_cairo.h>
+#include <windows.h>
+
+#include "MainDlg.h"
+#include "ProgramLog.h"
+#include "QXDatabase.h"
+#include "SingleInstance.h"
+#include "StartOptions.h"
+#include "Utils/ProgramPath.h"
+#include "pellarNamedID.h"
+
+namespace {
+
+SOUI::IResProvider *CreateProgramResProvider() {
+  SOUI::IObjRef *obj = nullptr;
+  SOUI::CreateResProvider(SOUI::RES_PE, &obj);
+  auto *provider = static_cast<SOUI::IResProvider *>(obj);
+  provider->Init(0, 0);
+  return provider;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  StartOptions options;
+  if (!ReadStartOptions(GetCommandLineW(), &options)) return 0;
+  HANDLE instanceMutex = ClaimInstance(options.key, options.caller);
+  if (instanceMutex == nullptr) return 0;
+
+  const bool databaseOpen = CQXDatabase::GetInstance()->Open(options.account);
+  OleInitialize(nullptr);
+  const std::wstring folder = ProgramFolder();
+  SetCurrentDirectoryW(folder.c_str());
+
+  SOUI::IRenderFactory *renderFactory = nullptr;
+  SOUI::IImgDecoderFactory *imageDecoder = nullptr;
+  SOUI::CreateRenderFactory_Cairo(&renderFactory);
+  SOUI::CreateImgDecoderFactory_Png(&imageDecoder);
+  renderFactory->SetImgDecoderFactory(imageDecoder);
+  auto *app = new SOUI::SApplication(renderFactory, static_cast<HMODULE>(instance), L"SOUIHOST");
+  SOUI::RegisterBasicControls(*app);
+  SOUI::RegisterListControls(*app);
+  SOUI::IResProvider *systemResources = CreateProgramResProvider();
+  app->LoadSystemNamedResource(systemResources);
+  SOUI::IResProvider *programResources = CreateProgramResProvider();
+  app->InitXmlNamedID(pellarNamedID, pellarNamedID_COUNT, TRUE);
+  app->AddResProvider(programResources, L"uidef:xml_init");
+
+  StartProgramLog(folder, options.account);
+  // Written once the log is set up, so that it reaches the log file.
+  if (!databaseOpen) LOG(ERROR) << "多账号程序初始化数据库失败";
+
+  auto *notifyCenter = new SOUI::SNotifyCenter;
+  auto *bridge = new CMainDlg(options.caller);
+  int result = 0;
+  if (bridge->Create(options.caller) != nullptr) {
+    bridge->SendMessage(WM_INITDIALOG);
+    bridge->CenterWindow();
+    bridge->ShowWindow(SW_HIDE);
+    result = app->Run(bridge->GetHwnd());
+  } else {
+    LOG(ERROR) << "cannot create the bridge window";
+  }
+
+  delete bridge;
+  delete notifyCenter;
+  delete app;
+  programResources->Release();
+  systemResources->Release();
+  imageDecoder->Release();
+  renderFactory->Release();
+  StopProgramLog();
+  OleUninitialize();
+  CloseHandle(instanceMutex);
+  return result;
+}
+
+int main() { return wWinMain(nullptr, nullptr, GetCommandLineW(), 0); }

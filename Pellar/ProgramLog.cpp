@@ -1,0 +1,29 @@
+#include "ProgramLog.h"
+
+#include <glog/logging.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "Utils/Encoding.h"
+
+void StartProgramLog(const std::wstring &programFolder, const std::wstring &account) {
+  const std::string folder = WideToUtf8(programFolder + L"Log/");
+  // glog writes no file into a folder that is not there: a fresh install
+  // would lose its whole log.
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+
+  FLAGS_log_dir = folder;
+  FLAGS_stderrthreshold = google::GLOG_WARNING;
+  FLAGS_colorlogtostderr = true;
+  FLAGS_logbufsecs = 0;
+  FLAGS_logbuflevel = -1;
+  FLAGS_max_log_size = 30;
+  FLAGS_stop_logging_if_full_disk = true;
+  google::InitGoogleLogging("maccount");
+  google::SetLogFilenameExtension((WideToUtf8(account) + "_").c_str());
+  LOG(INFO) << "多账号程序启动 初始关联账号:" << WideToUtf8(account);
+}
+
+void StopProgramLog() { google::ShutdownGoogleLogging(); }

@@ -1,0 +1,118 @@
+// The installation settings file beside the program: read at start-up
+// before the REST service starts, so the start-up screen's first request
+// reaches the configured market-data service sealed for its key; without
+// the file every setting keeps its default, and a file with a fault is
+// applied not at all.
+#include "program_fixture.h"
+
+#include "InstallSettings.h"
+#include "Utils/HttpSettings.h"
+#include "Utils/SysUtils.h"
+
+#include "support/http_peer_test.h"
+
+#include <soui/SMessageLoop.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr char kAppId[] = "NorvikInstallation";
+
+class InstallSettingsTest : public ProgramTest {
+ protected:
+  static std::string Quoted(const std::string &text) { return nlohmann::json(text).dump(); }
+};
+
+TEST_F(InstallSettingsTest, TheStartupScreensFirstRequestReachesTheConfiguredServiceInAnEnvelopeItOpens) {
+  peers::HttpPeer marketData(HttpPeerTest::EnvelopeOptions(kAppId));
+  WriteConfig();
+  WriteSettings(R"({"EnvelopeAppId":)" + Quoted(kAppId) +
+                R"(,"EnvelopePublicKey":)" + Quoted(HttpPeerTest::Keys().publicPem) +
+                R"(,"MarketDataAddress":)" + Quoted(marketData.BaseUrl()) +
+                R"(,"ManagementAddress":"http://127.0.0.1:1/v1/software/get/update","HttpTimeLimitMs":4000,)"
+                R"("HttpTrustFile":"/nowhere/ca.pem","LookupHost":"lookup.example","SystemCodePage":54936})");
+
+  const auto updateTimeAsked = [&] {
+    for (const peers::RecordedRequest &request : marketData.Requests()) {
+      if (request.path == "/v1/user/updatetime") return true;
+    }
+    return false;
+  };
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              SOUI::SMessageLoop::PumpUntil(updateTimeAsked, 10000);
+              dialog->EndDialog(2);
+            }),
+            0);
+
+  std::vector<peers::RecordedRequest> requests = marketData.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].path, "/v1/user/updatetime");
+  EXPECT_TRUE(requests[0].envelope.ok) << requests[0].envelope.error;
+  EXPECT_EQ(GetManagementAddress(), L"http://127.0.0.1:1/v1/software/get/update");
+  EXPECT_EQ(GetHttpTimeLimit(), 4000);
+  EXPECT_EQ(GetHttpTrustFile(), "/nowhere/ca.pem");
+  EXPECT_EQ(GetLookupHost(), "lookup.example");
+  EXPECT_EQ(GetACP(), 54936u);
+  // Neither the application id nor the key is written to the log.
+  for (const std::wstring &line : Log()) {
+    EXPECT_EQ(line.find(Utf8ToWide(kAppId)), std::wstring::npos);
+    EXPECT_EQ(line.find(L"BEGIN PUBLIC KEY"), std::wstring::npos);
+  }
+}
+
+TEST_F(InstallSettingsTest, WithoutTheFileEverySettingKeepsItsDefault) {
+  WriteConfig("http://127.0.0.1:18100");
+  EXPECT_EQ(Run(EndScreenWith(2)), 0);
+  EXPECT_EQ(GetEnvelopeAppId(), "");
+  EXPECT_EQ(GetEnvelopePublicKey(), "");
+  EXPECT_EQ(GetMarketDataAddress(), L"http://127.0.0.1:60001");
+  EXPECT_EQ(GetManagementAddress(), L"http://127.0.0.1:20190/v1/software/get/update");
+  EXPECT_EQ(GetHttpTimeLimit(), 30000);
+  EXPECT_EQ(GetHttpTrustFile(), "");
+  EXPECT_EQ(GetLookupHost(), "localhost");
+  EXPECT_EQ(GetACP(), 936u);
+  // The environment and trading addresses come from the configuration.
+  EXPECT_EQ(CurrentWebAddress(), L"http://127.0.0.1:18100");
+}
+
+struct BadFile {
+  const char *name;
+  const char *text;
+  const char *error;
+};
+
+class BadSettingsTest : public InstallSettingsTest, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSettingsTest, IsReportedAndNothingOfItApplied) {
+  WriteSettings(GetParam().text);
+  std::string error;
+  EXPECT_FALSE(ApplyInstallSettings(Utf8ToWide(m_folder.File("Installation.json")), &error));
+  EXPECT_EQ(error, GetParam().error);
+  EXPECT_EQ(GetLookupHost(), "localhost");  // the good key before the fault stays unapplied
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSettingsTest,
+    testing::Values(
+        BadFile{"CutShort", R"({"LookupHost":"a.example",)", "is not a JSON object"},
+        BadFile{"AnArray", R"(["LookupHost"])", "is not a JSON object"},
+        BadFile{"UnknownKey", R"({"LookupHost":"a.example","lookuphost":"b"})", "has the unknown key \"lookuphost\""},
+        BadFile{"NumberForText", R"({"LookupHost":"a.example","EnvelopeAppId":7})",
+                "\"EnvelopeAppId\" must be a string"},
+        BadFile{"ZeroTimeLimit", R"({"LookupHost":"a.example","HttpTimeLimitMs":0})",
+                "\"HttpTimeLimitMs\" must be a positive integer"},
+        BadFile{"NegativeTimeLimit", R"({"LookupHost":"a.example","HttpTimeLimitMs":-5})",
+                "\"HttpTimeLimitMs\" must be a positive integer"},
+        BadFile{"TextForNumber", R"({"LookupHost":"a.example","SystemCodePage":"936"})",
+                "\"SystemCodePage\" must be a positive integer"}),
+    [](const testing::TestParamInfo<BadFile> &info) { return std::string(info.param.name); });
+
+TEST_F(InstallSettingsTest, AnEmptyObjectKeepsTheDefaults) {
+  WriteSettings("{}");
+  std::string error;
+  EXPECT_TRUE(ApplyInstallSettings(Utf8ToWide(m_folder.File("Installation.json")), &error));
+  EXPECT_EQ(GetHttpTimeLimit(), 30000);
+}
+
+}  // namespace

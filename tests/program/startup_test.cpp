@@ -1,0 +1,121 @@
+// Norvik's start-up and shutdown, run in the test's process off screen:
+// the steps in order through the progress lines, where the start-up screen
+// and the update check lead, and the starts that cannot go on.
+#include "program_fixture.h"
+
+#include "Utils/Configuration.h"
+#include "Utils/DBManager.h"
+
+#include "peers/UpdatePeer.h"
+
+#include <soui/SMessageLoop.h>
+
+#include <unistd.h>
+
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
+  WriteConfig();
+  bool eventsBeforeScreen = false;
+  std::string workingFolder;
+  bool mainWindowShown = false;
+  const int exitCode = Run(
+      [&](SOUI::SHostDialog *dialog) {
+        SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
+        eventsBeforeScreen = true;
+        for (DWORD id : kSessionEvents) eventsBeforeScreen = eventsBeforeScreen && center.isEventPresent(id);
+        char cwd[4096] = {};
+        workingFolder = getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) + "/" : std::string();
+        dialog->EndDialog(1);
+      },
+      [&](CMainDlg &window) {
+        mainWindowShown = window.IsVisible();
+        PostQuitMessage(7);  // the exit code the loop hands back
+      });
+
+  EXPECT_EQ(exitCode, 7);
+  EXPECT_TRUE(mainWindowShown);
+  EXPECT_TRUE(eventsBeforeScreen);
+  EXPECT_EQ(std::filesystem::canonical(workingFolder), std::filesystem::canonical(m_folder.Path()));
+  EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"进入主界面", L"退出主界面", L"运行结束"}));
+  EXPECT_TRUE(m_boxes.empty());
+  // The version block of the program file is what start-up reads; the
+  // test program carries none, so the version stays empty.
+  EXPECT_STREQ(CConfiguration::GetInstance()->GetFileVersion(), L"");
+}
+
+TEST_F(ProgramTest, AClosedMainWindowEndsTheRunWithZero) {
+  WriteConfig();
+  EXPECT_EQ(Run(EndScreenWith(1)), 0);
+  EXPECT_EQ(Progress().back(), L"运行结束");
+}
+
+class ScreenResultTest : public ProgramTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ScreenResultTest, AStartupScreenEndingWithAnythingButOneSkipsTheMainWindow) {
+  WriteConfig();
+  bool mainWindowMade = false;
+  EXPECT_EQ(Run(EndScreenWith(GetParam()), [&](CMainDlg &) { mainWindowMade = true; }), 0);
+  EXPECT_FALSE(mainWindowMade);
+  EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"运行结束"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ScreenResultTest, testing::Values(2, 0, -1, IDCANCEL + 1));
+
+TEST_F(ProgramTest, AnUpdateThatEndsTheProgramSkipsTheStartupScreen) {
+  WriteConfig();
+  peers::UpdatePeer updates;
+  peers::UpdateReply offer;
+  offer.body = R"({"url":"https://127.0.0.1:1/setup.exe","version":"2.0.0.0","md5":"","remark":"","isForce":true})";
+  updates.Script("/v1/soft/getsoftlastversion", offer);
+  SetUpdateServiceAddress(Utf8ToWide(updates.BaseUrl()));
+  WriteBytes(m_folder.File("version.ini"), "[EXE]\nKey=norvik\nVersion=1.0.0.0\n");
+
+  std::vector<std::string> dialogs;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              // Closing the offer without skipping it ends the program.
+              dialogs.push_back(dynamic_cast<CQXUpdateDlg *>(dialog) != nullptr ? "update" : "other");
+              dialog->EndDialog(IDCANCEL);
+            }),
+            0);
+  EXPECT_EQ(dialogs, std::vector<std::string>{"update"});
+  EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"运行结束"}));
+}
+
+TEST_F(ProgramTest, WithoutTheStartupConfigurationTheMessageShowsAndTheStartFails) {
+  bool screenShown = false;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              screenShown = true;
+              dialog->EndDialog(2);
+            }),
+            kExitStartFailed);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, L"配置文件加载失败，请检查程序是否完整");
+  EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+  EXPECT_FALSE(screenShown);
+  // The folders are made before the file is read; logging never started.
+  for (const char *folder : {"Log", "User", "BrokerId"}) EXPECT_TRUE(std::filesystem::is_directory(m_folder.File(folder)));
+  EXPECT_TRUE(std::filesystem::is_empty(m_folder.File("Log")));
+}
+
+TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndTheStartFails) {
+  WriteConfig();
+  std::filesystem::create_directory(m_folder.File("data.db"));  // not a database file
+  EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].text.find(L"data.db"), std::wstring::npos);
+  EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+}
+
+TEST_F(ProgramTest, AnUnusableSettingsFileIsNamedAndTheStartFails) {
+  WriteConfig();
+  WriteSettings(R"({"MarketDataAdress":"http://127.0.0.1:60001"})");
+  EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_NE(m_boxes[0].text.find(L"Installation.json"), std::wstring::npos);
+  EXPECT_NE(m_boxes[0].text.find(L"MarketDataAdress"), std::wstring::npos);
+}
+
+}  // namespace
