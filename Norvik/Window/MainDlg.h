@@ -360,6 +360,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void UploadLocalFavourites();
   void ConfirmSavedDrawOrders();
   void ShowFundFields();
+  // Checks the radio `name` (its group's others go unchecked); returns it,
+  // or null when the layout lacks it.
+  SOUI::SWindow *CheckRadio(const wchar_t *name);
+  // The quote board's favourites or international tab, checked and clicked.
+  void OpenQuoteBoardTab(bool favourites);
+  // The three boards' price combos on the counter price or the market.
+  void SelectBoardPriceModes(bool counterPrice);
   void SetLinkState(const wchar_t *indicator, int icon, const wchar_t *tip);
   void SetLinkTip(const wchar_t *indicator, const wchar_t *tip);
   // Fires the command of the first widget of that name, when there is one.

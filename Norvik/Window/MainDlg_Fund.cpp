@@ -12,10 +12,10 @@
 #include "Utils/UserInfo.h"
 #include "Window/MainDlg.h"
 
-#include <nlohmann/json.hpp>
 #include <soui/SScreen.h>
 #include <soui/SString.h>
 #include <soui/controls/SMenuEx.h>
+#include <nlohmann/json.hpp>
 
 #include <cwchar>
 #include <iterator>
@@ -98,11 +98,24 @@ double RiskOf(double equity, double occupyDeposit) {
   return 0;
 }
 
-void SetFigure(SOUI::SWindow *bar, const wchar_t *valueText, const SOUI::SStringW &text, bool loss) {
-  SOUI::SWindow *value = bar->FindChildByName(valueText);
-  if (value == nullptr) return;
-  value->SetAttribute(L"colorText", loss ? kLossColour : kGainColour, FALSE);
-  value->SetWindowText(text);
+// Sets the value text `name` in the chart bar and then in the trade bar; a
+// null colour leaves the text's own.
+void ShowInBars(SOUI::SWindow *root, const wchar_t *name, const SOUI::SStringW &text, const wchar_t *colour) {
+  for (const wchar_t *barName : kBars) {
+    SOUI::SWindow *bar = root->FindChildByName(barName);
+    SOUI::SWindow *value = bar != nullptr ? bar->FindChildByName(name) : nullptr;
+    if (value == nullptr) continue;
+    if (colour != nullptr) value->SetAttribute(L"colorText", colour, FALSE);
+    value->SetWindowText(text);
+  }
+}
+
+const wchar_t *ColourOf(bool loss) { return loss ? kLossColour : kGainColour; }
+
+// The label-and-value window of `field` in `bar`, or null.
+SOUI::SWindow *PairOf(SOUI::SWindow *bar, const FundField &field) {
+  SOUI::SWindow *value = bar != nullptr ? bar->FindChildByName(field.valueText) : nullptr;
+  return value != nullptr ? value->GetParent() : nullptr;
 }
 
 // Whether the pair of `field` is shown within `bar`, whatever the bar's own
@@ -117,9 +130,7 @@ bool ShownInBar(SOUI::SWindow *bar, const FundField &field) {
 }
 
 void FlipPair(SOUI::SWindow *bar, const FundField &field) {
-  SOUI::SWindow *value = bar->FindChildByName(field.valueText);
-  if (value == nullptr || value->GetParent() == nullptr) return;
-  value->GetParent()->SetVisible(!ShownInBar(bar, field), TRUE);
+  if (SOUI::SWindow *pair = PairOf(bar, field)) pair->SetVisible(!ShownInBar(bar, field), TRUE);
 }
 
 }  // namespace
@@ -156,32 +167,20 @@ void CMainDlg::UpdateFundStatus() {
     // A value that rounds to zero, also "-0.00", reads as zero.
     const bool zero = std::wcstod(text, nullptr) == 0;
     if (zero) text = figure.zeroText;
-    for (const wchar_t *barName : kBars) {
-      if (SOUI::SWindow *bar = FindChildByName(barName)) SetFigure(bar, figure.valueText, text, !zero && value < 0);
-    }
+    ShowInBars(this, figure.valueText, text, ColourOf(!zero && value < 0));
   }
   SOUI::SStringW risk;
   risk.Format(L"%.2f%%", user->GetRisk());
-  for (const wchar_t *barName : kBars) {
-    SOUI::SWindow *bar = FindChildByName(barName);
-    if (bar == nullptr) continue;
-    SetFigure(bar, L"txt_fxd", risk, user->GetEquity() < 0);
-  }
-  for (const wchar_t *barName : kBars) {
-    SOUI::SWindow *bar = FindChildByName(barName);
-    if (SOUI::SWindow *name = bar != nullptr ? bar->FindChildByName(L"txt_currency") : nullptr)
-      name->SetWindowText(currency);
-  }
+  ShowInBars(this, L"txt_fxd", risk, ColourOf(user->GetEquity() < 0));
+  ShowInBars(this, L"txt_currency", currency, nullptr);
 }
 
 void CMainDlg::ShowFundFields() {
   const CUserConfig *config = CUserConfig::GetInstance();
   for (const FundField &field : kFundFields) {
     for (const wchar_t *barName : {L"lay_status", L"lay_status_chart"}) {
-      SOUI::SWindow *bar = FindChildByName(barName);
-      SOUI::SWindow *value = bar != nullptr ? bar->FindChildByName(field.valueText) : nullptr;
-      if (value != nullptr && value->GetParent() != nullptr)
-        value->GetParent()->SetVisible((config->*field.shown)(), FALSE);
+      if (SOUI::SWindow *pair = PairOf(FindChildByName(barName), field))
+        pair->SetVisible((config->*field.shown)(), FALSE);
     }
   }
 }

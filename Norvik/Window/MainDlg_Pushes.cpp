@@ -72,8 +72,8 @@ void CMainDlg::OnQuote(SOUI::EventArgs *event) {
   if (pushed == nullptr) return;
   const quote::StkDataRq snapshot = pushed->m_quote;
   const quote::CommodityInfo &commodity = snapshot.contract().commodity();
-  if (CContract *contract = PushedContract(commodity.exchangeno(), commodity.commodityno(),
-                                           snapshot.contract().contractno1()))
+  if (CContract *contract =
+          PushedContract(commodity.exchangeno(), commodity.commodityno(), snapshot.contract().contractno1()))
     contract->NotifyQuote(snapshot);
   // Draw orders may watch a contract no view shows.
   DrawOrderManager::GetInstance()->OnQuote(snapshot);
@@ -183,8 +183,7 @@ void CMainDlg::OnPositionUpdate(SOUI::EventArgs *event) {
   }
   UpdateBoardCloseQty();
   RedrawPositionLines();
-  QueryStopRules(position.ExchangeNo, position.CommodityType, position.CommodityNo, position.ContractNo,
-                 position.Side);
+  QueryStopRules(position.ExchangeNo, position.CommodityType, position.CommodityNo, position.ContractNo, position.Side);
 }
 
 void CMainDlg::OnPositionFloat(SOUI::EventArgs *event) {

@@ -43,21 +43,6 @@ constexpr const wchar_t *kQuotationFull = L"0,0,-0,-0";
 // How long the restart waits for the new process to get going.
 constexpr DWORD kRestartWaitMs = 300;
 
-// A setting shown as a pair of radios.
-struct SettingRadios {
-  bool (CUserConfig::*get)() const;
-  const wchar_t *whenSet;
-  const wchar_t *whenNotSet;
-};
-
-constexpr SettingRadios kSettingRadios[] = {
-    {&CUserConfig::GetOrderVerify, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no"},
-    {&CUserConfig::GetCustomize, L"rdo_customcontract_yes", L"rdo_customcontract_no"},
-    {&CUserConfig::GetStreamline, L"rdo_streamline_yes", L"rdo_streamline_no"},
-    {&CUserConfig::GetOrderTip, L"rdo_ordertip_yes", L"rdo_ordertip_no"},
-    {&CUserConfig::GetLimitPrice, L"rdo_fixedprice", L"rdo_marketprice"},
-};
-
 // The board radio of each "ordertype" value (its index).
 constexpr const wchar_t *kBoardRadios[] = {L"rdo_quick", L"rdo_three", L"rdo_tradition"};
 constexpr const wchar_t *kBoardPriceCombos[] = {L"cbv_quick_price", L"cbv_three_price", L"cbv_tradition_price"};
@@ -77,9 +62,8 @@ void CMainDlg::UnsubscribeTradeLink() {
   SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
   center.unsubscribeEvent(EventFrontConnected::EventID,
                           SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeFrontConnected, this));
-  center.unsubscribeEvent(
-      EventFrontDisconnected::EventID,
-      SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeFrontDisconnected, this));
+  center.unsubscribeEvent(EventFrontDisconnected::EventID, SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(
+                                                               &CMainDlg::OnTradeFrontDisconnected, this));
   center.unsubscribeEvent(EventLogin::EventID,
                           SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeLoginResult, this));
 }
@@ -188,33 +172,50 @@ void CMainDlg::ConfirmSavedDrawOrders() {
 }
 
 void CMainDlg::InitTradePanels() {
-  const CUserConfig *config = CUserConfig::GetInstance();
-  auto check = [this](const wchar_t *name) {
-    SOUI::SWindow *radio = FindChildByName(name);
-    if (radio == nullptr) return radio;
-    if (auto *checkable = SOUI::sobj_cast<SOUI::SCheckableBase>(radio))
-      checkable->SetCheckState(TRUE);
-    else
-      radio->SetCheck(TRUE);
-    return radio;
+  // Each setting shown as a pair of radios, and what else follows it.
+  struct SettingRadios {
+    bool (CUserConfig::*get)() const;
+    const wchar_t *whenSet;
+    const wchar_t *whenNotSet;
+    void (CMainDlg::*follow)(bool set);
   };
+  static constexpr SettingRadios kSettingRadios[] = {
+      {&CUserConfig::GetOrderVerify, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no", nullptr},
+      {&CUserConfig::GetCustomize, L"rdo_customcontract_yes", L"rdo_customcontract_no", &CMainDlg::OpenQuoteBoardTab},
+      {&CUserConfig::GetStreamline, L"rdo_streamline_yes", L"rdo_streamline_no", nullptr},
+      {&CUserConfig::GetOrderTip, L"rdo_ordertip_yes", L"rdo_ordertip_no", nullptr},
+      {&CUserConfig::GetLimitPrice, L"rdo_fixedprice", L"rdo_marketprice", &CMainDlg::SelectBoardPriceModes},
+  };
+  const CUserConfig *config = CUserConfig::GetInstance();
   for (const SettingRadios &setting : kSettingRadios) {
     const bool set = (config->*setting.get)();
-    check(set ? setting.whenSet : setting.whenNotSet);
-    if (setting.get == &CUserConfig::GetCustomize) {
-      // The quote board opens on the favourites or the international tab.
-      if (SOUI::SWindow *tab = check(set ? L"rdo_custom" : L"rdo_international")) tab->FireCommand();
-    } else if (setting.get == &CUserConfig::GetLimitPrice) {
-      for (const wchar_t *comboName : kBoardPriceCombos) {
-        auto *combo = FindChildByName2<SOUI::SComboView>(comboName);
-        if (combo != nullptr) combo->SetCurSel(combo->FindString(set ? L"对手价" : L"市价"));
-      }
-    }
+    CheckRadio(set ? setting.whenSet : setting.whenNotSet);
+    if (setting.follow != nullptr) (this->*setting.follow)(set);
   }
   const int board = config->GetOrderType();
-  if (board >= 0 && board < static_cast<int>(std::size(kBoardRadios))) check(kBoardRadios[board]);
+  if (board >= 0 && board < static_cast<int>(std::size(kBoardRadios))) CheckRadio(kBoardRadios[board]);
   if (auto *boards = FindChildByName2<SOUI::STabCtrl>(L"tab_ordertype")) boards->SetCurSel(board);
   ShowFundFields();
+}
+
+SOUI::SWindow *CMainDlg::CheckRadio(const wchar_t *name) {
+  SOUI::SWindow *radio = FindChildByName(name);
+  if (auto *checkable = SOUI::sobj_cast<SOUI::SCheckableBase>(radio))
+    checkable->SetCheckState(TRUE);
+  else if (radio != nullptr)
+    radio->SetCheck(TRUE);
+  return radio;
+}
+
+void CMainDlg::OpenQuoteBoardTab(bool favourites) {
+  if (SOUI::SWindow *tab = CheckRadio(favourites ? L"rdo_custom" : L"rdo_international")) tab->FireCommand();
+}
+
+void CMainDlg::SelectBoardPriceModes(bool counterPrice) {
+  for (const wchar_t *comboName : kBoardPriceCombos) {
+    if (auto *combo = FindChildByName2<SOUI::SComboView>(comboName))
+      combo->SetCurSel(combo->FindString(counterPrice ? L"对手价" : L"市价"));
+  }
 }
 
 void CMainDlg::RestartProgram() {

@@ -61,8 +61,7 @@ const FigureCase kFigureCases[] = {
     {"occupied", L"CNY", 1.0, R"({"OccupyDeposit":100})", L"txt_zybzj", L"100.00", kRed},
     {"frozen", L"CNY", 1.0, R"({"FrozenDeposit":-1})", L"txt_djbzj", L"-1.00", kGreen},
     {"risk", L"CNY", 1.0, R"({"Equity":200000,"OccupyDeposit":50000})", L"txt_fxd", L"25.00%", kRed},
-    {"risk of a negative equity", L"CNY", 1.0, R"({"Equity":-10,"OccupyDeposit":5})", L"txt_fxd", L"-100.00%",
-     kGreen},
+    {"risk of a negative equity", L"CNY", 1.0, R"({"Equity":-10,"OccupyDeposit":5})", L"txt_fxd", L"-100.00%", kGreen},
     {"risk without equity", L"CNY", 1.0, R"({"Equity":0,"OccupyDeposit":5})", L"txt_fxd", L"0.00%", kRed},
 };
 

@@ -18,6 +18,15 @@
 #include <filesystem>
 #include <string>
 
+// Counts the clicks (command events) of a button it is subscribed on.
+struct ClickCounter {
+  bool OnClick(SOUI::EventArgs *) {
+    ++clicks;
+    return true;
+  }
+  int clicks = 0;
+};
+
 class TradeSessionFixture : public MainWindowFixture {
  protected:
   void SetUp() override {

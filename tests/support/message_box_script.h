@@ -2,7 +2,8 @@
 // hook, and keeps what each one showed. The program's message boxes
 // (CNMessageBox) are recorded with their title, text and flags and answered
 // from a script of results (1 confirm, 2 cancel; 1 once the script runs
-// out); any other dialog is recorded by its layout class and cancelled.
+// out); any other dialog is recorded by its layout class and cancelled, or
+// answered by the function given to AnswerDialogs.
 //
 // WhileOpen runs inside the modal loop of each box, before it is answered,
 // so a test can post messages that the nested loop must handle; boxes
@@ -45,6 +46,9 @@ class MessageBoxScript {
   // The next boxes get these results, in order.
   void AnswerNext(std::initializer_list<int> results) { m_answers.insert(m_answers.end(), results); }
   void WhileOpen(std::function<void(const ShownMessageBox &)> action) { m_whileOpen = std::move(action); }
+  // Dialogs other than message boxes end with `answer`'s result; it runs
+  // inside the dialog's modal loop, so it may fire events and pump.
+  void AnswerDialogs(std::function<int(SOUI::SHostDialog *)> answer) { m_answerDialog = std::move(answer); }
 
   // Every message box shown since the last Take, in the order shown.
   std::vector<ShownMessageBox> Take() {
@@ -66,7 +70,7 @@ class MessageBoxScript {
     auto *box = dynamic_cast<CNMessageBox *>(dialog);
     if (box == nullptr) {
       m_others.emplace_back(dialog->GetObjectClass());
-      dialog->EndDialog(IDCANCEL);
+      dialog->EndDialog(m_answerDialog ? m_answerDialog(dialog) : IDCANCEL);
       return;
     }
     const ShownMessageBox shown{box->GetCaption(), box->GetText(), box->GetStyle()};
@@ -82,6 +86,7 @@ class MessageBoxScript {
 
   std::deque<int> m_answers;
   std::function<void(const ShownMessageBox &)> m_whileOpen;
+  std::function<int(SOUI::SHostDialog *)> m_answerDialog;
   std::vector<ShownMessageBox> m_boxes;
   std::vector<std::wstring> m_others;
 };
