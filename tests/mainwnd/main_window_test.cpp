@@ -195,7 +195,9 @@ TEST_F(MainWindowTest, EventsWithoutARowGoToTheHostsDefaultHandling) {
   // handling; the notify centre's events of ids without a row are dropped.
   KitDriver(window).Click(L"btn_help");
   EXPECT_EQ(window->defaults, std::vector<std::wstring>{L"on_command btn_help"});
-  FireEvent(new EventLogout(nullptr));
+  SOUI::SNotifyCenter::getSingleton().addEvent(EventDownLoadUpdate::EventID, EventDownLoadUpdate::GetClassName());
+  FireEvent(new EventDownLoadUpdate(nullptr));
+  EXPECT_EQ(window->defaults, std::vector<std::wstring>{L"on_command btn_help"});
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
