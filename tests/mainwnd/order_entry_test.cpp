@@ -11,6 +11,7 @@
 #include "Window/SubmitOrderDlg.h"
 
 #include "http/LogCapture.h"
+#include "support/http_peer_test.h"
 #include "support/main_window_fixture.h"
 #include "support/market_contract.h"
 
@@ -139,6 +140,39 @@ TEST_F(OrderEntryTest, SubmissionPostsTheOrderAndLogsIt) {
             "{\n\"CommodityNo\": \"al\",\n\"CommodityType\": 70,\n\"ContractNo\": \"2502\",\n\"ExchangeNo\": \"SHFE\",\n"
             "\"ExpireTime\": \"\",\n\"OrderPrice\": -1.5,\n\"OrderQty\": 4,\n\"OrderSide\": 83,\n\"OrderType\": 50,\n"
             "\"PositionEffect\": 67,\n\"StopPrice\": 0.0,\n\"TimeInForce\": 48\n}");
+}
+
+// The same order sent for real: what the back-end (a peer on 127.0.0.1)
+// opens from the envelope is the order the board asked for, with the token.
+TEST_F(OrderEntryTest, SubmittedOrderReachesTheBackEndAsTheBoardAskedForIt) {
+  const char kApp[] = "NorvikOrderEntryApp";
+  peers::HttpPeer backEnd(HttpPeerTest::EnvelopeOptions(kApp));
+  backEnd.SetDefaultReply(peers::PeerReply{200, R"({"code":0,"msg":"","data":{}})", {}});
+  HttpPeerTest::UseServices({"", backEnd.BaseUrl(), "", ""}, kApp);
+  bool replied = false;
+  SOUI::SHostWnd::SetMessageHook([&](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) {
+    if (host == m_window.get() && message == UM_HTTP_RESPONSE) replied = true;
+  });
+  SetHttpRequestRecorder(nullptr);  // sent, not kept
+  EXPECT_EQ(StartHttpService(), 1);
+
+  m_window->SubmitOrder(*m_contract, 'S', 'C', '2', 4, -1.5);
+  EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil([&] { return replied; }, 20000));
+
+  StopHttpService();
+  SOUI::SHostWnd::SetMessageHook(nullptr);
+  SetWebAddressSource(nullptr);
+  SetTradeUrlSource(nullptr);
+  const std::vector<peers::RecordedRequest> requests = backEnd.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/v1/order/new");
+  EXPECT_EQ(requests[0].Header("Authorization"), "tok-9");
+  ASSERT_TRUE(requests[0].envelope.ok) << requests[0].envelope.error;
+  EXPECT_EQ(requests[0].envelope.body,
+            R"({"ExchangeNo":"SHFE","CommodityType":70,"CommodityNo":"al","ContractNo":"2502","OrderType":50,)"
+            R"("TimeInForce":48,"ExpireTime":"","OrderSide":83,"OrderPrice":-1.5,"StopPrice":0.0,"OrderQty":4,)"
+            R"("PositionEffect":67})");
+  EXPECT_TRUE(m_boxes.Take().empty());
 }
 
 TEST_F(OrderEntryTest, OrderWithoutSideOrEffectGoesNowhere) {
