@@ -26,6 +26,8 @@
 #include <win32/process.h>
 #include <win32/systemtime.h>
 
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -324,6 +326,32 @@ TEST_F(TradeLoginTest, LocalFavouritesAreUploadedOnceAndMarkedWithTheAccount) {
   LoseSession();
   PressTrade();
   for (const PostedRequest &request : m_requests.Take()) EXPECT_NE(request.requestId, OptionUpload);
+}
+
+// The marks are written in one transaction: a second connection to the
+// database sees none of them while the uploads go out, and all of them once
+// they have (marks committed one by one show up as 0, 1, 2).
+TEST_F(TradeLoginTest, TheFavouritesAreMarkedInOneTransaction) {
+  for (const wchar_t *contract : {L"2501", L"2502", L"2503"}) ASSERT_TRUE(DBInsertOptional(Favourite(contract, 0)));
+  sqlite3 *observer = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((m_db.Folder().Path() + "data.db").c_str(), &observer, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  auto marked = [observer] {
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(observer, "select count(*) from optional where ACCOUNT = '10086';", -1, &count, nullptr);
+    const int rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+    sqlite3_finalize(count);
+    return rows;
+  };
+  std::vector<int> seenAtUploads;
+  SetHttpRequestRecorder([&](int id, HWND, std::unique_ptr<CHttpHttpEntity>) {
+    if (id == OptionUpload) seenAtUploads.push_back(marked());
+  });
+  PressTrade();
+  SetHttpRequestRecorder(nullptr);
+  EXPECT_EQ(seenAtUploads, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(marked(), 3);
+  sqlite3_close(observer);
 }
 
 TEST_F(TradeLoginTest, TheFavouritesAreQueriedOnlyWhenTheirTabIsChosen) {
