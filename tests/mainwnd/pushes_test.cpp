@@ -13,6 +13,11 @@
 #include "Window/Adapter/PositionDetailAdapter.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/ContOperate/OrderTipsDlg.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+#include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
+#include "controls/PositionLine.h"
 
 #include "mainwnd/trade_session_fixture.h"
 #include "support/timer_clock.h"
@@ -310,6 +315,40 @@ TEST_F(PushesTest, APositionPushFillsBothListsAndAsksForItsStopRulesAlsoWhenItIs
     EXPECT_EQ(std::wstring(query->GetContractNo()), L"2501");
     EXPECT_EQ(query->GetMatchSide(), 'S');
   }
+}
+
+// Both charts show the pushed contract: its short line takes the position
+// and is hidden when the position goes. (Without quotes the charts have no
+// price axis to place a line on, so the shown line is made visible here.)
+TEST_F(PushesTest, APositionPushRecomputesBothChartsLines) {
+  ASSERT_NE(ActiveQuoteView, nullptr);
+  auto *minutes = ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
+  auto *bars = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+  ASSERT_NE(minutes, nullptr);
+  ASSERT_NE(bars, nullptr);
+  CContract *shown = FindExchange(L"SHFE")->FindCommodity(L"cu")->FindContract(kFixtureContract);
+  ASSERT_NE(shown, nullptr);
+  minutes->SetContract(shown->m_info);
+  bars->SetContract(shown->m_info, 1);
+  SOUI::SPositionLine *const lines[] = {minutes->FindChildByName2<SOUI::SPositionLine>(L"pl_sell"),
+                                        bars->FindChildByName2<SOUI::SPositionLine>(L"pl_sell")};
+  ASSERT_NE(lines[0], nullptr);
+  ASSERT_NE(lines[1], nullptr);
+
+  auto opened = new EventPositionUpdate(nullptr);
+  opened->m_position = Position(2);
+  FireEvent(opened);
+  for (SOUI::SPositionLine *line : lines) {
+    EXPECT_DOUBLE_EQ(line->GetPosPrice(), 71000);
+    EXPECT_EQ(line->GetSize(), 2);
+    line->SetVisible(TRUE, TRUE);
+  }
+
+  auto closed = new EventPositionUpdate(nullptr);
+  closed->m_position = Position(0);
+  FireEvent(closed);
+  EXPECT_FALSE(lines[0]->IsVisible(FALSE));
+  EXPECT_FALSE(lines[1]->IsVisible(FALSE));
 }
 
 TEST_F(PushesTest, AFloatingProfitPushReachesBothAdapters) {
