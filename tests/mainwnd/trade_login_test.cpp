@@ -27,6 +27,10 @@
 #include <win32/systemtime.h>
 
 #include <sqlite3.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -266,6 +270,39 @@ TEST_F(TradeLoginTest, AnEmptyNickShowsTheAccount) {
   PressTrade();
   EXPECT_EQ(TextIn(L"lay_status_chart", L"txt_name"), kAccount);
   EXPECT_EQ(TextIn(L"lay_status", L"txt_name"), kAccount);
+}
+
+// The login mark seen from another process: held while the logged-in
+// program lives, gone when it dies without closing anything. The program
+// is a child forked from this one with its window open (the only other
+// thread waits in accept for cross-process messages, holding no lock),
+// killed after its login.
+TEST_F(TradeLoginTest, AnotherProcessSeesTheLoginMarkUntilItsHolderDies) {
+  int loggedIn[2];
+  ASSERT_EQ(pipe(loggedIn), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(loggedIn[0]);
+    PressTrade();
+    const char state = static_cast<char>(CUserInfo::GetInstance()->GetLoginState());
+    (void)!write(loggedIn[1], &state, 1);
+    for (;;) pause();
+  }
+  close(loggedIn[1]);
+  struct pollfd ready = {loggedIn[0], POLLIN, 0};
+  char state = 0;
+  const bool reported = poll(&ready, 1, 20000) == 1 && read(loggedIn[0], &state, 1) == 1;
+  close(loggedIn[0]);
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(state, 2);
+  EXPECT_TRUE(MutexHeld(L"8888-pc-wp-10086"));
+
+  kill(holder, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(MutexHeld(L"8888-pc-wp-10086"));
 }
 
 TEST_F(TradeLoginTest, TheAgreementIsAskedUntilAcceptedAndDecliningEndsTheProgram) {
