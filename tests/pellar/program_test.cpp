@@ -130,7 +130,9 @@ TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
     EXPECT_EQ(orders[0].volumetotaloriginal(), 4);
   }
 
-  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  // Exit needs no caller window, only the caller's process.
+  caller.DestroyWindow();
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
   EXPECT_EQ(Occurrences(LogText(), WideToAnsi(L"收到撤单请求")), 1);
 }
