@@ -85,6 +85,16 @@ class PellarProgramTest : public ::testing::Test {
     return caller.Start(m_program, caller.CommandLine(key, L"7001"));
   }
 
+  // Stores the followers, starts Pellar for `caller` and waits for its
+  // Hello and for every follower to sign in.
+  void StartWithFollowers(peers::PellarCaller &caller, pid_t *pid, HWND *bridge) {
+    ASSERT_NO_FATAL_FAILURE(StoreFollowers());
+    *pid = Start(caller);
+    *bridge = caller.WaitHello(kWaitMs);
+    ASSERT_NE(*bridge, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
+  }
+
   std::vector<std::filesystem::path> LogFiles() const {
     std::vector<std::filesystem::path> files;
     std::error_code ignored;
@@ -105,6 +115,21 @@ class PellarProgramTest : public ::testing::Test {
     for (const auto &request : m_fronts[front]->Requests(kCtpReqOrderInsert))
       orders.push_back(FollowFront::Body<echoStruct::CThostFtdcInputOrderField>(request));
     return orders;
+  }
+
+  // An order as a front sees it: direction '0' (buy) or '1' (sell), volume.
+  using Placed = std::pair<char, int>;
+  // Waits until every front has received `expected.size()` orders, then
+  // checks that those are exactly the orders expected, in order.
+  void ExpectOrders(const std::vector<Placed> &expected) {
+    for (size_t i = 0; i < m_fronts.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "front " << i);
+      ASSERT_TRUE(m_fronts[i]->WaitRequests(kCtpReqOrderInsert, expected.size()));
+      std::vector<Placed> placed;
+      for (const auto &order : Orders(i))
+        placed.emplace_back(static_cast<char>(order.direction()), order.volumetotaloriginal());
+      EXPECT_EQ(placed, expected);
+    }
   }
 
   // A record's bytes, with one byte more than the record for the tests of

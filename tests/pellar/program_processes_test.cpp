@@ -54,28 +54,19 @@ class PellarProcessesTest : public PellarProgramTest {
     const auto order = Record('S', 2);
     caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
     caller.Send(bridge, Code(BridgeCommand::FollowOrder), order.data(), kFollowOrderRecordSize);
-    for (size_t i = 0; i < m_fronts.size(); ++i) {
-      SCOPED_TRACE(i);
-      ASSERT_TRUE(m_fronts[i]->WaitRequests(kCtpReqOrderInsert, 1));
-      const auto orders = Orders(i);
-      ASSERT_EQ(orders.size(), 1u);
-      EXPECT_EQ(orders[0].direction(), '1');
-      EXPECT_EQ(orders[0].volumetotaloriginal(), 2);
-      EXPECT_TRUE(m_fronts[i]->Requests(kCtpReqQryOrder).empty());
-    }
+    ExpectOrders({{'1', 2}});
+    for (auto &front : m_fronts) EXPECT_TRUE(front->Requests(kCtpReqQryOrder).empty());
   }
 
   peers::PellarCallerProcess m_other{PELLAR_CALLER};
 };
 
 TEST_F(PellarProcessesTest, AnotherProcessOfTheUserIsNotObeyedAndIsLogged) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   ASSERT_GT(m_other.Pid(), 0);
   peers::PellarCaller caller;
-  const pid_t pid = Start(caller);
-  const HWND bridge = caller.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
-  ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
 
   SendEveryCommand(m_other, bridge);
   for (UINT message : kPrivateMessages) {
@@ -93,12 +84,10 @@ TEST_F(PellarProcessesTest, AnotherProcessOfTheUserIsNotObeyedAndIsLogged) {
 // A hand-over to a caller of another process: Pellar greets it and serves
 // it, and no longer serves the first caller's process.
 TEST_F(PellarProcessesTest, AfterAHandOverOnlyTheNewCallersProcessIsServed) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   peers::PellarCaller first;
-  const pid_t pid = Start(first);
-  const HWND bridge = first.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
-  ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(first, &pid, &bridge));
   first.DestroyWindow();
 
   const std::wstring wideKey = InstanceKey(L"k1");

@@ -44,12 +44,10 @@ TEST_F(PellarProgramTest, BadStartsEndAtOnceWithoutAWindow) {
 // handle, signs every stored account in and logs the start; the caller's
 // commands then reach the followers, and Exit ends Pellar with the loop's 0.
 TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   peers::PellarCaller caller;
-  const pid_t pid = Start(caller);
-  ASSERT_GT(pid, 0);
-  const HWND bridge = caller.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
   ASSERT_EQ(caller.Received().size(), 1u);
   const auto &hello = caller.Received()[0];
   EXPECT_EQ(hello.code, Code(BridgeCommand::Hello));
@@ -60,7 +58,6 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
   DWORD owner = 0;
   GetWindowThreadProcessId(bridge, &owner);
   EXPECT_EQ(owner, static_cast<DWORD>(pid));
-  ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
 
   // Switched on, every follower places each order once, in the order sent.
   // Between the two, records no front can take (a side other than 'B' or
@@ -80,17 +77,8 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
   EXPECT_EQ(caller.SendWithoutData(bridge, Code(BridgeCommand::FollowOrder)), 1);
   EXPECT_EQ(caller.Send(bridge, 42, nullptr, 0), 0);
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), second.data(), kFollowOrderRecordSize), 0);
-  for (size_t i = 0; i < m_fronts.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(m_fronts[i]->WaitRequests(kCtpReqOrderInsert, 2));
-    const auto orders = Orders(i);
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].direction(), '0');
-    EXPECT_EQ(orders[0].volumetotaloriginal(), 1);
-    EXPECT_EQ(orders[1].direction(), '1');
-    EXPECT_EQ(orders[1].volumetotaloriginal(), 2);
-    EXPECT_TRUE(m_fronts[i]->Requests(kCtpReqQryOrder).empty()) << "no cancel was taken";
-  }
+  ExpectOrders({{'0', 1}, {'1', 2}});
+  for (auto &front : m_fronts) EXPECT_TRUE(front->Requests(kCtpReqQryOrder).empty()) << "no cancel was taken";
 
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
@@ -107,28 +95,20 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
 }
 
 TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   peers::PellarCaller caller;
-  const pid_t pid = Start(caller);
-  const HWND bridge = caller.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
-  ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
 
   const auto reverse = Bytes(MakeFollowReverseRecord(L"SHFE", L"rb", L"2305", 'F', 'S', 4));
   const auto cancel = Record('B', 1);
   caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowReverse), reverse.data(), kFollowOrderRecordSize), 0);
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowCancel), cancel.data(), kFollowOrderRecordSize), 0);
-  for (size_t i = 0; i < m_fronts.size(); ++i) {
-    SCOPED_TRACE(i);
-    // The reverse opens the new side (no position to close); the cancel
-    // looks the order up first.
-    ASSERT_TRUE(m_fronts[i]->WaitRequests(kCtpReqQryOrder, 1));
-    const auto orders = Orders(i);
-    ASSERT_EQ(orders.size(), 1u);
-    EXPECT_EQ(orders[0].direction(), '0');
-    EXPECT_EQ(orders[0].volumetotaloriginal(), 4);
-  }
+  // The reverse opens the new side (no position to close); the cancel
+  // looks the order up first.
+  for (auto &front : m_fronts) ASSERT_TRUE(front->WaitRequests(kCtpReqQryOrder, 1));
+  ExpectOrders({{'0', 4}});
 
   // Exit needs no caller window, only the caller's process.
   caller.DestroyWindow();
@@ -143,12 +123,10 @@ TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
 // so the switch it turns on last is already on when the two orders it sent
 // before are followed.
 TEST_F(PellarProgramTest, FollowCommandsRunAfterTheCallersSendReturnedInTheirOrder) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   peers::PellarCaller first;
-  const pid_t pid = Start(first);
-  const HWND bridge = first.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
-  ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(first, &pid, &bridge));
   first.DestroyWindow();
 
   peers::PellarCaller next;
@@ -164,16 +142,7 @@ TEST_F(PellarProgramTest, FollowCommandsRunAfterTheCallersSendReturnedInTheirOrd
   EXPECT_EQ(next.WaitExit(Start(next), kWaitMs), 0);
   ASSERT_EQ(next.WaitHello(kWaitMs), bridge);
   EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0, 0}));
-  for (size_t i = 0; i < m_fronts.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(m_fronts[i]->WaitRequests(kCtpReqOrderInsert, 2));
-    const auto orders = Orders(i);
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].direction(), '0');
-    EXPECT_EQ(orders[0].volumetotaloriginal(), 1);
-    EXPECT_EQ(orders[1].direction(), '1');
-    EXPECT_EQ(orders[1].volumetotaloriginal(), 2);
-  }
+  ExpectOrders({{'0', 1}, {'1', 2}});
 
   next.OnCopyData(nullptr);
   next.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
@@ -185,12 +154,10 @@ TEST_F(PellarProgramTest, FollowCommandsRunAfterTheCallersSendReturnedInTheirOrd
 // go with the bridge window before the centre does, and the instance key is
 // held to the end, then free.
 TEST_F(PellarProgramTest, ExitAfterTheFollowerWindowsWereShownEndsCleanlyAndFreesTheKey) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   peers::PellarCaller caller;
-  const pid_t pid = Start(caller);
-  const HWND bridge = caller.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
-  ASSERT_NO_FATAL_FAILURE(WaitFollowersSignedIn());
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
 
   const auto order = Record('B', 1);
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1), 0);
@@ -200,7 +167,7 @@ TEST_F(PellarProgramTest, ExitAfterTheFollowerWindowsWereShownEndsCleanlyAndFree
   // Posted after the show requests: once its order arrives, both windows
   // have been made and shown.
   caller.Send(bridge, Code(BridgeCommand::FollowOrder), order.data(), kFollowOrderRecordSize);
-  for (auto &front : m_fronts) ASSERT_TRUE(front->WaitRequests(kCtpReqOrderInsert, 1));
+  ASSERT_NO_FATAL_FAILURE(ExpectOrders({{'0', 1}}));
 
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0) << "ended by a signal when a part went before its users";
