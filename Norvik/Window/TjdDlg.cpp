@@ -143,6 +143,9 @@ void CTjdDlg::FillList(const nlohmann::json &reply) {
     }
   }
   list->SetScrollPos(TRUE, list->GetItemLocator()->Item2Position(selected), TRUE);
+  // The list keeps its selection across the refill, and selecting the row
+  // already selected notifies nobody: the editors must load the new values.
+  list->SetSel(-1, FALSE);
   list->SetSel(selected, TRUE);
 }
 

@@ -16,6 +16,7 @@
 
 #include "http/LogCapture.h"
 #include "mainwnd/condition_orders_json.h"
+#include "support/host_picture.h"
 #include "support/main_window_fixture.h"
 #include "support/timer_clock.h"
 
@@ -85,8 +86,12 @@ class ConditionalOrdersTest : public MainWindowFixture {
   // A spin press on behalf of its buddy, as the spin fires it.
   template <class Event>
   void Spin(const wchar_t *spin, const wchar_t *buddy) const {
-    Event event(Find(buddy));
-    Find(spin)->FireEvent(event);
+    Spin<Event>(*m_window, spin, buddy);
+  }
+  template <class Event>
+  static void Spin(SOUI::SHostWnd &host, const wchar_t *spin, const wchar_t *buddy) {
+    Event event(host.FindChildByName(buddy));
+    host.FindChildByName(spin)->FireEvent(event);
   }
 
   // Answers the conditional-order confirmation with `result`, keeping its
@@ -408,6 +413,289 @@ TEST_F(ConditionalOrdersTest, EditOpensTheDialogForTheSelectedOrder) {
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"TJ-NEW", L"TJ-OLD"}));
   EXPECT_EQ(m_boxes.OtherDialogs().size(), 2u);
   EXPECT_EQ(mainQueries, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The edit dialog, created over the main window and initialised as DoModal
+// does it, without its loop; replies reach it as the REST worker posts them.
+class TjdDlgTest : public ConditionalOrdersTest {
+ protected:
+  static void Open(CTjdDlg &dlg, HWND owner) {
+    ASSERT_NE(dlg.Create(owner), nullptr);
+    dlg.SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(dlg.GetHwnd()), 0);
+    dlg.UpdateWindow();
+  }
+  // Posts a reply to the dialog (null: no reply object) and handles it.
+  static void Reply(CTjdDlg &dlg, int requestId, const char *body) {
+    PostMessageW(dlg.GetHwnd(), UM_HTTP_RESPONSE, static_cast<WPARAM>(requestId),
+                 reinterpret_cast<LPARAM>(body != nullptr ? new HttpResult(body) : nullptr));
+    SOUI::SMessageLoop::PumpMessages();
+  }
+  // Runs every message ready now, timers that fell due included.
+  static void Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  static std::wstring TextIn(CTjdDlg &dlg, const wchar_t *name) {
+    return dlg.FindChildByName(name)->GetWindowText().c_str();
+  }
+  static int DataOf(CTjdDlg &dlg, const wchar_t *name) {
+    auto *combo = dlg.FindChildByName2<SOUI::SComboBox>(name);
+    return static_cast<int>(combo->GetItemData(combo->GetCurSel()));
+  }
+  static SOUI::SMCListView *List(CTjdDlg &dlg) { return dlg.FindChildByName2<SOUI::SMCListView>(L"mclv_tjd"); }
+  static std::vector<std::wstring> Listed(CTjdDlg &dlg) {
+    auto *adapter = dynamic_cast<CTjdAdapter *>(List(dlg)->GetMcAdapter());
+    std::vector<std::wstring> numbers;
+    CConditionOrderRow row;
+    for (int i = 0; adapter->GetRow(i, row); ++i) numbers.push_back(row.ConditionOrderNo.c_str());
+    return numbers;
+  }
+
+  // Four untriggered orders and one triggered, oldest first.
+  static json Orders() {
+    json rows = {ConditionOrderJson(11, "TJ-11", 1, "2026-12-16 09:00:01.000"),
+                 ConditionOrderJson(kBigId, "TJ-BIG", 1, "2026-12-16 09:00:02.000"),
+                 ConditionOrderJson(13, "TJ-13", 4, "2026-12-16 09:00:03.000"),
+                 ConditionOrderJson(14, "TJ-14", 1, "2026-12-16 09:00:04.000")};
+    rows[1]["ContractShortName"] = "";
+    rows[1]["PriceType"] = 3;
+    rows[1]["ConditionType"] = 2;
+    rows[1]["ConditionPrice"] = 3498.5;
+    rows[1]["OrderType"] = '1';
+    rows[1]["TimeInForce"] = 2;
+    rows[1]["OrderSide"] = 'S';
+    rows[1]["PositionEffect"] = 'C';
+    rows[1]["OrderPrice"] = 3490.0;
+    rows[1]["OrderQty"] = 12;
+    return rows;
+  }
+
+  FakeTimerClock m_clock;
+};
+
+TEST_F(TjdDlgTest, ItListsTheUntriggeredOrdersAndLoadsTheOneItWasOpenedFor) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  std::vector<PostedRequest> requests = m_requests.Take();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].requestId, ConditionQry);
+  EXPECT_EQ(requests[0].target, dlg.GetHwnd());
+  EXPECT_STREQ(requests[0].entity->GetToken(), L"tok-1");
+
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  EXPECT_EQ(Listed(dlg), (std::vector<std::wstring>{L"TJ-14", L"TJ-BIG", L"TJ-11"}));
+  EXPECT_EQ(List(dlg)->GetSel(), 1);
+  EXPECT_EQ(TextIn(dlg, L"txt_conditionorderno"), L"TJ-BIG");
+  EXPECT_EQ(TextIn(dlg, L"txt_contract"), L"螺纹钢2410 rb2410");  // no short name: the name
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_priceType"), 3);
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_conditionType"), 2);
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_conditionPrice"), L"3498.5");
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_orderSide"), 'S');
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_positionEffect"), 'C');
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_ordertype"), '1');
+  EXPECT_EQ(TextIn(dlg, L"edt_orderprice"), L"3490.0");  // rb's tick 0.5: one decimal
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_quantity"), L"12");
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_timeInForce"), 2);
+  ExpectHostLooksLike(dlg, m_app->GetRenderFactory(), std::string(NORVIK_MAINWND_FIXTURES) + "/tjd_dialog.png");
+
+  // The user picks another row: its values; a code no item carries leaves
+  // that combo box as it was.
+  json orders = Orders();
+  orders[3]["PriceType"] = 9;
+  Reply(dlg, ConditionQry, ConditionReply(orders).c_str());
+  List(dlg)->SetSel(0, TRUE);
+  EXPECT_EQ(TextIn(dlg, L"txt_contract"), L"螺纹钢 rb2410");
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_priceType"), 3);
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_quantity"), L"3");
+}
+
+TEST_F(TjdDlgTest, WithoutTheOpenedOrderTheNewestIsSelected) {
+  for (const int64_t id : {int64_t{0}, int64_t{13}, int64_t{99}}) {
+    SCOPED_TRACE(id);
+    CTjdDlg dlg(id);
+    Open(dlg, m_window->GetHwnd());
+    Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+    EXPECT_EQ(List(dlg)->GetSel(), 0);
+    EXPECT_EQ(TextIn(dlg, L"txt_conditionorderno"), L"TJ-14");
+  }
+}
+
+TEST_F(TjdDlgTest, AnEmptyListLeavesTheDefaultsAndNothingActs) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  Reply(dlg, ConditionQry, ConditionReply({ConditionOrderJson(13, "TJ-13", 4, "2026-12-16 09:00:03.000")}).c_str());
+  EXPECT_TRUE(Listed(dlg).empty());
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_quantity"), L"1");
+  EXPECT_EQ(TextIn(dlg, L"txt_conditionorderno"), L"");
+  m_requests.Take();
+  dlg.FindChildByName(L"btn_update")->FireCommand();
+  dlg.FindChildByName(L"btn_reset")->FireCommand();
+  Spin<EventSpinButtonUp>(dlg, L"spn_orderprice", L"edt_orderprice");
+  EXPECT_TRUE(m_requests.Take().empty());
+  EXPECT_EQ(TextIn(dlg, L"edt_orderprice"), L"");
+}
+
+TEST_F(TjdDlgTest, UpdateSendsTheEditorsAndResetBringsBackTheQuery) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  m_requests.Take();
+  const auto set = [&](const wchar_t *name, const wchar_t *text) { dlg.FindChildByName(name)->SetWindowText(text); };
+  const auto select = [&](const wchar_t *name, int item) { dlg.FindChildByName2<SOUI::SComboBox>(name)->SetCurSel(item); };
+  select(L"cbv_tjd_ordertype", 1);
+  select(L"cbv_tjd_timeInForce", 0);
+  select(L"cbv_tjd_orderSide", 0);
+  set(L"edt_orderprice", L"3512.26");
+  set(L"edt_tjd_quantity", L"0");
+  select(L"cbv_tjd_positionEffect", 0);
+  select(L"cbv_tjd_priceType", 1);
+  select(L"cbv_tjd_conditionType", 0);
+  set(L"edt_tjd_conditionPrice", L"0");
+  dlg.FindChildByName(L"btn_update")->FireCommand();
+  std::vector<PostedRequest> requests = m_requests.Take();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].requestId, ConditionUpdate);
+  EXPECT_EQ(requests[0].target, dlg.GetHwnd());
+  auto *sent = dynamic_cast<CTJDHttpEntity *>(requests[0].entity.get());
+  ASSERT_NE(sent, nullptr);
+  EXPECT_STREQ(sent->GetToken(), L"tok-1");
+  EXPECT_EQ(sent->GetConditionId(), kBigId);
+  EXPECT_EQ(sent->GetOrderType(), '2');
+  EXPECT_EQ(sent->GetTimeInForce(), 1);
+  EXPECT_EQ(sent->GetOrderSide(), 'B');
+  EXPECT_DOUBLE_EQ(sent->GetOrderPrice(), 3512.3);
+  EXPECT_EQ(sent->GetOrderQty(), 0);
+  EXPECT_EQ(sent->GetPositionEffect(), 'O');
+  EXPECT_EQ(sent->GetPriceType(), 2);
+  EXPECT_EQ(sent->GetConditionType(), 1);
+  EXPECT_EQ(sent->GetConditionPrice(), 0.0);
+
+  // A price editor without a number is not sent; the line says which.
+  for (const auto &[editor, text] : {std::pair{L"edt_tjd_conditionPrice", L"更新条件单异常:触发价格不正确"},
+                                     std::pair{L"edt_orderprice", L"更新条件单异常:委托价格不正确"}}) {
+    set(L"edt_tjd_conditionPrice", L"1");
+    set(L"edt_orderprice", L"1");
+    set(editor, L"abc");
+    dlg.FindChildByName(L"btn_update")->FireCommand();
+    EXPECT_TRUE(m_requests.Take().empty());
+    EXPECT_EQ(TextIn(dlg, L"txt_error"), text);
+  }
+
+  dlg.FindChildByName(L"btn_reset")->FireCommand();
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_ordertype"), '1');
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_orderSide"), 'S');
+  EXPECT_EQ(TextIn(dlg, L"edt_orderprice"), L"3490.0");
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_conditionPrice"), L"3498.5");
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_quantity"), L"12");
+  EXPECT_EQ(DataOf(dlg, L"cbv_tjd_priceType"), 3);
+}
+
+TEST_F(TjdDlgTest, TheSpinsStepTheSelectedOrdersTick) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  Spin<EventSpinButtonUp>(dlg, L"spn_orderprice", L"edt_orderprice");
+  EXPECT_EQ(TextIn(dlg, L"edt_orderprice"), L"3490.5");
+  dlg.FindChildByName(L"edt_tjd_conditionPrice")->SetWindowText(L"0.4");
+  Spin<EventSpinButtonDown>(dlg, L"spn_tjd_conditionPrice", L"edt_tjd_conditionPrice");
+  Spin<EventSpinButtonDown>(dlg, L"spn_tjd_conditionPrice", L"edt_tjd_conditionPrice");
+  EXPECT_EQ(TextIn(dlg, L"edt_tjd_conditionPrice"), L"-0.6");
+
+  // A commodity the market tree lacks: the spins do nothing.
+  json orders = Orders();
+  orders[1]["ExchangeNo"] = "INE";
+  Reply(dlg, ConditionQry, ConditionReply(orders).c_str());
+  EXPECT_EQ(TextIn(dlg, L"edt_orderprice"), L"3490");  // and whole numbers
+  Spin<EventSpinButtonUp>(dlg, L"spn_orderprice", L"edt_orderprice");
+  EXPECT_EQ(TextIn(dlg, L"edt_orderprice"), L"3490");
+}
+
+TEST_F(TjdDlgTest, AGoodUpdateQueriesAgainAndTheRefillSelectsTheOpenedOrder) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  List(dlg)->SetSel(0, TRUE);
+  dlg.FindChildByName(L"btn_update")->FireCommand();
+  m_requests.Take();
+  Reply(dlg, ConditionUpdate, R"({"code":0,"msg":"ok"})");
+  EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{ConditionQry});
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  EXPECT_EQ(List(dlg)->GetSel(), 1);
+  EXPECT_EQ(TextIn(dlg, L"txt_conditionorderno"), L"TJ-BIG");
+  EXPECT_EQ(TextIn(dlg, L"txt_error"), L"");
+}
+
+TEST_F(TjdDlgTest, ErrorsShowForFiveSecondsFromTheLastOne) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  struct Case {
+    int id;
+    const char *body;  // null: no reply object
+    const wchar_t *text;
+  };
+  const Case cases[] = {
+      {ConditionUpdate, "", L"更新条件单异常:请求超时，请检查网络是否正常"},
+      {ConditionQry, "<html>", L"我的条件单异常:请求超时，请检查网络是否正常"},
+      {ConditionUpdate, R"({"code":3,"msg":"条件单不存在"})", L"更新条件单异常:条件单不存在"},
+      {ConditionQry, R"({"code":"0","msg":"x"})", L"我的条件单异常:x"},
+      {ConditionQry, R"({"msg":"无权限"})", L"我的条件单异常:无权限"},
+      {ConditionUpdate, R"({"code":3,"msg":7})", L"更新条件单异常:"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.body);
+    Reply(dlg, c.id, c.body);
+    EXPECT_EQ(TextIn(dlg, L"txt_error"), c.text);
+    EXPECT_EQ(Listed(dlg).size(), 3u);  // the list keeps its rows
+    m_clock.Advance(CTjdDlg::kErrorShowMs - 1);
+    Drain();
+    EXPECT_EQ(TextIn(dlg, L"txt_error"), c.text);
+    m_clock.Advance(1);
+    Drain();
+    EXPECT_EQ(TextIn(dlg, L"txt_error"), L"");
+  }
+  // A second error restarts the five seconds; other replies are only freed.
+  Reply(dlg, ConditionUpdate, "");
+  m_clock.Advance(3000);
+  Drain();
+  Reply(dlg, ConditionUpdate, R"({"code":1,"msg":"second"})");
+  Reply(dlg, ConditionAdd, R"({"code":1,"msg":"not mine"})");
+  Reply(dlg, ConditionUpdate, nullptr);
+  m_clock.Advance(CTjdDlg::kErrorShowMs - 1);
+  Drain();
+  EXPECT_EQ(TextIn(dlg, L"txt_error"), L"更新条件单异常:second");
+  m_clock.Advance(1);
+  Drain();
+  EXPECT_EQ(TextIn(dlg, L"txt_error"), L"");
+}
+
+TEST_F(TjdDlgTest, TheCloseButtonEndsWithTwoAndLateRepliesAreFreed) {
+  HWND closed = nullptr;
+  {
+    CTjdDlg dlg(0);
+    SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *shown) {
+      closed = shown->GetHwnd();
+      // A reply still queued when the window goes: freed with the window.
+      PostMessageW(closed, UM_HTTP_RESPONSE, ConditionQry,
+                   reinterpret_cast<LPARAM>(new HttpResult(ConditionReply(Orders()).c_str())));
+      shown->FindChildByName(L"btn_close")->FireCommand();
+    });
+    EXPECT_EQ(dlg.DoModal(m_window->GetHwnd()), 2);
+    SOUI::SHostDialog::SetModalHook(nullptr);
+  }
+  // A later reply cannot be posted to the closed dialog (the REST worker
+  // then frees it), and no new window takes its handle.
+  auto *late = new HttpResult(R"({"code":0})");
+  EXPECT_FALSE(PostMessageW(closed, UM_HTTP_RESPONSE, ConditionUpdate, reinterpret_cast<LPARAM>(late)));
+  delete late;
+  CTjdDlg next(0);
+  Open(next, m_window->GetHwnd());
+  EXPECT_NE(next.GetHwnd(), closed);
+  SOUI::SMessageLoop::PumpMessages();
 }
 
 }  // namespace
