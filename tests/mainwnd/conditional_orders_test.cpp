@@ -17,6 +17,7 @@
 #include "http/LogCapture.h"
 #include "mainwnd/condition_orders_json.h"
 #include "support/host_picture.h"
+#include "support/http_peer_test.h"
 #include "support/main_window_fixture.h"
 #include "support/timer_clock.h"
 
@@ -112,13 +113,16 @@ class ConditionalOrdersTest : public MainWindowFixture {
     }
     return adds;
   }
-  std::vector<std::wstring> ListNumbers(const wchar_t *list = L"mclv_tjd") const {
-    auto *adapter = dynamic_cast<CTjdAdapter *>(m_window->FindChildByName2<SOUI::SMCListView>(list)->GetMcAdapter());
+  // The order numbers of a window's mclv_tjd, top to bottom.
+  static std::vector<std::wstring> Listed(SOUI::SHostWnd &host) {
+    auto *list = host.FindChildByName2<SOUI::SMCListView>(L"mclv_tjd");
+    auto *adapter = dynamic_cast<CTjdAdapter *>(list->GetMcAdapter());
     std::vector<std::wstring> numbers;
     CConditionOrderRow row;
     for (int i = 0; adapter->GetRow(i, row); ++i) numbers.push_back(row.ConditionOrderNo.c_str());
     return numbers;
   }
+  std::vector<std::wstring> ListNumbers() const { return Listed(*m_window); }
 
   peers::FramePeer m_push{peers::Protocol::kTrade};
   CTradeTCPApi m_session;
@@ -447,13 +451,6 @@ class TjdDlgTest : public ConditionalOrdersTest {
     return static_cast<int>(combo->GetItemData(combo->GetCurSel()));
   }
   static SOUI::SMCListView *List(CTjdDlg &dlg) { return dlg.FindChildByName2<SOUI::SMCListView>(L"mclv_tjd"); }
-  static std::vector<std::wstring> Listed(CTjdDlg &dlg) {
-    auto *adapter = dynamic_cast<CTjdAdapter *>(List(dlg)->GetMcAdapter());
-    std::vector<std::wstring> numbers;
-    CConditionOrderRow row;
-    for (int i = 0; adapter->GetRow(i, row); ++i) numbers.push_back(row.ConditionOrderNo.c_str());
-    return numbers;
-  }
 
   // Four untriggered orders and one triggered, oldest first.
   static json Orders() {
@@ -696,6 +693,102 @@ TEST_F(TjdDlgTest, TheCloseButtonEndsWithTwoAndLateRepliesAreFreed) {
   Open(next, m_window->GetHwnd());
   EXPECT_NE(next.GetHwnd(), closed);
   SOUI::SMessageLoop::PumpMessages();
+}
+
+}  // namespace
+
+namespace {
+
+// Records what the dialog's event map made of each notify-centre event.
+class RecordingTjdDlg : public CTjdDlg {
+ public:
+  using CTjdDlg::CTjdDlg;
+  BOOL _HandleEvent(SOUI::EventArgs *event) override {
+    const BOOL handled = CTjdDlg::_HandleEvent(event);
+    if (event->GetID() == EventQuoteDelay::EventID) results.push_back(handled);
+    return handled;
+  }
+  std::vector<BOOL> results;
+};
+
+TEST_F(TjdDlgTest, SessionEventsPassTheDialogByToTheMainWindow) {
+  SOUI::SNotifyCenter::getSingleton().addEvent(EventQuoteDelay::EventID, EventQuoteDelay::GetClassName());
+  RecordingTjdDlg dlg(0);
+  Open(dlg, m_window->GetHwnd());
+  auto *delay = new EventQuoteDelay(nullptr);
+  delay->m_text = L"q:PING 8ms";
+  FireEvent(delay);
+  EXPECT_EQ(dlg.results, std::vector<BOOL>{FALSE});
+  EXPECT_EQ(std::wstring(Find(L"img_quote")->GetToolTipText().c_str()), L"q:PING 8ms");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kRoadAppId[] = "NorvikConditionalOrders";
+
+// The board's order through the REST service to the trading back-end peer,
+// which opens the request's envelope, and the list's query that its good
+// reply starts.
+class ConditionRoadTest : public ConditionalOrdersTest {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(StartHttpService(), 1); }
+  static void TearDownTestSuite() { StopHttpService(); }
+  void SetUp() override {
+    ConditionalOrdersTest::SetUp();
+    HttpPeerTest::UseServices({"", m_trade.BaseUrl(), "", ""}, kRoadAppId);
+    SetHttpRequestRecorder(nullptr);  // sent, not recorded
+  }
+  void TearDown() override {
+    SetWebAddressSource(nullptr);
+    SetTradeUrlSource(nullptr);
+    ConditionalOrdersTest::TearDown();
+  }
+  const peers::RecordedRequest *RequestAt(const std::string &path) const {
+    for (const peers::RecordedRequest &request : m_requestsSeen) {
+      if (request.path == path) return &request;
+    }
+    return nullptr;
+  }
+
+  peers::HttpPeer m_trade{HttpPeerTest::EnvelopeOptions(kRoadAppId)};
+  std::vector<peers::RecordedRequest> m_requestsSeen;
+};
+
+TEST_F(ConditionRoadTest, TheBackEndReadsTheOrderInItsKeyOrderAndTheListFollows) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  m_trade.Script("/v1/order/condition/add", {200, R"({"code":0,"msg":"ok"})", {}});
+  m_trade.Script("/v1/order/condition/qry",
+                 {200, ConditionReply({ConditionOrderJson(kBigId, "TJ-NEW", 1, "2026-12-16 09:00:00.000")}), {}});
+  Load(L"al", L"2502");
+  Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
+  Type(L"edt_orderprice", L"3512.26");
+  Type(L"edt_tjd_conditionPrice", L"3500");
+  Type(L"edt_tjd_quantity", L"3");
+  AnswerConfirmation(IDOK);
+  Click(L"lay_tjd_mairu");
+  ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([this] { return ListNumbers().size() == 1; }, 10000));
+  m_requestsSeen = m_trade.Requests();
+  const peers::RecordedRequest *add = RequestAt("/v1/order/condition/add");
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(add->envelope.ok);
+  EXPECT_EQ(add->Header("Authorization"), "tok-1");
+  const nlohmann::ordered_json body = nlohmann::ordered_json::parse(add->envelope.body);
+  std::vector<std::string> keys;
+  for (const auto &item : body.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"ExchangeNo", "CommodityType", "CommodityNo", "ContractNo", "OrderType",
+                                            "TimeInForce", "OrderSide", "OrderPrice", "OrderQty", "PositionEffect",
+                                            "PriceType", "ConditionType", "ConditionPrice"}));
+  EXPECT_EQ(body["ContractNo"], "2502");
+  EXPECT_EQ(body["OrderType"], 50);
+  EXPECT_EQ(body["OrderSide"], 66);
+  EXPECT_EQ(body["OrderPrice"], 3512.3);
+  EXPECT_EQ(body["OrderQty"], 3);
+  EXPECT_EQ(body["PositionEffect"], 79);
+  EXPECT_EQ(body["ConditionPrice"], 3500.0);
+  EXPECT_NE(RequestAt("/v1/order/condition/qry"), nullptr);
+  EXPECT_EQ(ListNumbers(), std::vector<std::wstring>{L"TJ-NEW"});
 }
 
 }  // namespace
