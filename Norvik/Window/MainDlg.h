@@ -185,6 +185,40 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // and goes nowhere.
   void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
 
+  // ---- conditional orders (MainDlg_Conditional.cpp)
+  // lay_tjd_mairu, lay_tjd_maichu: SubmitConditionOrder with 'B' or 'S'.
+  bool OnTjdBuy(SOUI::EventArgs *event);
+  bool OnTjdSell(SOUI::EventArgs *event);
+  // The conditional board's order of `side`, in this order: stops silently
+  // without edt_tjd_contract; without a trade session says so; stops with
+  // an error log line when the contract is not in the local database;
+  // rounds both prices to the commodity's decimals (a trigger price, or a
+  // limit order's price, that is no number is refused with a message);
+  // refuses a quantity below 1; asks for confirmation, always; then posts
+  // request 49 with the session token. Nothing goes to the followers, and
+  // the board keeps its values.
+  void SubmitConditionOrder(int side);
+  // btn_tjd_reset: order type, quantity 1, price source, comparison, open
+  // and time in force back to their first choices; contract and prices stay.
+  bool OnTjdReset(SOUI::EventArgs *event);
+  // The two price spins: the buddy edit's number plus or minus the tick of
+  // the board's contract in the local database, in the tick's decimals,
+  // without a lower bound; nothing without that contract.
+  bool OnTjdPriceSpinUp(SOUI::EventArgs *event);
+  bool OnTjdPriceSpinDown(SOUI::EventArgs *event);
+  // btn_tjd_update: runs CTjdDlg over the window for the selected order (id
+  // 0 without a selection), then queries the list again, whatever the
+  // dialog's result.
+  bool OnTjdUpdate(SOUI::EventArgs *event);
+  // btn_tjd_del: asks, then posts request 51 for the selected order; nothing
+  // without a selection.
+  bool OnTjdDelete(SOUI::EventArgs *event);
+  // Replies of 49 and 51 that succeeded: the list is queried again.
+  void OnConditionOrderChanged(HttpResult *reply);
+  // Reply of 52: the list's rows become the reply's, every status, newest
+  // first; elements that do not read whole are skipped.
+  void OnConditionOrdersComplete(HttpResult *reply);
+
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
   // nothing with the streamlined layout; otherwise hides a shown trade pane
@@ -369,6 +403,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void SelectBoardPriceModes(bool counterPrice);
   void SetLinkState(const wchar_t *indicator, int icon, const wchar_t *tip);
   void SetLinkTip(const wchar_t *indicator, const wchar_t *tip);
+  // One spin step (direction +1 or -1) of the conditional board's prices.
+  void StepTjdPrice(SOUI::EventArgs *event, int direction);
   // Fires the command of the first widget of that name, when there is one.
   void ClickButton(const wchar_t *name);
 
