@@ -185,6 +185,28 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // and goes nowhere.
   void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
 
+  // ---- order boards' actions (MainDlg_BoardsOrders.cpp), commands of the
+  // buy, sell and close areas and the traditional order button. Each stops
+  // with "交易服务器未连接，请稍后重试！" without a trade session, with an
+  // error line alone for a contract missing from the database, with "下单
+  // 数量不能小于1" for a quantity below 1 and silently for a missing control,
+  // a missing quote or a declined confirmation. Always true.
+  // The quick board: the radios' effect, or with "自动" checked and the
+  // contract held, one confirmation and then closes of the opposite
+  // positions in list order (each up to its whole quantity) and an open of
+  // the rest.
+  bool OnQuickBuy(SOUI::EventArgs *event);
+  bool OnQuickSell(SOUI::EventArgs *event);
+  // The three-key board: opens; the close takes the side opposite to the
+  // selected position and that position's contract ("请选中要平掉的持仓"
+  // without one).
+  bool OnThreeBuy(SOUI::EventArgs *event);
+  bool OnThreeSell(SOUI::EventArgs *event);
+  bool OnThreeClose(SOUI::EventArgs *event);
+  // The traditional board: side and effect from its radios ("请选择买卖方向"
+  // or "请选择开平方向" when one pair has none checked).
+  bool OnTraditionOrder(SOUI::EventArgs *event);
+
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
   // nothing with the streamlined layout; otherwise hides a shown trade pane
@@ -320,7 +342,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
  private:
   const ReplyRoute *FindReplyRoute(int requestId) const;
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
-  // A message of the reply dispatcher: product title, warning icon.
+  // A warning of the reply dispatcher and the order boards: product title,
+  // warning icon.
   void ShowReplyMessage(const wchar_t *text);
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
@@ -352,6 +375,24 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SKlViewWnd *ShownKlView();
   // Both charts' lines for the contracts they show.
   void RedrawPositionLines();
+
+  // Order boards: the steps the boards' actions share. Each false means
+  // "stop"; what the user is told is said per step.
+  // False with "交易服务器未连接，请稍后重试！" without a logged-in session.
+  bool CheckTradeSession();
+  // The contract whose id `contractEdit` carries: from the database (an
+  // error line when it is missing there), then the market tree; or null.
+  CContract *BoardContract(SOUI::SWindow *contractEdit);
+  // The quantity edit's text read as _wtoi does; false silently without the
+  // edit, with "下单数量不能小于1" below 1.
+  bool TakeBoardQuantity(const wchar_t *quantityEdit, int *quantity);
+  // TakeBoardPrice with the text of the combo `priceCombo`; false silently
+  // without the combo.
+  bool TakeComboPrice(const CContract &contract, int side, const wchar_t *priceCombo, double *price,
+                      int *orderType);
+  void ConfirmAndSubmit(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+  void QuickOrder(int side);
+  void ThreeOpen(int side);
 
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();

@@ -16,6 +16,13 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_trade", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_login_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_unlock_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
+      // The order boards' actions.
+      {BindPlace::kWholeTree, L"lay_quick_mairu", SOUI::EventCmd::EventID, &CMainDlg::OnQuickBuy},
+      {BindPlace::kWholeTree, L"lay_quick_maichu", SOUI::EventCmd::EventID, &CMainDlg::OnQuickSell},
+      {BindPlace::kWholeTree, L"lay_three_mairu", SOUI::EventCmd::EventID, &CMainDlg::OnThreeBuy},
+      {BindPlace::kWholeTree, L"lay_three_maichu", SOUI::EventCmd::EventID, &CMainDlg::OnThreeSell},
+      {BindPlace::kWholeTree, L"lay_three_pingcang", SOUI::EventCmd::EventID, &CMainDlg::OnThreeClose},
+      {BindPlace::kWholeTree, L"btn_tradition_order", SOUI::EventCmd::EventID, &CMainDlg::OnTraditionOrder},
   };
   return kBindings;
 }
