@@ -207,6 +207,22 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // or "请选择开平方向" when one pair has none checked).
   bool OnTraditionOrder(SOUI::EventArgs *event);
 
+  // ---- order boards' switches (MainDlg_BoardsSwitches.cpp). Always true.
+  // chk_quick_cpauto: the quick radios disabled while it is checked (their
+  // check marks stay), enabled when not; then the boards reload the board
+  // contract. Nothing without the contract edit or the positions list, or
+  // for a contract missing from the database (an error line).
+  bool OnQuickAutoClose(SOUI::EventArgs *event);
+  // The close radios of the quick and traditional boards select "市价" in
+  // their board's price combo; the open radios change nothing.
+  bool OnBoardEffectRadio(SOUI::EventArgs *event);
+  // The three reset buttons, by sender: quantity "1", a typed price replaced
+  // by "对手价" ("limitprice" on) or "市价"; the traditional board also
+  // checks buy and open.
+  bool OnThreeReset(SOUI::EventArgs *event);
+  // The board tab's command: the trade lists' tab on its page 0.
+  bool OnOrderTypeTab(SOUI::EventArgs *event);
+
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
   // nothing with the streamlined layout; otherwise hides a shown trade pane

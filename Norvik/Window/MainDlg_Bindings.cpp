@@ -23,6 +23,16 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"lay_three_maichu", SOUI::EventCmd::EventID, &CMainDlg::OnThreeSell},
       {BindPlace::kWholeTree, L"lay_three_pingcang", SOUI::EventCmd::EventID, &CMainDlg::OnThreeClose},
       {BindPlace::kWholeTree, L"btn_tradition_order", SOUI::EventCmd::EventID, &CMainDlg::OnTraditionOrder},
+      // The order boards' switches.
+      {BindPlace::kWholeTree, L"chk_quick_cpauto", SOUI::EventCmd::EventID, &CMainDlg::OnQuickAutoClose},
+      {BindPlace::kWholeTree, L"rdo_quick_open", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"rdo_quick_close", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"rdo_tradition_open", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"rdo_tradition_close", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"btn_quick_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
+      {BindPlace::kWholeTree, L"btn_three_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
+      {BindPlace::kWholeTree, L"btn_tradition_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
+      {BindPlace::kWholeTree, L"tab_ordertype", SOUI::EventCmd::EventID, &CMainDlg::OnOrderTypeTab},
   };
   return kBindings;
 }
