@@ -223,6 +223,26 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // The board tab's command: the trade lists' tab on its page 0.
   bool OnOrderTypeTab(SOUI::EventArgs *event);
 
+  // ---- order boards' contract controls (MainDlg_BoardsContracts.cpp), of
+  // the quick, three-key, traditional and conditional boards; each acts on
+  // the board of the control that fired. Always true.
+  // A text change (code 0x300) of a contract edit: its contract list hidden,
+  // its commodity list refilled with the commodities whose number holds the
+  // trimmed text. Other codes are ignored.
+  bool OnBoardContractChange(SOUI::EventArgs *event);
+  // A contract edit lost the focus: its commodity list hidden.
+  bool OnBoardContractKillFocus(SOUI::EventArgs *event);
+  // A chosen commodity: the contract edit takes the focus, the commodity
+  // list goes, and the contract list shows the commodity's contracts (code,
+  // id as data), sized to them; hidden when there are none.
+  bool OnBoardCategorySelect(SOUI::EventArgs *event);
+  // A chosen contract: shown in the active quote view; while the quote board
+  // is visible, its exchange's tab is checked and pushed.
+  bool OnBoardContractSelect(SOUI::EventArgs *event);
+  // A drop-down button: hides the board's lists when the commodity list is
+  // shown, else offers every commodity.
+  bool OnBoardDropDown(SOUI::EventArgs *event);
+
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
   // nothing with the streamlined layout; otherwise hides a shown trade pane
@@ -409,6 +429,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void ConfirmAndSubmit(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
   void QuickOrder(int side);
   void ThreeOpen(int side);
+
+  // Shows a board's drop-down `list` `rows` rows high (20 pixels a row, 25
+  // for one, at most 150) under the contract edit; hides it for none.
+  static void ShowDropList(SOUI::SListBox *list, int rows);
 
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();

@@ -5,6 +5,9 @@
 #include "Window/ControlBinder.h"
 #include "Window/MainDlg.h"
 
+#include <soui/controls/BasicEvents.h>
+#include <soui/controls/SListBox.h>
+
 #include <vector>
 
 std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
@@ -33,6 +36,27 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_three_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
       {BindPlace::kWholeTree, L"btn_tradition_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
       {BindPlace::kWholeTree, L"tab_ordertype", SOUI::EventCmd::EventID, &CMainDlg::OnOrderTypeTab},
+      // The order boards' contract controls.
+      {BindPlace::kWholeTree, L"edt_quick_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_quick_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_quick_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_quick_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_quick_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
+      {BindPlace::kWholeTree, L"edt_three_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_three_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_three_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_three_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_three_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
+      {BindPlace::kWholeTree, L"edt_tradition_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_tradition_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_tradition_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_tradition_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_tradition_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
+      {BindPlace::kWholeTree, L"edt_tjd_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_tjd_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_tjd_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_tjd_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_tjd_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
   };
   return kBindings;
 }
