@@ -151,6 +151,12 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // margin query (46, only with a session token and the contract in the
   // local database) and the conditional board's prices.
   void SelectBoardContract(CContract *contract);
+  // Binds the live price texts of the quick board (`priceCombo`
+  // "cbv_quick_price") or the three-key board ("cbv_three_price") to
+  // `contract` (not null), each to the quote field its side takes in the
+  // combo's mode; the three-key close text by the side of the position
+  // selected in mclv_hold, or "--" and no contract without one.
+  void BindBoardPriceTexts(const wchar_t *priceCombo, CContract *contract);
   // Fills `list` (emptied by the caller) with the commodities whose number
   // contains `text`, "number  name" with the commodity row's id as data, and
   // shows it sized to them (20 pixels a row, 25 for one, at most 150);
@@ -242,6 +248,29 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // A drop-down button: hides the board's lists when the commodity list is
   // shown, else offers every commodity.
   bool OnBoardDropDown(SOUI::EventArgs *event);
+
+  // ---- order boards' quantity and price controls
+  // (MainDlg_BoardsQuantityPrice.cpp), acting on the board of the control
+  // that fired. Always true.
+  // A quantity edit's focus shows its button panel; its loss hides it.
+  bool OnBoardQuantitySetFocus(SOUI::EventArgs *event);
+  bool OnBoardQuantityKillFocus(SOUI::EventArgs *event);
+  // A quantity button: the board's quantity becomes the button's data.
+  bool OnQuantityButton(SOUI::EventArgs *event);
+  // A text change (0x300) in the edit part of the quick or three-key price
+  // combo: a text that is no mode (a typed price) is shown on the board's
+  // price texts, which stop following quotes.
+  bool OnBoardPriceEdit(SOUI::EventArgs *event);
+  // A mode chosen in the quick or three-key price combo: the board's price
+  // texts follow the board contract's quote field of that mode.
+  bool OnBoardPriceMode(SOUI::EventArgs *event);
+  // The price spins (the event names their buddy combo): one tick up or
+  // down from the last price (when the text names a mode) or the typed
+  // price, never below 0, written into the combo as a typed price. Nothing
+  // for a combo that is not a board's or a contract missing from the
+  // database.
+  bool OnPriceSpinUp(SOUI::EventArgs *event);
+  bool OnPriceSpinDown(SOUI::EventArgs *event);
 
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
@@ -433,6 +462,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Shows a board's drop-down `list` `rows` rows high (20 pixels a row, 25
   // for one, at most 150) under the contract edit; hides it for none.
   static void ShowDropList(SOUI::SListBox *list, int rows);
+
+  // Moves the price of the spun combo `comboName` by `ticks` (+1 or -1).
+  void SpinBoardPrice(const wchar_t *comboName, int ticks);
 
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();

@@ -23,6 +23,7 @@
 #include <soui/controls/SRichEdit.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct TickTexts {
   SOUI::SStringW decimals;  // "tksize"
   SOUI::SStringW tick;      // "tick", and the price spins' "step"
 };
+
+TickTexts TickTextsOf(double tickSize) {
+  TickTexts tick;
+  tick.decimals.Format(L"%d", DecimalPlaces(tickSize));
+  tick.tick.Format(L"%.10f", tickSize);
+  return tick;
+}
 
 // Rows of a commodity or contract drop-down, and its height limits.
 constexpr int kDropRowHeight = 20;
@@ -111,32 +119,16 @@ void FireReset(SOUI::SWindow *root, const wchar_t *name) {
 void CMainDlg::SelectBoardContract(CContract *contract) {
   const CContractInfo info = contract->m_info;
   const double tickSize = info.m_commodity.m_tickSize;
-  TickTexts tick;
-  tick.decimals.Format(L"%d", DecimalPlaces(tickSize));
-  tick.tick.Format(L"%.10f", tickSize);
+  const TickTexts tick = TickTextsOf(tickSize);
 
   WriteContractEdit(this, L"edt_quick_contract", info);
-  BindBuySellTexts(this, kQuickTexts, contract, tick);
+  BindBoardPriceTexts(kQuickTexts.priceCombo, contract);
   SetSpinStep(this, L"spn_quick_price", tick);
   FireReset(this, L"btn_quick_reset");
 
   WriteContractEdit(this, L"edt_three_contract", info);
-  BindBuySellTexts(this, kThreeTexts, contract, tick);
+  BindBoardPriceTexts(kThreeTexts.priceCombo, contract);
   SetSpinStep(this, L"spn_three_price", tick);
-  if (auto *closeText = FindChildByName2<CQuoteText>(L"txt_three_pingcang")) {
-    const int selected = m_holdList != nullptr ? m_holdList->GetSel() : -1;
-    if (selected < 0) {
-      closeText->ClearQuoteContract();
-      closeText->SetWindowText(L"--");
-      closeText->Invalidate();
-    } else {
-      const std::optional<SOUI::SStringW> mode = SelectedMode(this, kThreeTexts.priceCombo);
-      CPositionRecord position;
-      if (mode.has_value() && m_holdsAdapter != nullptr) m_holdsAdapter->GetRow(selected, position);
-      BindPriceText(this, L"txt_three_pingcang", contract, CloseQuoteField(ModeText(mode), position.Key.MatchSide),
-                    tick);
-    }
-  }
   FireReset(this, L"btn_three_reset");
 
   WriteContractEdit(this, L"edt_tradition_contract", info);
@@ -194,4 +186,25 @@ void CMainDlg::ShowDropList(SOUI::SListBox *list, int rows) {
   pos.Format(L"43,41,@154,@%d", height);
   list->SetAttribute(L"pos", pos);
   list->SetVisible(TRUE);
+}
+
+void CMainDlg::BindBoardPriceTexts(const wchar_t *priceCombo, CContract *contract) {
+  const BoardPriceTexts &board = std::wcscmp(priceCombo, kQuickTexts.priceCombo) == 0 ? kQuickTexts : kThreeTexts;
+  const TickTexts tick = TickTextsOf(contract->m_info.m_commodity.m_tickSize);
+  BindBuySellTexts(this, board, contract, tick);
+  if (&board != &kThreeTexts) return;
+  if (auto *closeText = FindChildByName2<CQuoteText>(L"txt_three_pingcang")) {
+    const int selected = m_holdList != nullptr ? m_holdList->GetSel() : -1;
+    if (selected < 0) {
+      closeText->ClearQuoteContract();
+      closeText->SetWindowText(L"--");
+      closeText->Invalidate();
+    } else {
+      const std::optional<SOUI::SStringW> mode = SelectedMode(this, kThreeTexts.priceCombo);
+      CPositionRecord position;
+      if (mode.has_value() && m_holdsAdapter != nullptr) m_holdsAdapter->GetRow(selected, position);
+      BindPriceText(this, L"txt_three_pingcang", contract, CloseQuoteField(ModeText(mode), position.Key.MatchSide),
+                    tick);
+    }
+  }
 }

@@ -51,7 +51,8 @@ bool CMainDlg::OnQuickAutoClose(SOUI::EventArgs *) {
 }
 
 bool CMainDlg::OnBoardEffectRadio(SOUI::EventArgs *event) {
-  if (IsSender(event, L"rdo_quick_close")) SelectMode(FindChildByName2<SOUI::SComboBox>(L"cbv_quick_price"), kMarketMode);
+  if (IsSender(event, L"rdo_quick_close"))
+    SelectMode(FindChildByName2<SOUI::SComboBox>(L"cbv_quick_price"), kMarketMode);
   if (IsSender(event, L"rdo_tradition_close"))
     SelectMode(FindChildByName2<SOUI::SComboBox>(L"cbv_tradition_price"), kMarketMode);
   return true;

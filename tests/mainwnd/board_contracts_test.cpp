@@ -81,7 +81,8 @@ TEST_F(BoardContractsTest, TypingOffersTheMatchingCommoditiesAndLeavingHidesThem
 TEST_F(BoardContractsTest, DropDownButtonTogglesTheListOfEveryCommodity) {
   List(L"lstb_tjd_contract")->SetVisible(TRUE);
   Push(L"btn_tjd_dropdown");
-  EXPECT_EQ(Lines(L"lstb_tjd_category"), (std::vector<std::wstring>{L"cu  沪铜", L"al  沪铝"}));  // the database's order
+  EXPECT_EQ(Lines(L"lstb_tjd_category"),
+            (std::vector<std::wstring>{L"cu  沪铜", L"al  沪铝"}));  // the database's order
   EXPECT_TRUE(List(L"lstb_tjd_category")->IsVisible());
   EXPECT_FALSE(List(L"lstb_tjd_contract")->IsVisible());
   Push(L"btn_tjd_dropdown");

@@ -38,8 +38,8 @@ struct SentOrder {
             order.GetOrderPrice()};
   }
   bool operator==(const SentOrder &other) const {
-    return side == other.side && effect == other.effect && orderType == other.orderType &&
-           quantity == other.quantity && std::fabs(price - other.price) < 1e-9;
+    return side == other.side && effect == other.effect && orderType == other.orderType && quantity == other.quantity &&
+           std::fabs(price - other.price) < 1e-9;
   }
 };
 inline void PrintTo(const SentOrder &order, std::ostream *os) {

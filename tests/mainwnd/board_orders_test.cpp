@@ -76,7 +76,9 @@ const FailureCase kFailures[] = {
     {"quick quantity 0", QuantityZero, L"lay_quick_mairu", {L"下单数量不能小于1"}},
     {"three-key quantity 0", QuantityZero, L"lay_three_maichu", {L"下单数量不能小于1"}},
     {"traditional quantity 0", QuantityZero, L"btn_tradition_order", {L"下单数量不能小于1"}},
-    {"three-key close without a selected position", [](BoardFixture &) {}, L"lay_three_pingcang",
+    {"three-key close without a selected position",
+     [](BoardFixture &) {},
+     L"lay_three_pingcang",
      {L"请选中要平掉的持仓"}},
     {"missing quote", NoQuote, L"lay_quick_mairu", {}},
     {"declined confirmation",
@@ -129,7 +131,7 @@ TEST_F(BoardOrdersTest, QuantityIsReadAsWtoiReadsIt) {
     const wchar_t *text;
     int quantity;  // 0: refused
   };
-  const QuantityCase cases[] = {{L"5", 5},   {L"+3", 3}, {L" 4", 4}, {L"2.7", 2},
+  const QuantityCase cases[] = {{L"5", 5},      {L"+3", 3}, {L" 4", 4},  {L"2.7", 2},
                                 {L"12abc", 12}, {L"-2", 0}, {L"abc", 0}, {L"", 0}};
   for (const QuantityCase &c : cases) {
     SCOPED_TRACE(WideToUtf8(c.text));
@@ -254,7 +256,8 @@ TEST_F(BoardOrdersTest, AutomaticCloseClosesOppositePositionsInListOrderThenOpen
        {{'B', 'C', '2', 2, 100.5}, {'B', 'C', '2', 1, 100.5}, {'B', 'O', '2', 2, 100.5}},
        true},
       {"only longs", {PositionJson("P1", "SHFE", "2502", 'B', 2, "al")}, {{'B', 'O', '2', 5, 100.5}}, true},
-      {"positions of another contract only", {PositionJson("P1", "SHFE", "2501", 'S', 2, "cu")},
+      {"positions of another contract only",
+       {PositionJson("P1", "SHFE", "2501", 'S', 2, "cu")},
        {{'B', 'O', '2', 5, 100.5}},
        false},
   };

@@ -2,8 +2,8 @@
 // main window's tests.
 #pragma once
 
-#include <vector>
 #include <string>
+#include <vector>
 
 // One position of the reply: tick 10, contract size 5, AvailableQty 1.
 inline std::string PositionJson(const char *positionNo, const char *exchangeNo, const char *contractNo, int side,
@@ -12,7 +12,9 @@ inline std::string PositionJson(const char *positionNo, const char *exchangeNo, 
          R"(","CommodityType":70,"CommodityNo":")" + commodityNo + R"(","ContractNo":")" + contractNo +
          R"(","MatchSide":)" + std::to_string(side) +
          R"(,"CommodityTickSize":10.0,"ContractSize":5,"ContractName":"沪铜","ContractCode":"cu",)"
-         R"("PositionPrice":70000.0,"PositionQty":)" + std::to_string(qty) + R"(,"AvailableQty":1,)"
+         R"("PositionPrice":70000.0,"PositionQty":)" +
+         std::to_string(qty) +
+         R"(,"AvailableQty":1,)"
          R"("PositionEffect":79,"PreClose":70000.0,"TradeCurrency":"CNY","MarginValue":100.0,"FeeValue":1.0,)"
          R"("PositionProfit":0.0,"TradeTime":"2026-12-16 9:00:00","CreateTime":"2026-12-16 9:00:00"})";
 }
