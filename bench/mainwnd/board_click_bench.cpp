@@ -9,7 +9,7 @@
 // in microseconds.
 #include <benchmark/benchmark.h>
 
-#include "maccounts/counting_front.h"
+#include "maccounts/counting_followers.h"
 #include "support/bench_log_folder.h"
 
 #include <chrono>
@@ -103,25 +103,8 @@ BENCHMARK(BM_QuickBuyClickToRequestPosted)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_QuickBuyClickFollowedByTenAccounts(benchmark::State &state) {
   ClickBench bench;
-  std::vector<std::unique_ptr<CountingFront>> fronts;
-  for (int i = 0; i < kFollowers; ++i) {
-    fronts.push_back(std::make_unique<CountingFront>());
-    CAccountRecord account;
-    account.m_id = i + 1;
-    account.m_address = L"127.0.0.1";
-    account.m_port = fronts.back()->Port();
-    account.m_account = L"F" + std::to_wstring(i + 1);
-    account.m_password = L"pw";
-    AccountNodifyAdd(account);
-  }
-  auto allLoggedIn = [] {
-    for (int id = 1; id <= kFollowers; ++id)
-      if (!AccountNodifyFind(id)->IsLoggedIn()) return false;
-    return true;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!allLoggedIn() && std::chrono::steady_clock::now() < deadline) SOUI::SMessageLoop::PumpMessages();
-  if (!bench.Ready() || !allLoggedIn()) {
+  const CountingFollowers followers(kFollowers, [] { SOUI::SMessageLoop::PumpMessages(); });
+  if (!bench.Ready() || !followers.AllLoggedIn()) {
     state.SkipWithError("no window, board or session, or the followers did not log in");
   } else {
     AccountNodifySetFollow(true);
@@ -135,8 +118,6 @@ void BM_QuickBuyClickFollowedByTenAccounts(benchmark::State &state) {
     }
     Report(state, micros);
   }
-  AccountNodifySetFollow(false);
-  for (int id = 1; id <= kFollowers; ++id) AccountNodifyRemove(id);
 }
 BENCHMARK(BM_QuickBuyClickFollowedByTenAccounts)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
