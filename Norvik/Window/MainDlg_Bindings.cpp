@@ -16,6 +16,12 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_trade", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_login_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_unlock_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
+      // The page commands of the tool bar.
+      {BindPlace::kWholeTree, L"btn_back", SOUI::EventCmd::EventID, &CMainDlg::OnBack},
+      {BindPlace::kWholeTree, L"btn_home", SOUI::EventCmd::EventID, &CMainDlg::OnHome},
+      {BindPlace::kWholeTree, L"btn_enlarge", SOUI::EventCmd::EventID, &CMainDlg::OnEnlarge},
+      {BindPlace::kWholeTree, L"btn_narrow", SOUI::EventCmd::EventID, &CMainDlg::OnNarrow},
+      {BindPlace::kWholeTree, L"btn_fsview", SOUI::EventCmd::EventID, &CMainDlg::OnShowTimeShare},
   };
   return kBindings;
 }
