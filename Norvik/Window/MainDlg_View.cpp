@@ -38,7 +38,8 @@ bool CMainDlg::OnShowTimeShare(SOUI::EventArgs *) {
     text.Format(L"%s(%s)", m_selectedContract.m_contractName.c_str(), m_selectedContract.m_contractCode.c_str());
     title->SetWindowText(text);
   }
-  if (auto *fs = ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview")) fs->SetContract(m_selectedContract);
+  if (auto *fs = ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview"))
+    fs->SetContract(m_selectedContract);
   ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeTimeShare);
   ActiveQuoteView->SetFocus();
   // Fired from the main window itself: its event map unchecks the buttons.
@@ -63,9 +64,14 @@ bool CMainDlg::OnBack(SOUI::EventArgs *) {
       view->ShowView(SOUI::SQuoteView::kModeBoard);
       if (SOUI::SWindow *board = view->FindChildByName(L"mclv_quotation")) board->SetFocus();
       break;
-    case 1: view->SetChartTab(0); break;  // the K-line chart to the time-sharing chart
-    case 3: view->SetChartTab(1); break;  // the K-line data list to the K-line chart
-    default: break;
+    case 1:
+      view->SetChartTab(0);
+      break;  // the K-line chart to the time-sharing chart
+    case 3:
+      view->SetChartTab(1);
+      break;  // the K-line data list to the K-line chart
+    default:
+      break;
   }
   return true;
 }
@@ -79,3 +85,10 @@ bool CMainDlg::OnNarrow(SOUI::EventArgs *) {
   if (ActiveQuoteView != nullptr) ActiveQuoteView->ZoomKline(-kZoomStep);
   return true;
 }
+
+bool CMainDlg::OnChartLButtonDown(SOUI::EventArgs *event) {
+  MakeQuoteViewActive(event);
+  return true;
+}
+
+bool CMainDlg::OnQuotationListEvent(SOUI::EventArgs *) { return true; }
