@@ -50,6 +50,7 @@ namespace SOUI {
 class SFSViewWnd;
 class SKlViewWnd;
 class SListBox;
+class SMenuEx;
 class SMCListView;
 }  // namespace SOUI
 
@@ -293,6 +294,52 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   bool OnEnlarge(SOUI::EventArgs *event);
   bool OnNarrow(SOUI::EventArgs *event);
 
+  // btn_refresh (and the system menu's refresh): on the board, request 8
+  // for the checked exchange tab, or with the watch list checked request 17
+  // (only with a session token); on a chart, the shown chart's data again.
+  // Only request 8 disables the pressed control: its reply enables it.
+  // False without the pressed control or the board.
+  bool OnRefresh(SOUI::EventArgs *event);
+  // btn_max_jy: the trade pane shown, the charts over their status bar.
+  // btn_min_jy: unless streamlined, the trade pane hidden and the charts'
+  // status bar shown.
+  bool OnTradePaneMax(SOUI::EventArgs *event);
+  bool OnTradePaneMin(SOUI::EventArgs *event);
+  // EventViewWndTrade of quote_view: the trade button clicked, then the
+  // event's contract into the boards. EventViewWndGetData: the contract
+  // into the boards; a selected position of another contract loses its
+  // selection. A contract the market tree lacks goes nowhere.
+  void OnViewTrade(SOUI::EventArgs *event);
+  void OnViewSelectChange(SOUI::EventArgs *event);
+  // EventLVSelChanged of mclv_hold: ActiveQuoteView shows the position's
+  // contract. True.
+  bool OnHoldSelChanged(SOUI::EventArgs *event);
+
+  // ---- menus and palettes (MainDlg_Menus.cpp); always true.
+  // btn_help: the help menu under the button: about box, drawing palette.
+  bool OnHelpMenu(SOUI::EventArgs *event);
+  // btn_sys: the system menu under the button (hot keys, currency and
+  // password disabled without a session token; the follow switch checked
+  // while on): hot keys, currency then fund bars, refresh, password change
+  // then restart, and with a trade login the follower-account and
+  // follower-orders windows centred and shown, or the follow switch turned
+  // over ("当前用户未登录，请登录后重试" without one).
+  bool OnSysMenu(SOUI::EventArgs *event);
+  // EventCtxMenu of an order list: on a row, "修改" opens the price change
+  // of that order.
+  bool OnOrderListMenu(SOUI::EventArgs *event);
+  // EventLVSelChanged of an order list: nothing.
+  bool OnOrderListSelChanged(SOUI::EventArgs *event);
+  // btn_draw: the draw-order palette hidden, the drawing palette shown.
+  bool OnDrawTools(SOUI::EventArgs *event);
+  // btn_draworder: the drawing palette hidden; with a trade login the
+  // draw-order palette shown, else "当前用户未登录，请登录后重试".
+  bool OnDrawOrder(SOUI::EventArgs *event);
+  // btn_page: there is no split-screen menu to show; nothing changes.
+  bool OnSplitScreenMenu(SOUI::EventArgs *event);
+  // btn_draw_close: hides fmw_drawline when there is one.
+  bool OnDrawToolsClose(SOUI::EventArgs *event);
+
   // EventLButtonDown of the board or a chart of a quote view: that quote
   // view becomes ActiveQuoteView (other senders change nothing). True.
   bool OnChartLButtonDown(SOUI::EventArgs *event);
@@ -434,6 +481,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void BindQuoteViewCharts();
   void OnFirstKlinePage(HttpResult *reply);
   void OnOlderKlines(HttpResult *reply);
+
+  // Request 8 for the checked exchange tab of ActiveQuoteView, or 17 with
+  // the watch list checked and a session token; true only for 8.
+  bool PostExchangeRefresh();
+  // Pops `menu` up under the pressed button of `event`; the command chosen.
+  int TrackButtonMenu(SOUI::SMenuEx &menu, SOUI::EventArgs *event);
+  void ShowDrawingPalette();
 
   // The board row of ActiveQuoteView that the period and page commands act
   // on, read into m_selectedContract.

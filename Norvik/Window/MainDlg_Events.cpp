@@ -20,6 +20,8 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventKlWndGetData::EventID, L"quote_view", nullptr, &CMainDlg::OnQuoteViewKlGetData},
       {EventFSView::EventID, L"spr_fsview", nullptr, &CMainDlg::OnShowFs},
       {EventKLView::EventID, L"spr_klview", nullptr, &CMainDlg::OnShowKl},
+      {EventViewWndGetData::EventID, L"quote_view", nullptr, &CMainDlg::OnViewSelectChange},
+      {EventViewWndTrade::EventID, L"quote_view", nullptr, &CMainDlg::OnViewTrade},
       {EventKCycle::EventID, L"quote_view", nullptr, &CMainDlg::OnKCycle},
       {EventAnyPeriod::EventID, nullptr, nullptr, &CMainDlg::OnAnyPeriod},
       {EventKPeriodReset::EventID, nullptr, &CMainDlg::OnKPeriodReset, nullptr},

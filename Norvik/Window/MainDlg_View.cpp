@@ -1,14 +1,28 @@
-// The page commands of the tool bar: time-sharing chart, home, back and the
-// K-line zoom, all acting on the active quote view.
+// The view commands: the tool bar's page commands (time-sharing chart, home,
+// back, the K-line zoom, refresh) on the active quote view, the trade pane's
+// maximise and minimise, and what follows a contract chosen in a quote view
+// or in the positions list.
 #include "Window/MainDlg.h"
 
 #include "Common/AppEvents.h"
+#include "Common/MarketModel.h"
+#include "Utils/DBManager.h"
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/UserConfig.h"
+#include "Utils/UserInfo.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
+#include "Window/Adapter/HoldsMcAdapter.h"
+#include "Window/Adapter/PositionList.h"
+#include "Window/ChartHistory.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/ChartWindowRegistry.h"
 #include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
 
 #include <soui/controls/SListView.h>
+#include <soui/controls/SSplitWnd.h>
 
 namespace {
 
@@ -92,3 +106,105 @@ bool CMainDlg::OnChartLButtonDown(SOUI::EventArgs *event) {
 }
 
 bool CMainDlg::OnQuotationListEvent(SOUI::EventArgs *) { return true; }
+
+bool CMainDlg::OnRefresh(SOUI::EventArgs *event) {
+  auto *pressed = SOUI::sobj_cast<SOUI::SWindow>(event->sender);
+  SOUI::SMCListView *board =
+      ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation") : nullptr;
+  if (pressed == nullptr || board == nullptr) return false;
+  if (ActiveQuoteView->GetViewTab() == 0) {
+    // Only the exchange's contracts (8) enable the control again when they
+    // come back, so only that request disables it.
+    if (PostExchangeRefresh()) pressed->EnableWindow(FALSE, TRUE);
+    return true;
+  }
+  auto *contracts = dynamic_cast<CContractsMcAdapter *>(board->GetMcAdapter());
+  if (contracts == nullptr) return false;
+  const int row = board->GetSel();
+  CContractDetailRecord detail;
+  if (row < 0 || !DBSelectContractDetailById(contracts->GetContractIdAt(static_cast<unsigned>(row)), detail))
+    return true;
+  const SOUI::SStringW key =
+      ContractKey(detail.m_exchangeNo.c_str(), detail.m_commodityType, detail.m_commodityNo.c_str(),
+                  detail.m_contractNo.c_str(), detail.m_isMain != 0);
+  if (SOUI::SWindow *shown = FindChildByName(L"spr_fsview"); shown != nullptr && shown->IsVisible(TRUE)) {
+    SOUI::SStringW target;
+    target.Format(L"%d", ChartWindowIdOf(ActiveQuoteView->FindChildByName(L"spr_fsview")));
+    RequestTimeShare(key, target);
+  }
+  if (SOUI::SWindow *shown = FindChildByName(L"spr_klview"); shown != nullptr && shown->IsVisible(TRUE)) {
+    if (auto *chart = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview"))
+      RequestKline(key, chart->GetPeriod(), ChartWindowIdOf(chart));
+  }
+  return true;
+}
+
+bool CMainDlg::PostExchangeRefresh() {
+  auto *favourites = FindChildByName(L"rdo_custom");
+  if (favourites != nullptr && favourites->IsChecked()) {
+    const wchar_t *token = CUserInfo::GetInstance()->GetToken();
+    if (token[0] == L'\0') return false;
+    auto *entity = new CTemplateHttpEntity();
+    entity->SetToken(token);
+    PostHttpRequest(OptionQuery, GetHwnd(), entity);
+    return false;
+  }
+  SOUI::SWindow *strip = ActiveQuoteView->FindChildByName(L"scr_exchange");
+  for (SOUI::SWindow *tab = strip != nullptr ? strip->GetWindow(SOUI::GSW_FIRSTCHILD) : nullptr; tab != nullptr;
+       tab = tab->GetWindow(SOUI::GSW_NEXTSIBLING)) {
+    if (!tab->IsChecked()) continue;
+    SOUI::SStringW exchange;
+    exchange.Format(L"%d", static_cast<int>(tab->GetUserData()));
+    auto *entity = new CTemplateHttpEntity();
+    entity->SetParam1(exchange.c_str());
+    PostHttpRequest(ExchangeContract, GetHwnd(), entity);
+    return true;
+  }
+  return false;
+}
+
+bool CMainDlg::OnTradePaneMax(SOUI::EventArgs *) {
+  if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->ShowPane(1);
+  if (SOUI::SWindow *charts = FindChildByName(L"lay_quotation")) charts->SetAttribute(L"pos", L"[0,0,-0,-0");
+  return true;
+}
+
+bool CMainDlg::OnTradePaneMin(SOUI::EventArgs *) {
+  if (CUserConfig::GetInstance()->GetStreamline()) return true;
+  if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(1);
+  // The charts leave room for their status bar with btn_max_jy.
+  if (SOUI::SWindow *charts = FindChildByName(L"lay_quotation")) charts->SetAttribute(L"pos", L"[0,0,-0,-32");
+  return true;
+}
+
+void CMainDlg::OnViewTrade(SOUI::EventArgs *event) {
+  if (FindChildByName(L"spr_main") == nullptr) return;
+  ClickButton(L"btn_trade");
+  if (CContract *contract = FindContractOf(static_cast<EventViewWndTrade *>(event)->m_contract))
+    SelectBoardContract(contract);
+}
+
+void CMainDlg::OnViewSelectChange(SOUI::EventArgs *event) {
+  const CContractInfo &shown = static_cast<EventViewWndGetData *>(event)->m_contract;
+  if (CContract *contract = FindContractOf(shown)) SelectBoardContract(contract);
+  if (m_holdList == nullptr || m_holdsAdapter == nullptr) return;
+  const int selected = m_holdList->GetSel();
+  if (selected < 0 || selected >= m_holdsAdapter->getCount()) return;
+  CPositionRecord row;
+  m_holdsAdapter->GetRow(selected, row);
+  const CPositionKey &held = row.Key;
+  const CCommodityInfo &commodity = shown.m_commodity;
+  if (held.ExchangeNo != commodity.m_exchange.m_exchangeNo || held.CommodityType != commodity.m_commodityType ||
+      held.CommodityNo != commodity.m_commodityNo || held.ContractNo != shown.m_contractNo)
+    m_holdList->SetSel(-1);
+}
+
+bool CMainDlg::OnHoldSelChanged(SOUI::EventArgs *event) {
+  const int selected = static_cast<SOUI::EventLVSelChanged *>(event)->iNewSel;
+  if (selected < 0 || m_holdsAdapter == nullptr || selected >= m_holdsAdapter->getCount()) return true;
+  CPositionRecord row;
+  m_holdsAdapter->GetRow(selected, row);
+  CContract *contract = FindContract(row.Key.ExchangeNo, row.Key.CommodityNo, row.Key.ContractNo);
+  if (contract != nullptr && ActiveQuoteView != nullptr) ActiveQuoteView->SelectContract(contract);
+  return true;
+}

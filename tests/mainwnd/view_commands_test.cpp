@@ -1,7 +1,11 @@
 // The page commands of the tool bar on the active quote view: time-sharing
 // chart, home, back, the K-line zoom, and the reset of the period buttons.
 #include "Common/AppEvents.h"
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Window/AnyPeriodDlg.h"
 #include "chart/ActiveQuoteView.h"
+#include "chart/CurrentPeriod.h"
 #include "chart/QuoteView.h"
 #include "controls/FSViewWnd.h"
 #include "controls/KlView.h"
@@ -122,6 +126,168 @@ TEST_F(ViewCommandsTest, ZoomWidensAndNarrowsTheShownKlineChartByTwentyPixels) {
   m_view->SetChartTab(0);
   Click(L"btn_enlarge");
   EXPECT_EQ(locator->GetScale(), scale - 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The period commands, answering the N-day and N-minute dialogs with
+// m_typedCount (0: cancelled).
+class PeriodCommandsTest : public ViewCommandsTest {
+ protected:
+  void SetUp() override {
+    ViewCommandsTest::SetUp();
+    CurrentKlinePeriod = 0;
+    CurrentPeriodCount = 0;
+    m_boxes.AnswerDialogs([this](SOUI::SHostDialog *dialog) {
+      auto *period = dynamic_cast<CAnyPeriodDlg *>(dialog);
+      if (period == nullptr) return IDCANCEL;
+      ++m_dialogsShown;
+      if (m_typedCount == 0) return IDCANCEL;
+      period->FindChildByName(L"edt_number")->SetWindowText(std::to_wstring(m_typedCount).c_str());
+      period->FindChildByID(IDOK)->FireCommand();  // "确认"
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    ViewCommandsTest::TearDown();
+    CurrentKlinePeriod = 0;
+    CurrentPeriodCount = 0;
+  }
+  std::vector<std::wstring> CheckedButtons() {
+    std::vector<std::wstring> checked;
+    for (const wchar_t *name : kPeriodButtonNames)
+      if (Checked(name)) checked.emplace_back(name);
+    return checked;
+  }
+
+  static constexpr const wchar_t *kPeriodButtonNames[] = {
+      L"btn_k_day", L"btn_k_week", L"btn_k_month", L"btn_k_year", L"btn_k_anyday", L"btn_k_1",   L"btn_k_3",
+      L"btn_k_5",   L"btn_k_10",   L"btn_k_15",    L"btn_k_30",   L"btn_k_60",     L"btn_k_120", L"btn_k_anymin"};
+  int m_typedCount = 0;
+  int m_dialogsShown = 0;
+};
+
+TEST_F(PeriodCommandsTest, EachButtonSetsItsPeriodAndCountAndShowsTheKlineChart) {
+  SelectFixtureRow();
+  struct Case {
+    const wchar_t *button;
+    int period;
+    int count;  // after the press, from a count of 42 before
+  };
+  const Case cases[] = {
+      {L"btn_k_day", 6, 42},    {L"btn_k_week", 10, 1},  {L"btn_k_month", 11, 1}, {L"btn_k_year", 12, 1},
+      {L"btn_k_anyday", 13, 9}, {L"btn_k_1", 0, 42},     {L"btn_k_3", 7, 42},     {L"btn_k_5", 1, 42},
+      {L"btn_k_10", 2, 42},     {L"btn_k_15", 3, 42},    {L"btn_k_30", 4, 42},    {L"btn_k_60", 5, 42},
+      {L"btn_k_120", 8, 120},   {L"btn_k_anymin", 9, 9},
+  };
+  m_typedCount = 9;
+  for (const Case &c : cases) {
+    CurrentPeriodCount = 42;
+    m_view->ShowView(SOUI::SQuoteView::kModeBoard);
+    Click(c.button);
+    EXPECT_EQ(CurrentKlinePeriod, c.period) << c.button;
+    EXPECT_EQ(CurrentPeriodCount, c.count) << c.button;
+    EXPECT_EQ(m_view->GetPeriod(), c.period) << c.button;
+    EXPECT_EQ(m_view->GetCustomPeriodCount(), c.count) << c.button;
+    EXPECT_EQ(m_view->GetViewTab(), 1) << c.button;
+    EXPECT_EQ(m_view->GetChartTab(), 1) << c.button;
+    EXPECT_EQ(CheckedButtons(), std::vector<std::wstring>{c.button});
+  }
+  EXPECT_TRUE(m_boxes.Take().empty());
+}
+
+TEST_F(PeriodCommandsTest, PressingACheckedButtonDoesNothingButTheNButtonsAskAgain) {
+  SelectFixtureRow();
+  Click(L"btn_k_5");
+  m_view->SetPeriod(3);
+  Click(L"btn_k_5");
+  EXPECT_EQ(m_view->GetPeriod(), 3);
+
+  m_typedCount = 7;
+  Click(L"btn_k_anymin");
+  Click(L"btn_k_anymin");
+  EXPECT_EQ(m_dialogsShown, 2);
+  // Cancelled, or 0: the button stays checked and nothing else changes.
+  m_typedCount = 0;
+  Click(L"btn_k_anyday");
+  EXPECT_EQ(m_dialogsShown, 3);
+  EXPECT_EQ(CurrentKlinePeriod, 9);
+  EXPECT_EQ(CurrentPeriodCount, 7);
+  EXPECT_EQ(CheckedButtons(), (std::vector<std::wstring>{L"btn_k_anyday", L"btn_k_anymin"}));
+}
+
+TEST_F(PeriodCommandsTest, TheKlineDataListIsReloadedInTheNewPeriod) {
+  SelectFixtureRow();
+  Click(L"btn_k_5");
+  m_view->SetChartTab(3);
+  m_requests.Take();
+  Click(L"btn_k_week");
+  EXPECT_EQ(m_view->GetChartTab(), 3);
+  // After a 3-minute period, the week asks with N 1.
+  const std::vector<PostedRequest> posted = m_requests.Take();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].requestId, KlineCustom);
+  const auto &entity = dynamic_cast<const CTemplateHttpEntity &>(*posted[0].entity);
+  EXPECT_EQ(std::wstring(entity.GetParam2()), L"1");
+  EXPECT_EQ(std::wstring(entity.GetParam5()), L"4");
+}
+
+TEST_F(PeriodCommandsTest, WithoutASelectedContractNothingChanges) {
+  Click(L"btn_k_day");
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"请选择一个合约"});
+  EXPECT_TRUE(CheckedButtons().empty());
+  EXPECT_EQ(CurrentKlinePeriod, 0);
+  Find(L"rdo_kl_day")->FireCommand();  // hidden: no click reaches it
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"请选择一个合约"});
+  EXPECT_EQ(m_view->GetViewTab(), 0);
+}
+
+TEST_F(PeriodCommandsTest, TheChartMenusPeriodActsOnItsViewAlone) {
+  struct Case {
+    int code;
+    int typed;
+    int period;  // afterwards (0: unchanged)
+    int count;
+  };
+  const Case cases[] = {{7, 0, 7, 3},   {8, 0, 8, 120}, {10, 0, 10, 1}, {11, 0, 11, 1}, {12, 0, 12, 1},
+                        {9, 25, 9, 25}, {13, 4, 13, 4}, {9, 0, 13, 4},  {2, 0, 13, 4}};
+  for (const Case &c : cases) {
+    m_typedCount = c.typed;
+    m_view->ShowView(SOUI::SQuoteView::kModeBoard);
+    EventAnyPeriod any(m_view);
+    any.m_period = c.code;
+    m_view->FireEvent(any);
+    EXPECT_EQ(CurrentKlinePeriod, c.period) << c.code;
+    EXPECT_EQ(CurrentPeriodCount, c.count) << c.code;
+    EXPECT_EQ(m_view->GetPeriod(), c.period) << c.code;
+    // A cancelled dialog leaves the view on its page.
+    EXPECT_EQ(m_view->GetViewTab(), c.code == 9 && c.typed == 0 ? 0 : 1) << c.code;
+  }
+  EXPECT_TRUE(CheckedButtons().empty());
+}
+
+TEST_F(PeriodCommandsTest, TheHiddenRadiosFollowTheChartMenuAndTheLastCheckedOneWins) {
+  const wchar_t *radios[] = {L"rdo_kl_1",  L"rdo_kl_5",  L"rdo_kl_10", L"rdo_kl_15",
+                             L"rdo_kl_30", L"rdo_kl_60", L"rdo_kl_day"};
+  for (int code = -1; code <= 7; ++code) {
+    m_window->CheckKlPeriodRadio(L"");
+    EventKCycle cycle(m_view);
+    cycle.m_period = code;
+    m_view->FireEvent(cycle);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Checked(radios[i]), i == code) << code << " " << i;
+  }
+
+  SelectFixtureRow();
+  CurrentPeriodCount = 11;
+  Find(L"rdo_kl_day")->SetCheck(TRUE);
+  Find(L"rdo_kl_30")->SetCheck(TRUE);
+  Find(L"rdo_kl_30")->FireCommand();
+  EXPECT_EQ(CurrentKlinePeriod, 4);
+  EXPECT_EQ(CurrentPeriodCount, 11);
+  EXPECT_EQ(m_view->GetPeriod(), 4);
+  EXPECT_EQ(m_view->GetChartTab(), 1);
 }
 
 }  // namespace
