@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -53,25 +53,74 @@ bool PlanCustom(int period, int count, int requestId, KlineRequestPlan *plan) {
 }
 
 // A row's text at `key`; empty when missing or not a string.
-std::string Text(const json &row, const char *key) {
+const std::string &Text(const json &row, const char *key) {
+  static const std::string kEmpty;
   const auto found = row.find(key);
-  return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
+  const std::string *text = found != row.end() ? found->get_ptr<const std::string *>() : nullptr;
+  return text != nullptr ? *text : kEmpty;
 }
 
-// The local time of a row's "date" and "time"; false before 1970, for a
-// field out of range and for a day its month lacks.
-bool RowTime(const json &row, CTime *time) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  std::sscanf(Text(row, "date").c_str(), "%d-%d-%d", &year, &month, &day);
-  std::sscanf(Text(row, "time").c_str(), "%d:%d:%d", &hour, &minute, &second);
-  if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
-  const CTime built(year, month, day, hour, minute, second);
-  // mktime moves a day the month lacks (31 April) into the next month.
-  if (built.GetTime() == -1 || built.GetDay() != day) return false;
-  *time = built;
-  return true;
+// Up to three integers of `text` separated by `separator` ("%d-%d-%d",
+// "%d:%d:%d"); a number the text does not supply stays 0.
+void ReadTriple(const std::string &text, char separator, int *first, int *second, int *third) {
+  const char *at = text.c_str();
+  for (int *field : {first, second, third}) {
+    char *end = nullptr;
+    const long value = std::strtol(at, &end, 10);
+    if (end == at) return;
+    *field = static_cast<int>(value);
+    if (*end != separator) return;
+    at = end + 1;
+  }
 }
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Local times of the rows' dates. Converting every row with the C library
+// costs a time-zone lookup each (most of a page's reading), while a page's
+// rows share a few dates: a date's midnight is converted once, and a time
+// of that day is midnight plus its seconds unless the day has a
+// daylight-saving change (is not 24 hours long), where each time is
+// converted on its own.
+class RowClock {
+ public:
+  // The local time of a row's "date" and "time"; false before 1970, for a
+  // field out of range, a day its month lacks or a time the system cannot
+  // represent.
+  bool Read(const json &row, CTime *time) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    ReadTriple(Text(row, "date"), '-', &year, &month, &day);
+    ReadTriple(Text(row, "time"), ':', &hour, &minute, &second);
+    if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+      return false;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
+    if (year != m_year || month != m_month || day != m_day) StartDay(year, month, day);
+    if (m_midnight == -1) return false;
+    const int64_t seconds = (hour * 60 + minute) * 60 + second;
+    *time = m_plainDay ? CTime(m_midnight + seconds) : CTime(year, month, day, hour, minute, second);
+    return time->GetTime() != -1;
+  }
+
+ private:
+  static constexpr int64_t kDaySeconds = 24 * 60 * 60;
+
+  void StartDay(int year, int month, int day) {
+    m_year = year;
+    m_month = month;
+    m_day = day;
+    m_midnight = CTime(year, month, day, 0, 0, 0).GetTime();
+    m_plainDay = m_midnight != -1 && CTime(year, month, day + 1, 0, 0, 0).GetTime() - m_midnight == kDaySeconds;
+  }
+
+  int m_year = 0, m_month = 0, m_day = 0;
+  int64_t m_midnight = -1;
+  bool m_plainDay = false;
+};
 
 double Decimal(const json &row, const char *key) { return std::atof(Text(row, key).c_str()); }
 
@@ -117,9 +166,12 @@ std::vector<CKlineBar> ReadKlineBars(const json &data) {
   std::vector<CKlineBar> bars;
   if (!data.is_array()) return bars;
   bars.reserve(data.size());
+  RowClock clock;
+  // A new bar converts its placeholder time; copies of one do not.
+  const CKlineBar blank;
   for (auto row = data.rbegin(); row != data.rend(); ++row) {
-    CKlineBar bar;
-    if (!row->is_object() || !RowTime(*row, &bar.time)) continue;
+    CKlineBar bar = blank;
+    if (!row->is_object() || !clock.Read(*row, &bar.time)) continue;
     bar.open = Decimal(*row, "open");
     bar.close = Decimal(*row, "close");
     bar.high = Decimal(*row, "high");
@@ -134,9 +186,10 @@ std::vector<CKlineBar> ReadKlineBars(const json &data) {
 CFsPointSet ReadTimeSharePoints(const json &data) {
   CFsPointSet points;
   if (!data.is_array()) return points;
+  RowClock clock;
   for (auto row = data.rbegin(); row != data.rend(); ++row) {
     CFsPoint point;
-    if (!row->is_object() || !RowTime(*row, &point.time)) continue;
+    if (!row->is_object() || !clock.Read(*row, &point.time)) continue;
     point.price = Decimal(*row, "close");
     point.volume = Decimal(*row, "volume");
     points.insert(point);  // walking backwards, the later row of a time is in first

@@ -26,12 +26,29 @@ struct PlanCase {
 TEST(ChartHistoryPlanTest, FirstPageAsksByPeriodAndCount) {
   const PlanCase cases[] = {
       // N minutes: the ordinary counts become the ordinary periods.
-      {9, 1, 30, 0, 0},  {9, 3, 30, 7, 0},  {9, 5, 30, 1, 0},   {9, 10, 30, 2, 0}, {9, 15, 30, 3, 0}, {9, 30, 30, 4, 0},
-      {9, 60, 30, 5, 0}, {9, 7, 32, 7, 1},  {8, 120, 32, 2, 2}, {8, 0, 32, 2, 2},   // 120 minutes: always two hours
-      {13, 1, 30, 6, 0}, {13, 4, 32, 4, 3},                                         // N days
-      {10, 1, 32, 1, 4}, {11, 1, 32, 1, 5}, {12, 1, 32, 1, 6},  {10, 7, 32, 7, 4},  // the week asks with the count it
-                                                                                    // is given
-      {0, 7, 30, 0, 0},  {3, 0, 30, 3, 0},  {6, 0, 30, 6, 0},   {7, 3, 30, 7, 0},  {-1, 1, 0, 0, 0},  {14, 1, 0, 0, 0},
+      {9, 1, 30, 0, 0},
+      {9, 3, 30, 7, 0},
+      {9, 5, 30, 1, 0},
+      {9, 10, 30, 2, 0},
+      {9, 15, 30, 3, 0},
+      {9, 30, 30, 4, 0},
+      {9, 60, 30, 5, 0},
+      {9, 7, 32, 7, 1},
+      {8, 120, 32, 2, 2},
+      {8, 0, 32, 2, 2},  // 120 minutes: always two hours
+      {13, 1, 30, 6, 0},
+      {13, 4, 32, 4, 3},  // N days
+      {10, 1, 32, 1, 4},
+      {11, 1, 32, 1, 5},
+      {12, 1, 32, 1, 6},
+      {10, 7, 32, 7, 4},  // the week asks with the count it
+                          // is given
+      {0, 7, 30, 0, 0},
+      {3, 0, 30, 3, 0},
+      {6, 0, 30, 6, 0},
+      {7, 3, 30, 7, 0},
+      {-1, 1, 0, 0, 0},
+      {14, 1, 0, 0, 0},
   };
   for (const PlanCase &c : cases) {
     KlineRequestPlan plan;
@@ -125,6 +142,23 @@ TEST_F(ChartHistoryRowsTest, KlineRowsAreReadLastFirstAndUnreadableRowsSkipped) 
 
   EXPECT_TRUE(ReadKlineBars(json::object()).empty());
   EXPECT_TRUE(ReadKlineBars(json()).empty());
+}
+
+TEST_F(ChartHistoryRowsTest, ADaylightSavingChangeIsTakenIntoAccount) {
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const json data = json::parse(R"([
+    {"date":"2026-03-28","time":"23:00:00","close":"1"},
+    {"date":"2026-03-29","time":"01:00:00","close":"1"},
+    {"date":"2026-03-29","time":"04:00:00","close":"1"},
+    {"date":"2026-10-25","time":"04:00:00","close":"1"}
+  ])");
+  const std::vector<CKlineBar> bars = ReadKlineBars(data);
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_EQ(bars[0].time.GetTime(), CTime(2026, 10, 25, 4, 0, 0).GetTime());
+  EXPECT_EQ(bars[1].time.GetTime(), CTime(2026, 3, 29, 4, 0, 0).GetTime());
+  EXPECT_EQ(bars[1].time.GetTime() - bars[2].time.GetTime(), 2 * 3600);  // the clock went forward an hour
+  EXPECT_EQ(bars[2].time.GetTime() - bars[3].time.GetTime(), 2 * 3600);
 }
 
 TEST_F(ChartHistoryRowsTest, TimeSharingKeepsTheLaterRowOfATimeAndReadsAMissingCloseAsZero) {
