@@ -3,12 +3,12 @@
 #include "Utils/MarketInfo.h"
 #include "Window/ChartHistory.h"
 
+#include "support/fixed_time_zone.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -94,27 +94,12 @@ TEST(ChartHistoryPlanTest, KeyNamesTheMainContractWithFourZeros) {
 // The rows are read in a fixed zone (China, no daylight saving).
 class ChartHistoryRowsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const char *zone = std::getenv("TZ");
-    m_hadZone = zone != nullptr;
-    if (m_hadZone) m_savedZone = zone;
-    setenv("TZ", "CST-8", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (m_hadZone)
-      setenv("TZ", m_savedZone.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
   // Seconds since 1970 of a time in the zone.
   static int64_t At(int year, int month, int day, int hour, int minute) {
     return CTime(year, month, day, hour, minute, 0).GetTime();
   }
 
-  bool m_hadZone = false;
-  std::string m_savedZone;
+  FixedTimeZone m_zone{"CST-8"};
 };
 
 TEST_F(ChartHistoryRowsTest, KlineRowsAreReadLastFirstAndUnreadableRowsSkipped) {
@@ -145,8 +130,7 @@ TEST_F(ChartHistoryRowsTest, KlineRowsAreReadLastFirstAndUnreadableRowsSkipped) 
 }
 
 TEST_F(ChartHistoryRowsTest, ADaylightSavingChangeIsTakenIntoAccount) {
-  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-  tzset();
+  FixedTimeZone::Set("CET-1CEST,M3.5.0,M10.5.0/3");
   const json data = json::parse(R"([
     {"date":"2026-03-28","time":"23:00:00","close":"1"},
     {"date":"2026-03-29","time":"01:00:00","close":"1"},

@@ -13,12 +13,11 @@
 #include "controls/KlViewWnd.h"
 #include "http/LogCapture.h"
 
+#include "support/fixed_time_zone.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/SListView.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -31,11 +30,6 @@ constexpr char kTwoBars[] =
 class ChartHistoryTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    const char *zone = std::getenv("TZ");
-    m_hadZone = zone != nullptr;
-    if (m_hadZone) m_savedZone = zone;
-    setenv("TZ", "CST-8", 1);
-    tzset();
     MainWindowFixture::SetUp();
     CurrentKlinePeriod = 0;
     CurrentPeriodCount = 0;
@@ -57,11 +51,6 @@ class ChartHistoryTest : public MainWindowFixture {
     MainWindowFixture::TearDown();
     CurrentKlinePeriod = 0;
     CurrentPeriodCount = 0;
-    if (m_hadZone)
-      setenv("TZ", m_savedZone.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
   }
 
   // Posts a history reply as the REST worker does: `target` in Value (K-line
@@ -96,8 +85,7 @@ class ChartHistoryTest : public MainWindowFixture {
   SOUI::SFSViewWnd *m_fs = nullptr;
   CContract *m_contract = nullptr;
   CContractInfo m_plain;
-  bool m_hadZone = false;
-  std::string m_savedZone;
+  FixedTimeZone m_zone{"CST-8"};  // the replies' times are local
 };
 
 TEST_F(ChartHistoryTest, AKlineWindowAsksForItsFirstPageAndTakesTheBars) {

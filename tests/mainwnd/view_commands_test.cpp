@@ -1,9 +1,11 @@
 // The page commands of the tool bar on the active quote view: time-sharing
 // chart, home, back, the K-line zoom, and the reset of the period buttons.
 #include "Common/AppEvents.h"
+#include "Common/MarketModel.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Window/AnyPeriodDlg.h"
+#include "Window/IdxDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/CurrentPeriod.h"
 #include "chart/QuoteView.h"
@@ -288,6 +290,106 @@ TEST_F(PeriodCommandsTest, TheHiddenRadiosFollowTheChartMenuAndTheLastCheckedOne
   EXPECT_EQ(CurrentPeriodCount, 11);
   EXPECT_EQ(m_view->GetPeriod(), 4);
   EXPECT_EQ(m_view->GetChartTab(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// One position of the positions reply (request 16).
+std::string PositionJson(const char *contractNo) {
+  return std::string(R"({"PositionNo":"P1","ExchangeNo":"SHFE","CommodityType":70,"CommodityNo":"cu","ContractNo":")") +
+         contractNo +
+         R"(","MatchSide":66,"CommodityTickSize":10.0,"ContractSize":5,"ContractName":"沪铜","ContractCode":"cu",)"
+         R"("PositionPrice":70000.0,"PositionQty":1,"AvailableQty":1,"PositionEffect":79,"PreClose":70000.0,)"
+         R"("TradeCurrency":"CNY","MarginValue":100.0,"FeeValue":1.0,"PositionProfit":0.0,)"
+         R"("TradeTime":"2026-12-16 9:00:00","CreateTime":"2026-12-16 9:00:00"})";
+}
+
+// The quote view's contract events and the positions list, with a second
+// contract of the fixture's commodity.
+class ContractEventsTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(DBInsertContract(ContractRow(102, 10, L"2502", L"沪铜2502")));
+    OpenMainWindow();
+    m_view = ActiveQuoteView;
+    ASSERT_NE(m_view, nullptr);
+  }
+  CContractInfo Info(const wchar_t *contractNo) { return FindContract(L"SHFE", L"cu", contractNo)->m_info; }
+  std::wstring BoardContract() { return Find(L"edt_quick_contract")->GetWindowText().c_str(); }
+  SOUI::SMCListView *Positions() { return m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_hold"); }
+
+  SOUI::SQuoteView *m_view = nullptr;
+};
+
+TEST_F(ContractEventsTest, AContractShownGoesToTheBoardsAndAnotherOneClearsThePositionSelection) {
+  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + PositionJson("2501") + "]}").c_str());
+  ASSERT_EQ(Positions()->GetMcAdapter()->getCount(), 1);
+  Positions()->SetSel(0, TRUE);
+  // The selected position's contract is on the quote view's board.
+  EXPECT_EQ(m_view->GetContractInfo().m_contractNo, SOUI::SStringW(L"2501"));
+
+  EventViewWndGetData same(m_view);
+  same.m_contract = Info(L"2501");
+  m_view->FireEvent(same);
+  EXPECT_EQ(BoardContract(), std::wstring(Info(L"2501").m_contractCode.c_str()));
+  EXPECT_EQ(Positions()->GetSel(), 0);
+
+  EventViewWndGetData other(m_view);
+  other.m_contract = Info(L"2502");
+  m_view->FireEvent(other);
+  EXPECT_EQ(BoardContract(), std::wstring(Info(L"2502").m_contractCode.c_str()));
+  EXPECT_EQ(Positions()->GetSel(), -1);
+
+  // A contract the market tree lacks goes nowhere.
+  EventViewWndGetData unknown(m_view);
+  unknown.m_contract = Info(L"2501");
+  unknown.m_contract.m_contractNo = L"2912";
+  m_view->FireEvent(unknown);
+  EXPECT_EQ(BoardContract(), std::wstring(Info(L"2502").m_contractCode.c_str()));
+}
+
+TEST_F(ContractEventsTest, TradingFromTheQuoteViewPressesTheTradeButtonThenLoadsTheBoards) {
+  int loginDialogs = 0;
+  m_boxes.AnswerDialogs([&](SOUI::SHostDialog *) {
+    // The trade button without a login asks for one first.
+    EXPECT_EQ(BoardContract(), L"");
+    ++loginDialogs;
+    return IDCANCEL;
+  });
+  EventViewWndTrade trade(m_view);
+  trade.m_contract = Info(L"2502");
+  m_view->FireEvent(trade);
+  EXPECT_EQ(loginDialogs, 1);
+  EXPECT_EQ(BoardContract(), std::wstring(Info(L"2502").m_contractCode.c_str()));
+}
+
+TEST_F(ContractEventsTest, APressOnABoardOrChartMakesItsQuoteViewActive) {
+  for (const wchar_t *name : {L"mclv_quotation", L"spr_fsview", L"spr_klview"}) {
+    ActiveQuoteView = nullptr;
+    SOUI::EventLButtonDown press(m_view->FindChildByName(name));
+    m_view->FindChildByName(name)->FireEvent(press);
+    EXPECT_EQ(ActiveQuoteView, m_view) << name;
+  }
+  ActiveQuoteView = nullptr;
+  SOUI::EventLButtonDown elsewhere(Find(L"txt_title"));
+  EXPECT_TRUE(m_window->OnChartLButtonDown(&elsewhere));
+  EXPECT_EQ(ActiveQuoteView, nullptr);
+  ActiveQuoteView = m_view;
+}
+
+TEST_F(ContractEventsTest, TheIndicatorDialogOpensForTheNamedIndicator) {
+  std::vector<std::wstring> shown;
+  m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+    shown.push_back(dynamic_cast<CIdxDlg *>(dialog) != nullptr ? L"indicator" : L"other");
+    return 1;
+  });
+  EventIdxUpdate update(m_view);
+  update.m_idxName = L"macd";
+  m_view->FireEvent(update);
+  EXPECT_EQ(shown, std::vector<std::wstring>{L"indicator"});
 }
 
 }  // namespace
