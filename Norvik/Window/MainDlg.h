@@ -27,6 +27,7 @@
 #pragma once
 
 #include "Utils/HttpService.h"
+#include "Utils/MarketInfo.h"
 
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
@@ -49,6 +50,7 @@ namespace SOUI {
 class SFSViewWnd;
 class SKlViewWnd;
 class SListBox;
+class SMenuEx;
 class SMCListView;
 }  // namespace SOUI
 
@@ -367,6 +369,127 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // are saved also when the menu is dismissed. Always true.
   bool OnFundMenu(SOUI::EventArgs *event);
 
+  // ---- chart history (MainDlg_Charts.cpp, Window/ChartHistory.h). Targets
+  // are ids of the chart-window registry (controls/ChartWindowRegistry.h).
+  // The first page of bars for `key` in `period` (custom counts from
+  // CurrentPeriodCount) to the window `target`: request 30 or 32; nothing
+  // for a period outside 0 to 13.
+  void RequestKline(const SOUI::SStringW &key, int period, int target);
+  // Request 29 for `key`, the target window's id as decimal text.
+  void RequestTimeShare(const SOUI::SStringW &key, const SOUI::SStringW &target);
+  // EventFsWndGetData of a time-sharing window (spr_fsview) or of a K-line
+  // window (spr_klview): its first data; EventKlWndGetData of a quote view:
+  // the first page for its K-line data list.
+  void OnFsGetData(SOUI::EventArgs *event);
+  void OnKlGetData(SOUI::EventArgs *event);
+  void OnQuoteViewKlGetData(SOUI::EventArgs *event);
+  // EventHorScrollBegin of a K-line window: request 31 or 33 for the bars
+  // before its oldest, unless one of its own is still outstanding. True.
+  bool OnHorScrollBegin(SOUI::EventArgs *event);
+  // Replies of 30 and 32: the K-line window's bars replaced (none for an
+  // empty or missing "data"), or the K-line data list loaded; replies of
+  // 31 and 33: older bars put in front; reply of 29: the time-sharing
+  // window's points replaced. Dropped when the window is gone; a body not
+  // "code" 0 writes an error line and changes nothing.
+  void OnKlineComplete(HttpResult *reply);
+  void OnCustomKlineComplete(HttpResult *reply);
+  void OnMoreKlineComplete(HttpResult *reply);
+  void OnMoreCustomKlineComplete(HttpResult *reply);
+  void OnTimeShareComplete(HttpResult *reply);
+
+  // ---- page commands (MainDlg_View.cpp), on ActiveQuoteView; always true
+  // unless said.
+  // btn_fsview: the selected board row on the time-sharing chart, its
+  // "%s(%s)" title in txt_contractdesc, the view focused, then
+  // EventKPeriodReset fired. False without the board and its adapter, or
+  // without a selected row ("请选择一个合约" shown).
+  bool OnShowTimeShare(SOUI::EventArgs *event);
+  // btn_home: the board shown and the period buttons unchecked.
+  bool OnHome(SOUI::EventArgs *event);
+  // btn_back: one page back (K-line data list, K-line chart, time-sharing
+  // chart, board); nothing on the board or the time-sharing list.
+  bool OnBack(SOUI::EventArgs *event);
+  // btn_enlarge / btn_narrow: the K-line chart's bars 20 pixels wider or
+  // narrower, while it is shown.
+  bool OnEnlarge(SOUI::EventArgs *event);
+  bool OnNarrow(SOUI::EventArgs *event);
+
+  // btn_refresh (and the system menu's refresh): on the board, request 8
+  // for the checked exchange tab, or with the watch list checked request 17
+  // (only with a session token); on a chart, the shown chart's data again.
+  // Only request 8 disables the pressed control: its reply enables it.
+  // False without the pressed control or the board.
+  bool OnRefresh(SOUI::EventArgs *event);
+  // btn_max_jy: the trade pane shown, the charts over their status bar.
+  // btn_min_jy: unless streamlined, the trade pane hidden and the charts'
+  // status bar shown.
+  bool OnTradePaneMax(SOUI::EventArgs *event);
+  bool OnTradePaneMin(SOUI::EventArgs *event);
+  // EventViewWndTrade of quote_view: the trade button clicked, then the
+  // event's contract into the boards. EventViewWndGetData: the contract
+  // into the boards; a selected position of another contract loses its
+  // selection. A contract the market tree lacks goes nowhere.
+  void OnViewTrade(SOUI::EventArgs *event);
+  void OnViewSelectChange(SOUI::EventArgs *event);
+  // EventLVSelChanged of mclv_hold: ActiveQuoteView shows the position's
+  // contract. True.
+  bool OnHoldSelChanged(SOUI::EventArgs *event);
+
+  // ---- menus and palettes (MainDlg_Menus.cpp); always true.
+  // btn_help: the help menu under the button: about box, drawing palette.
+  bool OnHelpMenu(SOUI::EventArgs *event);
+  // btn_sys: the system menu under the button (hot keys, currency and
+  // password disabled without a session token; the follow switch checked
+  // while on): hot keys, currency then fund bars, refresh, password change
+  // then restart, and with a trade login the follower-account and
+  // follower-orders windows centred and shown, or the follow switch turned
+  // over ("当前用户未登录，请登录后重试" without one).
+  bool OnSysMenu(SOUI::EventArgs *event);
+  // EventCtxMenu of an order list: on a row, "修改" opens the price change
+  // of that order.
+  bool OnOrderListMenu(SOUI::EventArgs *event);
+  // EventLVSelChanged of an order list: nothing.
+  bool OnOrderListSelChanged(SOUI::EventArgs *event);
+  // btn_draw: the draw-order palette hidden, the drawing palette shown.
+  bool OnDrawTools(SOUI::EventArgs *event);
+  // btn_draworder: the drawing palette hidden; with a trade login the
+  // draw-order palette shown, else "当前用户未登录，请登录后重试".
+  bool OnDrawOrder(SOUI::EventArgs *event);
+  // btn_page: there is no split-screen menu to show; nothing changes.
+  bool OnSplitScreenMenu(SOUI::EventArgs *event);
+  // btn_draw_close: hides fmw_drawline when there is one.
+  bool OnDrawToolsClose(SOUI::EventArgs *event);
+
+  // EventLButtonDown of the board or a chart of a quote view: that quote
+  // view becomes ActiveQuoteView (other senders change nothing). True.
+  bool OnChartLButtonDown(SOUI::EventArgs *event);
+  // EventScroll of the board: nothing, reported handled.
+  bool OnQuotationListEvent(SOUI::EventArgs *event);
+  // ---- period commands (MainDlg_ViewPeriods.cpp); they set CurrentKlinePeriod
+  // and CurrentPeriodCount (chart/CurrentPeriod.h).
+  // The fourteen period buttons: the pressed one checked alone, the period
+  // and count of its row set, on ActiveQuoteView too, which shows its
+  // K-line data list again when shown, else its K-line chart. The N-day and
+  // N-minute buttons ask for N; a cancelled dialog or N 0 changes nothing
+  // more. False without the board or its adapter, and for a checked button
+  // pressed again (other than the N buttons).
+  bool OnKPeriodButton(SOUI::EventArgs *event);
+  // EventAnyPeriod of a quote view's chart menu: that view's K-line chart in
+  // the period (N asked for periods 9 and 13; cancelled: nothing).
+  void OnAnyPeriod(SOUI::EventArgs *event);
+  // EventKPeriodReset from any sender, and home: unchecks all fourteen
+  // period buttons.
+  void OnKPeriodReset();
+  // EventKCycle of quote_view: codes 0 to 6 check rdo_kl_1 ... rdo_kl_60,
+  // rdo_kl_day; nothing else.
+  void OnKCycle(SOUI::EventArgs *event);
+  // A hidden period radio: the last checked radio's period on
+  // ActiveQuoteView's K-line page. False as the period buttons.
+  bool OnKlPeriodRadio(SOUI::EventArgs *event);
+  // EventIdxUpdate: the indicator's parameter dialog; confirmed, the
+  // sender's K-line window titles its sub panes again.
+  void OnIdxUpdate(SOUI::EventArgs *event);
+
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
   // of the two handlers is set: `command` for events whose arguments the
@@ -442,6 +565,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
   // A warning of the reply dispatcher and the order boards: product title,
   // warning icon.
+  // A message box of the main window: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
@@ -498,6 +622,25 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // Moves the price of the spun combo `comboName` by `ticks` (+1 or -1).
   void SpinBoardPrice(const wchar_t *comboName, int ticks);
+  // The chart windows of ActiveQuoteView: a press makes the view active
+  // (OnChartLButtonDown), a scroll to the first bar asks for older bars.
+  void BindQuoteViewCharts();
+  void OnFirstKlinePage(HttpResult *reply);
+  void OnOlderKlines(HttpResult *reply);
+
+  // Request 8 for the checked exchange tab of ActiveQuoteView, or 17 with
+  // the watch list checked and a session token; true only for 8.
+  bool PostExchangeRefresh();
+  // Pops `menu` up under the pressed button of `event`; the command chosen.
+  int TrackButtonMenu(SOUI::SMenuEx &menu, SOUI::EventArgs *event);
+  void ShowDrawingPalette();
+
+  // The board row of ActiveQuoteView that the period and page commands act
+  // on, read into m_selectedContract.
+  enum class SelectedContract { kTaken, kNone, kNoList };
+  // kNoList without the view, its board or the board's contracts adapter;
+  // kNone (after "请选择一个合约") when no row is selected.
+  SelectedContract TakeSelectedContract();
 
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();
@@ -531,6 +674,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   COrdersMcAdapter *m_ordersAdapter = nullptr;
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
+  CContractInfo m_selectedContract;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

@@ -4,12 +4,15 @@
 // and the order query of the records they build.
 #include <gtest/gtest.h>
 
+#include "Utils/UserInfo.h"
 #include "Window/MAccounts/AccountDlg.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/OrderDlg.h"
 #include "maccounts/follow_front.h"
 #include "support/main_window_fixture.h"
 #include "support/market_contract.h"
+
+#include <soui/controls/SMenuEx.h>
 
 namespace {
 
@@ -31,6 +34,29 @@ TEST_F(MainWindowFollowTest, InitialisationMakesBothFollowerWindowsAndTheEndDele
   CloseMainWindow();
   EXPECT_EQ(CAccountDlg::GetInstance(), nullptr);
   EXPECT_EQ(COrderDlg::GetInstance(), nullptr);
+}
+
+TEST_F(MainWindowFollowTest, TheSystemMenuCentresAndShowsEachFollowerWindowOnceLoggedIn) {
+  CMainDlg &main = OpenMainWindow();
+  main.ShowWindow(SW_SHOW);
+  CUserInfo::GetInstance()->SetLoginState(2);
+  struct Item {
+    int id;
+    SOUI::SHostWnd *window;
+  };
+  for (const Item &item : {Item{104, CAccountDlg::GetInstance()}, Item{105, COrderDlg::GetInstance()}}) {
+    ASSERT_FALSE(item.window->IsWindowVisible());
+    SOUI::SMenuEx::SetTrackHook([&](SOUI::SMenuEx *) { return item.id; });
+    KitDriver(&main).Click(L"btn_sys");
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+    EXPECT_TRUE(item.window->IsWindowVisible()) << item.id;
+    // Screen rectangles of the two host windows.
+    const SOUI::CRect shown = item.window->GetWindowRect();
+    const SOUI::CRect owner = main.GetWindowRect();
+    EXPECT_NEAR(shown.CenterPoint().x, owner.CenterPoint().x, 1) << item.id;
+    EXPECT_NEAR(shown.CenterPoint().y, owner.CenterPoint().y, 1) << item.id;
+  }
+  CUserInfo::GetInstance()->SetLoginState(0);
 }
 
 // A follower on its own front, logged in while the main window is open.

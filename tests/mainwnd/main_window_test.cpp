@@ -193,11 +193,12 @@ TEST_F(MainWindowTest, EventsWithoutARowGoToTheHostsDefaultHandling) {
 
   // Through the host's routing, unmatched events land in its default
   // handling; the notify centre's events of ids without a row are dropped.
-  KitDriver(window).Click(L"btn_help");
-  EXPECT_EQ(window->defaults, std::vector<std::wstring>{L"on_command btn_help"});
+  // (txt_title is bound to nothing.)
+  Find(L"txt_title")->FireCommand();
+  EXPECT_EQ(window->defaults, std::vector<std::wstring>{L"on_command txt_title"});
   SOUI::SNotifyCenter::getSingleton().addEvent(EventDownLoadUpdate::EventID, EventDownLoadUpdate::GetClassName());
   FireEvent(new EventDownLoadUpdate(nullptr));
-  EXPECT_EQ(window->defaults, std::vector<std::wstring>{L"on_command btn_help"});
+  EXPECT_EQ(window->defaults, std::vector<std::wstring>{L"on_command txt_title"});
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 

@@ -1,0 +1,259 @@
+// The main window's menus and palettes: the help and system menus under
+// their caption buttons, the order lists' context menu, the drawing and
+// draw-order palettes, the trade pane's maximise and minimise, refresh,
+// and the hidden split-screen command.
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/UserConfig.h"
+#include "Utils/UserInfo.h"
+#include "Window/AboutDlg.h"
+#include "Window/Adapter/OrdersMcAdapter.h"
+#include "Window/ContOperate/ChangePwdDlg.h"
+#include "Window/ContOperate/OrderUpdateDlg.h"
+#include "Window/CurrencyDlg.h"
+#include "Window/DrawDlg.h"
+#include "Window/DrawOrderDlg.h"
+#include "Window/HotKeyDlg.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+
+#include "support/main_window_fixture.h"
+
+#include <soui/SScreen.h>
+#include <soui/controls/SListView.h>
+#include <soui/controls/SMenuEx.h>
+#include <soui/controls/SSplitWnd.h>
+#include <win32/process.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kNotLoggedIn[] = L"当前用户未登录，请登录后重试";
+
+class MenusTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    OpenMainWindow();
+    m_window->ShowWindow(SW_SHOW);
+    m_boxes.AnswerDialogs([this](SOUI::SHostDialog *dialog) {
+      m_dialogs.push_back(DialogName(dialog));
+      return m_dialogResult;
+    });
+  }
+  void TearDown() override {
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+    AccountNodifySetFollow(false);
+    CUserInfo::GetInstance()->SetLoginState(0);
+    CUserInfo::GetInstance()->SetToken(L"");
+    MainWindowFixture::TearDown();
+  }
+
+  static std::wstring DialogName(SOUI::SHostDialog *dialog) {
+    if (dynamic_cast<CAboutDlg *>(dialog)) return L"about";
+    if (dynamic_cast<CHotKeyDlg *>(dialog)) return L"hot keys";
+    if (dynamic_cast<CCurrencyDlg *>(dialog)) return L"currency";
+    if (dynamic_cast<CChangePwdDlg *>(dialog)) return L"password";
+    if (dynamic_cast<COrderUpdateDlg *>(dialog)) return L"order update";
+    return L"other";
+  }
+
+  // Presses `button` and answers its menu with `choice`; the menu as shown
+  // goes to `look` first.
+  void ChooseInMenu(const wchar_t *button, int choice, std::function<void(SOUI::SMenuEx &)> look = nullptr) {
+    SOUI::SMenuEx::SetTrackHook([&](SOUI::SMenuEx *menu) {
+      ++m_menusShown;
+      m_trackPoint = menu->GetTrackPoint();
+      if (look) look(*menu);
+      return choice;
+    });
+    KitDriver(m_window.get()).Click(button);
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+  }
+  bool Visible(SOUI::SHostWnd *window) const { return window->IsWindowVisible() != FALSE; }
+  // How far the chart area stops above the bottom of its pane.
+  int QuotationGap() {
+    m_window->UpdateWindow();
+    SOUI::SWindow *quotation = Find(L"lay_quotation");
+    return quotation->GetParent()->GetClientRect().bottom - quotation->GetWindowRect().bottom;
+  }
+
+  std::vector<std::wstring> m_dialogs;
+  int m_dialogResult = IDCANCEL;
+  int m_menusShown = 0;
+  POINT m_trackPoint{0, 0};
+};
+
+TEST_F(MenusTest, TheHelpMenuPopsUpUnderItsButtonAndOpensTheAboutBoxOrTheDrawingPalette) {
+  ChooseInMenu(L"btn_help", 100);
+  const SOUI::CRect button = Find(L"btn_help")->GetClientRect();
+  POINT corner{button.left, button.bottom};
+  ClientToScreen(m_window->GetHwnd(), &corner);
+  EXPECT_EQ(m_trackPoint.x, corner.x);
+  EXPECT_EQ(m_trackPoint.y, corner.y);
+  EXPECT_EQ(m_dialogs, std::vector<std::wstring>{L"about"});
+
+  CDrawOrderDlg::GetInstance()->ShowWindow(SW_SHOW);
+  ChooseInMenu(L"btn_help", 101);
+  EXPECT_TRUE(Visible(CDrawDlg::GetInstance()));
+  EXPECT_FALSE(Visible(CDrawOrderDlg::GetInstance()));
+}
+
+TEST_F(MenusTest, TheSystemMenuNeedsATokenForItsSettingsAndShowsTheFollowSwitch) {
+  std::vector<bool> enabled;
+  bool followChecked = false;
+  const auto look = [&](SOUI::SMenuEx &menu) {
+    enabled.clear();
+    for (int id = 100; id <= 106; ++id) enabled.push_back(menu.IsChoosable(id));
+    followChecked = menu.GetMenuItem(106)->IsChecked() != FALSE;
+  };
+  ChooseInMenu(L"btn_sys", 0, look);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, false, true, true, true}));
+  EXPECT_FALSE(followChecked);
+
+  CUserInfo::GetInstance()->SetToken(L"token");
+  AccountNodifySetFollow(true);
+  ChooseInMenu(L"btn_sys", 0, look);
+  EXPECT_EQ(enabled, std::vector<bool>(7, true));
+  EXPECT_TRUE(followChecked);
+}
+
+TEST_F(MenusTest, TheSystemMenusCommands) {
+  CUserInfo::GetInstance()->SetToken(L"token");
+  ChooseInMenu(L"btn_sys", 100);
+  ChooseInMenu(L"btn_sys", 101);
+  EXPECT_EQ(m_dialogs, (std::vector<std::wstring>{L"hot keys", L"currency"}));
+
+  // 102 presses the refresh button: the board's exchange is asked for.
+  m_requests.Take();
+  ChooseInMenu(L"btn_sys", 102);
+  EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{ExchangeContract});
+
+  // The follower items and the switch need a trade login.
+  for (int item : {104, 105, 106}) {
+    ChooseInMenu(L"btn_sys", item);
+    EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{kNotLoggedIn}) << item;
+  }
+  EXPECT_FALSE(AccountNodifyGetFollow());
+  CUserInfo::GetInstance()->SetLoginState(2);
+  ChooseInMenu(L"btn_sys", 106);
+  EXPECT_TRUE(AccountNodifyGetFollow());
+  ChooseInMenu(L"btn_sys", 106);
+  EXPECT_FALSE(AccountNodifyGetFollow());
+
+  // A cancelled password change changes nothing; a changed one restarts.
+  m_dialogs.clear();
+  ChooseInMenu(L"btn_sys", 103);
+  EXPECT_TRUE(m_boxes.Take().empty());
+  std::vector<win32::LaunchRequest> launches;
+  win32::SetLaunchRecorder([&](const win32::LaunchRequest &request) { launches.push_back(request); });
+  m_dialogResult = 1;
+  ChooseInMenu(L"btn_sys", 103);
+  win32::SetLaunchRecorder(nullptr);
+  EXPECT_EQ(m_dialogs, (std::vector<std::wstring>{L"password", L"password"}));
+  EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{{L"修改密码提示", L"密码修改成功，请重启软件", 0x30}}));
+  EXPECT_EQ(launches.size(), 1u);
+  EXPECT_EQ(m_window->GetHwnd(), nullptr);
+}
+
+TEST_F(MenusTest, TheDrawOrderPaletteNeedsATradeLogin) {
+  CDrawDlg::GetInstance()->ShowWindow(SW_SHOW);
+  KitDriver(m_window.get()).Click(L"btn_draworder");
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{kNotLoggedIn});
+  EXPECT_FALSE(Visible(CDrawDlg::GetInstance()));
+  EXPECT_FALSE(Visible(CDrawOrderDlg::GetInstance()));
+
+  CUserInfo::GetInstance()->SetLoginState(2);
+  KitDriver(m_window.get()).Click(L"btn_draworder");
+  EXPECT_TRUE(Visible(CDrawOrderDlg::GetInstance()));
+  KitDriver(m_window.get()).Click(L"btn_draw");
+  EXPECT_TRUE(Visible(CDrawDlg::GetInstance()));
+  EXPECT_FALSE(Visible(CDrawOrderDlg::GetInstance()));
+}
+
+TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
+  auto *list = m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_myorder");
+  ASSERT_NE(list, nullptr);
+  auto *orders = dynamic_cast<COrdersMcAdapter *>(list->GetMcAdapter());
+  ASSERT_NE(orders, nullptr);
+  COrderRow row;
+  row.OrderId = L"A1";
+  row.CommodityNo = L"cu";
+  row.ContractNo = L"2501";
+  row.OrderQty = 3;
+  row.OrderPrice = 70010;
+  row.CommodityTickSize = 10;
+  orders->AddRow({row});
+  orders->notifyDataSetChanged();
+  m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->ShowPane(1);  // the lists' pane
+  m_window->UpdateWindow();
+  // Off the rows nothing shows.
+  SOUI::EventCtxMenu nowhere(list);
+  nowhere.pt = {list->GetWindowRect().left + 2, list->GetWindowRect().bottom - 2};
+  SOUI::SMenuEx::SetTrackHook([&](SOUI::SMenuEx *) {
+    ++m_menusShown;
+    return 100;
+  });
+  list->FireEvent(nowhere);
+  EXPECT_EQ(m_menusShown, 0);
+  SOUI::EventCtxMenu onRow(list);
+  const SOUI::CRect first = list->GetItemRect(0);
+  onRow.pt = {first.left + 4, first.top + 4};
+  list->FireEvent(onRow);
+  SOUI::SMenuEx::SetTrackHook(nullptr);
+  EXPECT_EQ(m_menusShown, 1);
+  EXPECT_EQ(m_dialogs, std::vector<std::wstring>{L"order update"});
+}
+
+TEST_F(MenusTest, TheTradePaneIsMaximisedAndMinimisedUnlessStreamlined) {
+  auto *split = m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
+  ASSERT_NE(split, nullptr);
+  KitDriver(m_window.get()).Click(L"btn_max_jy");
+  EXPECT_TRUE(split->IsPaneVisible(1));
+  EXPECT_EQ(QuotationGap(), 0);
+
+  CUserConfig::GetInstance()->SetStreamline(true);
+  Find(L"btn_min_jy")->FireCommand();
+  EXPECT_TRUE(split->IsPaneVisible(1));
+  CUserConfig::GetInstance()->SetStreamline(false);
+  Find(L"btn_min_jy")->FireCommand();
+  EXPECT_FALSE(split->IsPaneVisible(1));
+  EXPECT_EQ(QuotationGap(), 32);
+}
+
+TEST_F(MenusTest, RefreshDisablesTheButtonOnlyForTheExchangesContracts) {
+  SOUI::SWindow *refresh = Find(L"btn_refresh");
+  m_requests.Take();
+  KitDriver(m_window.get()).Click(L"btn_refresh");
+  const std::vector<PostedRequest> posted = m_requests.Take();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].requestId, ExchangeContract);
+  const SOUI::SWindow *tab = ActiveQuoteView->FindChildByName(L"scr_exchange")->GetWindow(SOUI::GSW_FIRSTCHILD);
+  EXPECT_EQ(std::wstring(dynamic_cast<const CTemplateHttpEntity &>(*posted[0].entity).GetParam1()),
+            std::to_wstring(tab->GetUserData()));
+  EXPECT_TRUE(refresh->IsDisabled());
+  PostReply(ExchangeContract, R"({"code":0,"msg":"","data":[]})");
+  EXPECT_FALSE(refresh->IsDisabled());
+
+  // The watch list without a token posts nothing and keeps the button.
+  Find(L"rdo_custom")->SetCheck(TRUE);
+  refresh->FireCommand();
+  EXPECT_TRUE(m_requests.Take().empty());
+  EXPECT_FALSE(refresh->IsDisabled());
+  CUserInfo::GetInstance()->SetToken(L"token");
+  refresh->FireCommand();
+  EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{OptionQuery});
+  EXPECT_FALSE(refresh->IsDisabled());
+}
+
+TEST_F(MenusTest, TheSplitScreenCommandChangesNothing) {
+  SOUI::EventCmd pressed(Find(L"btn_page"));
+  EXPECT_TRUE(Find(L"btn_page")->FireEvent(pressed));
+  EXPECT_EQ(m_menusShown, 0);
+}
+
+}  // namespace
