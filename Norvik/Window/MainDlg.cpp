@@ -81,6 +81,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   CreatePopup(CDrawDlg::GetInstance(), GetHwnd());
   CreatePopup(CDrawOrderDlg::GetInstance(), GetHwnd());
   CreatePopup(CPLTipsDlg::GetInstance(), GetHwnd());
+  // The draw-order overlays' events reach the event map (EventRoutes).
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
   // The favourites and the follower-account windows are loaded and created
   // here.

@@ -247,15 +247,40 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // are saved also when the menu is dismissed. Always true.
   bool OnFundMenu(SOUI::EventArgs *event);
 
+  // ---- draw-line orders (MainDlg_DrawOrders.cpp): the six events of a
+  // chart's draw-order overlay (test_qxline), whose sender is the overlay.
+  // Each answers whether it handled the event; every confirmation and
+  // message has the title "画线下单" and the warning icon.
+  // A placed line: confirmed, the row is stored for the user's id, the
+  // manager gets the order, the overlay reloads and all listeners are told.
+  // False for a contract the market tree lacks. A row that cannot be
+  // stored is reported to the user and goes nowhere else.
+  bool OnDrawOrderCreate(SOUI::EventArgs *event);
+  // A dragged line: confirmed, row and manager take the new price and
+  // direction; the overlay reloads either way. False for an unknown contract.
+  bool OnDrawOrderUpdate(SOUI::EventArgs *event);
+  // The attribute dialog over a stored order; a close type without a
+  // position of the opposite side is refused. False for id 0 or an unknown
+  // contract, and after a refusal.
+  bool OnDrawOrderAtt(SOUI::EventArgs *event);
+  // Shows the event's text.
+  bool OnDrawOrderFail(SOUI::EventArgs *event);
+  // Without asking: logs the stored order, deletes row and manager entry.
+  bool OnDrawOrderDelete(SOUI::EventArgs *event);
+  // Without asking: the user's orders of the event's contract key.
+  bool OnDrawOrderDeleteAll(SOUI::EventArgs *event);
+
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
-  // of the two handlers is set: `command` for events whose arguments the
-  // handler does not read.
+  // of the three handlers is set: `command` for events whose arguments the
+  // handler does not read, `answer` for handlers that say whether they
+  // handled the event (an event they decline goes on to the host's default).
   struct EventRoute {
     DWORD id;
     const wchar_t *sender;
     void (CMainDlg::*command)();
     void (CMainDlg::*handler)(SOUI::EventArgs *);
+    bool (CMainDlg::*answer)(SOUI::EventArgs *) = nullptr;
   };
 
   // One row of the reply dispatcher, for request `id`. Reply handlers

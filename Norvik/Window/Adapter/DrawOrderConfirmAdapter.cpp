@@ -14,20 +14,6 @@ using SOUI::SWindow;
 
 namespace {
 
-// The contract of a stored key "exchange.type.commodity.contract", or null.
-CContract *ContractOfKey(const std::wstring &key) {
-  const size_t first = key.find(L'.');
-  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
-  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
-  if (third == std::wstring::npos) return nullptr;
-  const size_t last = key.rfind(L'.');
-  CExchangeNode *exchange = FindExchange(SStringW(key.substr(0, first).c_str()));
-  CCommodityNode *commodity =
-      exchange != nullptr ? exchange->FindCommodity(SStringW(key.substr(second + 1, third - second - 1).c_str()))
-                          : nullptr;
-  return commodity != nullptr ? commodity->FindContract(SStringW(key.substr(last + 1).c_str())) : nullptr;
-}
-
 LPCWSTR MethodText(int32_t method) {
   switch (method) {
     case 2: return L"对手价";
@@ -74,7 +60,7 @@ void CDrawOrderConfirmAdapter::getView(int position, SWindow *pItem, pugi::xml_n
     link->GetEventSet()->subscribeEvent(SOUI::EventCmd::EventID, &CDrawOrderConfirmAdapter::OnDeleteClick, this);
     link->SetUserData(0);  // armed below only for a known contract
   }
-  CContract *contract = ContractOfKey(record.m_contractKey);
+  CContract *contract = FindContractOfKey(record.m_contractKey);
   if (contract == nullptr) {
     for (LPCWSTR name : {L"txt_type", L"txt_contract", L"txt_qty", L"txt_condition"}) SetColumnText(pItem, name, L"");
     return;
