@@ -247,6 +247,34 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // are saved also when the menu is dismissed. Always true.
   bool OnFundMenu(SOUI::EventArgs *event);
 
+  // ---- keyboard (MainDlg_Keyboard.cpp; the hot keys in OrderHotKeys.h)
+  // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. After a click in the
+  // charts an unmodified letter, digit, keypad or function key opens the
+  // intelligent keyboard with the focus in its search edit (which then
+  // gets the character). Otherwise, on the shown order board: Enter in its
+  // contract edit looks the typed code up, Enter in its quantity or price
+  // edit is kept; with none of them focused the hot keys act. Then the
+  // navigation keys: Left and Right move the K-line crosshair, Up and Down
+  // push btn_enlarge and btn_narrow, Esc btn_back, Enter chooses the search
+  // result or opens the selected board row's time-sharing chart. A key that
+  // a step keeps does not reach the focused control.
+  void OnWindowKeyDown(UINT key, UINT repeatCount, UINT flags);
+  // WM_LBUTTONDOWN: a click outside the shown board's edits, its hot-key
+  // panel and its visible drop-down lists takes the focus from those edits;
+  // the point is kept as the last click.
+  void OnWindowLButtonDown(UINT flags, SOUI::CPoint point);
+  // A press on the intelligent keyboard's layer outside its panel hides it.
+  bool OnIntelKeyboard(SOUI::EventArgs *event);
+  bool OnKeyboardClose(SOUI::EventArgs *event);
+  // edt_contract's text change: the contracts whose code or name holds the
+  // trimmed upper-case text fill lc_contracts; an empty text keeps the rows.
+  bool OnContractSearchChange(SOUI::EventArgs *event);
+  // A double-click on a result shows its contract and hides the keyboard.
+  bool OnContractListItem(SOUI::EventArgs *event);
+  // A board quantity edit whose text ends in a non-digit loses that
+  // character, the caret at the end.
+  bool OnBoardQuantityChange(SOUI::EventArgs *event);
+
   // ---- draw-line orders (MainDlg_DrawOrders.cpp): the six events of a
   // chart's draw-order overlay (test_qxline), whose sender is the overlay.
   // Each answers whether it handled the event; every confirmation and
@@ -315,9 +343,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     MSG_WM_CLOSE(OnClose)
     MSG_WM_SIZE(OnWindowSize)
     MSG_WM_COMMAND(OnCommand)
-    // WM_LBUTTONDOWN (OnLButtonDown) comes here with the keyboard handling.
+    MSG_WM_LBUTTONDOWN(OnWindowLButtonDown)
     MSG_WM_SYSKEYDOWN(OnSysKeyDown)
-    // WM_KEYDOWN (OnKeyDown) comes here with the keyboard handling.
+    MSG_WM_KEYDOWN(OnWindowKeyDown)
     MESSAGE_RANGE_HANDLER_EX(WM_KEYFIRST, WM_KEYLAST, OnKeyEvent)
     MESSAGE_RANGE_HANDLER_EX(WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, OnKeyEvent)
     MESSAGE_HANDLER_EX(WM_IME_CHAR, OnKeyEvent)
@@ -347,6 +375,16 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
   // A message of the reply dispatcher: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
+  // The keyboard's steps (MainDlg_Keyboard.cpp).
+  bool LastClickInCharts();
+  void OpenIntelKeyboard();
+  // Enter in a board's contract edit; false when the key is kept.
+  bool LookUpBoardContract(SOUI::SWindow &edit);
+  // The navigation keys; false when the key is kept.
+  bool Navigate(UINT key);
+  // Shows the contract of that id in the active quote view and hides the
+  // intelligent keyboard; false when the database lacks it.
+  bool ChooseContract(int64_t contractId);
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
   // Request 13: the draw order that fired is gone, accepted or not.

@@ -5,6 +5,9 @@
 #include "Window/ControlBinder.h"
 #include "Window/MainDlg.h"
 
+#include <soui/controls/BasicEvents.h>
+#include <soui/controls/SListCtrl.h>
+
 #include <vector>
 
 std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
@@ -16,6 +19,15 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_trade", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_login_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_unlock_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
+      // The intelligent keyboard and the boards' quantity edits.
+      {BindPlace::kWholeTree, L"btn_keyboard_close", SOUI::EventCmd::EventID, &CMainDlg::OnKeyboardClose},
+      {BindPlace::kWholeTree, L"edt_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnContractSearchChange},
+      {BindPlace::kWholeTree, L"edt_quick_quantity", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardQuantityChange},
+      {BindPlace::kWholeTree, L"edt_three_quantity", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardQuantityChange},
+      {BindPlace::kWholeTree, L"edt_tradition_quantity", SOUI::EventRENotify::EventID,
+       &CMainDlg::OnBoardQuantityChange},
+      {BindPlace::kWholeTree, L"lc_contracts", SOUI::EventLCDbClick::EventID, &CMainDlg::OnContractListItem},
+      {BindPlace::kWholeTree, L"lay_intel_keyboard", SOUI::EventLButtonDown::EventID, &CMainDlg::OnIntelKeyboard},
   };
   return kBindings;
 }
