@@ -76,7 +76,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   // The trade pane stays hidden until a trade login opens it.
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(1);
   ActiveQuoteView = FindChildByName2<SOUI::SQuoteView>(L"quote_view");
-  // The quote view's board and charts are bound here.
+  BindQuoteViewCharts();
   CreatePopup(COrderTipsDlg::GetInstance(), GetHwnd());
   CreatePopup(CDrawDlg::GetInstance(), GetHwnd());
   CreatePopup(CDrawOrderDlg::GetInstance(), GetHwnd());

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "Utils/HttpService.h"
+#include "Utils/MarketInfo.h"
 
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
@@ -297,6 +298,80 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   bool OnDrawOrderDelete(SOUI::EventArgs *event);
   // Without asking: the user's orders of the event's contract key.
   bool OnDrawOrderDeleteAll(SOUI::EventArgs *event);
+  // ---- chart history (MainDlg_Charts.cpp, Window/ChartHistory.h). Targets
+  // are ids of the chart-window registry (controls/ChartWindowRegistry.h).
+  // The first page of bars for `key` in `period` (custom counts from
+  // CurrentPeriodCount) to the window `target`: request 30 or 32; nothing
+  // for a period outside 0 to 13.
+  void RequestKline(const SOUI::SStringW &key, int period, int target);
+  // Request 29 for `key`, the target window's id as decimal text.
+  void RequestTimeShare(const SOUI::SStringW &key, const SOUI::SStringW &target);
+  // EventFsWndGetData of a time-sharing window (spr_fsview) or of a K-line
+  // window (spr_klview): its first data; EventKlWndGetData of a quote view:
+  // the first page for its K-line data list.
+  void OnFsGetData(SOUI::EventArgs *event);
+  void OnKlGetData(SOUI::EventArgs *event);
+  void OnQuoteViewKlGetData(SOUI::EventArgs *event);
+  // EventHorScrollBegin of a K-line window: request 31 or 33 for the bars
+  // before its oldest, unless one of its own is still outstanding. True.
+  bool OnHorScrollBegin(SOUI::EventArgs *event);
+  // Replies of 30 and 32: the K-line window's bars replaced (none for an
+  // empty or missing "data"), or the K-line data list loaded; replies of
+  // 31 and 33: older bars put in front; reply of 29: the time-sharing
+  // window's points replaced. Dropped when the window is gone; a body not
+  // "code" 0 writes an error line and changes nothing.
+  void OnKlineComplete(HttpResult *reply);
+  void OnCustomKlineComplete(HttpResult *reply);
+  void OnMoreKlineComplete(HttpResult *reply);
+  void OnMoreCustomKlineComplete(HttpResult *reply);
+  void OnTimeShareComplete(HttpResult *reply);
+
+  // ---- page commands (MainDlg_View.cpp), on ActiveQuoteView; always true
+  // unless said.
+  // btn_fsview: the selected board row on the time-sharing chart, its
+  // "%s(%s)" title in txt_contractdesc, the view focused, then
+  // EventKPeriodReset fired. False without the board and its adapter, or
+  // without a selected row ("请选择一个合约" shown).
+  bool OnShowTimeShare(SOUI::EventArgs *event);
+  // btn_home: the board shown and the period buttons unchecked.
+  bool OnHome(SOUI::EventArgs *event);
+  // btn_back: one page back (K-line data list, K-line chart, time-sharing
+  // chart, board); nothing on the board or the time-sharing list.
+  bool OnBack(SOUI::EventArgs *event);
+  // btn_enlarge / btn_narrow: the K-line chart's bars 20 pixels wider or
+  // narrower, while it is shown.
+  bool OnEnlarge(SOUI::EventArgs *event);
+  bool OnNarrow(SOUI::EventArgs *event);
+
+  // EventLButtonDown of the board or a chart of a quote view: that quote
+  // view becomes ActiveQuoteView (other senders change nothing). True.
+  bool OnChartLButtonDown(SOUI::EventArgs *event);
+  // EventScroll of the board: nothing, reported handled.
+  bool OnQuotationListEvent(SOUI::EventArgs *event);
+  // ---- period commands (MainDlg_ViewPeriods.cpp); they set CurrentKlinePeriod
+  // and CurrentPeriodCount (chart/CurrentPeriod.h).
+  // The fourteen period buttons: the pressed one checked alone, the period
+  // and count of its row set, on ActiveQuoteView too, which shows its
+  // K-line data list again when shown, else its K-line chart. The N-day and
+  // N-minute buttons ask for N; a cancelled dialog or N 0 changes nothing
+  // more. False without the board or its adapter, and for a checked button
+  // pressed again (other than the N buttons).
+  bool OnKPeriodButton(SOUI::EventArgs *event);
+  // EventAnyPeriod of a quote view's chart menu: that view's K-line chart in
+  // the period (N asked for periods 9 and 13; cancelled: nothing).
+  void OnAnyPeriod(SOUI::EventArgs *event);
+  // EventKPeriodReset from any sender, and home: unchecks all fourteen
+  // period buttons.
+  void OnKPeriodReset();
+  // EventKCycle of quote_view: codes 0 to 6 check rdo_kl_1 ... rdo_kl_60,
+  // rdo_kl_day; nothing else.
+  void OnKCycle(SOUI::EventArgs *event);
+  // A hidden period radio: the last checked radio's period on
+  // ActiveQuoteView's K-line page. False as the period buttons.
+  bool OnKlPeriodRadio(SOUI::EventArgs *event);
+  // EventIdxUpdate: the indicator's parameter dialog; confirmed, the
+  // sender's K-line window titles its sub panes again.
+  void OnIdxUpdate(SOUI::EventArgs *event);
 
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
@@ -373,7 +448,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
  private:
   const ReplyRoute *FindReplyRoute(int requestId) const;
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
-  // A message of the reply dispatcher: product title, warning icon.
+  // A message box of the main window: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
   // The keyboard's steps (MainDlg_Keyboard.cpp).
   bool LastClickInCharts();
@@ -416,6 +491,19 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Both charts' lines for the contracts they show.
   void RedrawPositionLines();
 
+  // The chart windows of ActiveQuoteView: a press makes the view active
+  // (OnChartLButtonDown), a scroll to the first bar asks for older bars.
+  void BindQuoteViewCharts();
+  void OnFirstKlinePage(HttpResult *reply);
+  void OnOlderKlines(HttpResult *reply);
+
+  // The board row of ActiveQuoteView that the period and page commands act
+  // on, read into m_selectedContract.
+  enum class SelectedContract { kTaken, kNone, kNoList };
+  // kNoList without the view, its board or the board's contracts adapter;
+  // kNone (after "请选择一个合约") when no row is selected.
+  SelectedContract TakeSelectedContract();
+
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();
   void UnsubscribeTradeLink();
@@ -446,6 +534,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   COrdersMcAdapter *m_ordersAdapter = nullptr;
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
+  CContractInfo m_selectedContract;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

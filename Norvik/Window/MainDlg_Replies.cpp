@@ -7,9 +7,9 @@
 // One that is not (no JSON, no object, "code" missing or not an integer) is
 // taken for a failed call of its id, like an empty body; a refusal whose
 // "msg" is missing or not a text shows an empty text.
+#include "Utils/Configuration.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
-#include "Utils/Configuration.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
@@ -17,8 +17,8 @@
 #include "Window/NMessageBox.h"
 
 #include <glog/logging.h>
-#include <nlohmann/json.hpp>
 #include <soui/SString.h>
+#include <nlohmann/json.hpp>
 
 #include <cwchar>
 #include <exception>
@@ -56,7 +56,8 @@ std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
   static const ReplyRoute kRoutes[] = {
       {.id = ExchangeContract, .onEveryReply = &CMainDlg::EnableRefreshButton},
       {.id = OrderNew, .timeoutText = L"下单超时，请检查网络是否正常", .refusalPrefix = L"下单异常:"},
-      {.id = DrawOrderNew, .timeoutText = L"画线下单超时，请检查网络是否正常",
+      {.id = DrawOrderNew,
+       .timeoutText = L"画线下单超时，请检查网络是否正常",
        .onAnyBody = &CMainDlg::RemoveFiredDrawOrder},
       {.id = TodayOrder,
        .timeoutText = L"获取我的委托超时，请检查网络是否正常",
@@ -80,11 +81,19 @@ std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
       {.id = TodayFill,
        .timeoutText = L"获取我的成交超时，请检查网络是否正常",
        .onSuccess = &CMainDlg::OnTodayFillsComplete},
-      {.id = KlineTime, .timeoutText = L"获取分时图超时，请检查网络是否正常"},
-      {.id = KlineData, .timeoutText = L"获取k线超时，请检查网络是否正常"},
-      {.id = KlineDataMore, .timeoutText = L"获取更多k线超时，请检查网络是否正常"},
-      {.id = KlineCustom, .timeoutText = L"获取自定义k线超时，请检查网络是否正常"},
-      {.id = KlineCustomMore, .timeoutText = L"获取更多自定义k线超时，请检查网络是否正常"},
+      {.id = KlineTime,
+       .timeoutText = L"获取分时图超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnTimeShareComplete},
+      {.id = KlineData, .timeoutText = L"获取k线超时，请检查网络是否正常", .onSuccess = &CMainDlg::OnKlineComplete},
+      {.id = KlineDataMore,
+       .timeoutText = L"获取更多k线超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnMoreKlineComplete},
+      {.id = KlineCustom,
+       .timeoutText = L"获取自定义k线超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnCustomKlineComplete},
+      {.id = KlineCustomMore,
+       .timeoutText = L"获取更多自定义k线超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnMoreCustomKlineComplete},
       {.id = StopWinLossQuery,
        .timeoutText = L"获取止盈止损超时，请检查网络是否正常",
        .onSuccess = &CMainDlg::OnStopProfitLossComplete},

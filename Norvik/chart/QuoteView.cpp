@@ -69,6 +69,7 @@ BOOL SQuoteView::CreateChildren(pugi::xml_node xmlNode) {
     auto *adapter = new CKlineListMcAdapter(klineList);
     klineList->SetAdapter(adapter);
     adapter->Release();  // the list keeps it
+    m_klineListId.Attach(klineList);
     klineList->GetEventSet()->subscribeEvent(EventCtxMenu::EventID, &SQuoteView::OnViewMenu, this);
   }
 

@@ -39,6 +39,7 @@
 #include "Utils/MarketInfo.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
 #include "chart/SplitPanes.h"
+#include "controls/ChartWindowRegistry.h"
 
 class CContract;
 
@@ -173,6 +174,8 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   int m_nCustomCount = 0;  // N of the custom periods 9 and 13
   uint8_t m_bMaximized = 0;  // 1 while maximised inside its split
   RelayAnchor m_relayAnchor;  // turns off relays to the view once it is gone
+  // How the main window's history requests name the K-line data list.
+  ChartWindowId m_klineListId;
 };
 
 }  // namespace SOUI

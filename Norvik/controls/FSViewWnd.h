@@ -26,6 +26,7 @@
 #include "chart/FsPoint.h"
 #include "chart/TradingTime.h"
 #include "controls/ChartPriceLines.h"
+#include "controls/ChartWindowRegistry.h"
 #include "controls/FSViewNotify.h"
 #include "soui/controls/SSplitWnd.h"
 
@@ -133,6 +134,8 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   CTradingTime m_tradingTime;
   CFsPointSet m_points;
   bool m_bDataRequested = false;
+  // How the owner's history requests name this window (ChartWindowRegistry.h).
+  ChartWindowId m_chartId{this};
 };
 
 }  // namespace SOUI

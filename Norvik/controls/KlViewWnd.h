@@ -27,6 +27,7 @@
 #include "chart/KlBarSeries.h"
 #include "chart/TradingTime.h"
 #include "controls/ChartPriceLines.h"
+#include "controls/ChartWindowRegistry.h"
 #include "controls/KDrawView.h"
 
 class CKlMcAdapter;
@@ -228,6 +229,8 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   CKlBarSeries m_series;
   int m_nCursorIndex = -1;
   bool m_bCanRequestMore = true;
+  // How the owner's history requests name this window (ChartWindowRegistry.h).
+  ChartWindowId m_chartId{this};
 };
 
 }  // namespace SOUI

@@ -1,0 +1,188 @@
+// The chart history: the data events of the quote views' charts become
+// history requests 29 to 33 (Window/ChartHistory.h), and their replies go
+// to the window that asked, found again through the chart-window registry
+// (controls/ChartWindowRegistry.h). A reply whose window is gone is dropped.
+#include "Window/MainDlg.h"
+
+#include "Common/AppEvents.h"
+#include "Utils/Encoding.h"
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/HttpResult.h"
+#include "Window/Adapter/KlineListMcAdapter.h"
+#include "Window/ChartHistory.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/CurrentPeriod.h"
+#include "chart/QuoteView.h"
+#include "controls/ChartWindowRegistry.h"
+#include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
+
+#include <glog/logging.h>
+#include <soui/controls/SListView.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const wchar_t kPageSize[] = L"500";
+
+SOUI::SStringW Decimal(long long value) {
+  SOUI::SStringW text;
+  text.Format(L"%lld", value);
+  return text;
+}
+
+// Posts one K-line request of `plan` for `key` from `unixTime` to the
+// window of registry id `target`.
+void PostKlineRequest(HWND owner, const KlineRequestPlan &plan, const SOUI::SStringW &key, const wchar_t *unixTime,
+                      int target) {
+  auto *entity = new CTemplateHttpEntity();
+  entity->SetParam1(key.c_str());
+  entity->SetParam2(Decimal(plan.type).c_str());
+  entity->SetParam3(unixTime);
+  entity->SetParam4(kPageSize);
+  if (plan.flag != 0) entity->SetParam5(Decimal(plan.flag).c_str());
+  entity->Tag = target;
+  PostHttpRequest(plan.requestId, owner, entity);
+}
+
+// Whether `reply` is a JSON object whose "code" is 0; otherwise writes the
+// error line: `what`, the code (0 when missing), " 错误信息:" and "msg".
+bool CodeIsZero(const json &reply, const wchar_t *what) {
+  long long code = 0;
+  std::string msg;
+  if (reply.is_object()) {
+    const auto found = reply.find("code");
+    if (found != reply.end() && found->is_number_integer()) {
+      code = found->get<long long>();
+      if (code == 0) return true;
+    }
+    if (const auto text = reply.find("msg"); text != reply.end() && text->is_string()) msg = text->get<std::string>();
+  }
+  LOG(ERROR) << WideToAnsi(what) << code << WideToAnsi(L" 错误信息:") << Utf8ToAnsi(msg);
+  return false;
+}
+
+json ParseBody(const HttpResult *reply) { return json::parse(reply->Body, nullptr, /*allow_exceptions=*/false); }
+
+bool HasBody(const HttpResult *reply) { return reply->Body != nullptr && reply->Body[0] != '\0'; }
+
+const wchar_t kKlineError[] = L"K线数据获取异常 错误码:";
+
+// The "data" of a reply object; null when missing.
+const json &DataOf(const json &reply) {
+  static const json kNone;
+  const auto found = reply.find("data");
+  return found != reply.end() ? *found : kNone;
+}
+
+}  // namespace
+
+void CMainDlg::RequestKline(const SOUI::SStringW &key, int period, int target) {
+  KlineRequestPlan plan;
+  if (PlanFirstPage(period, CurrentPeriodCount, &plan)) PostKlineRequest(GetHwnd(), plan, key, L"0", target);
+}
+
+void CMainDlg::RequestTimeShare(const SOUI::SStringW &key, const SOUI::SStringW &target) {
+  auto *entity = new CTemplateHttpEntity();
+  entity->SetParam1(key.c_str());
+  entity->SetParam2(target.c_str());
+  PostHttpRequest(KlineTime, GetHwnd(), entity);
+}
+
+void CMainDlg::OnFsGetData(SOUI::EventArgs *event) {
+  auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(event->sender);
+  if (chart == nullptr) return;
+  RequestTimeShare(ContractKey(chart->GetContractInfo()), Decimal(ChartWindowIdOf(chart)));
+}
+
+void CMainDlg::OnKlGetData(SOUI::EventArgs *event) {
+  auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(event->sender);
+  if (chart == nullptr) return;
+  RequestKline(ContractKey(chart->GetContractInfo()), chart->GetPeriod(), ChartWindowIdOf(chart));
+}
+
+void CMainDlg::OnQuoteViewKlGetData(SOUI::EventArgs *event) {
+  const auto *ask = static_cast<EventKlWndGetData *>(event);
+  auto *view = SOUI::sobj_cast<SOUI::SWindow>(event->sender);
+  SOUI::SWindow *list = view != nullptr ? view->FindChildByName(L"mclv_kllist") : nullptr;
+  RequestKline(
+      ContractKey(ask->m_exchangeNo, ask->m_commodityType, ask->m_commodityNo, ask->m_contractNo, ask->m_isMain),
+      ask->m_period, ChartWindowIdOf(list));
+}
+
+bool CMainDlg::OnHorScrollBegin(SOUI::EventArgs *event) {
+  auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(event->sender);
+  // One older-bars request per window at a time: its reply, or nothing
+  // after a failure, lets the next one go.
+  if (chart == nullptr || !chart->CanRequestMore()) return true;
+  KlineRequestPlan plan;
+  if (!PlanOlderBars(chart->GetPeriod(), chart->GetCustomCount(), &plan)) return true;
+  chart->SetCanRequestMore(false);
+  const auto earliest = static_cast<uint32_t>(chart->GetOldestBarTime().GetTime());
+  PostKlineRequest(GetHwnd(), plan, ContractKey(chart->GetContractInfo()), Decimal(earliest).c_str(),
+                   ChartWindowIdOf(chart));
+  return true;
+}
+
+void CMainDlg::OnKlineComplete(HttpResult *reply) { OnFirstKlinePage(reply); }
+
+void CMainDlg::OnCustomKlineComplete(HttpResult *reply) { OnFirstKlinePage(reply); }
+
+void CMainDlg::OnMoreKlineComplete(HttpResult *reply) { OnOlderKlines(reply); }
+
+void CMainDlg::OnMoreCustomKlineComplete(HttpResult *reply) { OnOlderKlines(reply); }
+
+void CMainDlg::OnFirstKlinePage(HttpResult *reply) {
+  if (!HasBody(reply) || reply->Value == 0) return;
+  SOUI::SWindow *target = FindChartWindow(reply->Value);
+  if (auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(target)) {
+    const json body = ParseBody(reply);
+    if (CodeIsZero(body, kKlineError)) chart->SetBars(ReadKlineBars(DataOf(body)));
+    return;
+  }
+  auto *list = SOUI::sobj_cast<SOUI::SMCListView>(target);
+  if (auto *bars = list != nullptr ? dynamic_cast<CKlineListMcAdapter *>(list->GetMcAdapter()) : nullptr)
+    bars->LoadJson(ParseBody(reply));
+}
+
+void CMainDlg::OnOlderKlines(HttpResult *reply) {
+  if (reply->Value == 0 || !HasBody(reply)) return;
+  auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(FindChartWindow(reply->Value));
+  if (chart == nullptr) return;
+  const json body = ParseBody(reply);
+  if (!body.is_object()) {
+    LOG(ERROR) << WideToAnsi(L"接收到返回的k线数据不是json形式:") << reply->Body;
+    return;
+  }
+  if (!CodeIsZero(body, kKlineError)) return;
+  const json &data = DataOf(body);
+  if (data.is_array()) chart->PrependBars(ReadKlineBars(data));
+}
+
+void CMainDlg::OnTimeShareComplete(HttpResult *reply) {
+  const int target = static_cast<int>(std::wcstol(reply->Text[0], nullptr, 10));
+  if (target == 0 || !HasBody(reply)) return;
+  const json body = ParseBody(reply);
+  if (!CodeIsZero(body, L"分时数据获取异常 错误码:")) return;
+  auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(FindChartWindow(target));
+  if (chart == nullptr) return;
+  chart->SetMinuteData(ReadTimeSharePoints(DataOf(body)));
+  chart->InvalidateViews();
+}
+
+void CMainDlg::BindQuoteViewCharts() {
+  if (ActiveQuoteView == nullptr) return;
+  for (const wchar_t *name : {L"mclv_quotation", L"spr_fsview", L"spr_klview"})
+    if (SOUI::SWindow *pressed = ActiveQuoteView->FindChildByName(name))
+      pressed->GetEventSet()->subscribeEvent(SOUI::EventLButtonDown::EventID, &CMainDlg::OnChartLButtonDown, this);
+  if (SOUI::SWindow *chart = ActiveQuoteView->FindChildByName(L"spr_klview"))
+    chart->GetEventSet()->subscribeEvent(EventHorScrollBegin::EventID, &CMainDlg::OnHorScrollBegin, this);
+  ActiveQuoteView->GetEventSet()->subscribeEvent(EventHorScrollBegin::EventID, &CMainDlg::OnHorScrollBegin, this);
+}

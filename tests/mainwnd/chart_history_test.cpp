@@ -1,0 +1,270 @@
+// The chart history through the main window: the charts' data events become
+// requests 29 to 33 naming their window by its registry id, and the replies
+// reach that window, or are dropped when it is gone.
+#include "Common/AppEvents.h"
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Window/Adapter/KlineListMcAdapter.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/CurrentPeriod.h"
+#include "chart/QuoteView.h"
+#include "controls/ChartWindowRegistry.h"
+#include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
+#include "http/LogCapture.h"
+
+#include "support/main_window_fixture.h"
+
+#include <soui/controls/SListView.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr char kTwoBars[] =
+    R"({"code":0,"msg":"","data":[)"
+    R"({"date":"2026-12-16","time":"09:01:00","open":"1","high":"2","low":"1","close":"2","volume":"5","amount":"7"},)"
+    R"({"date":"2026-12-16","time":"09:00:00","open":"1","high":"2","low":"1","close":"1","volume":"5","amount":"7"}]})";
+
+class ChartHistoryTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    const char *zone = std::getenv("TZ");
+    m_hadZone = zone != nullptr;
+    if (m_hadZone) m_savedZone = zone;
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    MainWindowFixture::SetUp();
+    CurrentKlinePeriod = 0;
+    CurrentPeriodCount = 0;
+    OpenMainWindow();
+    ASSERT_NE(ActiveQuoteView, nullptr);
+    m_kl = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+    m_fs = ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
+    ASSERT_NE(m_kl, nullptr);
+    ASSERT_NE(m_fs, nullptr);
+    m_contract = FindExchange(L"SHFE")->FindCommodity(L"cu")->FindContract(kFixtureContract);
+    ASSERT_NE(m_contract, nullptr);
+    // The fixture's contract is its commodity's main contract; most cases
+    // ask for it by its own number.
+    m_plain = m_contract->m_info;
+    m_plain.m_isMain = false;
+    m_requests.Take();
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    CurrentKlinePeriod = 0;
+    CurrentPeriodCount = 0;
+    if (m_hadZone)
+      setenv("TZ", m_savedZone.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+  // Posts a history reply as the REST worker does: `target` in Value (K-line
+  // replies) or as text in slot 0 (time-sharing).
+  void PostHistoryReply(int requestId, const char *body, int target) {
+    auto *reply = new HttpResult(body);
+    reply->Value = target;
+    reply->SetText(0, std::to_wstring(target).c_str());
+    PostMessageW(m_window->GetHwnd(), UM_HTTP_RESPONSE, static_cast<WPARAM>(requestId),
+                 reinterpret_cast<LPARAM>(reply));
+    SOUI::SMessageLoop::PumpMessages();
+  }
+  // The one request posted since the last look.
+  PostedRequest TakeOne() {
+    std::vector<PostedRequest> posted = m_requests.Take();
+    EXPECT_EQ(posted.size(), 1u);
+    return posted.empty() ? PostedRequest{} : std::move(posted.front());
+  }
+  static const CTemplateHttpEntity &Entity(const PostedRequest &request) {
+    return dynamic_cast<const CTemplateHttpEntity &>(*request.entity);
+  }
+  std::wstring Key() const {
+    return L"SHFE," + std::wstring(1, static_cast<wchar_t>(m_plain.m_commodity.m_commodityType)) + L",cu,2501";
+  }
+  void ScrollBack() {
+    EventHorScrollBegin scroll(m_kl);
+    m_kl->FireEvent(scroll);
+  }
+  size_t BarCount() const { return m_kl->GetBarSeries().Bars().size(); }
+
+  SOUI::SKlViewWnd *m_kl = nullptr;
+  SOUI::SFSViewWnd *m_fs = nullptr;
+  CContract *m_contract = nullptr;
+  CContractInfo m_plain;
+  bool m_hadZone = false;
+  std::string m_savedZone;
+};
+
+TEST_F(ChartHistoryTest, AKlineWindowAsksForItsFirstPageAndTakesTheBars) {
+  m_kl->SetContract(m_plain, 1);
+  const PostedRequest request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineData);
+  EXPECT_EQ(request.target, m_window->GetHwnd());
+  const CTemplateHttpEntity &entity = Entity(request);
+  EXPECT_EQ(std::wstring(entity.GetParam1()), Key());
+  EXPECT_EQ(std::wstring(entity.GetParam2()), L"1");
+  EXPECT_EQ(std::wstring(entity.GetParam3()), L"0");
+  EXPECT_EQ(std::wstring(entity.GetParam4()), L"500");
+  EXPECT_EQ(std::wstring(entity.GetParam5()), L"");
+  EXPECT_EQ(entity.Tag, ChartWindowIdOf(m_kl));
+  EXPECT_NE(entity.Tag, 0);
+
+  PostHistoryReply(KlineData, kTwoBars, entity.Tag);
+  ASSERT_EQ(BarCount(), 2u);
+  EXPECT_EQ(m_kl->GetBarSeries().Bars().front().time.GetTime(), CTime(2026, 12, 16, 9, 0, 0).GetTime());
+
+  // A refusal that reaches the parser writes its line and keeps the bars;
+  // an empty "data" clears them.
+  LogCapture log;
+  HttpResult refused(R"({"code":7,"msg":"无数据"})");
+  refused.Value = entity.Tag;
+  m_window->OnKlineComplete(&refused);
+  EXPECT_EQ(
+      log.CountErrors(WideToAnsi(L"K线数据获取异常 错误码:") + "7" + WideToAnsi(L" 错误信息:") + Utf8ToAnsi("无数据")),
+      1);
+  EXPECT_EQ(BarCount(), 2u);
+  PostHistoryReply(KlineCustom, R"({"code":0,"msg":"","data":[]})", entity.Tag);
+  EXPECT_EQ(BarCount(), 0u);
+}
+
+TEST_F(ChartHistoryTest, CustomPeriodsAskWithTheMainWindowsCountAndTheMainContractKey) {
+  CurrentPeriodCount = 7;
+  m_kl->SetCustomCount(5);  // the window's own count is not what asks
+  m_kl->SetContract(m_plain, 9);
+  PostedRequest request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineCustom);
+  EXPECT_EQ(std::wstring(Entity(request).GetParam2()), L"7");
+  EXPECT_EQ(std::wstring(Entity(request).GetParam5()), L"1");
+
+  CContractInfo main = m_plain;
+  main.m_isMain = true;
+  m_kl->SetContract(main, 10);
+  request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineCustom);
+  EXPECT_EQ(SOUI::SStringW(Entity(request).GetParam1()).Right(5), SOUI::SStringW(L",0000"));
+  EXPECT_EQ(std::wstring(Entity(request).GetParam5()), L"4");
+
+  m_kl->SetContract(m_plain, 20);  // no such period: nothing
+  EXPECT_TRUE(m_requests.Take().empty());
+}
+
+TEST_F(ChartHistoryTest, ScrollingBackAsksOnceUntilTheOlderBarsArrive) {
+  CContractInfo main = m_plain;
+  main.m_isMain = true;
+  m_kl->SetContract(main, 2);
+  const int target = Entity(TakeOne()).Tag;
+  PostHistoryReply(KlineData, kTwoBars, target);
+  ASSERT_TRUE(m_kl->CanRequestMore());
+
+  ScrollBack();
+  ScrollBack();
+  const PostedRequest request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineDataMore);
+  const CTemplateHttpEntity &entity = Entity(request);
+  EXPECT_EQ(SOUI::SStringW(entity.GetParam1()).Right(5), SOUI::SStringW(L",0000"));
+  EXPECT_EQ(std::wstring(entity.GetParam2()), L"2");
+  EXPECT_EQ(std::wstring(entity.GetParam3()), std::to_wstring(CTime(2026, 12, 16, 9, 0, 0).GetTime()));
+  EXPECT_EQ(std::wstring(entity.GetParam4()), L"500");
+  EXPECT_EQ(entity.Tag, target);
+  EXPECT_FALSE(m_kl->CanRequestMore());
+
+  // An empty page prepends nothing and lets the next scroll ask.
+  PostHistoryReply(KlineDataMore, R"({"code":0,"msg":"","data":[]})", target);
+  EXPECT_EQ(BarCount(), 2u);
+  ASSERT_TRUE(m_kl->CanRequestMore());
+  ScrollBack();
+  EXPECT_EQ(TakeOne().requestId, KlineDataMore);
+  // Older bars go in front.
+  PostHistoryReply(KlineDataMore, R"({"code":0,"msg":"","data":[{"date":"2026-12-15","time":"15:00:00","close":"3"}]})",
+                   target);
+  EXPECT_EQ(BarCount(), 3u);
+  EXPECT_EQ(m_kl->GetBarSeries().Bars().front().close, 3);
+
+  // A failed one leaves the flag clear: no more asking.
+  ScrollBack();
+  EXPECT_EQ(TakeOne().requestId, KlineDataMore);
+  LogCapture log;
+  PostHistoryReply(KlineDataMore, "[1]", target);
+  EXPECT_FALSE(m_kl->CanRequestMore());
+  m_boxes.Take();
+  HttpResult notAnObject("[1]");
+  notAnObject.Value = target;
+  m_window->OnMoreKlineComplete(&notAnObject);
+  EXPECT_EQ(log.CountErrors(WideToAnsi(L"接收到返回的k线数据不是json形式:")), 1);
+  ScrollBack();
+  EXPECT_TRUE(m_requests.Take().empty());
+}
+
+TEST_F(ChartHistoryTest, AWindowOfACustomPeriodScrollsBackWithItsOwnCount) {
+  CurrentPeriodCount = 5;
+  m_kl->SetContract(m_plain, 9);
+  EXPECT_EQ(TakeOne().requestId, KlineData);  // five minutes, the ordinary way
+  m_kl->SetCustomCount(5);
+  ScrollBack();
+  const PostedRequest request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineCustomMore);
+  EXPECT_EQ(std::wstring(Entity(request).GetParam2()), L"5");
+  EXPECT_EQ(std::wstring(Entity(request).GetParam5()), L"1");
+}
+
+TEST_F(ChartHistoryTest, TheTimeSharingWindowAsksWithItsIdAsTextAndTakesThePoints) {
+  m_fs->SetContract(m_plain);
+  m_requests.Take();
+  EventFsWndGetData ask(m_fs);
+  m_fs->FireEvent(ask);
+  const PostedRequest request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineTime);
+  EXPECT_EQ(std::wstring(Entity(request).GetParam1()), Key());
+  const int target = ChartWindowIdOf(m_fs);
+  EXPECT_EQ(std::wstring(Entity(request).GetParam2()), std::to_wstring(target));
+
+  PostHistoryReply(KlineTime,
+                   R"({"code":0,"msg":"","data":[{"date":"2026-12-16","time":"09:00:00","close":"10","volume":"1"},)"
+                   R"({"date":"2026-12-16","time":"09:01:00","close":"11","volume":"2"}]})",
+                   target);
+  ASSERT_EQ(m_fs->GetPoints().size(), 2u);
+  EXPECT_EQ(m_fs->GetPoints().rbegin()->price, 11);
+}
+
+TEST_F(ChartHistoryTest, TheKlineDataListGetsItsFirstPage) {
+  m_kl->SetContract(m_plain, 1);  // the view shows a contract
+  ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeKline);
+  m_requests.Take();
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeKlineList);
+  auto *list = ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_kllist");
+  ASSERT_NE(list, nullptr);
+  const PostedRequest request = TakeOne();
+  ASSERT_EQ(request.requestId, KlineData);
+  EXPECT_EQ(Entity(request).Tag, ChartWindowIdOf(list));
+  PostHistoryReply(KlineData, kTwoBars, Entity(request).Tag);
+  EXPECT_EQ(list->GetMcAdapter()->getCount(), 2);
+  EXPECT_EQ(BarCount(), 0u);  // not the chart's
+}
+
+TEST_F(ChartHistoryTest, RepliesForAWindowSinceDestroyedAreDropped) {
+  auto *kl = new SOUI::SKlViewWnd();
+  auto *fs = new SOUI::SFSViewWnd();
+  const int klId = ChartWindowIdOf(kl);
+  const int fsId = ChartWindowIdOf(fs);
+  ASSERT_NE(klId, 0);
+  ASSERT_NE(fsId, 0);
+  kl->Release();
+  fs->Release();
+  EXPECT_EQ(FindChartWindow(klId), nullptr);
+  PostHistoryReply(KlineData, kTwoBars, klId);
+  PostHistoryReply(KlineDataMore, kTwoBars, klId);
+  PostHistoryReply(KlineTime, kTwoBars, fsId);
+  EXPECT_TRUE(m_boxes.Take().empty());
+  // Ids are never given twice.
+  auto *next = new SOUI::SKlViewWnd();
+  EXPECT_GT(ChartWindowIdOf(next), fsId);
+  next->Release();
+}
+
+}  // namespace
