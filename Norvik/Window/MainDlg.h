@@ -186,6 +186,64 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // and goes nowhere.
   void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
 
+  // ---- order boards' actions (MainDlg_BoardsOrders.cpp), commands of the
+  // buy, sell and close areas and the traditional order button. Each stops
+  // with "交易服务器未连接，请稍后重试！" without a trade session, with an
+  // error line alone for a contract missing from the database, with "下单
+  // 数量不能小于1" for a quantity below 1 and silently for a missing control,
+  // a missing quote or a declined confirmation. Always true.
+  // The quick board: the radios' effect, or with "自动" checked and the
+  // contract held, one confirmation and then closes of the opposite
+  // positions in list order (each up to its whole quantity) and an open of
+  // the rest.
+  bool OnQuickBuy(SOUI::EventArgs *event);
+  bool OnQuickSell(SOUI::EventArgs *event);
+  // The three-key board: opens; the close takes the side opposite to the
+  // selected position and that position's contract ("请选中要平掉的持仓"
+  // without one).
+  bool OnThreeBuy(SOUI::EventArgs *event);
+  bool OnThreeSell(SOUI::EventArgs *event);
+  bool OnThreeClose(SOUI::EventArgs *event);
+  // The traditional board: side and effect from its radios ("请选择买卖方向"
+  // or "请选择开平方向" when one pair has none checked).
+  bool OnTraditionOrder(SOUI::EventArgs *event);
+
+  // ---- order boards' switches (MainDlg_BoardsSwitches.cpp). Always true.
+  // chk_quick_cpauto: the quick radios disabled while it is checked (their
+  // check marks stay), enabled when not; then the boards reload the board
+  // contract. Nothing without the contract edit or the positions list, or
+  // for a contract missing from the database (an error line).
+  bool OnQuickAutoClose(SOUI::EventArgs *event);
+  // The close radios of the quick and traditional boards select "市价" in
+  // their board's price combo; the open radios change nothing.
+  bool OnBoardEffectRadio(SOUI::EventArgs *event);
+  // The three reset buttons, by sender: quantity "1", a typed price replaced
+  // by "对手价" ("limitprice" on) or "市价"; the traditional board also
+  // checks buy and open.
+  bool OnThreeReset(SOUI::EventArgs *event);
+  // The board tab's command: the trade lists' tab on its page 0.
+  bool OnOrderTypeTab(SOUI::EventArgs *event);
+
+  // ---- order boards' contract controls (MainDlg_BoardsContracts.cpp), of
+  // the quick, three-key, traditional and conditional boards; each acts on
+  // the board of the control that fired. Always true.
+  // A text change (code 0x300) of a contract edit: its contract list hidden,
+  // its commodity list refilled with the commodities whose number holds the
+  // trimmed text. Other codes are ignored.
+  bool OnBoardContractChange(SOUI::EventArgs *event);
+  // A contract edit lost the focus: its commodity list hidden.
+  bool OnBoardContractKillFocus(SOUI::EventArgs *event);
+  // A chosen commodity: the contract edit takes the focus, the commodity
+  // list goes, and the contract list shows the commodity's contracts (code,
+  // id as data), sized to them; hidden when there are none.
+  bool OnBoardCategorySelect(SOUI::EventArgs *event);
+  // A chosen contract: shown in the active quote view; while the quote board
+  // is visible, its exchange's tab is checked and pushed.
+  bool OnBoardContractSelect(SOUI::EventArgs *event);
+  // A drop-down button: hides the board's lists when the commodity list is
+  // shown, else offers every commodity.
+  bool OnBoardDropDown(SOUI::EventArgs *event);
+
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
   // nothing with the streamlined layout; otherwise hides a shown trade pane
@@ -448,7 +506,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
  private:
   const ReplyRoute *FindReplyRoute(int requestId) const;
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
-  // A message box of the main window: product title, warning icon.
+  // A warning of the main window's commands, the reply dispatcher and the
+  // order boards: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
   // The keyboard's steps (MainDlg_Keyboard.cpp).
   bool LastClickInCharts();
@@ -503,6 +562,27 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // kNoList without the view, its board or the board's contracts adapter;
   // kNone (after "请选择一个合约") when no row is selected.
   SelectedContract TakeSelectedContract();
+  // Order boards: the steps the boards' actions share. Each false means
+  // "stop"; what the user is told is said per step.
+  // False with "交易服务器未连接，请稍后重试！" without a logged-in session.
+  bool CheckTradeSession();
+  // The contract whose id `contractEdit` carries: from the database (an
+  // error line when it is missing there), then the market tree; or null.
+  CContract *BoardContract(SOUI::SWindow *contractEdit);
+  // The quantity edit's text read as _wtoi does; false silently without the
+  // edit, with "下单数量不能小于1" below 1.
+  bool TakeBoardQuantity(const wchar_t *quantityEdit, int *quantity);
+  // TakeBoardPrice with the text of the combo `priceCombo`; false silently
+  // without the combo.
+  bool TakeComboPrice(const CContract &contract, int side, const wchar_t *priceCombo, double *price,
+                      int *orderType);
+  void ConfirmAndSubmit(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+  void QuickOrder(int side);
+  void ThreeOpen(int side);
+
+  // Shows a board's drop-down `list` `rows` rows high (20 pixels a row, 25
+  // for one, at most 150) under the contract edit; hides it for none.
+  static void ShowDropList(SOUI::SListBox *list, int rows);
 
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();

@@ -7,6 +7,7 @@
 
 #include <soui/controls/BasicEvents.h>
 #include <soui/controls/SListCtrl.h>
+#include <soui/controls/SListBox.h>
 
 #include <vector>
 
@@ -57,6 +58,44 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_k_60", SOUI::EventCmd::EventID, &CMainDlg::OnKPeriodButton},
       {BindPlace::kWholeTree, L"btn_k_120", SOUI::EventCmd::EventID, &CMainDlg::OnKPeriodButton},
       {BindPlace::kWholeTree, L"btn_k_anymin", SOUI::EventCmd::EventID, &CMainDlg::OnKPeriodButton},
+      // The order boards' actions.
+      {BindPlace::kWholeTree, L"lay_quick_mairu", SOUI::EventCmd::EventID, &CMainDlg::OnQuickBuy},
+      {BindPlace::kWholeTree, L"lay_quick_maichu", SOUI::EventCmd::EventID, &CMainDlg::OnQuickSell},
+      {BindPlace::kWholeTree, L"lay_three_mairu", SOUI::EventCmd::EventID, &CMainDlg::OnThreeBuy},
+      {BindPlace::kWholeTree, L"lay_three_maichu", SOUI::EventCmd::EventID, &CMainDlg::OnThreeSell},
+      {BindPlace::kWholeTree, L"lay_three_pingcang", SOUI::EventCmd::EventID, &CMainDlg::OnThreeClose},
+      {BindPlace::kWholeTree, L"btn_tradition_order", SOUI::EventCmd::EventID, &CMainDlg::OnTraditionOrder},
+      // The order boards' switches.
+      {BindPlace::kWholeTree, L"chk_quick_cpauto", SOUI::EventCmd::EventID, &CMainDlg::OnQuickAutoClose},
+      {BindPlace::kWholeTree, L"rdo_quick_open", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"rdo_quick_close", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"rdo_tradition_open", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"rdo_tradition_close", SOUI::EventCmd::EventID, &CMainDlg::OnBoardEffectRadio},
+      {BindPlace::kWholeTree, L"btn_quick_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
+      {BindPlace::kWholeTree, L"btn_three_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
+      {BindPlace::kWholeTree, L"btn_tradition_reset", SOUI::EventCmd::EventID, &CMainDlg::OnThreeReset},
+      {BindPlace::kWholeTree, L"tab_ordertype", SOUI::EventCmd::EventID, &CMainDlg::OnOrderTypeTab},
+      // The order boards' contract controls.
+      {BindPlace::kWholeTree, L"edt_quick_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_quick_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_quick_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_quick_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_quick_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
+      {BindPlace::kWholeTree, L"edt_three_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_three_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_three_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_three_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_three_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
+      {BindPlace::kWholeTree, L"edt_tradition_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_tradition_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_tradition_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_tradition_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_tradition_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
+      {BindPlace::kWholeTree, L"edt_tjd_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardContractChange},
+      {BindPlace::kWholeTree, L"edt_tjd_contract", SOUI::EventKillFocus::EventID, &CMainDlg::OnBoardContractKillFocus},
+      {BindPlace::kWholeTree, L"lstb_tjd_category", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardCategorySelect},
+      {BindPlace::kWholeTree, L"lstb_tjd_contract", SOUI::EventLBSelChanged::EventID, &CMainDlg::OnBoardContractSelect},
+      {BindPlace::kWholeTree, L"btn_tjd_dropdown", SOUI::EventCmd::EventID, &CMainDlg::OnBoardDropDown},
   };
   return kBindings;
 }

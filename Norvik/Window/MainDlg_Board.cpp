@@ -106,20 +106,6 @@ void FireReset(SOUI::SWindow *root, const wchar_t *name) {
   if (SOUI::SWindow *reset = root->FindChildByName(name)) reset->FireCommand();
 }
 
-// Shows `list` `rows` rows high (within the drop-down limits) under the
-// contract edit, or hides it when there are none.
-void ShowDropList(SOUI::SListBox *list, int rows) {
-  if (rows == 0) {
-    list->SetVisible(FALSE);
-    return;
-  }
-  const int height = rows == 1 ? kDropSingleRowHeight : std::min(rows * kDropRowHeight, kDropMaxHeight);
-  SOUI::SStringW pos;
-  pos.Format(L"43,41,@154,@%d", height);
-  list->SetAttribute(L"pos", pos);
-  list->SetVisible(TRUE);
-}
-
 }  // namespace
 
 void CMainDlg::SelectBoardContract(CContract *contract) {
@@ -196,4 +182,16 @@ void CMainDlg::FillCommodityList(SOUI::SListBox *list, const SOUI::SStringW &tex
     list->AddString(entry, -1, static_cast<LPARAM>(commodity.m_id));
   }
   ShowDropList(list, static_cast<int>(commodities.size()));
+}
+
+void CMainDlg::ShowDropList(SOUI::SListBox *list, int rows) {
+  if (rows == 0) {
+    list->SetVisible(FALSE);
+    return;
+  }
+  const int height = rows == 1 ? kDropSingleRowHeight : std::min(rows * kDropRowHeight, kDropMaxHeight);
+  SOUI::SStringW pos;
+  pos.Format(L"43,41,@154,@%d", height);
+  list->SetAttribute(L"pos", pos);
+  list->SetVisible(TRUE);
 }
