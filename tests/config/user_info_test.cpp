@@ -85,9 +85,10 @@ TEST(UserInfoTest, ResetEmptiesEverything) {
   EXPECT_EQ(info->GetLoginState(), 0);
   EXPECT_EQ(info->GetUserId(), 0);
   for (const wchar_t *text : {info->GetAccount(), info->GetPassword(), info->GetNick(), info->GetRemark(),
-                              info->GetToken(), info->GetBrokerId()}) {
+                              info->GetBrokerId()}) {
     EXPECT_STREQ(text, L"");
   }
+  EXPECT_EQ(info->GetToken(), L"");
   EXPECT_EQ(info->GetEquity(), 0);
   EXPECT_EQ(info->GetRisk(), 0);
   EXPECT_EQ(info->GetFee(), 0);
