@@ -31,6 +31,8 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventQuoteKline::EventID, nullptr, nullptr, &CMainDlg::OnQuoteKline},
       {EventQuoteDetail::EventID, nullptr, nullptr, &CMainDlg::OnQuoteDetail},
       {EventQuoteDelay::EventID, nullptr, nullptr, &CMainDlg::OnQuoteDelay},
+      // A double-clicked row of either order list.
+      {EventOrderDbClick::EventID, nullptr, nullptr, &CMainDlg::OnOrderDbClick},
   };
   return kRoutes;
 }
