@@ -22,8 +22,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,11 +39,6 @@ class CountingListener : public CDrawOrderNotify {
   void OnDrawOrdersChanged() override { ++calls; }
   int calls = 0;
 };
-
-std::string ReadFileText(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 class TradePaneTest : public TradeSessionFixture {
  protected:
@@ -293,7 +286,7 @@ TEST_F(TradeCloseTest, LeavesTheTradeLoginAndLetsGoOfTheMutexOnce) {
   CUserConfig::GetInstance()->SetDealVoice(L"/x.wav");
   ASSERT_EQ(CUserConfig::GetInstance()->Save(), 1);
   const auto savedAt = std::filesystem::last_write_time(SettingsFile());
-  const std::string saved = ReadFileText(SettingsFile());
+  const std::string saved = ReadBytes(SettingsFile());
   DrawOrderManager::GetInstance()->AddOrder(CDrawOrderRecord());
   CountingListener listener;
   DrawOrderManager::GetInstance()->AddListener(L"SHFE.F.cu.2501", &listener);
@@ -314,7 +307,7 @@ TEST_F(TradeCloseTest, LeavesTheTradeLoginAndLetsGoOfTheMutexOnce) {
   EXPECT_EQ(user->GetRisk(), 0);
   EXPECT_TRUE(CUserConfig::GetInstance()->GetOrderVerify());
   EXPECT_STREQ(CUserConfig::GetInstance()->GetDealVoice(), L"");
-  EXPECT_EQ(ReadFileText(SettingsFile()), saved);
+  EXPECT_EQ(ReadBytes(SettingsFile()), saved);
   EXPECT_EQ(std::filesystem::last_write_time(SettingsFile()), savedAt);
   EXPECT_TRUE(DrawOrderManager::GetInstance()->GetOrders().empty());
   EXPECT_EQ(listener.calls, 1);
