@@ -19,7 +19,7 @@ ActionLog::ActionLog(const wchar_t *name, const wchar_t *accountText) : m_name(n
     Line(std::wstring(L"操作账号:") + CUserInfo::GetInstance()->GetAccount() + L" " + accountText);
 }
 
-ActionLog::~ActionLog() { Line(m_name + L"end" + kStars); }
+void ActionLog::End() { Line(m_name + L"end" + kStars); }
 
 void ActionLog::Line(const std::wstring &text) { LOG(INFO) << WideToAnsi(text); }
 

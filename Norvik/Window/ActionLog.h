@@ -1,8 +1,8 @@
 // The log of a user action that sends orders or cancellations: a start line
 // of the action's name followed by 40 asterisks, optionally the operating
-// account, one line per request, and on destruction the end line (the name,
-// "end", 40 asterisks). Every line is written at INFO level in the system
-// code page. UI thread.
+// account, one line per request, and the end line (the name, "end", 40
+// asterisks), which an action that stops early leaves out. Every line is
+// written at INFO level in the system code page. UI thread.
 #pragma once
 
 #include <soui/SString.h>
@@ -14,11 +14,9 @@ class ActionLog {
   // `accountText` null: no account line; otherwise "操作账号:" + the
   // logged-in account + " " + accountText.
   ActionLog(const wchar_t *name, const wchar_t *accountText);
-  ~ActionLog();
-  ActionLog(const ActionLog &) = delete;
-  ActionLog &operator=(const ActionLog &) = delete;
 
   void Line(const std::wstring &text);
+  void End();
 
  private:
   std::wstring m_name;

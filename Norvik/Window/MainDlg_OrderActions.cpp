@@ -65,6 +65,7 @@ bool CMainDlg::OnCancelAll(SOUI::EventArgs *) {
     log.Line(std::wstring(L"OrderId:") + order.OrderId.c_str());
     FollowCancelOf(order);
   }
+  log.End();
   return true;
 }
 
@@ -90,15 +91,18 @@ bool CMainDlg::OnCancelOrder(SOUI::EventArgs *event) {
   }
   if (!IsCancellableState(order.OrderState)) {
     ShowActionMessage(L"当前订单不可撤");
+    log.End();
     return true;
   }
   SOUI::SStringW question;
   question.Format(L"确认要撤销%s的订单吗？", order.OrderId.c_str());
-  if (ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), question, kWarningIcon) == 2)
+  // Only a confirmation cancels: a box closed any other way does not.
+  if (ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), question, kWarningIcon) != 1)
     return true;
   PostHttpRequest(OrderCancel, GetHwnd(), NewCancelOf(order));
   log.Line(std::wstring(L"OrderId:") + order.OrderId.c_str());
   FollowCancelOf(order);
+  log.End();
   return true;
 }
 

@@ -117,20 +117,20 @@ bool CMainDlg::OnCloseAll(SOUI::EventArgs *) {
     log.Line(CloseLine(row));
     FollowCloseOf(row, kClose);
   }
+  log.End();
   return true;
 }
 
 bool CMainDlg::OnQuickClose(SOUI::EventArgs *) {
   CPositionRecord row;
   if (!TakeSelectedPosition(L"当前没有持仓单子", L"请选择一笔订单", &row)) return true;
-  {
-    ActionLog log(L"快捷平仓操作", L"执行快捷平仓操作");
-    COrderHttpEntity *entity = NewOrderAgainst(row);
-    entity->SetOrderType(kMarketOrder);
-    entity->SetPositionEffect(kClose);
-    PostHttpRequest(QuickClose, GetHwnd(), entity);
-    log.Line(CloseLine(row));
-  }
+  ActionLog log(L"快捷平仓操作", L"执行快捷平仓操作");
+  COrderHttpEntity *entity = NewOrderAgainst(row);
+  entity->SetOrderType(kMarketOrder);
+  entity->SetPositionEffect(kClose);
+  PostHttpRequest(QuickClose, GetHwnd(), entity);
+  log.Line(CloseLine(row));
+  log.End();
   FollowCloseOf(row, kClose);
   return true;
 }
@@ -138,13 +138,12 @@ bool CMainDlg::OnQuickClose(SOUI::EventArgs *) {
 bool CMainDlg::OnQuickReverse(SOUI::EventArgs *) {
   CPositionRecord row;
   if (!TakeSelectedPosition(L"当前没有持仓单子", L"请选择一笔订单", &row)) return true;
-  {
-    ActionLog log(L"快捷反手操作", nullptr);
-    COrderHttpEntity *entity = NewOrderAgainst(row);
-    entity->SetOrderPrice(row.PositionPrice);
-    PostHttpRequest(OrderReverse, GetHwnd(), entity);
-    log.Line(PricedLine(row));
-  }
+  ActionLog log(L"快捷反手操作", nullptr);
+  COrderHttpEntity *entity = NewOrderAgainst(row);
+  entity->SetOrderPrice(row.PositionPrice);
+  PostHttpRequest(OrderReverse, GetHwnd(), entity);
+  log.Line(PricedLine(row));
+  log.End();
   FollowReverseOrder(row.Key.ExchangeNo.c_str(), row.Key.CommodityNo.c_str(), row.Key.ContractNo.c_str(),
                      row.Key.CommodityType, row.Key.MatchSide, row.PositionQty);
   return true;
@@ -153,13 +152,12 @@ bool CMainDlg::OnQuickReverse(SOUI::EventArgs *) {
 bool CMainDlg::OnQuickLock(SOUI::EventArgs *) {
   CPositionRecord row;
   if (!TakeSelectedPosition(L"当前没有可锁仓单子", L"请选择一笔订单", &row)) return true;
-  {
-    ActionLog log(L"快捷锁仓操作", L"执行快捷锁仓操作");
-    COrderHttpEntity *entity = NewOrderAgainst(row);
-    entity->SetOrderPrice(row.PositionPrice);
-    PostHttpRequest(OrderLock, GetHwnd(), entity);
-    log.Line(PricedLine(row));
-  }
+  ActionLog log(L"快捷锁仓操作", L"执行快捷锁仓操作");
+  COrderHttpEntity *entity = NewOrderAgainst(row);
+  entity->SetOrderPrice(row.PositionPrice);
+  PostHttpRequest(OrderLock, GetHwnd(), entity);
+  log.Line(PricedLine(row));
+  log.End();
   // The followers lock by opening the opposite side at the market.
   FollowCloseOf(row, kOpen);
   return true;
