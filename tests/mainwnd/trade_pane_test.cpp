@@ -11,6 +11,7 @@
 #include "http/LogCapture.h"
 #include "mainwnd/trade_session_fixture.h"
 #include "peers/FramePeer.h"
+#include "support/time_scale.h"
 
 #include <soui/SMessageLoop.h>
 #include <soui/controls/SRichEdit.h>
@@ -247,6 +248,9 @@ TEST_F(TradePaneTest, PasswordEditRefusesCopyAndCut) {
 
 class TradeCloseTest : public TradePaneTest {
  protected:
+  // The trade link reconnects within a fraction of its 3 seconds.
+  static void SetUpTestSuite() { SetQXTradeApiTimeScale(); }
+
   void SetUp() override {
     TradePaneTest::SetUp();
     CUserInfo *user = CUserInfo::GetInstance();
@@ -260,6 +264,17 @@ class TradeCloseTest : public TradePaneTest {
     m_requests.Take();
   }
 
+  // The authentications the peer has received, in order.
+  std::vector<std::string> AuthTokens() {
+    std::vector<std::string> tokens;
+    for (const peers::RecordedFrame &frame : m_peer.Frames()) {
+      if (frame.type != QX_TRADE_SDK::REQ_OPT_AUTH) continue;
+      QX_TRADE_SDK::CZELReqUserAuthField auth;
+      EXPECT_TRUE(auth.ParseFromString(frame.body));
+      tokens.push_back(auth.token());
+    }
+    return tokens;
+  }
   // Connects the trade session to the peer and completes its authentication.
   void ConnectSession() {
     m_session.CreateApi();
@@ -326,6 +341,22 @@ TEST_F(TradeCloseTest, LeavesTheTradeLoginAndLetsGoOfTheMutexOnce) {
   const uint64_t closesAfter = win32::CloseHandleCount();
   CloseMainWindow();
   EXPECT_EQ(win32::CloseHandleCount(), closesAfter);
+}
+
+// The trade link's network thread reads the token on every reconnection
+// while the close empties it on the UI thread (run under ThreadSanitizer).
+TEST_F(TradeCloseTest, AReconnectionDuringTheCloseAuthenticatesWithoutAToken) {
+  ASSERT_NO_FATAL_FAILURE(ConnectSession());
+  m_peer.CloseClient();
+  FindIn(L"lay_status_chart", L"btn_close_jy")->FireCommand();
+  ASSERT_TRUE(m_peer.WaitFrames([](const std::vector<peers::RecordedFrame> &frames) {
+    int auths = 0;
+    for (const auto &frame : frames) auths += frame.type == QX_TRADE_SDK::REQ_OPT_AUTH;
+    return auths >= 2;
+  }));
+  const std::vector<std::string> tokens = AuthTokens();
+  EXPECT_EQ(tokens.front(), "tok");
+  EXPECT_EQ(tokens.back(), "");
 }
 
 }  // namespace
