@@ -49,6 +49,33 @@ class TradeSettingsTest : public TradeSessionFixture {
   std::vector<win32::LaunchRequest> m_launched;
 };
 
+TEST_F(TradeSettingsTest, PageStartsWithTheLayoutsSelections) {
+  // Before any trade login has applied the account's settings.
+  struct Row {
+    const wchar_t *radio;
+    bool checked;
+  };
+  const Row rows[] = {
+      {L"rdo_orderconfirm_yes", true},   {L"rdo_orderconfirm_no", false}, {L"rdo_customcontract_yes", true},
+      {L"rdo_customcontract_no", false}, {L"rdo_streamline_yes", true},   {L"rdo_streamline_no", false},
+      {L"rdo_ordertip_yes", true},       {L"rdo_ordertip_no", false},     {L"rdo_fixedprice", false},
+      {L"rdo_marketprice", true},        {L"rdo_quick", true},            {L"rdo_three", false},
+      {L"rdo_tradition", false},
+  };
+  for (const Row &row : rows) {
+    SOUI::SWindow *radio = Find(row.radio);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->IsChecked() != FALSE, row.checked) << WideToUtf8(row.radio);
+  }
+  EXPECT_EQ(std::wstring(Find(L"btn_changevoice")->GetWindowText().c_str()), L"更换文件");
+  EXPECT_EQ(std::wstring(Find(L"btn_playvoice")->GetWindowText().c_str()), L"播放");
+  // The fill sound's one radio sits beside its buttons, checked.
+  SOUI::SWindow *systemSound = Find(L"btn_changevoice")->GetWindow(SOUI::GSW_PREVSIBLING);
+  ASSERT_NE(systemSound, nullptr);
+  EXPECT_EQ(std::wstring(systemSound->GetWindowText().c_str()), L"系统提示音");
+  EXPECT_TRUE(systemSound->IsChecked());
+}
+
 TEST_F(TradeSettingsTest, EachRadioSavesItsSettingAtOnce) {
   struct Row {
     const wchar_t *radio;
