@@ -6,10 +6,8 @@
 #include "Utils/HttpRequestId.h"
 #include "Window/Adapter/OrdersMcAdapter.h"
 #include "Window/Adapter/PositionList.h"
-#include "Window/MAccounts/AccountNodifyManager.h"
-#include "maccounts/follow_front.h"
+#include "maccounts/main_window_follower.h"
 #include "positions/position_replies.h"
-#include "support/main_window_fixture.h"
 
 #include <soui/controls/SListView.h>
 
@@ -24,47 +22,23 @@ nlohmann::json RebarPosition(const std::string &number, int side, int quantity, 
   return element;
 }
 
-class TradeActionsFollowTest : public MainWindowFixture {
+class TradeActionsFollowTest : public MainWindowFollowerFixture {
  protected:
-  static constexpr int kFollowerId = 7;
-
-  static void SetUpTestSuite() { SetUpFollowTestProcess(); }
-
   void SetUp() override {
-    MainWindowFixture::SetUp();
     PositionList.clear();
-    m_front.AddTwoMarkets();
-    CAccountRecord account;
-    account.m_id = kFollowerId;
-    account.m_address = L"127.0.0.1";
-    account.m_port = m_front.Port();
-    account.m_account = L"F7";
-    account.m_password = L"pw";
-    AccountNodifyAdd(account);
-    ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([] { return AccountNodifyFind(kFollowerId)->IsLoggedIn(); }, 10000));
+    MainWindowFollowerFixture::SetUp();
     OpenMainWindow();
     AccountNodifySetFollow(true);
   }
   void TearDown() override {
-    AccountNodifySetFollow(false);
-    AccountNodifyRemove(kFollowerId);
+    MainWindowFollowerFixture::TearDown();
     PositionList.clear();
-    MainWindowFixture::TearDown();
   }
 
   void LoadPositions(const std::vector<nlohmann::json> &elements) {
     PostReply(UserPosition, Reply(elements).dump().c_str());
   }
   SOUI::SMCListView *List(const wchar_t *name) { return static_cast<SOUI::SMCListView *>(Find(name)); }
-  // The body of the follower's `index`-th order, once it has arrived.
-  echoStruct::CThostFtdcInputOrderField Order(size_t index) {
-    EXPECT_TRUE(m_front.WaitRequests(kCtpReqOrderInsert, index + 1));
-    const auto orders = m_front.Requests(kCtpReqOrderInsert);
-    if (orders.size() <= index) return {};
-    return FollowFront::Body<echoStruct::CThostFtdcInputOrderField>(orders[index]);
-  }
-
-  FollowFront m_front;
 };
 
 TEST_F(TradeActionsFollowTest, CloseAllHandsEveryCloseToTheFollower) {
