@@ -211,6 +211,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // spw_trade that the radio shows; rdo_tjd and rdo_drcj also query their
   // page's list, rdo_bz opens the help page. Always true.
   bool OnTradeTab(SOUI::EventArgs *event);
+  // Opens the configured help address with the desktop's opener.
+  void OpenHelpPage();
   // tab_search's selection 0 to 3 shows the one of lay_zijin, lay_lscj,
   // lay_jsd and lay_crj that matches, each where the layout has it.
   bool OnSearchListTab(SOUI::EventArgs *event);
@@ -456,8 +458,6 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Selects `page` of the tab control `tabName`; -1 or a missing control
   // changes nothing.
   void SelectTabPage(const wchar_t *tabName, int page);
-  // The configured help address, through the desktop's opener.
-  void OpenHelpPage();
   // Fires the command of the first widget of that name, when there is one.
   void ClickButton(const wchar_t *name);
 

@@ -40,7 +40,7 @@ struct TradeTabRow {
   int searchPage;       // tab_search
   int listsPage;        // tab_transaction_list
   TradeLists lists;
-  void (CMainDlg::*query)();
+  void (CMainDlg::*further)();  // what else the radio does; may be null
 };
 
 constexpr TradeTabRow kTradeTabs[] = {
@@ -51,7 +51,7 @@ constexpr TradeTabRow kTradeTabs[] = {
     {L"rdo_chic", 0, 0, 0, TradeLists::kPositionsOnly, nullptr},
     {L"rdo_chax", 0, 2, kUnchanged, TradeLists::kUnchanged, nullptr},
     {L"rdo_jysz", 1, kUnchanged, kUnchanged, TradeLists::kUnchanged, nullptr},
-    {L"rdo_bz", kUnchanged, kUnchanged, kUnchanged, TradeLists::kUnchanged, nullptr},
+    {L"rdo_bz", kUnchanged, kUnchanged, kUnchanged, TradeLists::kUnchanged, &CMainDlg::OpenHelpPage},
 };
 
 // The panes OnSearchListTab shows, by the selection of tab_search.
@@ -83,8 +83,7 @@ bool CMainDlg::OnTradeTab(SOUI::EventArgs *event) {
       ShowPaneIf(lists, 0, row.lists != TradeLists::kOrdersOnly);
       ShowPaneIf(lists, 1, row.lists != TradeLists::kPositionsOnly);
     }
-    if (row.query != nullptr) (this->*row.query)();
-    if (std::wcscmp(row.radio, L"rdo_bz") == 0) OpenHelpPage();
+    if (row.further != nullptr) (this->*row.further)();
     return true;
   }
   return true;
