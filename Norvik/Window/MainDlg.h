@@ -42,6 +42,9 @@
 class CContract;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
+struct COrderRow;
+struct CPositionRecord;
+struct CPLPositionInfo;
 class CPositionDetailAdapter;
 class HttpResult;
 template <class Owner>
@@ -260,6 +263,80 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Destroys the window and starts the program's own file again, without
   // arguments; the new process is not checked.
   void RestartProgram();
+
+  // ---- trade pane frame (MainDlg_TradePane.cpp)
+  // A page radio, on release of the left button: the pages of
+  // tab_transaction, tab_search and tab_transaction_list and the panes of
+  // spw_trade that the radio shows; rdo_tjd and rdo_drcj also query their
+  // page's list, rdo_bz opens the help page. Always true.
+  bool OnTradeTab(SOUI::EventArgs *event);
+  // Opens the configured help address with the desktop's opener.
+  void OpenHelpPage();
+  // tab_search's selection 0 to 3 shows the one of lay_zijin, lay_lscj,
+  // lay_jsd and lay_crj that matches, each where the layout has it.
+  bool OnSearchListTab(SOUI::EventArgs *event);
+  // btn_refresh_jy of either bar: the six queries of the trade lists and
+  // funds (16, 14, 15, 28, 21, 52), in this order.
+  bool OnTradeRefresh(SOUI::EventArgs *event);
+  // btn_lock_jy: hides the trade pane and shows its lock screen; the login
+  // state stays 2.
+  bool OnLock(SOUI::EventArgs *event);
+  // btn_unlock: the logged-in user's password opens the trading page again;
+  // any other text (empty included) shows why in txt_error.
+  bool OnUnlock(SOUI::EventArgs *event);
+  // btn_close_jy of either bar: leaves the trade login. Empties the session
+  // record, the settings (in memory) and the draw orders, hides the pane,
+  // sends the logout on the trade link and lets go of the login mutex.
+  bool OnTradeClose(SOUI::EventArgs *event);
+
+  // ---- trade settings page (MainDlg_TradeSettings.cpp)
+  // Each sets its setting from the name of the radio that fired (the "yes"
+  // radio, rdo_fixedprice, or rdo_quick 0 / rdo_three 1 / any other 2) and
+  // saves the account's settings file. Always true.
+  bool OnOrderConfirmRadio(SOUI::EventArgs *event);
+  bool OnCustomContractRadio(SOUI::EventArgs *event);
+  bool OnOrderTipRadio(SOUI::EventArgs *event);
+  bool OnFixedPriceRadio(SOUI::EventArgs *event);
+  bool OnBoardTypeRadio(SOUI::EventArgs *event);
+  // rdo_streamline_yes restores the window, hides the chart pane and
+  // shortens the initial rectangle by that pane's height; the other radio
+  // shows the pane and moves the window back to the initial rectangle. The
+  // flag is kept in memory only.
+  bool OnStreamlineRadio(SOUI::EventArgs *event);
+  // The file dialog for a WAV file; a chosen one becomes the fill sound.
+  // The settings are saved also when the dialog is cancelled.
+  bool OnChangeVoice(SOUI::EventArgs *event);
+  // Plays the fill sound asynchronously: the user's WAV file when it
+  // exists, else the system sound "SystemStart".
+  bool OnPlayVoice(SOUI::EventArgs *event);
+
+  // ---- position actions (MainDlg_PositionActions.cpp)
+  // Each position action shows why it cannot act (no position, no row
+  // selected) and otherwise posts its orders for the selected row (close
+  // all: every row, after the user confirms), logs them and hands them to
+  // the follow manager. Always true.
+  bool OnCloseAll(SOUI::EventArgs *event);
+  bool OnQuickClose(SOUI::EventArgs *event);
+  bool OnQuickReverse(SOUI::EventArgs *event);
+  bool OnQuickLock(SOUI::EventArgs *event);
+  // Runs the stop-profit/stop-loss dialog for the selected row when the
+  // quote board lists its contract, then queries the row's rules (34).
+  bool OnStopProfitLoss(SOUI::EventArgs *event);
+  // Pages 0 and 1 of tab_hold.
+  bool OnHoldAll(SOUI::EventArgs *event);
+  bool OnHoldDetail(SOUI::EventArgs *event);
+
+  // ---- order actions (MainDlg_OrderActions.cpp)
+  // After the user confirms, cancels every order of the cancellable list.
+  bool OnCancelAll(SOUI::EventArgs *event);
+  // Cancels the selected order of the list on the button's page, after the
+  // user confirms; a row that is not cancellable is refused.
+  bool OnCancelOrder(SOUI::EventArgs *event);
+  // EventOrderDbClick: fires the cancel button of the list's page.
+  void OnOrderDbClick(SOUI::EventArgs *event);
+  // A checked radio selects the page of its user data in the first tab
+  // control among its siblings.
+  bool OnOrderFilterRadio(SOUI::EventArgs *event);
 
   // ---- trade and quote pushes (MainDlg_Pushes.cpp), one per notify-centre
   // event; those taking no arguments read nothing of theirs.
@@ -600,6 +677,18 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void SelectBoardPriceModes(bool counterPrice);
   void SetLinkState(const wchar_t *indicator, int icon, const wchar_t *tip);
   void SetLinkTip(const wchar_t *indicator, const wchar_t *tip);
+  // A message of the position and order actions: product title, warning.
+  void ShowActionMessage(const wchar_t *text);
+  // Copies the selected row of the positions list into *row; false, after
+  // showing `noPosition` or `noSelection`, when there is none.
+  bool TakeSelectedPosition(const wchar_t *noPosition, const wchar_t *noSelection, CPositionRecord *row);
+  // Hands the followers a market order against `row` with `effect`.
+  void FollowCloseOf(const CPositionRecord &row, int effect);
+  // Hands the followers the cancel of `order`.
+  void FollowCancelOf(const COrderRow &order);
+  // Selects `page` of the tab control `tabName`; -1 or a missing control
+  // changes nothing.
+  void SelectTabPage(const wchar_t *tabName, int page);
   // Fires the command of the first widget of that name, when there is one.
   void ClickButton(const wchar_t *name);
 
@@ -620,3 +709,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 // Runs the password-change dialog modally over `owner`; its result (1 when
 // the password was changed).
 int ShowChangePwdDlg(HWND owner);
+
+// Runs the stop-profit/stop-loss dialog for `position` modally over
+// `parent`; its result.
+int ShowStopProfitLossDlg(HWND parent, CPLPositionInfo position);

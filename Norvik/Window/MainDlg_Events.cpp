@@ -46,6 +46,8 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventDrawOrderFail::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderFail},
       {EventDrawOrderDelete::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderDelete},
       {EventDrawOrderDeleteAll::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderDeleteAll},
+      // A double-clicked row of either order list.
+      {EventOrderDbClick::EventID, nullptr, nullptr, &CMainDlg::OnOrderDbClick},
   };
   return kRoutes;
 }

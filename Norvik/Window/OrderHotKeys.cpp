@@ -56,21 +56,27 @@ void SelectMarketPrice(SOUI::SWindow &root, const wchar_t *comboName) {
 }
 
 // The board's order of one side: the auto-close box, or the side and open
-// radios, then the price mode (market only) and the button that sends.
-void PushOrder(SOUI::SWindow &root, const OrderBoardControls &board, bool buy, bool market) {
+// radios, then the price (the market mode, or a typed price) and the button
+// that sends. The typed price goes in last, so that what the box's and the
+// radios' own handlers reset on the board does not replace it.
+void PushOrder(SOUI::SWindow &root, const OrderBoardControls &board, bool buy, const SOUI::SStringW *price) {
   const wchar_t *side = buy ? board.buy : board.sell;
   if (board.autoClose != nullptr) CheckAndPush(root, board.autoClose);
   if (board.orderButton != nullptr) {
     CheckAndPush(root, side);
     CheckAndPush(root, board.open);
   }
-  if (market) SelectMarketPrice(root, board.priceMode);
+  if (price == nullptr) {
+    SelectMarketPrice(root, board.priceMode);
+  } else if (SOUI::SWindow *edit = root.FindChildByName(board.priceEdit)) {
+    edit->SetWindowText(*price);
+  }
   Push(root, board.orderButton != nullptr ? board.orderButton : side);
 }
 
-// Writes the best price of the other side plus the user's ticks into the
-// board's price edit; false when the contract or that price is missing.
-bool WriteSuperPrice(SOUI::SWindow &root, const OrderBoardControls &board, bool buy) {
+// The best price of the other side plus the user's ticks, in the tick's
+// format; false when the board's contract or that price is missing.
+bool SuperPrice(SOUI::SWindow &root, const OrderBoardControls &board, bool buy, SOUI::SStringW *price) {
   SOUI::SWindow *contractEdit = root.FindChildByName(board.contractEdit);
   CContractDetailRecord detail;
   if (contractEdit == nullptr ||
@@ -84,9 +90,7 @@ bool WriteSuperPrice(SOUI::SWindow &root, const OrderBoardControls &board, bool 
   const CUserConfig *config = CUserConfig::GetInstance();
   const int ticks = buy ? config->GetBuySuperPoint() : config->GetSellSuperPoint();
   const double tick = contract->m_info.m_commodity.m_tickSize;
-  SOUI::SStringW price;
-  price.Format(PriceFormatFromTick(tick).c_str(), levels.Get(0).price() + ticks * tick);
-  if (SOUI::SWindow *edit = root.FindChildByName(board.priceEdit)) edit->SetWindowText(price);
+  price->Format(PriceFormatFromTick(tick).c_str(), levels.Get(0).price() + ticks * tick);
   return true;
 }
 
@@ -102,13 +106,14 @@ bool Act(SOUI::SWindow &root, const OrderBoardControls &board, HotKeyAction acti
   switch (action) {
     case HotKeyAction::kBuy:
     case HotKeyAction::kSell:
-      PushOrder(root, board, action == HotKeyAction::kBuy, true);
+      PushOrder(root, board, action == HotKeyAction::kBuy, nullptr);
       return true;
     case HotKeyAction::kSuperBuy:
     case HotKeyAction::kSuperSell: {
       const bool buy = action == HotKeyAction::kSuperBuy;
-      if (!WriteSuperPrice(root, board, buy)) return false;
-      PushOrder(root, board, buy, false);
+      SOUI::SStringW price;
+      if (!SuperPrice(root, board, buy, &price)) return false;
+      PushOrder(root, board, buy, &price);
       return true;
     }
     case HotKeyAction::kCancelAll:

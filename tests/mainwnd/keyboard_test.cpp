@@ -9,6 +9,7 @@
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 
+#include "mainwnd/key_presses.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/BasicEvents.h>
@@ -41,10 +42,7 @@ class KeyboardTest : public MainWindowFixture {
     copper.m_contractCode = L"CU2405";
     ASSERT_TRUE(DBInsertContract(copper));
     OpenMainWindow();
-    // The trade pane on its trading page, as after a trade login.
-    SOUI::sobj_cast<SOUI::SSplitWnd>(Find(L"spr_main"))->ShowPane(1);
-    SOUI::sobj_cast<SOUI::STabCtrl>(Find(L"tab_login"))->SetCurSel(1);
-    m_window->UpdateWindow();
+    ShowTradingBoard(*m_window, 0);
     m_drive = std::make_unique<KitDriver>(m_window.get());
     // Every control a key may push reports it here.
     for (const wchar_t *name :
@@ -63,26 +61,15 @@ class KeyboardTest : public MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
-  // A press and release of `vk` with `modifiers` held (Alt keys come as
-  // system keys), and the character it types, if any.
-  void Press(UINT vk, wchar_t typed = 0, std::vector<UINT> modifiers = {}) {
-    const bool alt = std::find(modifiers.begin(), modifiers.end(), VK_MENU) != modifiers.end();
-    const LPARAM altFlag = alt ? (static_cast<LPARAM>(KF_ALTDOWN) << 16) | 1 : 1;
-    for (UINT m : modifiers) m_drive->Post(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, m, altFlag);
-    m_drive->Post(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, altFlag);
-    if (typed != 0) m_drive->Post(WM_CHAR, typed, 1);
-    m_drive->Post(alt ? WM_SYSKEYUP : WM_KEYUP, vk, altFlag);
-    for (UINT m : modifiers) m_drive->Post(alt ? WM_SYSKEYUP : WM_KEYUP, m, 1);
+  void Press(UINT vk, wchar_t typed = 0, const std::vector<UINT> &modifiers = {}) {
+    PressKey(*m_drive, vk, typed, modifiers);
   }
   void ClickCharts() {
     SOUI::SWindow *charts = SOUI::sobj_cast<SOUI::SSplitWnd>(Find(L"spr_main"))->GetPane(0);
     m_drive->ClickAt(charts->GetWindowRect().left + 5, charts->GetWindowRect().bottom - 5);
   }
-  void ClickTradePane() { m_drive->Click(L"tab_transaction_list"); }
-  void ShowBoard(int page) {
-    SOUI::sobj_cast<SOUI::STabCtrl>(Find(L"tab_ordertype"))->SetCurSel(page);
-    m_window->UpdateWindow();
-  }
+  void ClickTradePane() { ::ClickTradePane(*m_drive); }
+  void ShowBoard(int page) { ShowTradingBoard(*m_window, page); }
   bool KeyboardShown() { return Find(L"lay_intel_keyboard")->IsVisible(TRUE) != FALSE; }
   std::wstring Text(const wchar_t *name) { return Find(name)->GetWindowText().c_str(); }
   std::wstring PriceMode(const wchar_t *combo) {
