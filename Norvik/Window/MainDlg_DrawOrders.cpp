@@ -29,27 +29,6 @@ constexpr int kWarningIcon = 0x30;
 constexpr wchar_t kNoPosition[] = L"指定合约没有持仓，不能平仓";
 constexpr wchar_t kStars[] = L"**************************************";
 
-// The confirmation's method texts carry a trailing space, the log's do not.
-const wchar_t *MethodText(int32_t method) {
-  switch (method) {
-    case 1: return L"画线价";
-    case 2: return L"对手价";
-    case 3: return L"超价";
-    case 4: return L"市价";
-    default: return L"";
-  }
-}
-
-const wchar_t *TypeText(int32_t type) {
-  switch (type) {
-    case 1: return L"买开";
-    case 2: return L"卖开";
-    case 3: return L"买平";
-    case 4: return L"卖平";
-    default: return L"";
-  }
-}
-
 // The draw orders belong to the logged-in user's whole id.
 int64_t AccountId() { return CUserInfo::GetInstance()->GetUserId(); }
 
@@ -72,8 +51,10 @@ int Confirm(HWND owner, const CContract &contract, const CDrawOrderRecord &recor
   text += record.m_direction == 1 ? L">=" : L"<=";
   text += price.c_str();
   text += L" 时以 ";
-  if (*MethodText(record.m_method) != L'\0') text += std::wstring(MethodText(record.m_method)) + L" ";
-  text += TypeText(record.m_type);
+  // The question writes a space after the method's text, the log does not.
+  const wchar_t *method = DrawOrderMethodText(record.m_method);
+  if (*method != L'\0') text += std::wstring(method) + L" ";
+  text += DrawOrderTypeText(record.m_type);
   text += hands.c_str();
   return ShowMessageBox(owner, kTitle, text.c_str(), kWarningIcon);
 }
@@ -95,8 +76,8 @@ void LogOperation(const wchar_t *operation, const CDrawOrderRecord &record) {
   std::ostringstream price;
   price << record.m_price;
   LOG(INFO) << WideToAnsi(std::wstring(L"当最新价") + (record.m_direction == 1 ? L">=" : L"<=")) << price.str()
-            << WideToAnsi(std::wstring(L"时 以") + MethodText(record.m_method));
-  LOG(INFO) << WideToAnsi(TypeText(record.m_type)) << record.m_hands << WideToAnsi(L"手");
+            << WideToAnsi(std::wstring(L"时 以") + DrawOrderMethodText(record.m_method));
+  LOG(INFO) << WideToAnsi(DrawOrderTypeText(record.m_type)) << record.m_hands << WideToAnsi(L"手");
   LogEnd(operation);
 }
 

@@ -14,25 +14,6 @@ using SOUI::SWindow;
 
 namespace {
 
-LPCWSTR MethodText(int32_t method) {
-  switch (method) {
-    case 2: return L"对手价";
-    case 3: return L"超价";
-    case 4: return L"市价";
-    default: return L"";  // 1 repeats the price; the caller writes it
-  }
-}
-
-LPCWSTR TypeText(int32_t type) {
-  switch (type) {
-    case 1: return L"买开";
-    case 2: return L"卖开";
-    case 3: return L"买平";
-    case 4: return L"卖平";
-    default: return L"";
-  }
-}
-
 // "当 最新价>=3500时以 对手价 买开": the trigger and the order it sends.
 SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
   SStringW price;
@@ -41,9 +22,9 @@ SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
   text += record.m_direction == 1 ? L">=" : L"<";
   text += price;
   text += L"时以 ";
-  text += record.m_method == 1 ? price : SStringW(MethodText(record.m_method));
+  text += record.m_method == 1 ? price : SStringW(DrawOrderMethodText(record.m_method));
   text += L" ";
-  text += TypeText(record.m_type);
+  text += DrawOrderTypeText(record.m_type);
   return text;
 }
 
