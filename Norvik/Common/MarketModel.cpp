@@ -229,6 +229,15 @@ CContract *FindContractOf(const CContractInfo &info) {
   return FindContract(info.m_commodity.m_exchange.m_exchangeNo, info.m_commodity.m_commodityNo, info.m_contractNo);
 }
 
+CContract *FindContractOfKey(const std::wstring &key) {
+  const size_t first = key.find(L'.');
+  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
+  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
+  if (third == std::wstring::npos) return nullptr;
+  return FindContract(key.substr(0, first).c_str(), key.substr(second + 1, third - second - 1).c_str(),
+                      key.substr(key.rfind(L'.') + 1).c_str());
+}
+
 CExchangeMap GetExchangeMap() {
   UI_THREAD_ONLY();
   return MarketTree;

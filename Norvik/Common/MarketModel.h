@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Common/quote.pb.h"
@@ -124,6 +125,11 @@ CContract *FindContract(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &
                         const SOUI::SStringW &contractNo);
 // The same for `info`'s exchange no, commodity no and contract no.
 CContract *FindContractOf(const CContractInfo &info);
+// The contract a contract key "exchange.type.commodity.contract" names: the
+// exchange before the first ".", the commodity between the second and the
+// third, the contract after the last; null when the key has fewer parts or
+// the tree lacks any of the three.
+CContract *FindContractOfKey(const std::wstring &key);
 // A copy of the whole tree, snapshots included: costly with a full market
 // (a reader on the UI thread can walk MarketTree in place instead).
 CExchangeMap GetExchangeMap();

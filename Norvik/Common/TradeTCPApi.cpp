@@ -81,7 +81,7 @@ int CTradeTCPApi::Send(int type, const google::protobuf::MessageLite &message, b
 void CTradeTCPApi::OnFrontConnected() {
   LOG(INFO) << WideToAnsi(L"连接交易服务器成功");
   Fire(new EventFrontConnected(nullptr));
-  Login(SOUI::SStringW(CUserInfo::GetInstance()->GetToken()));
+  Login(SOUI::SStringW(CUserInfo::GetInstance()->GetToken().c_str()));
 }
 
 void CTradeTCPApi::OnFrontDisconnected() {

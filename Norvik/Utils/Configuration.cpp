@@ -106,6 +106,8 @@ int CConfiguration::Load() {
   if (!ReadInt(object, "etype", m_etype)) return 0;
   if (!ReadInt(object, "ptype", m_ptype)) return 0;
   if (!ReadText(object, "brokerid", m_brokerId)) return 0;
+  // Optional: the trade pane's help page; the web address stands in for it.
+  if (!ReadText(object, "help.address", m_helpAddress)) m_helpAddress = m_webAddress;
   return 1;
 }
 

@@ -26,7 +26,8 @@ class CConfiguration {
   // six settings of "Config.json" in the program folder. 1 when every setting
   // was read; 0 for a missing or empty file, more than 4096 hex digits, a
   // text that does not decipher to a JSON object, or a missing, null or
-  // mistyped key (the settings read before it keep their new values).
+  // mistyped key (the settings read before it keep their new values). The
+  // optional "help.address" may be absent.
   int Load();
 
   // Applies "-brokerid", "-etype" and "-ptype" of the whole command line over
@@ -55,6 +56,9 @@ class CConfiguration {
   const wchar_t *GetExeName() const { return m_exeName.c_str(); }
   const wchar_t *GetDescription() const { return m_description.c_str(); }
   const wchar_t *GetWebAddress() const { return m_webAddress.c_str(); }
+  // The page the trade pane's help radio opens: the optional "help.address"
+  // of "Config.json", else the web address.
+  const wchar_t *GetHelpAddress() const { return m_helpAddress.c_str(); }
   std::wstring GetTradeUrl() const;
   std::wstring GetQuoteUrl() const;  // the trade push server, "tcp://host:port"
   std::wstring GetBrokerId() const { return m_brokerId; }
@@ -81,6 +85,7 @@ class CConfiguration {
   std::wstring m_exeName;
   std::wstring m_description;
   std::wstring m_webAddress;
+  std::wstring m_helpAddress;
   std::wstring m_tradeUrl;  // guarded by m_addressLock
   std::wstring m_quoteUrl;  // guarded by m_addressLock
   std::wstring m_brokerId;

@@ -10,3 +10,23 @@ CDrawOrderRecord &CDrawOrderRecord::operator=(const CDrawOrderRecord &other) {
   m_direction = other.m_direction;
   return *this;
 }
+
+const wchar_t *DrawOrderTypeText(int32_t type) {
+  switch (type) {
+    case 1: return L"买开";
+    case 2: return L"卖开";
+    case 3: return L"买平";
+    case 4: return L"卖平";
+    default: return L"";
+  }
+}
+
+const wchar_t *DrawOrderMethodText(int32_t method) {
+  switch (method) {
+    case 1: return L"画线价";
+    case 2: return L"对手价";
+    case 3: return L"超价";
+    case 4: return L"市价";
+    default: return L"";
+  }
+}

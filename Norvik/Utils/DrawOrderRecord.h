@@ -28,3 +28,8 @@ class CDrawOrderRecord {
   int32_t m_direction = 1;  // 1 fires when last >= price, 0 when last < price
   uint8_t m_triggered = 0;  // set in memory once the order has been sent; never stored
 };
+
+// The texts of an order type ("买开", "卖开", "买平", "卖平") and of a price
+// method ("画线价", "对手价", "超价", "市价"); empty for a code outside 1 to 4.
+const wchar_t *DrawOrderTypeText(int32_t type);
+const wchar_t *DrawOrderMethodText(int32_t method);

@@ -30,6 +30,7 @@ class CHttpHttpEntity {
 
   virtual const wchar_t *GetToken();
   virtual void SetToken(const wchar_t *token);
+  void SetToken(const std::wstring &token) { SetToken(token.c_str()); }
   // The serial number, printed in the service's reply descriptions.
   virtual int GetId();
 

@@ -36,13 +36,23 @@ void CUserInfo::Reset() {
   m_password.clear();
   m_nick.clear();
   m_remark.clear();
-  m_token.clear();
+  SetToken(std::wstring());
   m_brokerId.clear();
   for (std::atomic<double> *figure :
        {&m_termInitial, &m_fee, &m_cashInValue, &m_cashOutValue, &m_available, &m_equity, &m_closeProfit,
         &m_markCloseProfit, &m_floatProfit, &m_markFloatProfit, &m_occupyDeposit, &m_frozenDeposit, &m_risk}) {
     *figure = 0;
   }
+}
+
+std::wstring CUserInfo::GetToken() const {
+  std::lock_guard<std::mutex> lock(m_tokenLock);
+  return m_token;
+}
+
+void CUserInfo::SetToken(const std::wstring &token) {
+  std::lock_guard<std::mutex> lock(m_tokenLock);
+  m_token = token;
 }
 
 double CUserInfo::Round2(double value) {

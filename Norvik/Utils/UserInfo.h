@@ -3,13 +3,16 @@
 // fund figures; it also writes the account's saved login.
 //
 // Threads: the fund figures are written on the trade link's network thread
-// (fund pushes) and read on the UI thread, so each is an atomic. Every other
-// field is written on the UI thread before the trade link connects, and read
-// on the UI thread (the token also on the network thread while it logs in).
+// (fund pushes) and read on the UI thread, so each is an atomic. The token is
+// read on the network thread whenever the link (re)authenticates, also while
+// the trade close empties the record on the UI thread, so m_tokenLock guards
+// it and readers get a copy. Every other field is written and read on the UI
+// thread.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 class CUserInfo {
@@ -33,8 +36,9 @@ class CUserInfo {
   void SetNick(const std::wstring &nick) { m_nick = nick; }
   const wchar_t *GetRemark() const { return m_remark.c_str(); }
   void SetRemark(const std::wstring &remark) { m_remark = remark; }
-  const wchar_t *GetToken() const { return m_token.c_str(); }
-  void SetToken(const std::wstring &token) { m_token = token; }
+  // Any thread.
+  std::wstring GetToken() const;
+  void SetToken(const std::wstring &token);
   const wchar_t *GetBrokerId() const { return m_brokerId.c_str(); }
   void SetBrokerId(const std::wstring &brokerId) { m_brokerId = brokerId; }
 
@@ -87,7 +91,8 @@ class CUserInfo {
   std::wstring m_password;
   std::wstring m_nick;
   std::wstring m_remark;
-  std::wstring m_token;
+  mutable std::mutex m_tokenLock;
+  std::wstring m_token;  // guarded by m_tokenLock
   std::wstring m_brokerId;
   std::atomic<double> m_termInitial{0};
   std::atomic<double> m_fee{0};

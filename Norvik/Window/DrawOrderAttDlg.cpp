@@ -25,18 +25,6 @@ SStringW PriceText(double price, double tickSize) {
   return text;
 }
 
-// The positions of the contract named by a key "exchange.type.commodity.
-// contract"; none for a key without its four parts.
-std::vector<CPositionRecord> PositionsOfKey(const std::wstring &key) {
-  const size_t first = key.find(L'.');
-  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
-  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
-  if (third == std::wstring::npos || second != first + 2) return {};
-  return FindPositions(SStringW(key.substr(0, first).c_str()), key[first + 1],
-                       SStringW(key.substr(second + 1, third - second - 1).c_str()),
-                       SStringW(key.substr(third + 1).c_str()));
-}
-
 }  // namespace
 
 CDrawOrderAttDlg::CDrawOrderAttDlg(std::wstring contractKey, double tickSize, double price, int32_t type,
@@ -80,7 +68,7 @@ void CDrawOrderAttDlg::StepPrice(int direction) {
 }
 
 int32_t CDrawOrderAttDlg::CloseTypeFromPositions() {
-  const std::vector<CPositionRecord> positions = PositionsOfKey(m_contractKey);
+  const std::vector<CPositionRecord> positions = FindPositionsOfKey(m_contractKey);
   if (positions.empty()) {
     ShowMessageBox(GetHwnd(), L"画线下单", L"指定合约没有持仓，不能平仓", MB_ICONWARNING);
     return m_type;

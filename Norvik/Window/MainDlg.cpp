@@ -81,6 +81,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   CreatePopup(CDrawDlg::GetInstance(), GetHwnd());
   CreatePopup(CDrawOrderDlg::GetInstance(), GetHwnd());
   CreatePopup(CPLTipsDlg::GetInstance(), GetHwnd());
+  // The draw-order overlays' events reach the event map (EventRoutes).
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
   // The favourites and the follower-account windows are loaded and created
   // here.
@@ -97,8 +98,9 @@ void CMainDlg::OnWindowSize(UINT type, SOUI::CSize) {
 
 void CMainDlg::OnCommand(UINT, int, HWND) {}
 
-void CMainDlg::OnSysKeyDown(UINT, UINT, UINT) {
-  // With Alt held the keyboard handling takes the key here.
+void CMainDlg::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  // Hot keys stored with Alt arrive as system keys.
+  if (GetKeyState(VK_MENU) < 0) OnWindowKeyDown(key, repeatCount, flags);
   SetMsgHandled(FALSE);
 }
 

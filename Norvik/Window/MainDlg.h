@@ -42,6 +42,9 @@
 class CContract;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
+struct COrderRow;
+struct CPositionRecord;
+struct CPLPositionInfo;
 class CPositionDetailAdapter;
 class HttpResult;
 template <class Owner>
@@ -324,6 +327,80 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // arguments; the new process is not checked.
   void RestartProgram();
 
+  // ---- trade pane frame (MainDlg_TradePane.cpp)
+  // A page radio, on release of the left button: the pages of
+  // tab_transaction, tab_search and tab_transaction_list and the panes of
+  // spw_trade that the radio shows; rdo_tjd and rdo_drcj also query their
+  // page's list, rdo_bz opens the help page. Always true.
+  bool OnTradeTab(SOUI::EventArgs *event);
+  // Opens the configured help address with the desktop's opener.
+  void OpenHelpPage();
+  // tab_search's selection 0 to 3 shows the one of lay_zijin, lay_lscj,
+  // lay_jsd and lay_crj that matches, each where the layout has it.
+  bool OnSearchListTab(SOUI::EventArgs *event);
+  // btn_refresh_jy of either bar: the six queries of the trade lists and
+  // funds (16, 14, 15, 28, 21, 52), in this order.
+  bool OnTradeRefresh(SOUI::EventArgs *event);
+  // btn_lock_jy: hides the trade pane and shows its lock screen; the login
+  // state stays 2.
+  bool OnLock(SOUI::EventArgs *event);
+  // btn_unlock: the logged-in user's password opens the trading page again;
+  // any other text (empty included) shows why in txt_error.
+  bool OnUnlock(SOUI::EventArgs *event);
+  // btn_close_jy of either bar: leaves the trade login. Empties the session
+  // record, the settings (in memory) and the draw orders, hides the pane,
+  // sends the logout on the trade link and lets go of the login mutex.
+  bool OnTradeClose(SOUI::EventArgs *event);
+
+  // ---- trade settings page (MainDlg_TradeSettings.cpp)
+  // Each sets its setting from the name of the radio that fired (the "yes"
+  // radio, rdo_fixedprice, or rdo_quick 0 / rdo_three 1 / any other 2) and
+  // saves the account's settings file. Always true.
+  bool OnOrderConfirmRadio(SOUI::EventArgs *event);
+  bool OnCustomContractRadio(SOUI::EventArgs *event);
+  bool OnOrderTipRadio(SOUI::EventArgs *event);
+  bool OnFixedPriceRadio(SOUI::EventArgs *event);
+  bool OnBoardTypeRadio(SOUI::EventArgs *event);
+  // rdo_streamline_yes restores the window, hides the chart pane and
+  // shortens the initial rectangle by that pane's height; the other radio
+  // shows the pane and moves the window back to the initial rectangle. The
+  // flag is kept in memory only.
+  bool OnStreamlineRadio(SOUI::EventArgs *event);
+  // The file dialog for a WAV file; a chosen one becomes the fill sound.
+  // The settings are saved also when the dialog is cancelled.
+  bool OnChangeVoice(SOUI::EventArgs *event);
+  // Plays the fill sound asynchronously: the user's WAV file when it
+  // exists, else the system sound "SystemStart".
+  bool OnPlayVoice(SOUI::EventArgs *event);
+
+  // ---- position actions (MainDlg_PositionActions.cpp)
+  // Each position action shows why it cannot act (no position, no row
+  // selected) and otherwise posts its orders for the selected row (close
+  // all: every row, after the user confirms), logs them and hands them to
+  // the follow manager. Always true.
+  bool OnCloseAll(SOUI::EventArgs *event);
+  bool OnQuickClose(SOUI::EventArgs *event);
+  bool OnQuickReverse(SOUI::EventArgs *event);
+  bool OnQuickLock(SOUI::EventArgs *event);
+  // Runs the stop-profit/stop-loss dialog for the selected row when the
+  // quote board lists its contract, then queries the row's rules (34).
+  bool OnStopProfitLoss(SOUI::EventArgs *event);
+  // Pages 0 and 1 of tab_hold.
+  bool OnHoldAll(SOUI::EventArgs *event);
+  bool OnHoldDetail(SOUI::EventArgs *event);
+
+  // ---- order actions (MainDlg_OrderActions.cpp)
+  // After the user confirms, cancels every order of the cancellable list.
+  bool OnCancelAll(SOUI::EventArgs *event);
+  // Cancels the selected order of the list on the button's page, after the
+  // user confirms; a row that is not cancellable is refused.
+  bool OnCancelOrder(SOUI::EventArgs *event);
+  // EventOrderDbClick: fires the cancel button of the list's page.
+  void OnOrderDbClick(SOUI::EventArgs *event);
+  // A checked radio selects the page of its user data in the first tab
+  // control among its siblings.
+  bool OnOrderFilterRadio(SOUI::EventArgs *event);
+
   // ---- trade and quote pushes (MainDlg_Pushes.cpp), one per notify-centre
   // event; those taking no arguments read nothing of theirs.
   void OnQuoteConnected();
@@ -369,6 +446,56 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // are saved also when the menu is dismissed. Always true.
   bool OnFundMenu(SOUI::EventArgs *event);
 
+  // ---- keyboard (MainDlg_Keyboard.cpp; the hot keys in OrderHotKeys.h)
+  // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. After a click in the
+  // charts an unmodified letter, digit, keypad or function key opens the
+  // intelligent keyboard with the focus in its search edit (which then
+  // gets the character). Otherwise, on the shown order board: Enter in its
+  // contract edit looks the typed code up, Enter in its quantity or price
+  // edit is kept; with none of them focused the hot keys act. Then the
+  // navigation keys: Left and Right move the K-line crosshair, Up and Down
+  // push btn_enlarge and btn_narrow, Esc btn_back, Enter chooses the search
+  // result or opens the selected board row's time-sharing chart. A key that
+  // a step keeps does not reach the focused control.
+  void OnWindowKeyDown(UINT key, UINT repeatCount, UINT flags);
+  // WM_LBUTTONDOWN: a click outside the shown board's edits, its hot-key
+  // panel and its visible drop-down lists takes the focus from those edits;
+  // the point is kept as the last click.
+  void OnWindowLButtonDown(UINT flags, SOUI::CPoint point);
+  // A press on the intelligent keyboard's layer outside its panel hides it.
+  bool OnIntelKeyboard(SOUI::EventArgs *event);
+  bool OnKeyboardClose(SOUI::EventArgs *event);
+  // edt_contract's text change: the contracts whose code or name holds the
+  // trimmed upper-case text fill lc_contracts; an empty text keeps the rows.
+  bool OnContractSearchChange(SOUI::EventArgs *event);
+  // A double-click on a result shows its contract and hides the keyboard.
+  bool OnContractListItem(SOUI::EventArgs *event);
+  // A board quantity edit whose text ends in a non-digit loses that
+  // character, the caret at the end.
+  bool OnBoardQuantityChange(SOUI::EventArgs *event);
+
+  // ---- draw-line orders (MainDlg_DrawOrders.cpp): the six events of a
+  // chart's draw-order overlay (test_qxline), whose sender is the overlay.
+  // Each answers whether it handled the event; every confirmation and
+  // message has the title "画线下单" and the warning icon.
+  // A placed line: confirmed, the row is stored for the user's id, the
+  // manager gets the order, the overlay reloads and all listeners are told.
+  // False for a contract the market tree lacks. A row that cannot be
+  // stored is reported to the user and goes nowhere else.
+  bool OnDrawOrderCreate(SOUI::EventArgs *event);
+  // A dragged line: confirmed, row and manager take the new price and
+  // direction; the overlay reloads either way. False for an unknown contract.
+  bool OnDrawOrderUpdate(SOUI::EventArgs *event);
+  // The attribute dialog over a stored order; a close type without a
+  // position of the opposite side is refused. False for id 0 or an unknown
+  // contract, and after a refusal.
+  bool OnDrawOrderAtt(SOUI::EventArgs *event);
+  // Shows the event's text.
+  bool OnDrawOrderFail(SOUI::EventArgs *event);
+  // Without asking: logs the stored order, deletes row and manager entry.
+  bool OnDrawOrderDelete(SOUI::EventArgs *event);
+  // Without asking: the user's orders of the event's contract key.
+  bool OnDrawOrderDeleteAll(SOUI::EventArgs *event);
   // ---- chart history (MainDlg_Charts.cpp, Window/ChartHistory.h). Targets
   // are ids of the chart-window registry (controls/ChartWindowRegistry.h).
   // The first page of bars for `key` in `period` (custom counts from
@@ -492,13 +619,15 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
-  // of the two handlers is set: `command` for events whose arguments the
-  // handler does not read.
+  // of the three handlers is set: `command` for events whose arguments the
+  // handler does not read, `answer` for handlers that say whether they
+  // handled the event (an event they decline goes on to the host's default).
   struct EventRoute {
     DWORD id;
     const wchar_t *sender;
     void (CMainDlg::*command)();
     void (CMainDlg::*handler)(SOUI::EventArgs *);
+    bool (CMainDlg::*answer)(SOUI::EventArgs *) = nullptr;
   };
 
   // One row of the reply dispatcher, for request `id`. Reply handlers
@@ -533,9 +662,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     MSG_WM_CLOSE(OnClose)
     MSG_WM_SIZE(OnWindowSize)
     MSG_WM_COMMAND(OnCommand)
-    // WM_LBUTTONDOWN (OnLButtonDown) comes here with the keyboard handling.
+    MSG_WM_LBUTTONDOWN(OnWindowLButtonDown)
     MSG_WM_SYSKEYDOWN(OnSysKeyDown)
-    // WM_KEYDOWN (OnKeyDown) comes here with the keyboard handling.
+    MSG_WM_KEYDOWN(OnWindowKeyDown)
     MESSAGE_RANGE_HANDLER_EX(WM_KEYFIRST, WM_KEYLAST, OnKeyEvent)
     MESSAGE_RANGE_HANDLER_EX(WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, OnKeyEvent)
     MESSAGE_HANDLER_EX(WM_IME_CHAR, OnKeyEvent)
@@ -563,10 +692,19 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
  private:
   const ReplyRoute *FindReplyRoute(int requestId) const;
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
-  // A warning of the reply dispatcher and the order boards: product title,
-  // warning icon.
-  // A message box of the main window: product title, warning icon.
+  // A warning of the main window's commands, the reply dispatcher and the
+  // order boards: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
+  // The keyboard's steps (MainDlg_Keyboard.cpp).
+  bool LastClickInCharts();
+  void OpenIntelKeyboard();
+  // Enter in a board's contract edit; false when the key is kept.
+  bool LookUpBoardContract(SOUI::SWindow &edit);
+  // The navigation keys; false when the key is kept.
+  bool Navigate(UINT key);
+  // Shows the contract of that id in the active quote view and hides the
+  // intelligent keyboard; false when the database lacks it.
+  bool ChooseContract(int64_t contractId);
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
   // Request 13: the draw order that fired is gone, accepted or not.
@@ -660,6 +798,18 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void SetLinkTip(const wchar_t *indicator, const wchar_t *tip);
   // One spin step (direction +1 or -1) of the conditional board's prices.
   void StepTjdPrice(SOUI::EventArgs *event, int direction);
+  // A message of the position and order actions: product title, warning.
+  void ShowActionMessage(const wchar_t *text);
+  // Copies the selected row of the positions list into *row; false, after
+  // showing `noPosition` or `noSelection`, when there is none.
+  bool TakeSelectedPosition(const wchar_t *noPosition, const wchar_t *noSelection, CPositionRecord *row);
+  // Hands the followers a market order against `row` with `effect`.
+  void FollowCloseOf(const CPositionRecord &row, int effect);
+  // Hands the followers the cancel of `order`.
+  void FollowCancelOf(const COrderRow &order);
+  // Selects `page` of the tab control `tabName`; -1 or a missing control
+  // changes nothing.
+  void SelectTabPage(const wchar_t *tabName, int page);
   // Fires the command of the first widget of that name, when there is one.
   void ClickButton(const wchar_t *name);
 
@@ -680,3 +830,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 // Runs the password-change dialog modally over `owner`; its result (1 when
 // the password was changed).
 int ShowChangePwdDlg(HWND owner);
+
+// Runs the stop-profit/stop-loss dialog for `position` modally over
+// `parent`; its result.
+int ShowStopProfitLossDlg(HWND parent, CPLPositionInfo position);

@@ -7,7 +7,9 @@
 #include "Window/MainDlg.h"
 
 #include <soui/controls/BasicEvents.h>
+#include <soui/controls/SListCtrl.h>
 #include <soui/controls/SListBox.h>
+#include <soui/controls/STabCtrl.h>
 
 #include <vector>
 
@@ -128,6 +130,15 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"spn_three_price", EventSpinButtonDown::EventID, &CMainDlg::OnPriceSpinDown},
       {BindPlace::kWholeTree, L"spn_tradition_price", EventSpinButtonUp::EventID, &CMainDlg::OnPriceSpinUp},
       {BindPlace::kWholeTree, L"spn_tradition_price", EventSpinButtonDown::EventID, &CMainDlg::OnPriceSpinDown},
+      // The intelligent keyboard and the boards' quantity edits.
+      {BindPlace::kWholeTree, L"btn_keyboard_close", SOUI::EventCmd::EventID, &CMainDlg::OnKeyboardClose},
+      {BindPlace::kWholeTree, L"edt_contract", SOUI::EventRENotify::EventID, &CMainDlg::OnContractSearchChange},
+      {BindPlace::kWholeTree, L"edt_quick_quantity", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardQuantityChange},
+      {BindPlace::kWholeTree, L"edt_three_quantity", SOUI::EventRENotify::EventID, &CMainDlg::OnBoardQuantityChange},
+      {BindPlace::kWholeTree, L"edt_tradition_quantity", SOUI::EventRENotify::EventID,
+       &CMainDlg::OnBoardQuantityChange},
+      {BindPlace::kWholeTree, L"lc_contracts", SOUI::EventLCDbClick::EventID, &CMainDlg::OnContractListItem},
+      {BindPlace::kWholeTree, L"lay_intel_keyboard", SOUI::EventLButtonDown::EventID, &CMainDlg::OnIntelKeyboard},
       // The page commands of the tool bar.
       {BindPlace::kWholeTree, L"btn_back", SOUI::EventCmd::EventID, &CMainDlg::OnBack},
       {BindPlace::kWholeTree, L"btn_home", SOUI::EventCmd::EventID, &CMainDlg::OnHome},
@@ -166,6 +177,55 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_k_60", SOUI::EventCmd::EventID, &CMainDlg::OnKPeriodButton},
       {BindPlace::kWholeTree, L"btn_k_120", SOUI::EventCmd::EventID, &CMainDlg::OnKPeriodButton},
       {BindPlace::kWholeTree, L"btn_k_anymin", SOUI::EventCmd::EventID, &CMainDlg::OnKPeriodButton},
+      // The trade pane's frame: both bars' refresh, lock and close, the
+      // unlock, the page radios (on release of the left button) and the
+      // query page's tab.
+      {BindPlace::kInStatusChart, L"btn_refresh_jy", SOUI::EventCmd::EventID, &CMainDlg::OnTradeRefresh},
+      {BindPlace::kInStatus, L"btn_refresh_jy", SOUI::EventCmd::EventID, &CMainDlg::OnTradeRefresh},
+      {BindPlace::kInStatusChart, L"btn_lock_jy", SOUI::EventCmd::EventID, &CMainDlg::OnLock},
+      {BindPlace::kInStatus, L"btn_lock_jy", SOUI::EventCmd::EventID, &CMainDlg::OnLock},
+      {BindPlace::kInStatusChart, L"btn_close_jy", SOUI::EventCmd::EventID, &CMainDlg::OnTradeClose},
+      {BindPlace::kInStatus, L"btn_close_jy", SOUI::EventCmd::EventID, &CMainDlg::OnTradeClose},
+      {BindPlace::kWholeTree, L"btn_unlock", SOUI::EventCmd::EventID, &CMainDlg::OnUnlock},
+      {BindPlace::kWholeTree, L"rdo_jy", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_drwt", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_drcj", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_chic", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_tjd", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_chax", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_jysz", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"rdo_bz", SOUI::EventLButtonUp::EventID, &CMainDlg::OnTradeTab},
+      {BindPlace::kWholeTree, L"tab_search", SOUI::EventTabSelChanged::EventID, &CMainDlg::OnSearchListTab},
+      // The trade settings page.
+      {BindPlace::kWholeTree, L"rdo_orderconfirm_yes", SOUI::EventCmd::EventID, &CMainDlg::OnOrderConfirmRadio},
+      {BindPlace::kWholeTree, L"rdo_orderconfirm_no", SOUI::EventCmd::EventID, &CMainDlg::OnOrderConfirmRadio},
+      {BindPlace::kWholeTree, L"rdo_customcontract_yes", SOUI::EventCmd::EventID, &CMainDlg::OnCustomContractRadio},
+      {BindPlace::kWholeTree, L"rdo_customcontract_no", SOUI::EventCmd::EventID, &CMainDlg::OnCustomContractRadio},
+      {BindPlace::kWholeTree, L"rdo_streamline_yes", SOUI::EventCmd::EventID, &CMainDlg::OnStreamlineRadio},
+      {BindPlace::kWholeTree, L"rdo_streamline_no", SOUI::EventCmd::EventID, &CMainDlg::OnStreamlineRadio},
+      {BindPlace::kWholeTree, L"rdo_ordertip_yes", SOUI::EventCmd::EventID, &CMainDlg::OnOrderTipRadio},
+      {BindPlace::kWholeTree, L"rdo_ordertip_no", SOUI::EventCmd::EventID, &CMainDlg::OnOrderTipRadio},
+      {BindPlace::kWholeTree, L"rdo_fixedprice", SOUI::EventCmd::EventID, &CMainDlg::OnFixedPriceRadio},
+      {BindPlace::kWholeTree, L"rdo_marketprice", SOUI::EventCmd::EventID, &CMainDlg::OnFixedPriceRadio},
+      {BindPlace::kWholeTree, L"rdo_quick", SOUI::EventCmd::EventID, &CMainDlg::OnBoardTypeRadio},
+      {BindPlace::kWholeTree, L"rdo_three", SOUI::EventCmd::EventID, &CMainDlg::OnBoardTypeRadio},
+      {BindPlace::kWholeTree, L"rdo_tradition", SOUI::EventCmd::EventID, &CMainDlg::OnBoardTypeRadio},
+      {BindPlace::kWholeTree, L"btn_changevoice", SOUI::EventCmd::EventID, &CMainDlg::OnChangeVoice},
+      {BindPlace::kWholeTree, L"btn_playvoice", SOUI::EventCmd::EventID, &CMainDlg::OnPlayVoice},
+      // The position and order actions, on the trade lists' page.
+      {BindPlace::kTradeListsPage, L"btn_allclose_order", SOUI::EventCmd::EventID, &CMainDlg::OnCloseAll},
+      {BindPlace::kTradeListsPage, L"btn_quickclose_order", SOUI::EventCmd::EventID, &CMainDlg::OnQuickClose},
+      {BindPlace::kTradeListsPage, L"btn_quickbackhand_order", SOUI::EventCmd::EventID, &CMainDlg::OnQuickReverse},
+      {BindPlace::kTradeListsPage, L"btn_quicklock_order", SOUI::EventCmd::EventID, &CMainDlg::OnQuickLock},
+      {BindPlace::kTradeListsPage, L"btn_stoploss_order", SOUI::EventCmd::EventID, &CMainDlg::OnStopProfitLoss},
+      {BindPlace::kTradeListsPage, L"rdo_hold_all", SOUI::EventCmd::EventID, &CMainDlg::OnHoldAll},
+      {BindPlace::kTradeListsPage, L"rdo_hold_detail", SOUI::EventCmd::EventID, &CMainDlg::OnHoldDetail},
+      {BindPlace::kTradeListsPage, L"btn_all_allcancelorder", SOUI::EventCmd::EventID, &CMainDlg::OnCancelAll},
+      {BindPlace::kTradeListsPage, L"btn_cancel_allcancelorder", SOUI::EventCmd::EventID, &CMainDlg::OnCancelAll},
+      {BindPlace::kTradeListsPage, L"btn_all_cancelorder", SOUI::EventCmd::EventID, &CMainDlg::OnCancelOrder},
+      {BindPlace::kTradeListsPage, L"btn_cancel_cancelorder", SOUI::EventCmd::EventID, &CMainDlg::OnCancelOrder},
+      {BindPlace::kTradeListsPage, L"rdo_all", SOUI::EventCmd::EventID, &CMainDlg::OnOrderFilterRadio},
+      {BindPlace::kTradeListsPage, L"rdo_cancel", SOUI::EventCmd::EventID, &CMainDlg::OnOrderFilterRadio},
   };
   return kBindings;
 }

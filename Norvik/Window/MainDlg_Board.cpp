@@ -139,8 +139,8 @@ void CMainDlg::SelectBoardContract(CContract *contract) {
   UpdateBoardMarginFee();
 
   CContractDetailRecord detail;
-  const wchar_t *token = CUserInfo::GetInstance()->GetToken();
-  if (DBSelectContractDetailById(info.m_contractId, detail) && token[0] != L'\0') {
+  const std::wstring token = CUserInfo::GetInstance()->GetToken();
+  if (DBSelectContractDetailById(info.m_contractId, detail) && !token.empty()) {
     auto *entity = new CTemplateHttpEntity();
     entity->SetToken(token);
     SOUI::SStringW commodityType;

@@ -40,6 +40,16 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventQuoteKline::EventID, nullptr, nullptr, &CMainDlg::OnQuoteKline},
       {EventQuoteDetail::EventID, nullptr, nullptr, &CMainDlg::OnQuoteDetail},
       {EventQuoteDelay::EventID, nullptr, nullptr, &CMainDlg::OnQuoteDelay},
+      // The draw-order overlays of every quote view, the first one's and
+      // those the split screen makes.
+      {EventDrawOrder::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderCreate},
+      {EventDrawOrderUpdate::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderUpdate},
+      {EventDrawOrderAtt::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderAtt},
+      {EventDrawOrderFail::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderFail},
+      {EventDrawOrderDelete::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderDelete},
+      {EventDrawOrderDeleteAll::EventID, L"test_qxline", nullptr, nullptr, &CMainDlg::OnDrawOrderDeleteAll},
+      // A double-clicked row of either order list.
+      {EventOrderDbClick::EventID, nullptr, nullptr, &CMainDlg::OnOrderDbClick},
   };
   return kRoutes;
 }
@@ -50,6 +60,7 @@ BOOL CMainDlg::_HandleEvent(SOUI::EventArgs *pEvt) {
     if (route.id != id) continue;
     if (route.sender != nullptr && (pEvt->nameFrom == nullptr || std::wcscmp(pEvt->nameFrom, route.sender) != 0))
       continue;
+    if (route.answer != nullptr) return (this->*route.answer)(pEvt) ? TRUE : FALSE;
     if (route.command != nullptr)
       (this->*route.command)();
     else

@@ -218,7 +218,7 @@ void CSetProfitAndLossDlg::OnSave() {
   if (m_adapter == nullptr) return;
   double lastPrice = 0;
   if (!LastPriceOf(m_position, &lastPrice)) return;
-  const wchar_t *token = CUserInfo::GetInstance()->GetToken();
+  const std::wstring token = CUserInfo::GetInstance()->GetToken();
   const wchar_t *account = CUserInfo::GetInstance()->GetAccount();
   for (int i = 0; i < m_adapter->getCount(); ++i) {
     const CPLRow &row = *m_adapter->GetRow(i);
@@ -228,10 +228,10 @@ void CSetProfitAndLossDlg::OnSave() {
       continue;
     }
     if (row.Id != 0) {
-      CUPLHttpEntity *change = NewPLChangeRequest(m_position, row, token);
+      CUPLHttpEntity *change = NewPLChangeRequest(m_position, row, token.c_str());
       PostRule(StopWinLossMod, change, DescribePLRequest(change, account));
     } else if (row.StopWin != 0 || row.StopLoss != 0 || row.FloatLoss != 0) {
-      CSPLHttpEntity *set = NewPLSetRequest(m_position, row, token);
+      CSPLHttpEntity *set = NewPLSetRequest(m_position, row, token.c_str());
       PostRule(StopWinLossSet, set, DescribePLRequest(set, account));
     }
   }
@@ -294,7 +294,7 @@ void CSetProfitAndLossDlg::PostRule(int requestId, CHttpHttpEntity *entity, cons
 }
 
 void CSetProfitAndLossDlg::PostDelete(int64_t recordId) {
-  COPLHttpEntity *entity = NewPLDeleteRequest(m_position, recordId, CUserInfo::GetInstance()->GetToken());
+  COPLHttpEntity *entity = NewPLDeleteRequest(m_position, recordId, CUserInfo::GetInstance()->GetToken().c_str());
   PostRule(StopWinLossDel, entity, DescribePLRequest(entity, CUserInfo::GetInstance()->GetAccount()));
 }
 

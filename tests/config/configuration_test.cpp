@@ -52,6 +52,18 @@ TEST_F(ConfigurationTest, ReadsTheSixSettingsInEitherDigitCase) {
   }
 }
 
+TEST_F(ConfigurationTest, HelpAddressIsOptionalAndDefaultsToTheWebAddress) {
+  CConfiguration *config = CConfiguration::GetInstance();
+  WriteConfig(SealLayers(Document(kGoodJson), false));
+  ASSERT_EQ(Load(), 1);
+  EXPECT_STREQ(config->GetHelpAddress(), L"http://env.example:8080");
+  WriteConfig(SealLayers(Document(R"({"description":"d","web.address":"w","flag":1,"etype":1,"ptype":1,)"
+                                  R"("brokerid":"1","help.address":"https://help.example/帮助"})"),
+                         false));
+  ASSERT_EQ(Load(), 1);
+  EXPECT_STREQ(config->GetHelpAddress(), L"https://help.example/帮助");
+}
+
 TEST_F(ConfigurationTest, ReadsAFileWhoseCipherTextStartsWithAZeroByte) {
   // Vary an unused leading member until the first ciphertext byte is zero: the digits
   // "00" must put the rest of the ciphertext in its place.

@@ -1,6 +1,8 @@
 #include "Utils/UserInfo.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -85,12 +87,35 @@ TEST(UserInfoTest, ResetEmptiesEverything) {
   EXPECT_EQ(info->GetLoginState(), 0);
   EXPECT_EQ(info->GetUserId(), 0);
   for (const wchar_t *text : {info->GetAccount(), info->GetPassword(), info->GetNick(), info->GetRemark(),
-                              info->GetToken(), info->GetBrokerId()}) {
+                              info->GetBrokerId()}) {
     EXPECT_STREQ(text, L"");
   }
+  EXPECT_EQ(info->GetToken(), L"");
   EXPECT_EQ(info->GetEquity(), 0);
   EXPECT_EQ(info->GetRisk(), 0);
   EXPECT_EQ(info->GetFee(), 0);
+}
+
+// The trade link's network thread reads the token while the UI thread
+// empties it (run under ThreadSanitizer): every read is a whole token.
+TEST(UserInfoTest, TheTokenIsReadWholeWhileAnotherThreadChangesIt) {
+  CUserInfo *info = CUserInfo::GetInstance();
+  const std::wstring token(64, L't');
+  info->SetToken(token);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done) {
+      const std::wstring read = info->GetToken();
+      EXPECT_TRUE(read.empty() || read == token);
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    info->Reset();
+    info->SetToken(token);
+  }
+  done = true;
+  reader.join();
+  info->Reset();
 }
 
 TEST(UserInfoTest, FourFiguresAreKeptToTwoDecimals) {

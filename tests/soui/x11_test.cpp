@@ -78,12 +78,14 @@ class KeyLogHost : public SHostWnd {
  public:
   KeyLogHost() : SHostWnd(L"LAYOUT:XML_INPUT") {}
   std::vector<std::wstring> keys;  // "down 188", "sysdown 88 alt", "syschar x"
+  bool logChars = false;           // also "char 1"
   BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT &lResult,
                             DWORD id) override {
     const std::wstring alt = (HIWORD(lParam) & KF_ALTDOWN) ? L" alt" : L"";
     if (uMsg == WM_KEYDOWN) keys.push_back(L"down " + std::to_wstring(wParam) + alt);
     if (uMsg == WM_SYSKEYDOWN) keys.push_back(L"sysdown " + std::to_wstring(wParam) + alt);
     if (uMsg == WM_SYSCHAR) keys.push_back(L"syschar " + std::wstring(1, static_cast<wchar_t>(wParam)));
+    if (uMsg == WM_CHAR && logChars) keys.push_back(L"char " + std::wstring(1, static_cast<wchar_t>(wParam)));
     return SHostWnd::ProcessWindowMessage(hWnd, uMsg, wParam, lParam, lResult, id);
   }
 };
@@ -105,6 +107,61 @@ TEST_F(X11Test, KeysArriveWithTheirVirtualKeyCodes) {
                                               L"syschar x", L"sysdown 121"};
   EXPECT_TRUE(WaitFor([&] { return host.keys.size() >= expected.size(); }));
   EXPECT_EQ(host.keys, expected);
+}
+
+// The modifier bit that Num Lock sets on this server (0 when it has none).
+unsigned NumLockMask(Display *display) {
+  const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+  XModifierKeymap *map = XGetModifierMapping(display);
+  unsigned mask = 0;
+  for (int mod = 0; mod < 8 && mask == 0; ++mod)
+    for (int k = 0; k < map->max_keypermod; ++k)
+      if (numLock != 0 && map->modifiermap[mod * map->max_keypermod + k] == numLock) mask = 1u << mod;
+  XFreeModifiermap(map);
+  return mask;
+}
+
+// The keys of the order hot keys and the chart keyboard: letters whatever
+// their case, digits, the keypad with Num Lock (its digits and its decimal
+// point), the function keys, the arrows, Esc and Enter. Each key's down
+// reaches the host's map before its character.
+TEST_F(X11Test, TradingKeysArriveWithTheirCodesBeforeTheirCharacters) {
+  KeyLogHost host;
+  ASSERT_NE(host.Create(nullptr, 10, 10), nullptr);
+  const ::Window w = host.GetNativeHandle();
+  host.ShowWindow(SW_SHOW);
+  const unsigned numLock = NumLockMask(m_peer);
+  ASSERT_NE(numLock, 0u) << "the server has no Num Lock modifier";
+  const struct {
+    KeySym sym;
+    unsigned state;
+    const wchar_t *down;
+  } cases[] = {
+      {XK_a, 0, L"down 65"},           {XK_Z, ShiftMask, L"down 90"},  {XK_0, 0, L"down 48"},
+      {XK_9, 0, L"down 57"},           {XK_KP_1, numLock, L"down 97"}, {XK_KP_Decimal, numLock, L"down 110"},
+      {XK_F1, 0, L"down 112"},         {XK_F5, 0, L"down 116"},        {XK_F11, 0, L"down 122"},
+      {XK_Left, 0, L"down 37"},        {XK_Up, 0, L"down 38"},         {XK_Right, 0, L"down 39"},
+      {XK_Down, 0, L"down 40"},        {XK_Escape, 0, L"down 27"},     {XK_Return, 0, L"down 13"},
+  };
+  std::vector<std::wstring> expected;
+  for (const auto &c : cases) {
+    SendKey(w, c.sym, c.state);
+    expected.push_back(c.down);
+  }
+  EXPECT_TRUE(WaitFor([&] { return host.keys.size() >= expected.size(); }));
+  EXPECT_EQ(host.keys, expected);
+
+  host.logChars = true;
+  host.keys.clear();
+  SendKey(w, XK_1, 0);
+  std::vector<std::wstring> one;  // the characters of the keys above may still come
+  EXPECT_TRUE(WaitFor([&] {
+    one.clear();
+    for (const std::wstring &k : host.keys)
+      if (k == L"down 49" || k == L"char 1") one.push_back(k);
+    return one.size() >= 2;
+  }));
+  EXPECT_EQ(one, (std::vector<std::wstring>{L"down 49", L"char 1"}));
 }
 
 int Depth(Display *display, ::Window w) {

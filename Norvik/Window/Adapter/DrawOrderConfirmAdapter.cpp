@@ -14,39 +14,6 @@ using SOUI::SWindow;
 
 namespace {
 
-// The contract of a stored key "exchange.type.commodity.contract", or null.
-CContract *ContractOfKey(const std::wstring &key) {
-  const size_t first = key.find(L'.');
-  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
-  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
-  if (third == std::wstring::npos) return nullptr;
-  const size_t last = key.rfind(L'.');
-  CExchangeNode *exchange = FindExchange(SStringW(key.substr(0, first).c_str()));
-  CCommodityNode *commodity =
-      exchange != nullptr ? exchange->FindCommodity(SStringW(key.substr(second + 1, third - second - 1).c_str()))
-                          : nullptr;
-  return commodity != nullptr ? commodity->FindContract(SStringW(key.substr(last + 1).c_str())) : nullptr;
-}
-
-LPCWSTR MethodText(int32_t method) {
-  switch (method) {
-    case 2: return L"对手价";
-    case 3: return L"超价";
-    case 4: return L"市价";
-    default: return L"";  // 1 repeats the price; the caller writes it
-  }
-}
-
-LPCWSTR TypeText(int32_t type) {
-  switch (type) {
-    case 1: return L"买开";
-    case 2: return L"卖开";
-    case 3: return L"买平";
-    case 4: return L"卖平";
-    default: return L"";
-  }
-}
-
 // "当 最新价>=3500时以 对手价 买开": the trigger and the order it sends.
 SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
   SStringW price;
@@ -55,9 +22,9 @@ SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
   text += record.m_direction == 1 ? L">=" : L"<";
   text += price;
   text += L"时以 ";
-  text += record.m_method == 1 ? price : SStringW(MethodText(record.m_method));
+  text += record.m_method == 1 ? price : SStringW(DrawOrderMethodText(record.m_method));
   text += L" ";
-  text += TypeText(record.m_type);
+  text += DrawOrderTypeText(record.m_type);
   return text;
 }
 
@@ -74,7 +41,7 @@ void CDrawOrderConfirmAdapter::getView(int position, SWindow *pItem, pugi::xml_n
     link->GetEventSet()->subscribeEvent(SOUI::EventCmd::EventID, &CDrawOrderConfirmAdapter::OnDeleteClick, this);
     link->SetUserData(0);  // armed below only for a known contract
   }
-  CContract *contract = ContractOfKey(record.m_contractKey);
+  CContract *contract = FindContractOfKey(record.m_contractKey);
   if (contract == nullptr) {
     for (LPCWSTR name : {L"txt_type", L"txt_contract", L"txt_qty", L"txt_condition"}) SetColumnText(pItem, name, L"");
     return;

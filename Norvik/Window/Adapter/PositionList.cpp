@@ -65,3 +65,12 @@ std::vector<CPositionRecord> FindPositions(const SOUI::SStringW &exchangeNo, int
   }
   return found;
 }
+
+std::vector<CPositionRecord> FindPositionsOfKey(const std::wstring &key) {
+  const size_t first = key.find(L'.');
+  const size_t second = first == std::wstring::npos ? first : key.find(L'.', first + 1);
+  const size_t third = second == std::wstring::npos ? second : key.find(L'.', second + 1);
+  if (third == std::wstring::npos || second != first + 2) return {};
+  return FindPositions(key.substr(0, first).c_str(), key[first + 1], key.substr(second + 1, third - second - 1).c_str(),
+                       key.substr(third + 1).c_str());
+}

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // What identifies a position: two keys are the same key when exchange,
@@ -68,3 +69,6 @@ void LoadPositionsJson(const nlohmann::json &reply);
 // number, in list order.
 std::vector<CPositionRecord> FindPositions(const SOUI::SStringW &exchangeNo, int commodityType,
                                            const SOUI::SStringW &commodityNo, const SOUI::SStringW &contractNo);
+// The same for the contract of a key "exchange.type.commodity.contract"
+// (the type one character); none for a key without its four parts.
+std::vector<CPositionRecord> FindPositionsOfKey(const std::wstring &key);

@@ -1,0 +1,224 @@
+// The main window's keyboard: where a key goes (the intelligent keyboard
+// after a click in the charts, the order hot keys or the board edits in the
+// trade pane, then the navigation keys), the clicks that decide it, the
+// intelligent keyboard's search panel and the boards' numeric quantity
+// edits.
+#include "Common/MarketModel.h"
+#include "Utils/DBManager.h"
+#include "Window/Adapter/ContractsMcAdapter.h"
+#include "Window/MainDlg.h"
+#include "Window/OrderHotKeys.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+
+#include <soui/controls/BasicEvents.h>
+#include <soui/controls/SButtonCtrls.h>
+#include <soui/controls/SListCtrl.h>
+#include <soui/controls/SListView.h>
+#include <soui/controls/SRichEdit.h>
+#include <soui/controls/SSplitWnd.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kTextChanged = 0x300;  // EN_CHANGE of a rich edit's notification
+
+// Letters, digits and 0x61 to 0x7A (the keypad's 1 to 9 and operators, F1
+// to F11) open the intelligent keyboard.
+bool OpensIntelKeyboard(UINT key) {
+  return (key >= 0x30 && key <= 0x39) || (key >= 0x41 && key <= 0x5A) || (key >= 0x61 && key <= 0x7A);
+}
+
+std::wstring TrimSpaces(const std::wstring &text) {
+  const size_t first = text.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return L"";
+  return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+std::wstring TrimmedUpper(const std::wstring &text) {
+  std::wstring upper = TrimSpaces(text);
+  for (wchar_t &c : upper) c = static_cast<wchar_t>(std::towupper(c));
+  return upper;
+}
+
+// The contract that a database row names, in the market tree; null when
+// the tree lacks it.
+CContract *TreeContract(const CContractDetailRecord &detail) {
+  return FindContract(detail.m_exchangeNo.c_str(), detail.m_commodityNo.c_str(), detail.m_contractNo.c_str());
+}
+
+bool Contains(SOUI::SWindow *window, SOUI::CPoint point) {
+  return window != nullptr && window->GetWindowRect().PtInRect(point);
+}
+
+bool ContainsWhileVisible(SOUI::SWindow *window, SOUI::CPoint point) {
+  return window != nullptr && window->IsVisible(TRUE) && Contains(window, point);
+}
+
+}  // namespace
+
+void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
+  // The key goes on to the focused control unless a step keeps it.
+  SetMsgHandled(FALSE);
+  if (LastClickInCharts()) {
+    if (HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
+  } else if (const OrderBoardControls *board = ShownOrderBoard(*this)) {
+    SOUI::SWindow *focus = GetFocus();
+    const bool inBoardEdit = focus != nullptr && (focus == FindChildByName(board->contractEdit) ||
+                                                  focus == FindChildByName(board->quantityEdit) ||
+                                                  focus == FindChildByName(board->priceEdit));
+    if (inBoardEdit && key == VK_RETURN) {
+      if (focus != FindChildByName(board->contractEdit) || !LookUpBoardContract(*focus)) {
+        SetMsgHandled(TRUE);
+        return;
+      }
+    } else if (!inBoardEdit && !RunOrderHotKeys(*this, *board, key, HeldHotKeyModifiers())) {
+      SetMsgHandled(TRUE);
+      return;
+    }
+  }
+  if (!Navigate(key)) SetMsgHandled(TRUE);
+}
+
+bool CMainDlg::LastClickInCharts() {
+  auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
+  SOUI::SWindow *charts = split != nullptr ? split->GetPane(0) : nullptr;
+  return charts != nullptr && charts->IsVisible(TRUE) && Contains(charts, m_ptLastClick);
+}
+
+void CMainDlg::OpenIntelKeyboard() {
+  if (SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard")) layer->SetVisible(TRUE, TRUE);
+  if (SOUI::SWindow *search = FindChildByName(L"edt_contract")) search->SetFocus();
+}
+
+bool CMainDlg::LookUpBoardContract(SOUI::SWindow &edit) {
+  CContractDetailRecord detail;
+  if (!DBSelectContractDetailByCode(TrimmedUpper(edit.GetWindowText().c_str()), detail)) return false;
+  SOUI::SQuoteView *view = ActiveQuoteView;
+  if (view == nullptr) return false;
+  if (CContract *contract = TreeContract(detail)) view->SelectContract(contract);
+  auto *board = view->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+  if (board == nullptr || dynamic_cast<CContractsMcAdapter *>(board->GetMcAdapter()) == nullptr) return false;
+  if (!board->IsVisible(TRUE)) return true;
+  SOUI::SWindow *exchangeTab = FindChildByName(detail.m_exchangeNo.c_str());
+  if (exchangeTab == nullptr) return false;
+  if (auto *checkable = SOUI::sobj_cast<SOUI::SCheckableBase>(exchangeTab)) checkable->SetCheckState(TRUE);
+  exchangeTab->FireCommand();
+  return true;
+}
+
+bool CMainDlg::Navigate(UINT key) {
+  SOUI::SQuoteView *view = ActiveQuoteView;
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (view != nullptr) view->MoveKlineCursor(key == VK_RIGHT);
+      return true;
+    case VK_UP:
+      ClickButton(L"btn_enlarge");
+      return true;
+    case VK_DOWN:
+      ClickButton(L"btn_narrow");
+      return true;
+    case VK_ESCAPE:
+      ClickButton(L"btn_back");
+      return true;
+    case VK_RETURN:
+      break;
+    default:
+      return true;
+  }
+  auto *results = FindChildByName2<SOUI::SListCtrl>(L"lc_contracts");
+  if (results != nullptr && results->IsVisible(TRUE) && results->IsFocused()) {
+    const int row = results->GetSelectedItem();
+    return row >= 0 && ChooseContract(static_cast<int64_t>(results->GetItemData(row)));
+  }
+  if (view == nullptr || view->GetViewTab() != 0) return true;
+  auto *board = view->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+  if (board == nullptr || !board->IsFocused() || board->GetSel() < 0) return false;
+  view->ShowView(SOUI::SQuoteView::kModeTimeShare);
+  return true;
+}
+
+bool CMainDlg::ChooseContract(int64_t contractId) {
+  CContractDetailRecord detail;
+  if (!DBSelectContractDetailById(contractId, detail)) return false;
+  if (SOUI::SQuoteView *view = ActiveQuoteView) view->SelectContract(TreeContract(detail));
+  if (SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard")) layer->SetVisible(FALSE, TRUE);
+  return true;
+}
+
+void CMainDlg::OnWindowLButtonDown(UINT, SOUI::CPoint point) {
+  if (const OrderBoardControls *board = ShownOrderBoard(*this)) {
+    const wchar_t *edits[] = {board->contractEdit, board->quantityEdit, board->priceEdit};
+    bool keepsFocus = ContainsWhileVisible(FindChildByName(board->hotKeyLayer), point) ||
+                      ContainsWhileVisible(FindChildByName(board->categoryList), point) ||
+                      ContainsWhileVisible(FindChildByName(board->contractList), point);
+    for (const wchar_t *name : edits) keepsFocus = keepsFocus || Contains(FindChildByName(name), point);
+    if (!keepsFocus) {
+      for (const wchar_t *name : edits) {
+        SOUI::SWindow *edit = FindChildByName(name);
+        if (edit != nullptr && edit->IsFocused()) edit->KillFocus();
+      }
+    }
+  }
+  m_ptLastClick = point;
+  SetMsgHandled(FALSE);
+}
+
+bool CMainDlg::OnIntelKeyboard(SOUI::EventArgs *event) {
+  auto *press = SOUI::sobj_cast<SOUI::EventLButtonDown>(event);
+  SOUI::SWindow *panel = FindChildByName(L"fmw_keyboard");
+  if (press == nullptr || panel == nullptr) return false;
+  // The panel's right and bottom edges count as inside.
+  const SOUI::CRect rc = panel->GetClientRect();
+  const SOUI::CPoint pt = press->pt;
+  if (pt.x >= rc.left && pt.x <= rc.right && pt.y >= rc.top && pt.y <= rc.bottom) return false;
+  if (SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard")) layer->SetVisible(FALSE, TRUE);
+  return true;
+}
+
+bool CMainDlg::OnKeyboardClose(SOUI::EventArgs *) {
+  if (SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard")) layer->SetVisible(FALSE, TRUE);
+  return true;
+}
+
+bool CMainDlg::OnContractSearchChange(SOUI::EventArgs *event) {
+  auto *change = SOUI::sobj_cast<SOUI::EventRENotify>(event);
+  auto *search = FindChildByName(L"edt_contract");
+  auto *results = FindChildByName2<SOUI::SListCtrl>(L"lc_contracts");
+  if (change == nullptr || change->iNotify != kTextChanged || search == nullptr || results == nullptr) return false;
+  const std::wstring text = TrimmedUpper(search->GetWindowText().c_str());
+  if (text.empty()) return true;  // the list keeps its rows
+  std::vector<CContractRecord> found;
+  DBSearchContracts(text, found);
+  results->DeleteAllItems();
+  for (const CContractRecord &contract : found) {
+    const int row = results->InsertItem(results->GetItemCount(), L"");
+    results->SetItemData(row, static_cast<DWORD_PTR>(contract.m_id));
+    results->SetSubItemText(row, 1, contract.m_contractCode.c_str());
+    results->SetSubItemText(row, 2, contract.m_contractName.c_str());
+  }
+  return true;
+}
+
+bool CMainDlg::OnContractListItem(SOUI::EventArgs *event) {
+  auto *click = SOUI::sobj_cast<SOUI::EventLCDbClick>(event);
+  auto *results = FindChildByName2<SOUI::SListCtrl>(L"lc_contracts");
+  if (click == nullptr || results == nullptr || click->nCurSel < 0) return false;
+  return ChooseContract(static_cast<int64_t>(results->GetItemData(click->nCurSel)));
+}
+
+bool CMainDlg::OnBoardQuantityChange(SOUI::EventArgs *event) {
+  auto *change = SOUI::sobj_cast<SOUI::EventRENotify>(event);
+  auto *edit = SOUI::sobj_cast<SOUI::SRichEdit>(event->sender);
+  if (change == nullptr || change->iNotify != kTextChanged || edit == nullptr) return false;
+  const std::wstring text = TrimSpaces(edit->GetWindowText().c_str());
+  if (text.empty() || (text.back() >= L'0' && text.back() <= L'9')) return true;
+  edit->SetWindowText(text.substr(0, text.size() - 1).c_str());
+  edit->SetSel(-1);
+  return true;
+}

@@ -1,0 +1,99 @@
+// The order hot keys end to end: a key press in the trade pane runs the
+// shown board's own order and cancel handlers, so the order request goes
+// out (or the handler's own message appears), and the navigation keys run
+// the page commands.
+#include "Utils/UserConfig.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+
+#include "mainwnd/board_fixture.h"
+#include "mainwnd/key_presses.h"
+
+#include <soui/controls/SSplitWnd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HotKeyOrdersTest : public BoardFixture {
+ protected:
+  void SetUp() override {
+    BoardFixture::SetUp();
+    m_drive = std::make_unique<KitDriver>(m_window.get());
+  }
+  void TearDown() override {
+    m_drive.reset();
+    BoardFixture::TearDown();
+  }
+  // The board shown, the last click in the trade pane, then the key.
+  void PressOnBoard(int board, UINT vk) {
+    ShowTradingBoard(*m_window, board);
+    ClickTradePane(*m_drive);
+    m_boxes.Take();
+    PressKey(*m_drive, vk);
+  }
+
+  std::unique_ptr<KitDriver> m_drive;
+};
+
+TEST_F(HotKeyOrdersTest, BuyAndSellKeysSendMarketOrdersFromEachBoard) {
+  struct Case {
+    const char *name;
+    int board;
+    UINT vk;
+    int side;
+    int effect;
+  };
+  const Case cases[] = {
+      {"quick buy", 0, '1', 'B', 'O'},
+      {"quick sell", 0, '3', 'S', 'O'},
+      {"three-key buy", 1, '1', 'B', 'O'},
+      {"traditional sell", 2, '3', 'S', 'O'},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    PressOnBoard(c.board, c.vk);
+    EXPECT_EQ(Orders(), (std::vector<SentOrder>{{c.side, c.effect, '1', 1, 0}}));
+    EXPECT_TRUE(m_boxes.Take().empty());
+  }
+}
+
+TEST_F(HotKeyOrdersTest, SuperKeysSendLimitOrdersTicksAwayFromTheBestPrice) {
+  CUserConfig::GetInstance()->SetBuySuperPoint(3);
+  CUserConfig::GetInstance()->SetSellSuperPoint(-2);
+  for (int board : {0, 1, 2}) {
+    SCOPED_TRACE(board);
+    PressOnBoard(board, '4');
+    EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'B', 'O', '2', 1, 102.5}}));
+    PressOnBoard(board, '6');
+    EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'S', 'O', '2', 1, 99.5}}));
+  }
+}
+
+TEST_F(HotKeyOrdersTest, NoHotKeyActsWhileTheBoardsAreHidden) {
+  ShowTradingBoard(*m_window, 0);
+  ClickTradePane(*m_drive);
+  m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->HidePane(1);
+  PressKey(*m_drive, '1');
+  EXPECT_TRUE(Orders().empty());
+}
+
+TEST_F(HotKeyOrdersTest, CancelKeysReachTheCancelHandlers) {
+  PressOnBoard(0, VK_RETURN);  // cancel last, on an empty list
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"请选择一笔可撤订单"});
+  m_boxes.AnswerNext({2});
+  PressKey(*m_drive, 0x6E);  // cancel all asks first
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"确认要撤销所有的订单吗？"});
+}
+
+TEST_F(HotKeyOrdersTest, EscGoesBackAPage) {
+  ASSERT_NE(ActiveQuoteView, nullptr);
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeTimeShare);
+  ASSERT_EQ(ActiveQuoteView->GetViewTab(), 1);
+  PressKey(*m_drive, VK_ESCAPE);
+  EXPECT_EQ(ActiveQuoteView->GetViewTab(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The position actions as the main window runs them on its positions list:
+// their refusals, close all with its question, the quick close, reverse and
+// lock requests, the log lines of each, the stop-profit/stop-loss dialog
+// and the totals/detail pages.
+#include "Utils/HttpRequestId.h"
+#include "Window/Adapter/ContractsMcAdapter.h"
+#include "Window/Adapter/HoldsMcAdapter.h"
+#include "Window/SetProfitAndLossDlg.h"
+
+#include "http/LogCapture.h"
+#include "mainwnd/trade_session_fixture.h"
+#include "positions/position_replies.h"
+
+#include <soui/controls/SListView.h>
+#include <soui/controls/STabCtrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kAccount[] = L"10086";
+constexpr wchar_t kStars[] = L"****************************************";
+
+// A position of the fixture's contract SHFE cu 2501 (code "code2501").
+nlohmann::json Position(const std::string &number, int side, int quantity, double price) {
+  nlohmann::json element = PositionElement(number, side, quantity, price);
+  element["ContractNo"] = "2501";
+  element["ContractCode"] = "code2501";
+  element["ContractName"] = "沪铜2501";
+  return element;
+}
+
+class PositionActionsTest : public TradeSessionFixture {
+ protected:
+  void SetUp() override {
+    TradeSessionFixture::SetUp();
+    PositionList.clear();
+    CUserInfo::GetInstance()->SetAccount(kAccount);
+    CUserInfo::GetInstance()->SetToken(L"tok");
+    OpenMainWindow();
+  }
+  void TearDown() override {
+    PositionList.clear();
+    TradeSessionFixture::TearDown();
+  }
+
+  void LoadPositions(const std::vector<nlohmann::json> &elements) {
+    PostReply(UserPosition, Reply(elements).dump().c_str());
+    m_requests.Take();  // the stop-rule queries of the reply
+  }
+  SOUI::SMCListView *Holds() { return static_cast<SOUI::SMCListView *>(Find(L"mclv_hold")); }
+  void Press(const wchar_t *button) { Find(button)->FireCommand(); }
+  // The INFO lines logged since `log` began, as wide text.
+  static std::vector<std::wstring> InfoLines(const LogCapture &log) {
+    std::vector<std::wstring> lines;
+    for (const LogCapture::Line &line : log.Lines())
+      if (line.severity == google::GLOG_INFO) lines.push_back(AnsiToWide(line.text));
+    return lines;
+  }
+  // The order entities posted since the last look, with their ids.
+  std::vector<std::pair<int, const COrderHttpEntity *>> TakeOrders() {
+    m_taken = m_requests.Take();
+    std::vector<std::pair<int, const COrderHttpEntity *>> orders;
+    for (const PostedRequest &request : m_taken) {
+      EXPECT_STREQ(request.entity->GetToken(), L"tok");
+      orders.emplace_back(request.requestId, dynamic_cast<const COrderHttpEntity *>(request.entity.get()));
+    }
+    return orders;
+  }
+
+  std::vector<PostedRequest> m_taken;
+};
+
+TEST_F(PositionActionsTest, EachActionSaysWhyItCannotAct) {
+  struct Row {
+    const wchar_t *button;
+    const wchar_t *noPosition;
+    const wchar_t *noSelection;  // null: the action does not need one
+  };
+  const Row rows[] = {
+      {L"btn_allclose_order", L"当前没有持仓单子", nullptr},
+      {L"btn_quickclose_order", L"当前没有持仓单子", L"请选择一笔订单"},
+      {L"btn_quickbackhand_order", L"当前没有持仓单子", L"请选择一笔订单"},
+      {L"btn_quicklock_order", L"当前没有可锁仓单子", L"请选择一笔订单"},
+      {L"btn_stoploss_order", L"当前没有可设置止盈止损单子", L"请选择您要设置止盈止损的持仓"},
+  };
+  for (const Row &row : rows) {
+    Press(row.button);
+    EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{{kProductTitle, row.noPosition, 0x30}}));
+  }
+  LoadPositions({Position("P1", 'B', 3, 3500)});
+  for (const Row &row : rows) {
+    if (row.noSelection == nullptr) continue;
+    Press(row.button);
+    EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{{kProductTitle, row.noSelection, 0x30}}));
+  }
+  EXPECT_TRUE(m_requests.Take().empty());
+  EXPECT_TRUE(m_boxes.OtherDialogs().empty());
+}
+
+TEST_F(PositionActionsTest, CloseAllAsksThenClosesEveryRowAtTheMarket) {
+  LoadPositions({Position("P1", 'B', 3, 3500), Position("P2", 'S', 2, 3510)});
+  m_boxes.AnswerNext({2});
+  Press(L"btn_allclose_order");
+  EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{{L"全部平仓确认", L"您确认要全部平仓吗？", 0x30}}));
+  EXPECT_TRUE(m_requests.Take().empty());
+
+  LogCapture log;
+  m_boxes.AnswerNext({1});
+  Press(L"btn_allclose_order");
+  const auto orders = TakeOrders();
+  ASSERT_EQ(orders.size(), 2u);
+  const int sides[] = {'S', 'B'};
+  const int quantities[] = {3, 2};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(orders[i].first, CloseAll);
+    const COrderHttpEntity *order = orders[i].second;
+    ASSERT_NE(order, nullptr);
+    EXPECT_STREQ(order->GetExchangeNo(), L"SHFE");
+    EXPECT_EQ(order->GetCommodityType(), 'F');
+    EXPECT_STREQ(order->GetCommodityNo(), L"cu");
+    EXPECT_STREQ(order->GetContractNo(), L"2501");
+    EXPECT_EQ(order->GetOrderType(), '1');
+    EXPECT_EQ(order->GetOrderSide(), sides[i]);
+    EXPECT_EQ(order->GetOrderQty(), quantities[i]);
+    EXPECT_EQ(order->GetPositionEffect(), 'C');
+    EXPECT_EQ(order->GetOrderPrice(), 0);
+  }
+  EXPECT_EQ(InfoLines(log), (std::vector<std::wstring>{
+                                std::wstring(L"全部平仓操作") + kStars,
+                                L"操作账号:10086 执行全部平仓操作",
+                                L"SHFE.F.cu.2501 卖平 3手 订单类型:1",
+                                L"SHFE.F.cu.2501 买平 2手 订单类型:1",
+                                std::wstring(L"全部平仓操作end") + kStars,
+                            }));
+}
+
+TEST_F(PositionActionsTest, QuickActionsPostTheirRequestForTheSelectedRow) {
+  LoadPositions({Position("P1", 'B', 2, 3500), Position("P2", 'S', 4, 3520.5)});
+  struct Row {
+    const wchar_t *button;
+    int selected;
+    int requestId;
+    int side, quantity, orderType, effect;
+    double price;
+    std::vector<std::wstring> lines;
+  };
+  const Row rows[] = {
+      {L"btn_quickclose_order", 1, QuickClose, 'B', 4, '1', 'C', 0,
+       {std::wstring(L"快捷平仓操作") + kStars, L"操作账号:10086 执行快捷平仓操作",
+        L"SHFE.F.cu.2501 买平 4手 订单类型:1", std::wstring(L"快捷平仓操作end") + kStars}},
+      {L"btn_quickbackhand_order", 0, OrderReverse, 'S', 2, 0, 0, 3500,
+       {std::wstring(L"快捷反手操作") + kStars, L"SHFE.F.cu.2501 卖出 2手 价格:3500",
+        std::wstring(L"快捷反手操作end") + kStars}},
+      {L"btn_quicklock_order", 1, OrderLock, 'B', 4, 0, 0, 3520.5,
+       {std::wstring(L"快捷锁仓操作") + kStars, L"操作账号:10086 执行快捷锁仓操作",
+        L"SHFE.F.cu.2501 买入 4手 价格:3520.5", std::wstring(L"快捷锁仓操作end") + kStars}},
+  };
+  // None of them depends on the trade link's login or asks for a confirmation.
+  CUserConfig::GetInstance()->SetOrderVerify(true);
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.requestId);
+    Holds()->SetSel(row.selected);
+    LogCapture log;
+    Press(row.button);
+    EXPECT_TRUE(m_boxes.Take().empty());
+    const auto orders = TakeOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].first, row.requestId);
+    const COrderHttpEntity *order = orders[0].second;
+    ASSERT_NE(order, nullptr);
+    EXPECT_STREQ(order->GetContractNo(), L"2501");
+    EXPECT_EQ(order->GetOrderSide(), row.side);
+    EXPECT_EQ(order->GetOrderQty(), row.quantity);
+    EXPECT_EQ(order->GetOrderType(), row.orderType);
+    EXPECT_EQ(order->GetPositionEffect(), row.effect);
+    EXPECT_EQ(order->GetOrderPrice(), row.price);
+    EXPECT_EQ(InfoLines(log), row.lines);
+  }
+}
+
+TEST_F(PositionActionsTest, StopProfitLossOpensTheDialogForAListedContractThenQueriesItsRules) {
+  LoadPositions({Position("P1", 'S', 3, 3500)});
+  Holds()->SetSel(0);
+  CPLPositionInfo shown;
+  int dialogs = 0;
+  m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+    if (auto *pl = dynamic_cast<CSetProfitAndLossDlg *>(dialog)) shown = pl->GetPositionInfo();
+    ++dialogs;
+    return static_cast<int>(IDCANCEL);
+  });
+  // Not on the quote board: nothing at all.
+  auto *board = dynamic_cast<CContractsMcAdapter *>(
+      static_cast<SOUI::SMCListView *>(Find(L"mclv_quotation"))->GetMcAdapter());
+  ASSERT_NE(board, nullptr);
+  board->Clear();
+  Press(L"btn_stoploss_order");
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(m_requests.Take().empty());
+
+  CContract *contract = FindContract(L"SHFE", L"cu", kFixtureContract);
+  ASSERT_NE(contract, nullptr);
+  contract->m_snapshot.set_qlastprice(3555);
+  board->AddRow(contract->m_info);
+  Press(L"btn_stoploss_order");
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(shown.ContractName, L"沪铜2501");
+  EXPECT_EQ(shown.ContractCode, L"code2501");
+  EXPECT_EQ(shown.Side, 'S');
+  EXPECT_EQ(shown.Quantity, 3);
+  EXPECT_EQ(shown.LatestPrice, 3555);
+  EXPECT_EQ(shown.ExchangeNo, L"SHFE");
+  EXPECT_EQ(shown.CommodityType, 'F');
+  EXPECT_EQ(shown.CommodityNo, L"cu");
+  EXPECT_EQ(shown.ContractNo, L"2501");
+  EXPECT_EQ(shown.TickSize, 10);
+  // After the dialog, whatever its answer: the row's rules.
+  std::vector<PostedRequest> posted = m_requests.Take();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.back().requestId, StopWinLossQuery);
+  auto *query = dynamic_cast<CPLHttpEntity *>(posted.back().entity.get());
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(query->GetMatchSide(), 'S');
+  EXPECT_EQ(std::wstring(query->GetContractNo()), L"2501");
+}
+
+TEST_F(PositionActionsTest, HoldRadiosChooseTheTotalsOrTheDetailPage) {
+  auto *pages = static_cast<SOUI::STabCtrl *>(Find(L"tab_hold"));
+  Press(L"rdo_hold_detail");
+  EXPECT_EQ(pages->GetCurSel(), 1);
+  Press(L"rdo_hold_all");
+  EXPECT_EQ(pages->GetCurSel(), 0);
+}
+
+}  // namespace

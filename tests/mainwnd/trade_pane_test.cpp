@@ -1,0 +1,362 @@
+// The trade pane's frame as the main window runs it: the page radios, the
+// refresh of both status bars (also after a good trade login and a good
+// login result), lock and unlock, and leaving the trade login, whose logout
+// reaches the trade push peer.
+#include "Common/TradeTCPApi.h"
+#include "Common/proto.pb.h"
+#include "Utils/DrawOrderManager.h"
+#include "Utils/HttpRequestId.h"
+#include "Window/ContOperate/TransLoginDlg.h"
+
+#include "http/LogCapture.h"
+#include "mainwnd/trade_session_fixture.h"
+#include "peers/FramePeer.h"
+#include "support/time_scale.h"
+
+#include <soui/SMessageLoop.h>
+#include <soui/controls/SRichEdit.h>
+#include <soui/controls/SSplitWnd.h>
+#include <soui/controls/STabCtrl.h>
+#include <win32/handle.h>
+#include <win32/mutex.h>
+#include <win32/process.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kAccount[] = L"10086";
+constexpr wchar_t kPassword[] = L"pa55-word";
+// The six queries of a refresh, in their order.
+const std::vector<int> kRefreshQueries = {UserPosition, TodayOrder, TodayCancel,
+                                          TodayFill, FundQuery, ConditionQry};
+
+// A draw-order listener that counts its notifications.
+class CountingListener : public CDrawOrderNotify {
+ public:
+  void OnDrawOrdersChanged() override { ++calls; }
+  int calls = 0;
+};
+
+class TradePaneTest : public TradeSessionFixture {
+ protected:
+  void SetUp() override {
+    TradeSessionFixture::SetUp();
+    CUserInfo *user = CUserInfo::GetInstance();
+    user->SetAccount(kAccount);
+    user->SetPassword(kPassword);
+    user->SetBrokerId(L"8888");
+    user->SetToken(L"tok");
+    user->SetLoginState(2);
+    OpenMainWindow();
+    Split(L"spr_main")->ShowPane(1);
+    Page(L"tab_login")->SetCurSel(1);
+    m_window->UpdateWindow();
+    m_requests.Take();
+  }
+  void TearDown() override {
+    win32::SetLaunchRecorder(nullptr);
+    DrawOrderManager::GetInstance()->Clear();
+    TradeSessionFixture::TearDown();
+  }
+
+  SOUI::SSplitWnd *Split(const wchar_t *name) { return static_cast<SOUI::SSplitWnd *>(Find(name)); }
+  SOUI::STabCtrl *Page(const wchar_t *name) { return static_cast<SOUI::STabCtrl *>(Find(name)); }
+  int PageOf(const wchar_t *name) { return Page(name)->GetCurSel(); }
+  // The left button released over `widget`, as the kit reports it.
+  static void Release(SOUI::SWindow *widget) {
+    SOUI::EventLButtonUp up(widget);
+    widget->FireEvent(up);
+  }
+  void Release(const wchar_t *name) { Release(Find(name)); }
+  std::wstring Text(const wchar_t *name) { return Find(name)->GetWindowText().c_str(); }
+  // How far the chart area stops above the bottom of its pane.
+  int QuotationGap() {
+    m_window->UpdateWindow();
+    SOUI::SWindow *quotation = Find(L"lay_quotation");
+    return quotation->GetParent()->GetClientRect().bottom - quotation->GetWindowRect().bottom;
+  }
+  // Runs the trade button's login with the login dialog answered OK.
+  void LogInThroughTheTradeButton() {
+    CUserInfo::GetInstance()->SetLoginState(0);
+    Split(L"spr_main")->HidePane(1);
+    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);  // accepted long ago
+    m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
+      return dynamic_cast<CTransLoginDlg *>(dialog) != nullptr ? IDOK : IDCANCEL;
+    });
+    Find(L"btn_trade")->FireCommand();
+  }
+  // The requests posted since the last look: ids, and whether each carried
+  // the session token "tok".
+  std::vector<int> TakeIdsWithToken() {
+    std::vector<int> ids;
+    for (const PostedRequest &request : m_requests.Take()) {
+      EXPECT_STREQ(request.entity->GetToken(), L"tok") << request.requestId;
+      ids.push_back(request.requestId);
+    }
+    return ids;
+  }
+};
+
+TEST_F(TradePaneTest, PageRadiosChooseThePagesAndListsTheirRowsGive) {
+  struct Row {
+    const wchar_t *radio;
+    int transaction, search, lists;  // -1: left as it was
+    int positionsShown, ordersShown;  // -1: left as it was
+    std::vector<int> queries;
+  };
+  const Row rows[] = {
+      {L"rdo_drwt", 0, 0, 0, 0, 1, {}},
+      {L"rdo_jy", 0, 0, 0, 1, 1, {}},
+      {L"rdo_chic", 0, 0, 0, 1, 0, {}},
+      {L"rdo_tjd", 0, 1, 0, -1, -1, {ConditionQry}},
+      {L"rdo_drcj", 0, 0, 1, -1, -1, {TodayFill}},
+      {L"rdo_chax", 0, 2, -1, -1, -1, {}},
+      {L"rdo_jysz", 1, -1, -1, -1, -1, {}},
+      {L"rdo_bz", -1, -1, -1, -1, -1, {}},
+  };
+  std::vector<win32::LaunchRequest> launched;
+  win32::SetLaunchRecorder([&](const win32::LaunchRequest &request) { launched.push_back(request); });
+  SOUI::SSplitWnd *lists = Split(L"spw_trade");
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string(row.radio, row.radio + std::wcslen(row.radio)));
+    // Pages no radio picks, so that "left as it was" shows.
+    Page(L"tab_transaction")->SetCurSel(1);
+    Page(L"tab_search")->SetCurSel(2);
+    Page(L"tab_transaction_list")->SetCurSel(1);
+    lists->HidePane(0);
+    lists->ShowPane(1);
+    Release(row.radio);
+    EXPECT_EQ(PageOf(L"tab_transaction"), row.transaction < 0 ? 1 : row.transaction);
+    EXPECT_EQ(PageOf(L"tab_search"), row.search < 0 ? 2 : row.search);
+    EXPECT_EQ(PageOf(L"tab_transaction_list"), row.lists < 0 ? 1 : row.lists);
+    EXPECT_EQ(lists->IsPaneVisible(0), row.positionsShown < 0 ? FALSE : row.positionsShown);
+    EXPECT_EQ(lists->IsPaneVisible(1), row.ordersShown < 0 ? TRUE : row.ordersShown);
+    EXPECT_EQ(TakeIdsWithToken(), row.queries);
+  }
+  // The help radio opens the configured address (the web address of the
+  // fixture's configuration) with the desktop's opener.
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].function, L"ShellExecuteW");
+  EXPECT_EQ(launched[0].arguments, L"open");
+  EXPECT_EQ(launched[0].target, L"http://unused");
+}
+
+TEST_F(TradePaneTest, PageRadiosReactToTheReleaseNotToTheCommand) {
+  Page(L"tab_transaction")->SetCurSel(0);
+  Find(L"rdo_jysz")->FireCommand();
+  EXPECT_EQ(PageOf(L"tab_transaction"), 0);
+  KitDriver driver(m_window.get());
+  driver.Click(L"rdo_jysz");
+  EXPECT_EQ(PageOf(L"tab_transaction"), 1);
+}
+
+TEST_F(TradePaneTest, SearchListTabHasNoPaneToShowAndDoesNotFail) {
+  for (int page : {0, 1, 2, 3, 4}) {
+    SOUI::EventTabSelChanged changed(Find(L"tab_search"));
+    changed.uNewSel = page;
+    Find(L"tab_search")->FireEvent(changed);
+  }
+  for (const wchar_t *pane : {L"lay_zijin", L"lay_lscj", L"lay_jsd", L"lay_crj"}) EXPECT_EQ(Find(pane), nullptr);
+  EXPECT_TRUE(m_requests.Take().empty());
+}
+
+TEST_F(TradePaneTest, RefreshOfEitherBarPostsTheSixQueriesInOrder) {
+  for (const wchar_t *bar : {L"lay_status_chart", L"lay_status"}) {
+    SCOPED_TRACE(std::string(bar, bar + std::wcslen(bar)));
+    FindIn(bar, L"btn_refresh_jy")->FireCommand();
+    EXPECT_EQ(TakeIdsWithToken(), kRefreshQueries);
+  }
+}
+
+TEST_F(TradePaneTest, AGoodLoginResultRefreshes) {
+  // The login result is the trade link's, subscribed by the trade login.
+  auto *good = new EventLogin(nullptr);
+  good->m_success = true;
+  SOUI::SNotifyCenter::getSingleton().subscribeEvent(EventLogin::EventID, &CMainDlg::OnTradeLoginResult,
+                                                     m_window.get());
+  FireEvent(good);
+  EXPECT_EQ(TakeIdsWithToken(), kRefreshQueries);
+}
+
+TEST_F(TradePaneTest, AGoodTradeLoginRefreshes) {
+  LogInThroughTheTradeButton();
+  ASSERT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
+  // The login dialog's own requests come first.
+  std::vector<PostedRequest> posted = m_requests.Take();
+  auto refresh = std::find_if(posted.begin(), posted.end(),
+                              [](const PostedRequest &request) { return request.requestId == UserPosition; });
+  ASSERT_GE(posted.end() - refresh, static_cast<std::ptrdiff_t>(kRefreshQueries.size()));
+  for (int query : kRefreshQueries) {
+    EXPECT_EQ(refresh->requestId, query);
+    EXPECT_STREQ(refresh->entity->GetToken(), L"tok");
+    ++refresh;
+  }
+}
+
+TEST_F(TradePaneTest, LockShowsTheLockScreenAndKeepsTheLogin) {
+  for (const wchar_t *bar : {L"lay_status_chart", L"lay_status"}) {
+    SCOPED_TRACE(std::string(bar, bar + std::wcslen(bar)));
+    Split(L"spr_main")->ShowPane(1);
+    Page(L"tab_login")->SetCurSel(1);
+    Find(L"txt_error")->SetWindowText(L"old");
+    FindIn(bar, L"btn_lock_jy")->FireCommand();
+    EXPECT_FALSE(Split(L"spr_main")->IsPaneVisible(1));
+    EXPECT_EQ(QuotationGap(), 32);
+    EXPECT_EQ(Text(L"txt_error"), L"");
+    EXPECT_EQ(PageOf(L"tab_login"), 0);
+    EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
+  }
+}
+
+TEST_F(TradePaneTest, UnlockTakesOnlyTheUsersPassword) {
+  LogCapture log;
+  Find(L"btn_lock_jy")->FireCommand();
+  struct Row {
+    const wchar_t *typed;
+    const wchar_t *message;
+  };
+  for (const Row &row : {Row{L"", L"解锁密码不能为空"}, Row{L"pa55-wor", L"解锁密码错误"}}) {
+    Find(L"edt_password")->SetWindowText(row.typed);
+    Find(L"btn_unlock")->FireCommand();
+    EXPECT_EQ(Text(L"txt_error"), row.message);
+    EXPECT_EQ(PageOf(L"tab_login"), 0);
+  }
+  CUserInfo::GetInstance()->SetLoginState(0);  // the unlock sets it again
+  Find(L"edt_password")->SetWindowText(kPassword);
+  Find(L"btn_unlock")->FireCommand();
+  EXPECT_EQ(PageOf(L"tab_login"), 1);
+  EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
+  for (const LogCapture::Line &line : log.Lines())
+    EXPECT_EQ(AnsiToWide(line.text).find(kPassword), std::wstring::npos);
+}
+
+TEST_F(TradePaneTest, PasswordEditRefusesCopyAndCut) {
+  Find(L"btn_lock_jy")->FireCommand();
+  auto *edit = static_cast<SOUI::SRichEdit *>(Find(L"edt_password"));
+  edit->SetWindowText(kPassword);
+  SOUI::SetClipboardText(L"before");
+  edit->SetSel(0, -1);
+  edit->Copy();
+  edit->Cut();
+  EXPECT_EQ(Text(L"edt_password"), kPassword);
+  EXPECT_EQ(std::wstring(SOUI::GetClipboardText().c_str()), L"before");
+}
+
+class TradeCloseTest : public TradePaneTest {
+ protected:
+  // The trade link reconnects within a fraction of its 3 seconds.
+  static void SetUpTestSuite() { SetQXTradeApiTimeScale(); }
+
+  void SetUp() override {
+    TradePaneTest::SetUp();
+    CUserInfo *user = CUserInfo::GetInstance();
+    user->SetNick(L"小王");
+    user->SetUserId(7);
+    user->SetEquity(1234.5);
+    user->SetRisk(12);
+    // The login holds the mutex "8888-pc-wp-10086" from here on.
+    LogInThroughTheTradeButton();
+    ASSERT_EQ(user->GetLoginState(), 2);
+    m_requests.Take();
+  }
+
+  // The authentications the peer has received, in order.
+  std::vector<std::string> AuthTokens() {
+    std::vector<std::string> tokens;
+    for (const peers::RecordedFrame &frame : m_peer.Frames()) {
+      if (frame.type != QX_TRADE_SDK::REQ_OPT_AUTH) continue;
+      QX_TRADE_SDK::CZELReqUserAuthField auth;
+      EXPECT_TRUE(auth.ParseFromString(frame.body));
+      tokens.push_back(auth.token());
+    }
+    return tokens;
+  }
+  // Connects the trade session to the peer and completes its authentication.
+  void ConnectSession() {
+    m_session.CreateApi();
+    m_session.Connect(SOUI::SStringW(AnsiToWide(m_peer.Address()).c_str()));
+    ASSERT_TRUE(m_peer.WaitFrames([](const std::vector<peers::RecordedFrame> &frames) {
+      for (const auto &frame : frames)
+        if (frame.type == QX_TRADE_SDK::REQ_OPT_AUTH) return true;
+      return false;
+    }));
+    QX_TRADE_SDK::CZELRspUserAuthField reply;
+    reply.set_msg("ok");
+    ASSERT_TRUE(m_peer.SendFrame(QX_TRADE_SDK::RSP_OPT_AUTH, 0, reply.SerializeAsString(), 0));
+    ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([this] { return m_session.IsLoggedIn(); }, 10000));
+  }
+
+  peers::FramePeer m_peer{peers::Protocol::kTrade};
+  CTradeTCPApi m_session;
+};
+
+TEST_F(TradeCloseTest, LeavesTheTradeLoginAndLetsGoOfTheMutexOnce) {
+  ASSERT_NO_FATAL_FAILURE(ConnectSession());
+  // Settings as the account had them; the reset must not write them back.
+  CUserConfig::GetInstance()->SetOrderVerify(false);
+  CUserConfig::GetInstance()->SetDealVoice(L"/x.wav");
+  ASSERT_EQ(CUserConfig::GetInstance()->Save(), 1);
+  const auto savedAt = std::filesystem::last_write_time(SettingsFile());
+  const std::string saved = ReadBytes(SettingsFile());
+  DrawOrderManager::GetInstance()->AddOrder(CDrawOrderRecord());
+  CountingListener listener;
+  DrawOrderManager::GetInstance()->AddListener(L"SHFE.F.cu.2501", &listener);
+
+  const uint64_t closesBefore = win32::CloseHandleCount();
+  FindIn(L"lay_status", L"btn_close_jy")->FireCommand();
+  EXPECT_EQ(win32::CloseHandleCount(), closesBefore + 1);
+
+  EXPECT_EQ(QuotationGap(), 0);
+  EXPECT_EQ(Text(L"txt_error"), L"");
+  const CUserInfo *user = CUserInfo::GetInstance();
+  EXPECT_EQ(user->GetLoginState(), 0);
+  EXPECT_EQ(user->GetUserId(), 0);
+  EXPECT_STREQ(user->GetAccount(), L"");
+  EXPECT_STREQ(user->GetNick(), L"");
+  EXPECT_EQ(user->GetToken(), L"");
+  EXPECT_EQ(user->GetEquity(), 0);
+  EXPECT_EQ(user->GetRisk(), 0);
+  EXPECT_TRUE(CUserConfig::GetInstance()->GetOrderVerify());
+  EXPECT_STREQ(CUserConfig::GetInstance()->GetDealVoice(), L"");
+  EXPECT_EQ(ReadBytes(SettingsFile()), saved);
+  EXPECT_EQ(std::filesystem::last_write_time(SettingsFile()), savedAt);
+  EXPECT_TRUE(DrawOrderManager::GetInstance()->GetOrders().empty());
+  EXPECT_EQ(listener.calls, 1);
+  DrawOrderManager::GetInstance()->RemoveListener(&listener);
+  EXPECT_FALSE(Split(L"spr_main")->IsPaneVisible(1));
+  EXPECT_TRUE(m_peer.WaitFrames([](const std::vector<peers::RecordedFrame> &frames) {
+    for (const auto &frame : frames)
+      if (frame.type == QX_TRADE_SDK::REQ_OPT_LOGOUT) return true;
+    return false;
+  }));
+  // Another login may take the account now.
+  HANDLE probe = CreateMutexW(nullptr, FALSE, L"8888-pc-wp-10086");
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(probe);
+  // The destructor does not close the mutex again.
+  const uint64_t closesAfter = win32::CloseHandleCount();
+  CloseMainWindow();
+  EXPECT_EQ(win32::CloseHandleCount(), closesAfter);
+}
+
+// The trade link's network thread reads the token on every reconnection
+// while the close empties it on the UI thread (run under ThreadSanitizer).
+TEST_F(TradeCloseTest, AReconnectionDuringTheCloseAuthenticatesWithoutAToken) {
+  ASSERT_NO_FATAL_FAILURE(ConnectSession());
+  m_peer.CloseClient();
+  FindIn(L"lay_status_chart", L"btn_close_jy")->FireCommand();
+  ASSERT_TRUE(m_peer.WaitFrames([](const std::vector<peers::RecordedFrame> &frames) {
+    int auths = 0;
+    for (const auto &frame : frames) auths += frame.type == QX_TRADE_SDK::REQ_OPT_AUTH;
+    return auths >= 2;
+  }));
+  const std::vector<std::string> tokens = AuthTokens();
+  EXPECT_EQ(tokens.front(), "tok");
+  EXPECT_EQ(tokens.back(), "");
+}
+
+}  // namespace
