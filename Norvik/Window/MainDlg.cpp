@@ -82,8 +82,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   CreatePopup(CDrawOrderDlg::GetInstance(), GetHwnd());
   CreatePopup(CPLTipsDlg::GetInstance(), GetHwnd());
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
-  // The favourites and the follower-account windows are loaded and created
-  // here.
+  LoadFavourites();
   // The follower windows live until the destructor; their singletons reach them.
   new CAccountDlg(GetHwnd());
   new COrderDlg(GetHwnd());

@@ -5,6 +5,8 @@
 #include "Window/ControlBinder.h"
 #include "Window/MainDlg.h"
 
+#include <soui/controls/STabCtrl.h>
+
 #include <vector>
 
 std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
@@ -16,6 +18,14 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_trade", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_login_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
       {BindPlace::kWholeTree, L"btn_unlock_quit", SOUI::EventCmd::EventID, &CMainDlg::OnTradeButton},
+      // The quote board's two tabs; the query page's tabs and searches.
+      {BindPlace::kWholeTree, L"rdo_custom", SOUI::EventCmd::EventID, &CMainDlg::OnQuoteListTab},
+      {BindPlace::kWholeTree, L"rdo_international", SOUI::EventCmd::EventID, &CMainDlg::OnQuoteListTab},
+      {BindPlace::kWholeTree, L"tab_search_opt", SOUI::EventTabSelChanged::EventID, &CMainDlg::OnSearchTabChanged},
+      {BindPlace::kWholeTree, L"btn_search_fund", SOUI::EventCmd::EventID, &CMainDlg::OnSearchHistoryFund},
+      {BindPlace::kWholeTree, L"btn_search_deal", SOUI::EventCmd::EventID, &CMainDlg::OnSearchHistoryFills},
+      {BindPlace::kWholeTree, L"btn_search_settle", SOUI::EventCmd::EventID, &CMainDlg::OnSearchSettlement},
+      {BindPlace::kWholeTree, L"btn_search_churujin", SOUI::EventCmd::EventID, &CMainDlg::OnSearchCashFlow},
   };
   return kBindings;
 }

@@ -17,6 +17,8 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {SOUI::EVT_CMD, L"btn_restore", &CMainDlg::SendRestore, nullptr},
       {EventFSView::EventID, L"spr_fsview", nullptr, &CMainDlg::OnShowFs},
       {EventKLView::EventID, L"spr_klview", nullptr, &CMainDlg::OnShowKl},
+      {EventAddToChoice::EventID, L"quote_view", nullptr, &CMainDlg::OnAddFavourite},
+      {EventDelToChoice::EventID, L"quote_view", nullptr, &CMainDlg::OnDelFavourite},
       // The trade and quote sessions' pushes, from any sender.
       {EventLogout::EventID, nullptr, nullptr, &CMainDlg::OnLogout},
       {EventFundUpdate::EventID, nullptr, &CMainDlg::OnFundUpdate, nullptr},
