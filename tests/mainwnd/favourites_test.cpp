@@ -13,6 +13,7 @@
 #include "chart/QuoteView.h"
 
 #include "support/main_window_fixture.h"
+#include "trading_back_end.h"
 
 #include <soui/controls/SButtonCtrls.h>
 #include <soui/controls/SListView.h>
@@ -221,6 +222,31 @@ TEST_F(FavouritesTest, WithALoginAddsAndRemovesGoToTheServerOnly) {
   }
   EXPECT_TRUE(Stored().empty());
   EXPECT_TRUE(m_boxes.Take().empty());
+}
+
+// What the back-end receives: the add as one object, the removal as the
+// only element of "Options", each with the session's authorisation.
+TEST_F(FavouritesTest, TheBackEndReceivesTheAddAsAnObjectAndTheRemovalInAnOptionsArray) {
+  TradingBackEnd backEnd(m_window.get(), "NorvikFavouritesApp");
+  ASSERT_TRUE(backEnd.Started());
+  CUserInfo::GetInstance()->SetToken(L"tok-1");
+  FireChoice<EventAddToChoice>(L"ZCE", L"SR", L"SR405", 1);
+  ASSERT_TRUE(backEnd.WaitForReplies(1));
+  FireChoice<EventDelToChoice>(L"SHFE", L"cu", L"cu2502", 0);
+  ASSERT_TRUE(backEnd.WaitForReplies(2));
+  const std::vector<peers::RecordedRequest> requests = backEnd.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].path, "/v1/user/option/add");
+  EXPECT_EQ(nlohmann::json::parse(requests[0].envelope.body),
+            (nlohmann::json{{"ExchangeNo", "ZCE"}, {"CommodityNo", "SR"}, {"CommodityType", 70},
+                            {"ContractNo", "SR405"}, {"IsMain", 1}}));
+  EXPECT_EQ(requests[1].path, "/v1/user/option/del");
+  EXPECT_EQ(nlohmann::json::parse(requests[1].envelope.body),
+            (nlohmann::json{{"Options", {{{"ExchangeNo", "SHFE"}, {"CommodityNo", "cu"}, {"CommodityType", 70},
+                                          {"ContractNo", "cu2502"}, {"IsMain", 0}}}}}));
+  for (const peers::RecordedRequest &request : requests) EXPECT_FALSE(request.Header("Authorization").empty());
+  EXPECT_EQ(m_boxes.TakeTexts(), (std::vector<std::wstring>{L"加入自选成功", L"删除自选成功"}));
+  EXPECT_TRUE(Stored().empty());
 }
 
 std::string Entry(const char *exchange, const char *commodity, const char *contractNo, const char *code, bool isMain) {

@@ -9,8 +9,8 @@
 #include "Window/Adapter/FundMcAdapter.h"
 #include "Window/Adapter/SettlementAdapters.h"
 
-#include "support/http_peer_test.h"
 #include "support/main_window_fixture.h"
+#include "trading_back_end.h"
 
 #include <soui/controls/SDateTimePicker.h>
 #include <soui/controls/SListView.h>
@@ -246,26 +246,13 @@ TEST_F(SearchesTest, FillsAreShownNewestFirstAndClosesInTheirOrder) {
 // Without a session the token is empty and the REST service leaves the
 // "Authorization" line out: the back-end (a peer on 127.0.0.1) sees none.
 TEST_F(SearchesTest, WithoutALoginTheSearchesAndTheWatchListQueryCarryNoAuthorizationLine) {
-  const char kApp[] = "NorvikSearchesApp";
-  peers::HttpPeer backEnd(HttpPeerTest::EnvelopeOptions(kApp));
-  backEnd.SetDefaultReply(peers::PeerReply{200, R"({"code":0,"msg":"","data":[]})", {}});
-  HttpPeerTest::UseServices({"", backEnd.BaseUrl(), "", ""}, kApp);
-  int replies = 0;
-  SOUI::SHostWnd::SetMessageHook([&](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) {
-    if (host == m_window.get() && message == UM_HTTP_RESPONSE) ++replies;
-  });
-  SetHttpRequestRecorder(nullptr);  // sent, not kept
-  EXPECT_EQ(StartHttpService(), 1);
-
+  TradingBackEnd backEnd(m_window.get(), "NorvikSearchesApp");
+  ASSERT_TRUE(backEnd.Started());
   CUserInfo::GetInstance()->SetToken(L"");
   m_window->QueryFavourites();
   for (const Search &search : kSearches) Find(search.button)->FireCommand();
-  EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil([&] { return replies == 8; }, 20000)) << replies << " replies";
+  EXPECT_TRUE(backEnd.WaitForReplies(8)) << backEnd.Replies() << " replies";
 
-  StopHttpService();
-  SOUI::SHostWnd::SetMessageHook(nullptr);
-  SetWebAddressSource(nullptr);
-  SetTradeUrlSource(nullptr);
   std::vector<std::string> paths;
   for (const peers::RecordedRequest &request : backEnd.Requests()) {
     paths.push_back(request.path);
