@@ -27,6 +27,7 @@
 #pragma once
 
 #include "Utils/HttpService.h"
+#include "Utils/MarketInfo.h"
 
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
@@ -304,6 +305,26 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnSettleClosesComplete(HttpResult *reply);
   void OnSettleHoldsComplete(HttpResult *reply);
 
+  // ---- page commands (MainDlg_View.cpp), on ActiveQuoteView; always true
+  // unless said.
+  // btn_fsview: the selected board row on the time-sharing chart, its
+  // "%s(%s)" title in txt_contractdesc, the view focused, then
+  // EventKPeriodReset fired. False without the board and its adapter, or
+  // without a selected row ("请选择一个合约" shown).
+  bool OnShowTimeShare(SOUI::EventArgs *event);
+  // btn_home: the board shown and the period buttons unchecked.
+  bool OnHome(SOUI::EventArgs *event);
+  // btn_back: one page back (K-line data list, K-line chart, time-sharing
+  // chart, board); nothing on the board or the time-sharing list.
+  bool OnBack(SOUI::EventArgs *event);
+  // btn_enlarge / btn_narrow: the K-line chart's bars 20 pixels wider or
+  // narrower, while it is shown.
+  bool OnEnlarge(SOUI::EventArgs *event);
+  bool OnNarrow(SOUI::EventArgs *event);
+  // EventKPeriodReset from any sender, and home: unchecks all fourteen
+  // period buttons.
+  void OnKPeriodReset();
+
   // One row of the event map. A row with a sender name matches only events
   // fired by a widget of that name; a null sender matches any. Exactly one
   // of the two handlers is set: `command` for events whose arguments the
@@ -377,7 +398,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
  private:
   const ReplyRoute *FindReplyRoute(int requestId) const;
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
-  // A message of the reply dispatcher: product title, warning icon.
+  // A message box of the main window: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
@@ -409,6 +430,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SKlViewWnd *ShownKlView();
   // Both charts' lines for the contracts they show.
   void RedrawPositionLines();
+
+  // The board row of ActiveQuoteView that the period and page commands act
+  // on, read into m_selectedContract.
+  enum class SelectedContract { kTaken, kNone, kNoList };
+  // kNoList without the view, its board or the board's contracts adapter;
+  // kNone (after "请选择一个合约") when no row is selected.
+  SelectedContract TakeSelectedContract();
 
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();
@@ -453,6 +481,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   COrdersMcAdapter *m_ordersAdapter = nullptr;
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
+  CContractInfo m_selectedContract;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

@@ -26,6 +26,12 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
       {BindPlace::kWholeTree, L"btn_search_deal", SOUI::EventCmd::EventID, &CMainDlg::OnSearchHistoryFills},
       {BindPlace::kWholeTree, L"btn_search_settle", SOUI::EventCmd::EventID, &CMainDlg::OnSearchSettlement},
       {BindPlace::kWholeTree, L"btn_search_churujin", SOUI::EventCmd::EventID, &CMainDlg::OnSearchCashFlow},
+      // The page commands of the tool bar.
+      {BindPlace::kWholeTree, L"btn_back", SOUI::EventCmd::EventID, &CMainDlg::OnBack},
+      {BindPlace::kWholeTree, L"btn_home", SOUI::EventCmd::EventID, &CMainDlg::OnHome},
+      {BindPlace::kWholeTree, L"btn_enlarge", SOUI::EventCmd::EventID, &CMainDlg::OnEnlarge},
+      {BindPlace::kWholeTree, L"btn_narrow", SOUI::EventCmd::EventID, &CMainDlg::OnNarrow},
+      {BindPlace::kWholeTree, L"btn_fsview", SOUI::EventCmd::EventID, &CMainDlg::OnShowTimeShare},
   };
   return kBindings;
 }

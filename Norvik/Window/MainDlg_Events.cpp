@@ -19,6 +19,7 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventKLView::EventID, L"spr_klview", nullptr, &CMainDlg::OnShowKl},
       {EventAddToChoice::EventID, L"quote_view", nullptr, &CMainDlg::OnAddFavourite},
       {EventDelToChoice::EventID, L"quote_view", nullptr, &CMainDlg::OnDelFavourite},
+      {EventKPeriodReset::EventID, nullptr, &CMainDlg::OnKPeriodReset, nullptr},
       // The trade and quote sessions' pushes, from any sender.
       {EventLogout::EventID, nullptr, nullptr, &CMainDlg::OnLogout},
       {EventFundUpdate::EventID, nullptr, &CMainDlg::OnFundUpdate, nullptr},

@@ -181,7 +181,10 @@ bool CMainDlg::OnQuoteListTab(SOUI::EventArgs *event) {
     ClickExchangeTabs();
   }
   if (ActiveQuoteView != nullptr) ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeBoard);
-  // The main window's own period handling resets the charts' period.
+  // As if btn_home were clicked, then the period reset through the main
+  // window's own event map.
+  SOUI::EventCmd home(FindChildByName(L"btn_home"));
+  OnHome(&home);
   EventKPeriodReset reset(this);
   _HandleEvent(&reset);
   return true;

@@ -385,7 +385,7 @@ TEST_F(FavouritesTest, TheExchangesTabClicksTheCheckedExchangeTabsOrTheFirst) {
   EXPECT_FALSE(tabs[0]->IsChecked());
 }
 
-TEST_F(FavouritesTest, BothTabsShowTheBoardAndAnEventWithoutASenderWindowIsRefused) {
+TEST_F(FavouritesTest, BothTabsGoHomeResetThePeriodAndAnEventWithoutASenderWindowIsRefused) {
   auto *view = SOUI::sobj_cast<SOUI::SQuoteView>(Find(L"quote_view"));
   ASSERT_EQ(ActiveQuoteView, view);
   for (const wchar_t *tab : {L"rdo_custom", L"rdo_international"}) {
@@ -393,8 +393,11 @@ TEST_F(FavouritesTest, BothTabsShowTheBoardAndAnEventWithoutASenderWindowIsRefus
     view->SetChartTab(1);
     view->ShowView(SOUI::SQuoteView::kModeKline);
     ASSERT_EQ(view->GetViewTab(), 1);
+    m_window->CheckKlPeriodRadio(L"rdo_kl_5");
+    ASSERT_TRUE(Find(L"rdo_kl_5")->IsChecked());
     ClickTab(tab);
     EXPECT_EQ(view->GetViewTab(), 0);
+    EXPECT_FALSE(Find(L"rdo_kl_5")->IsChecked());
   }
   SOUI::EventCmd noSender(nullptr);
   EXPECT_FALSE(m_window->OnQuoteListTab(&noSender));
