@@ -15,6 +15,7 @@
 #include "support/main_window_fixture.h"
 #include "trading_back_end.h"
 
+#include <nlohmann/json.hpp>
 #include <soui/controls/SButtonCtrls.h>
 #include <soui/controls/SListView.h>
 #include <soui/controls/STabCtrl.h>
@@ -239,11 +240,11 @@ TEST_F(FavouritesTest, TheBackEndReceivesTheAddAsAnObjectAndTheRemovalInAnOption
   EXPECT_EQ(requests[0].path, "/v1/user/option/add");
   EXPECT_EQ(nlohmann::json::parse(requests[0].envelope.body),
             (nlohmann::json{{"ExchangeNo", "ZCE"}, {"CommodityNo", "SR"}, {"CommodityType", 70},
-                            {"ContractNo", "SR405"}, {"IsMain", 1}}));
+                            {"ContractNo", "SR405"}, {"IsMain", true}}));
   EXPECT_EQ(requests[1].path, "/v1/user/option/del");
   EXPECT_EQ(nlohmann::json::parse(requests[1].envelope.body),
             (nlohmann::json{{"Options", {{{"ExchangeNo", "SHFE"}, {"CommodityNo", "cu"}, {"CommodityType", 70},
-                                          {"ContractNo", "cu2502"}, {"IsMain", 0}}}}}));
+                                          {"ContractNo", "cu2502"}, {"IsMain", false}}}}}));
   for (const peers::RecordedRequest &request : requests) EXPECT_FALSE(request.Header("Authorization").empty());
   EXPECT_EQ(m_boxes.TakeTexts(), (std::vector<std::wstring>{L"加入自选成功", L"删除自选成功"}));
   EXPECT_TRUE(Stored().empty());
