@@ -83,8 +83,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   CreatePopup(CPLTipsDlg::GetInstance(), GetHwnd());
   // The draw-order overlays' events reach the event map (EventRoutes).
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
-  // The favourites and the follower-account windows are loaded and created
-  // here.
+  LoadFavourites();
   // The follower windows live until the destructor; their singletons reach them.
   new CAccountDlg(GetHwnd());
   new COrderDlg(GetHwnd());

@@ -36,10 +36,12 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
 class CContract;
+class CContractsMcAdapter;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
 struct COrderRow;
@@ -47,6 +49,7 @@ struct CPositionRecord;
 struct CPLPositionInfo;
 class CPositionDetailAdapter;
 class HttpResult;
+struct COptionalRecord;
 template <class Owner>
 struct ControlBinding;
 namespace SOUI {
@@ -523,6 +526,59 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnMoreKlineComplete(HttpResult *reply);
   void OnMoreCustomKlineComplete(HttpResult *reply);
   void OnTimeShareComplete(HttpResult *reply);
+  // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
+  // token is set: the server's list is used then, the local table
+  // OPTIONAL otherwise. Messages show with the product title and the
+  // warning icon.
+  // While rdo_custom is checked: the quote board shows the local table's
+  // contracts, in the table's order, a main-contract entry named after its
+  // commodity followed by "主". A row is found by the contract code it
+  // stores within its commodity, else by the code's last four characters;
+  // a row found neither way is deleted from the table.
+  void LoadFavourites();
+  // Asks the server for the account's list: request 17 with the token alone.
+  void QueryFavourites();
+  // EventAddToChoice / EventDelToChoice of the quote view. Logged in: posts
+  // request 18 / 20 and changes nothing here. Otherwise adds the entry to
+  // the table ("添加自选成功", or "当前合约已添加，请勿重复添加" for one already
+  // there) / removes it ("移除自选成功"; nothing shown when absent), then
+  // reloads the board. Another event class does nothing.
+  void OnAddFavourite(SOUI::EventArgs *event);
+  void OnDelFavourite(SOUI::EventArgs *event);
+  // rdo_custom: the board emptied, then request 17 (logged in) or the
+  // local table; rdo_international: the checked exchange tabs clicked (the
+  // first checked and clicked when none is). Both then show the board, go
+  // home and reset the period. False only without a sender window.
+  bool OnQuoteListTab(SOUI::EventArgs *event);
+  // Reply of 17, dropped unless the favourites tab is shown: the table
+  // becomes the server's list with the account, the board shows the
+  // entries found in the market tree, and the boards' contract is selected
+  // there (row 0 when it is not listed) with the list's own selection
+  // change fired.
+  void OnFavouritesComplete(HttpResult *reply);
+
+  // ---- history and settlement queries (MainDlg_Searches.cpp)
+  // tab_search_opt's page change: tab_search_list shows the same page.
+  // False for an event of another class.
+  bool OnSearchTabChanged(SOUI::EventArgs *event);
+  // Each posts its request(s) with the token and the two date pickers'
+  // texts as Param1 and Param2: funds 39, fills 40, cash flow 41, the
+  // settlement sheet 42, 43, 44, 45 in this order (its header line written
+  // first). False when a picker is missing.
+  bool OnSearchHistoryFund(SOUI::EventArgs *event);
+  bool OnSearchHistoryFills(SOUI::EventArgs *event);
+  bool OnSearchSettlement(SOUI::EventArgs *event);
+  bool OnSearchCashFlow(SOUI::EventArgs *event);
+  // Replies of 39 to 45 (SearchReplyRows.h reads them): each empties its
+  // list(s) and fills them from the reply. 39 also shows
+  // "所选时间段无有效数据" when its statement is all zeros.
+  void OnHistoryFundComplete(HttpResult *reply);
+  void OnHistoryFillsComplete(HttpResult *reply);
+  void OnCashFlowComplete(HttpResult *reply);
+  void OnSettleFundComplete(HttpResult *reply);
+  void OnSettleFillsComplete(HttpResult *reply);
+  void OnSettleClosesComplete(HttpResult *reply);
+  void OnSettleHoldsComplete(HttpResult *reply);
 
   // ---- page commands (MainDlg_View.cpp), on ActiveQuoteView; always true
   // unless said.
@@ -812,6 +868,19 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void SelectTabPage(const wchar_t *tabName, int page);
   // Fires the command of the first widget of that name, when there is one.
   void ClickButton(const wchar_t *name);
+
+  // Watch list and searches.
+  // Posts an add (18), remove (20) or upload (19) of the watch-list entry.
+  void PostFavouriteRequest(int requestId, const COptionalRecord &entry);
+  // The board's row of the contract shown by the order boards, selected
+  // without notification; then the list's selection change is fired.
+  void SelectBoardContractInFavourites(SOUI::SMCListView *list, CContractsMcAdapter *board);
+  // Fires the command of every checked exchange tab of scr_exchange, or
+  // checks the first tab and fires its command when none is checked.
+  void ClickExchangeTabs();
+  void FillFundStatement(const wchar_t *listName, HttpResult *reply, bool tellWhenEmpty);
+  void FillHistoryFills(const wchar_t *listName, HttpResult *reply);
+  bool PostSearch(const wchar_t *beginPicker, const wchar_t *endPicker, std::initializer_list<int> requestIds);
 
   int m_inited = 0;
   HANDLE m_tradeMutex = INVALID_HANDLE_VALUE;

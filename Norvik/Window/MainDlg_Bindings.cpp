@@ -139,6 +139,14 @@ std::span<const ControlBinding<CMainDlg>> CMainDlg::ControlBindings() {
        &CMainDlg::OnBoardQuantityChange},
       {BindPlace::kWholeTree, L"lc_contracts", SOUI::EventLCDbClick::EventID, &CMainDlg::OnContractListItem},
       {BindPlace::kWholeTree, L"lay_intel_keyboard", SOUI::EventLButtonDown::EventID, &CMainDlg::OnIntelKeyboard},
+      // The quote board's two tabs; the query page's tabs and searches.
+      {BindPlace::kWholeTree, L"rdo_custom", SOUI::EventCmd::EventID, &CMainDlg::OnQuoteListTab},
+      {BindPlace::kWholeTree, L"rdo_international", SOUI::EventCmd::EventID, &CMainDlg::OnQuoteListTab},
+      {BindPlace::kWholeTree, L"tab_search_opt", SOUI::EventTabSelChanged::EventID, &CMainDlg::OnSearchTabChanged},
+      {BindPlace::kWholeTree, L"btn_search_fund", SOUI::EventCmd::EventID, &CMainDlg::OnSearchHistoryFund},
+      {BindPlace::kWholeTree, L"btn_search_deal", SOUI::EventCmd::EventID, &CMainDlg::OnSearchHistoryFills},
+      {BindPlace::kWholeTree, L"btn_search_settle", SOUI::EventCmd::EventID, &CMainDlg::OnSearchSettlement},
+      {BindPlace::kWholeTree, L"btn_search_churujin", SOUI::EventCmd::EventID, &CMainDlg::OnSearchCashFlow},
       // The page commands of the tool bar.
       {BindPlace::kWholeTree, L"btn_back", SOUI::EventCmd::EventID, &CMainDlg::OnBack},
       {BindPlace::kWholeTree, L"btn_home", SOUI::EventCmd::EventID, &CMainDlg::OnHome},

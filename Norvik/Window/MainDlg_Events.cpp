@@ -24,6 +24,8 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventViewWndTrade::EventID, L"quote_view", nullptr, &CMainDlg::OnViewTrade},
       {EventKCycle::EventID, L"quote_view", nullptr, &CMainDlg::OnKCycle},
       {EventAnyPeriod::EventID, nullptr, nullptr, &CMainDlg::OnAnyPeriod},
+      {EventAddToChoice::EventID, L"quote_view", nullptr, &CMainDlg::OnAddFavourite},
+      {EventDelToChoice::EventID, L"quote_view", nullptr, &CMainDlg::OnDelFavourite},
       {EventKPeriodReset::EventID, nullptr, &CMainDlg::OnKPeriodReset, nullptr},
       {EventIdxUpdate::EventID, nullptr, nullptr, &CMainDlg::OnIdxUpdate},
       // The trade and quote sessions' pushes, from any sender.

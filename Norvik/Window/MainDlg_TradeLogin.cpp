@@ -47,8 +47,6 @@ constexpr DWORD kRestartWaitMs = 300;
 constexpr const wchar_t *kBoardRadios[] = {L"rdo_quick", L"rdo_three", L"rdo_tradition"};
 constexpr const wchar_t *kBoardPriceCombos[] = {L"cbv_quick_price", L"cbv_three_price", L"cbv_tradition_price"};
 
-std::wstring DecimalText(int value) { return std::to_wstring(value); }
-
 }  // namespace
 
 void CMainDlg::SubscribeTradeLink() {
@@ -133,11 +131,7 @@ void CMainDlg::OpenTradeSession() {
   }
   UploadLocalFavourites();
   SOUI::SWindow *favourites = FindChildByName(L"rdo_custom");
-  if (favourites != nullptr && favourites->IsChecked()) {
-    auto *query = new CTemplateHttpEntity();
-    query->SetToken(user->GetToken());
-    PostHttpRequest(OptionQuery, GetHwnd(), query);
-  }
+  if (favourites != nullptr && favourites->IsChecked()) QueryFavourites();
   ConfirmSavedDrawOrders();
 }
 
@@ -148,14 +142,7 @@ void CMainDlg::UploadLocalFavourites() {
   // Each row is uploaded once: from now on it carries the account.
   DBBegin();
   for (const COptionalRecord &row : rows) {
-    auto *upload = new CTemplateHttpEntity();
-    upload->SetToken(user->GetToken());
-    upload->SetParam1(row.m_exchangeNo.c_str());
-    upload->SetParam2(row.m_commodityNo.c_str());
-    upload->SetParam3(DecimalText(row.m_commodityType).c_str());
-    upload->SetParam4(row.m_contractNo.c_str());
-    upload->SetParam5(DecimalText(row.m_isMain).c_str());
-    PostHttpRequest(OptionUpload, GetHwnd(), upload);
+    PostFavouriteRequest(OptionUpload, row);
     DBSetOptionalAccount(row, user->GetAccount());
   }
   DBCommit();

@@ -78,19 +78,15 @@ void ReadConditionOrder(ReplyObjectReader &reader, CConditionOrderRow &row) {
   reader.Text("UpdateAt", row.UpdateAt);
 }
 
-// The rows of "data" that read whole, newest first by `time`. The keys are
-// sorted, not the rows, so that each row is moved once.
+// The rows of "data" that read whole, newest first by `time`.
 template <class Row, class Read, class Time>
 std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, Read read, Time time) {
-  std::vector<Row> unsorted;
-  std::vector<TimedRow<size_t>> order;
+  std::vector<Row> rows;
   const auto data = reply.is_object() ? reply.find("data") : reply.end();
   if (data != reply.end() && data->is_array()) {
     int skipped = 0;
     std::string firstFailure;
-    OrderTimeKeyReader keys;
-    unsorted.reserve(data->size());
-    order.reserve(data->size());
+    rows.reserve(data->size());
     for (const nlohmann::json &element : *data) {
       ReplyObjectReader reader(element);
       Row row;
@@ -99,15 +95,11 @@ std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, 
         if (skipped++ == 0) firstFailure = reader.Failure();
         continue;
       }
-      order.push_back({unsorted.size(), keys.Key(time(row))});
-      unsorted.push_back(std::move(row));
+      rows.push_back(std::move(row));
     }
     if (skipped > 0) LOG(WARNING) << what << " reply: " << skipped << " element(s) skipped, first: " << firstFailure;
   }
-  SortByOrderTime(order, /*newestFirst=*/true);
-  std::vector<Row> rows;
-  rows.reserve(order.size());
-  for (const TimedRow<size_t> &key : order) rows.push_back(std::move(unsorted[key.row]));
+  SortRowsNewestFirst(rows, time);
   return rows;
 }
 

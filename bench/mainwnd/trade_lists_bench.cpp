@@ -2,7 +2,8 @@
 // positions through the main window's dispatcher (parse, regroup, both
 // lists, the 500 stop-rule queries, the charts' lines; target: under 10 ms)
 // and a fills reply of 5,000 fills read and sorted newest first, alone and
-// on its way into the fills list (target: under 20 ms).
+// on its way into the fills list, and as the settlement sheet's fills
+// reply into its list (target: under 20 ms each).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,8 +66,9 @@ void BM_FillsReply(benchmark::State &state) {
 BENCHMARK(BM_FillsReply)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The same reply on its whole road through the main window's dispatcher,
-// into the fills list's adapter and its notification.
-void BM_FillsReplyToList(benchmark::State &state) {
+// into a fills list's adapter and its notification: today's fills (28), or
+// the settlement sheet's fills (43), which are read key by key.
+void BM_FillsReplyToList(benchmark::State &state, int requestId, const wchar_t *listName) {
   MainWindowBenchScene scene("norvik-fills-bench");
   if (!scene.Ready()) {
     state.SkipWithError("no scratch database");
@@ -76,12 +78,15 @@ void BM_FillsReplyToList(benchmark::State &state) {
   auto window = MainWindowBenchScene::OpenMainWindow();
   const std::string body = FillsReply(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    window->SendMessage(UM_HTTP_RESPONSE, TodayFill, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
-  auto *list = window->FindChildByName2<SOUI::SMCListView>(L"mclv_deal");
+    window->SendMessage(UM_HTTP_RESPONSE, requestId, reinterpret_cast<LPARAM>(new HttpResult(body.c_str())));
+  auto *list = window->FindChildByName2<SOUI::SMCListView>(listName);
   if (list == nullptr || list->GetMcAdapter()->getCount() != state.range(0)) state.SkipWithError("rows missing");
   window->DestroyWindow();
 }
-BENCHMARK(BM_FillsReplyToList)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FillsReplyToList, today, TodayFill, L"mclv_deal")->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FillsReplyToList, settlement, SettleHistoryFill, L"mclv_jsd_hisdeal")
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PositionsReply(benchmark::State &state) {
   MainWindowBenchScene scene("norvik-lists-bench");

@@ -114,13 +114,19 @@ TEST_F(ReplyDispatcherTest, EveryIdWithAnEmptyReplyARefusalAndASuccess) {
     if (id == 46) refused.clear();
     if (id == 18) accepted = {L"加入自选成功"};
     if (id == 20) accepted = {L"删除自选成功"};
+    // A funds search without a statement tells the user, with the
+    // information icon: its own test (searches_test) checks it.
+    const bool emptyStatement = id == 39;
 
     PostReply(id, "");
     EXPECT_EQ(ShownTexts(), empty);
     PostReply(id, kRefused);
     EXPECT_EQ(ShownTexts(), refused);
     PostReply(id, kAccepted);
-    EXPECT_EQ(ShownTexts(), accepted);
+    if (emptyStatement)
+      m_boxes.Take();
+    else
+      EXPECT_EQ(ShownTexts(), accepted);
     // Only an added or deleted conditional order has its list queried again.
     EXPECT_EQ(m_requests.TakeIds(), id == 49 || id == 51 ? std::vector<int>{52} : std::vector<int>{});
   }

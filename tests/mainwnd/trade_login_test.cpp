@@ -400,7 +400,9 @@ TEST_F(TradeLoginTest, TheFavouritesAreQueriedOnlyWhenTheirTabIsChosen) {
     PressTrade();
     int queries = 0;
     for (const PostedRequest &request : m_requests.Take()) queries += request.requestId == OptionQuery ? 1 : 0;
-    EXPECT_EQ(queries, customize ? 1 : 0);
+    // With the favourites tab: once from the tab's own command as the
+    // panels are set up, once after the upload of the local favourites.
+    EXPECT_EQ(queries, customize ? 2 : 0);
     EXPECT_EQ(Find(L"rdo_custom")->IsChecked() != FALSE, customize);
   }
 }

@@ -59,6 +59,22 @@ void SortByOrderTime(std::vector<TimedRow<Row>> &rows, bool newestFirst) {
   }
 }
 
+// Reorders `rows` newest first by the time text `time(row)` gives; rows of
+// the same second keep no defined order. The keys are sorted, not the rows,
+// so that each row is moved once.
+template <class Row, class Time>
+void SortRowsNewestFirst(std::vector<Row> &rows, Time time) {
+  std::vector<TimedRow<size_t>> order;
+  order.reserve(rows.size());
+  OrderTimeKeyReader keys;
+  for (size_t i = 0; i < rows.size(); ++i) order.push_back({i, keys.Key(time(rows[i]))});
+  SortByOrderTime(order, /*newestFirst=*/true);
+  std::vector<Row> sorted;
+  sorted.reserve(rows.size());
+  for (const TimedRow<size_t> &key : order) sorted.push_back(std::move(rows[key.row]));
+  rows.swap(sorted);
+}
+
 // Adds `added` and leaves the rows newest first. Rows that already are
 // newest first (the usual case: pushes into a sorted list) take the new row
 // at its place without a whole sort; the result is the same.

@@ -131,6 +131,21 @@ TEST_F(ListGalleryTest, StandardEventsCanBeSubscribedOnEveryWindow) {
   }
 }
 
+// The tab control declares its selection change: a page chosen by code
+// reaches a subscriber that did not declare the event itself.
+TEST_F(ListGalleryTest, TheTabSelectionChangeCanBeSubscribedOnTheTabControl) {
+  auto *tab = drive.Find<STabCtrl>(L"tab_main");
+  ASSERT_NE(tab, nullptr);
+  static int changes;
+  changes = 0;
+  ASSERT_TRUE(tab->GetEventSet()->subscribeEvent(EventTabSelChanged::EventID, Subscriber(+[](EventTabSelChanged *) {
+    ++changes;
+    return false;
+  })));
+  tab->SetCurSel(tab->GetCurSel() == 1 ? 2 : 1);
+  EXPECT_EQ(changes, 1);
+}
+
 // A move reaches the window's own subscribers with the point, and stays off
 // the host's event map.
 TEST_F(ListGalleryTest, MouseMoveReachesTheWindowsSubscribers) {

@@ -40,6 +40,8 @@ class STabCtrl : public SWindow {
   SOUI_CLASS_NAME(STabCtrl, L"tabctrl")
 
  public:
+  // Declares EventTabSelChanged, so that it can be subscribed on the control.
+  STabCtrl();
   int GetCurSel() const { return m_nCurSel; }
   // Shows page `nIndex`; fires 11001 when the page changes. FALSE for an
   // index out of range.

@@ -13,6 +13,8 @@ HRESULT STabPage::OnAttrTitle(const SStringW &value, BOOL) {
   return S_OK;
 }
 
+STabCtrl::STabCtrl() { GetEventSet()->addEvent(EventTabSelChanged::EventID, EventTabSelChanged::GetClassName()); }
+
 BOOL STabCtrl::CreateChildren(pugi::xml_node xmlNode) {
   const BOOL ok = SWindow::CreateChildren(xmlNode);
   CollectPages();
