@@ -633,7 +633,11 @@ void SKlView::OnColorize(COLORREF cr) {
 // ---- layout
 
 BOOL SKlView::CreateChildren(pugi::xml_node xmlNode) {
-  SPanel::CreateChildren(xmlNode);
+  // The bars' template is the view's own; every other child is a window.
+  pugi::xml_document windows;
+  pugi::xml_node copy = windows.append_copy(xmlNode);
+  copy.remove_child("template");
+  SPanel::CreateChildren(copy);
   if (auto *overlay = dynamic_cast<IDrawingOverlay *>(FindChildByName(L"test_qxline"))) overlay->SetHost(this);
   pugi::xml_node tpl = xmlNode.child("template");
   if (!tpl) return TRUE;

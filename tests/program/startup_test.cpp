@@ -3,6 +3,7 @@
 // and the update check lead, and the starts that cannot go on.
 #include "program_fixture.h"
 
+#include "Common/AppEvents.h"
 #include "Utils/Configuration.h"
 #include "Utils/DBManager.h"
 
@@ -11,6 +12,8 @@
 #include <soui/SMessageLoop.h>
 
 #include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -50,6 +53,66 @@ TEST_F(ProgramTest, AClosedMainWindowEndsTheRunWithZero) {
   WriteConfig();
   EXPECT_EQ(Run(EndScreenWith(1)), 0);
   EXPECT_EQ(Progress().back(), L"运行结束");
+}
+
+// Records the ids of the events an event map of the notify centre hears.
+struct EventRecorder {
+  bool OnEvent(SOUI::EventArgs *e) {
+    ids.push_back(static_cast<DWORD>(e->GetID()));
+    return false;
+  }
+  std::vector<DWORD> ids;
+};
+
+// The sixteen session events fired as the sessions fire them: made on a
+// worker thread, queued for the UI thread, the firer's reference released.
+template <class... Events>
+void FireFromAWorker() {
+  std::thread([] {
+    (
+        [] {
+          auto *event = new Events(nullptr);
+          SOUI::SNotifyCenter::getSingleton().FireEventAsync(event);
+          event->Release();
+        }(),
+        ...);
+  }).join();
+}
+
+void FireTheSessionEvents() {
+  FireFromAWorker<EventFrontConnected, EventFrontDisconnected, EventLogin, EventLogout, EventFundUpdate,
+                  EventOrderUpdate, EventTradeUpdate, EventPositionUpdate, EventPositionFloat, EventDelay,
+                  EventQuoteFrontConnected, EventQuotFrontDisconnected, EventQuote, EventQuoteKline,
+                  EventQuoteDetail, EventQuoteDelay>();
+}
+
+// A session event fired before its declaration is dropped: a session that
+// existed before start-up declared its events would lose its first ones.
+// Start-up declares them before the sessions exist, so from the start-up
+// screen on every one reaches the UI thread.
+TEST_F(ProgramTest, SessionEventsAreLostBeforeTheirDeclarationAndDeliveredAfterStartupsOwn) {
+  EventRecorder early;
+  {
+    SOUI::SNotifyCenter center;
+    center.RegisterEventMap(SOUI::Subscriber(&EventRecorder::OnEvent, &early));
+    FireTheSessionEvents();
+    SOUI::SMessageLoop::PumpMessages();
+  }
+  EXPECT_TRUE(early.ids.empty());
+
+  WriteConfig();
+  EventRecorder running;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              SOUI::SNotifyCenter::getSingleton().RegisterEventMap(
+                  SOUI::Subscriber(&EventRecorder::OnEvent, &running));
+              FireTheSessionEvents();
+              SOUI::SMessageLoop::PumpUntil([&] { return running.ids.size() >= std::size(kSessionEvents); }, 10000);
+              SOUI::SNotifyCenter::getSingleton().UnregisterEventMap(
+                  SOUI::Subscriber(&EventRecorder::OnEvent, &running));
+              dialog->EndDialog(2);  // the quote connection ended the screen with 1 meanwhile
+            }),
+            0);
+  EXPECT_EQ(running.ids, std::vector<DWORD>(std::begin(kSessionEvents), std::end(kSessionEvents)));
 }
 
 class ScreenResultTest : public ProgramTest, public testing::WithParamInterface<int> {};

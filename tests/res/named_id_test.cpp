@@ -2,7 +2,10 @@
 // first, layouts numbered before menus in catalogue order, and a layout
 // that joins the catalogue later at its place leaves every earlier name's
 // id as it was.
+#include "chart/IdxConfig.h"
 #include "namedXmlID.h"
+#include "norvik_ui_fixture.h"
+#include "soui/SNotifyCenter.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+using namespace SOUI;
 
 namespace {
 
@@ -35,6 +40,61 @@ TEST(NorvikNamedIdTest, StartsWithNameStartAndNumbersTheMenusLast) {
   // The menus' two names come last, in menu order.
   EXPECT_EQ(ids[L"show_size"], highest - 1);
   EXPECT_EQ(ids[L"menu_check_vinfo"], highest);
+}
+
+// Every name has an id of its own, counted on from "_name_start" without a
+// gap, except the drawing palette's tool buttons: they share one name and
+// carry their own ids, and the name takes the first. "wke_test" sorts last.
+TEST(NorvikNamedIdTest, GeneratedIdsRunWithoutAGapAndTheToolButtonsKeepTheirOwn) {
+  std::map<int, std::wstring> byId;
+  for (int i = 0; i < namedXmlID_COUNT; ++i) {
+    EXPECT_TRUE(byId.emplace(namedXmlID[i].value, namedXmlID[i].strName).second) << namedXmlID[i].value;
+    EXPECT_LE(std::wcslen(namedXmlID[i].strName), 51u);
+  }
+  ASSERT_EQ(byId.begin()->first, 10002);
+  EXPECT_EQ(byId.begin()->second, L"draw_tool");
+  byId.erase(byId.begin());
+  EXPECT_EQ(byId.begin()->first, 65535);
+  EXPECT_EQ(byId.rbegin()->first, 65535 + namedXmlID_COUNT - 2);
+  EXPECT_STREQ(namedXmlID[namedXmlID_COUNT - 1].strName, L"wke_test");
+}
+
+class NorvikNamedIdLayoutTest : public NorvikUiFixture {
+ protected:
+  int IdOf(const wchar_t *name) const { return m_app->GetNamedID().Name2Value(name); }
+
+  SNotifyCenter m_center;   // the charts subscribe as they are built
+  CIdxConfig m_indicators;  // and read the indicator parameters
+};
+
+// A layout element that carries no id of its own is found by its name's
+// id; the eighteen tool buttons keep theirs although they share a name.
+TEST_F(NorvikNamedIdLayoutTest, ElementsTakeTheirNamesIdsUnlessTheyCarryTheirOwn) {
+  const std::pair<const wchar_t *, const wchar_t *> kFound[] = {
+      {L"LAYOUT:XML_TRANSLOGINWND", L"edt_passwd"}, {L"LAYOUT:XML_TRANSLOGINWND", L"cbx_account"},
+      {L"LAYOUT:XML_TRANSLOGINWND", L"ck_remember"}, {L"LAYOUT:XML_UPDATE", L"prog_ring"},
+      {L"LAYOUT:XML_MAINWND", L"quote_view"},        {L"LAYOUT:XML_MAINWND", L"mclv_quotation"},
+      {L"LAYOUT:XML_MAINWND", L"test_qxline"},
+  };
+  for (const auto &[layout, name] : kFound) {
+    SHostWnd host(layout);
+    ASSERT_NE(host.Create(nullptr), nullptr);
+    SWindow *byName = host.FindChildByName(name);
+    ASSERT_NE(byName, nullptr) << name;
+    ASSERT_NE(IdOf(name), 0) << name;
+    EXPECT_EQ(host.FindChildByID(IdOf(name)), byName) << name;
+    host.DestroyWindow();
+  }
+
+  SHostWnd palette(L"LAYOUT:XML_DRAWWND");
+  ASSERT_NE(palette.Create(nullptr), nullptr);
+  for (int id = 10001; id <= 10018; ++id) {
+    SWindow *button = palette.FindChildByID(id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_STREQ(button->GetName(), L"draw_tool");
+  }
+  EXPECT_EQ(IdOf(L"draw_tool"), 10002);
+  palette.DestroyWindow();
 }
 
 // Runs the generator over Norvik's catalogue with the given layouts put in

@@ -1027,6 +1027,34 @@ TEST_F(ChooserTest, ComboFramesItsFaceInColorBorder) {
   EXPECT_EQ(drive.Pixel(rc.left, rc.CenterPoint().y), RGB(0, 0, 0xFF));
 }
 
+// The list style's selection colours mark the current row in the drop-down.
+TEST_F(ChooserTest, TheDropDownMarksTheCurrentRowInTheListStylesColours) {
+  SWindow *base = m_host->FindChildByName(L"cbv_price")->GetParent();
+  ASSERT_TRUE(base->CreateChildren(
+      L"<combobox name=\"cb_styled\" pos=\"10,330,@100,@24\" dropDown=\"1\" itemHeight=\"22\" curSel=\"1\">"
+      L"<liststyle colorSelText=\"#FFFFFF\" colorItemSelBkgnd=\"#1F65D0\"/>"
+      L"<items><item text=\"限价\"/><item text=\"市价市价\"/></items></combobox>"));
+  m_host->UpdateWindow();
+  SComboBox *cb = Combo(L"cb_styled");
+  ASSERT_NE(cb, nullptr);
+  ClickButtonOf(cb);
+  ASSERT_TRUE(cb->IsDropdown());
+  SHostWnd *drop = cb->GetDropDownWnd();
+  drop->UpdateWindow();
+  // Pixels of each colour in row `row` (1 pixel of frame above the rows).
+  auto count = [&](int row, COLORREF colour) {
+    int n = 0;
+    for (int x = 2; x < drop->GetWindowRect().Width() - 2; ++x)
+      for (int y = 1 + row * 22; y < 1 + (row + 1) * 22; ++y)
+        n += (drop->GetRenderTarget()->GetPixel(x, y) & 0xFFFFFF) == colour;
+    return n;
+  };
+  EXPECT_GT(count(1, RGB(0x1F, 0x65, 0xD0)), 22 * 40);
+  EXPECT_GT(count(1, RGB(0xFF, 0xFF, 0xFF)), 0);  // the text
+  EXPECT_EQ(count(0, RGB(0x1F, 0x65, 0xD0)), 0);
+  cb->CloseUp();
+}
+
 // Near the bottom of the work area the list opens above its combo box.
 TEST_F(ChooserTest, TheDropDownOpensAboveNearTheBottomOfTheWorkArea) {
   SComboBox *cb = Combo(L"cbv_price");

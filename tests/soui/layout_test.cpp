@@ -2,11 +2,15 @@
 // the pos grammar, clipping, z-order, CJK text, skins, style classes, value
 // tables and attributes changed at run time.
 #include "soui/SHostWnd.h"
+#include "soui/SLayoutFaults.h"
 
 #include "probe_window.h"
 #include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace SOUI;
 
@@ -208,6 +212,32 @@ TEST_F(LayoutTest, BuildsChildrenFromMarkupAtRunTime) {
   SWindow *made1 = m_host->FindChildByName(L"made1");
   ASSERT_TRUE(row->DestroyChild(made1));
   EXPECT_EQ(m_host->FindChildByName(L"made1"), nullptr);
+}
+
+// Markup the kit cannot use is skipped as before, and a hook hears each
+// piece: an element no factory creates, an unknown attribute and an
+// unreadable value.
+TEST_F(LayoutTest, ReportsMarkupItCannotUse) {
+  std::vector<std::wstring> faults;
+  SetLayoutFaultHook([&](const SStringW &element, const SStringW &attribute, const SStringW &value) {
+    faults.push_back(std::wstring(element.c_str()) + L" " + attribute.c_str() + L"=" + value.c_str());
+  });
+  SWindow *row = Find(L"row");
+  const UINT before = row->GetChildrenCount();
+  ASSERT_TRUE(row->CreateChildren(
+      L"<window name=\"ok1\" width=\"10\" colorText=\"#ff0000\"/>"
+      L"<nosuchcontrol name=\"lost\"/>"
+      L"<window name=\"ok2\" widht=\"10\" visible=\"perhaps\"/>"));
+  SetLayoutFaultHook(nullptr);
+  EXPECT_EQ(row->GetChildrenCount(), before + 2);
+  EXPECT_NE(m_host->FindChildByName(L"ok2"), nullptr);
+  EXPECT_EQ(faults, (std::vector<std::wstring>{L"nosuchcontrol =", L"window widht=10", L"window visible=perhaps"}));
+
+  // Without a hook nothing is heard and the build goes on the same way.
+  faults.clear();
+  ASSERT_TRUE(row->CreateChildren(L"<nosuchcontrol/><window name=\"ok3\" widht=\"10\"/>"));
+  EXPECT_TRUE(faults.empty());
+  EXPECT_NE(m_host->FindChildByName(L"ok3"), nullptr);
 }
 
 // A plain window draws its margin in colorBorder; inset is padding.

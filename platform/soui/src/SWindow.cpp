@@ -3,6 +3,7 @@
 #include "Utf8Text.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "soui/SLayoutFaults.h"
 #include "soui/SScreen.h"
 #include "win32/ui_thread.h"
 
@@ -13,6 +14,16 @@ namespace SOUI {
 namespace {
 
 SApplication *App() { return SApplication::getSingletonPtr(); }
+
+LayoutFaultHook &LayoutFaults() {
+  static LayoutFaultHook hook;
+  return hook;
+}
+
+void ReportLayoutFault(const SStringW &element, const SStringW &attribute = SStringW(),
+                       const SStringW &value = SStringW()) {
+  if (LayoutFaults()) LayoutFaults()(element, attribute, value);
+}
 
 int StateIndex(DWORD state) {
   if (state & WndState_Disable) return 3;
@@ -36,6 +47,8 @@ CRect ShrinkRect(CRect rc, const RECT &edges) {
 }
 
 }  // namespace
+
+void SetLayoutFaultHook(LayoutFaultHook hook) { LayoutFaults() = std::move(hook); }
 
 SWindow::SWindow() {
   DeclareEvents<EventSetFocus, EventKillFocus, EventSwndStateChanged, EventLButtonDown, EventLButtonUp,
@@ -607,7 +620,8 @@ void SWindow::ApplyAttributes(pugi::xml_node node, bool skipClass) {
     const SStringW name = Utf8ToWide(attr.name());
     if (name.CompareNoCase(L"class") == 0 && skipClass) continue;
     if (name.CompareNoCase(L"name") == 0 && node.name() == std::string("class")) continue;
-    SetAttribute(name, Utf8ToWide(attr.value()), TRUE);
+    const SStringW value = Utf8ToWide(attr.value());
+    if (SetAttribute(name, value, TRUE) != S_OK) ReportLayoutFault(GetObjectClass(), name, value);
   }
 }
 
@@ -642,7 +656,10 @@ BOOL SWindow::CreateChildren(pugi::xml_node xmlNode) {
       continue;
     }
     SWindow *child = App() ? App()->CreateWindowByName(Utf8ToWide(c.name())) : nullptr;
-    if (child == nullptr) continue;
+    if (child == nullptr) {
+      ReportLayoutFault(Utf8ToWide(c.name()));
+      continue;
+    }
     InsertChild(child);
     child->InitFromXml(c);
   }

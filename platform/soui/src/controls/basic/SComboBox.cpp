@@ -9,11 +9,17 @@
 
 namespace SOUI {
 
-// The list in the drop-down: the items, the one under the pointer marked.
+// The list in the drop-down: the items, the one under the pointer marked
+// in the list style's selection colours.
 class SComboDropList : public SWindow {
   SOUI_CLASS_NAME(SComboDropList, L"combodroplist")
 
  public:
+  SOUI_ATTRS_BEGIN()
+    ATTR_COLOR(L"colorItemSelBkgnd", m_crSelBkgnd, kAttrRepaint)
+    ATTR_COLOR(L"colorSelText", m_crSelText, kAttrRepaint)
+  SOUI_ATTRS_END()
+
   explicit SComboDropList(SComboBox *pCombo = nullptr) : m_pCombo(pCombo) {
     m_crBkgnd = RGBA(0xFF, 0xFF, 0xFF, 0xFF);
     m_uTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
@@ -40,11 +46,13 @@ class SComboDropList : public SWindow {
       CRect rc(m_rcWindow.left + 1, m_rcWindow.top + 1 + (i - m_nTop) * h, m_rcWindow.right - 1,
                m_rcWindow.top + 1 + (i - m_nTop + 1) * h);
       if (rc.top >= m_rcWindow.bottom) break;
-      if (i == m_iHover || (m_iHover < 0 && i == m_pCombo->GetCurSel()))
-        pRT->FillSolidRect(&rc, RGBA(0xCC, 0xE4, 0xF7, 0xFF));
+      const bool marked = i == m_iHover || (m_iHover < 0 && i == m_pCombo->GetCurSel());
+      if (marked) pRT->FillSolidRect(&rc, m_crSelBkgnd);
       rc.left += 4;
       const SStringW &text = m_pCombo->m_items[static_cast<size_t>(i)].text;
+      const COLORREF old = pRT->SetTextColor(marked && m_crSelText != CR_INVALID ? m_crSelText : GetTextColor());
       pRT->DrawText(text.c_str(), text.GetLength(), &rc, m_uTextFormat);
+      pRT->SetTextColor(old);
     }
     AfterPaint(pRT, painter);
   }
@@ -71,6 +79,8 @@ class SComboDropList : public SWindow {
   SComboBox *m_pCombo;
   int m_nTop = 0;
   int m_iHover = -1;
+  COLORREF m_crSelBkgnd = RGBA(0xCC, 0xE4, 0xF7, 0xFF);
+  COLORREF m_crSelText = CR_INVALID;  // the list's text colour
 };
 
 // ---- SComboEdit
