@@ -14,6 +14,8 @@
 #include <soui/render/render_cairo.h>
 #include <windows.h>
 
+#include <string>
+
 #include "MainDlg.h"
 #include "ProgramLog.h"
 #include "QXDatabase.h"
@@ -35,6 +37,12 @@ SOUI::IResProvider *CreateProgramResProvider() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  // Without the session link the caller cannot be reached, nor reach us.
+  const std::string linkFault = win32::SessionLinkFault();
+  if (!linkFault.empty()) {
+    LOG(ERROR) << "cannot talk to the caller: " << linkFault;
+    return 0;
+  }
   StartOptions options;
   if (!ReadStartOptions(GetCommandLineW(), &options)) return 0;
   HANDLE instanceMutex = ClaimInstance(options.key, options.caller);

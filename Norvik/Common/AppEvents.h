@@ -107,7 +107,7 @@ NORVIK_EVENT(EventDrawOrderDeleteAll, 10000020, L"on_draw_order_delete_all",
              SOUI::SStringW m_contractKey;)
 NORVIK_EVENT(EventConDBClick, 10000021, L"on_con_dbclick")
 NORVIK_EVENT(EventConDel, 10000022, L"on_con_del",
-             int32_t m_id = 0;)  // the conditional order's id
+             int64_t m_id = 0;)  // the conditional order's id
 NORVIK_EVENT(EventOrderDbClick, 10000063, L"on_event_order_dbclick")
 
 // ---- Trade-session events (async) ----

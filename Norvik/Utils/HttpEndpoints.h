@@ -119,8 +119,8 @@ std::string RequestConditionAdd(const std::wstring &token, const std::wstring &e
                                 const std::wstring &commodityNo, const std::wstring &contractNo, int orderType,
                                 int timeInForce, int orderSide, double orderPrice, int orderQty, int positionEffect,
                                 int priceType, int conditionType, double conditionPrice);
-std::string RequestConditionUpdate(const std::wstring &token, int id, int orderType, int timeInForce, int orderSide,
+std::string RequestConditionUpdate(const std::wstring &token, int64_t id, int orderType, int timeInForce, int orderSide,
                                    double orderPrice, int orderQty, int positionEffect, int priceType,
                                    int conditionType, double conditionPrice);
-std::string RequestConditionDel(const std::wstring &token, int id);
+std::string RequestConditionDel(const std::wstring &token, int64_t id);
 std::string RequestConditionQry(const std::wstring &token);

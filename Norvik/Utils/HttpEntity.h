@@ -131,8 +131,8 @@ class CTJDHttpEntity : public CHttpHttpEntity {
   CTJDHttpEntity();
   ~CTJDHttpEntity() override;
 
-  void SetId(int id) { m_Id = id; }
-  int GetConditionId() const { return m_Id; }
+  void SetId(int64_t id) { m_Id = id; }
+  int64_t GetConditionId() const { return m_Id; }
   void SetExchangeNo(std::wstring value) { m_ExchangeNo = std::move(value); }
   std::wstring GetExchangeNo() const { return m_ExchangeNo; }
   NORVIK_ENTITY_VALUE(int, CommodityType)
@@ -151,7 +151,7 @@ class CTJDHttpEntity : public CHttpHttpEntity {
   NORVIK_ENTITY_VALUE(double, ConditionPrice)
 
  private:
-  int m_Id = 0;
+  int64_t m_Id = 0;  // the server's ids outgrow 32 bits
   std::wstring m_ExchangeNo;
   std::wstring m_CommodityNo;
   std::wstring m_ContractNo;

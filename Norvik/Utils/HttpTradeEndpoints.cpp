@@ -328,11 +328,11 @@ std::string RequestConditionAdd(const std::wstring &token, const std::wstring &e
                                                              .Text());
 }
 
-std::string RequestConditionUpdate(const std::wstring &token, int id, int orderType, int timeInForce, int orderSide,
+std::string RequestConditionUpdate(const std::wstring &token, int64_t id, int orderType, int timeInForce, int orderSide,
                                    double orderPrice, int orderQty, int positionEffect, int priceType,
                                    int conditionType, double conditionPrice) {
   return PostWithToken("/v1/order/condition/update", token, HttpBody()
-                                                                .Int("Id", id)
+                                                                .Int64("Id", id)
                                                                 .Int("OrderType", orderType)
                                                                 .Int("TimeInForce", timeInForce)
                                                                 .Int("OrderSide", orderSide)
@@ -345,8 +345,8 @@ std::string RequestConditionUpdate(const std::wstring &token, int id, int orderT
                                                                 .Text());
 }
 
-std::string RequestConditionDel(const std::wstring &token, int id) {
-  return PostWithToken("/v1/order/condition/del", token, HttpBody().Int("Id", id).Text());
+std::string RequestConditionDel(const std::wstring &token, int64_t id) {
+  return PostWithToken("/v1/order/condition/del", token, HttpBody().Int64("Id", id).Text());
 }
 
 std::string RequestConditionQry(const std::wstring &token) {

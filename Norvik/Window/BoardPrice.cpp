@@ -35,6 +35,8 @@ bool BestLevel(const google::protobuf::RepeatedPtrField<quote::ApplyPrice> &queu
 
 // _wtof's reading, told apart from a text that does not start with a
 // number (which _wtof would read as 0).
+}  // namespace
+
 bool ReadTypedPrice(const wchar_t *text, double *price) {
   if (text == nullptr) return false;
   wchar_t *end = nullptr;
@@ -43,8 +45,6 @@ bool ReadTypedPrice(const wchar_t *text, double *price) {
   *price = value;
   return true;
 }
-
-}  // namespace
 
 int SideQuoteField(const wchar_t *selectedMode, int side) {
   const bool buy = side == 'B';

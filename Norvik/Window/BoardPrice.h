@@ -34,6 +34,11 @@ int SideQuoteField(const wchar_t *selectedMode, int side);
 // another side in the modes whose field depends on it.
 int CloseQuoteField(const wchar_t *selectedMode, int positionSide);
 
+// The number a typed price starts with (leading white space skipped, the C
+// runtime's wcstod rules); false, leaving `price`, when the text is null,
+// does not start with a number or reads as a number that is not finite.
+bool ReadTypedPrice(const wchar_t *text, double *price);
+
 enum class BoardPriceStatus {
   kPriced,      // price and orderType hold the order's
   kNoQuote,     // the quote the mode reads is missing: stop without a word

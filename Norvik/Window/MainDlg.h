@@ -154,6 +154,12 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // margin query (46, only with a session token and the contract in the
   // local database) and the conditional board's prices.
   void SelectBoardContract(CContract *contract);
+  // Binds the live price texts of the quick board (`priceCombo`
+  // "cbv_quick_price") or the three-key board ("cbv_three_price") to
+  // `contract` (not null), each to the quote field its side takes in the
+  // combo's mode; the three-key close text by the side of the position
+  // selected in mclv_hold, or "--" and no contract without one.
+  void BindBoardPriceTexts(const wchar_t *priceCombo, CContract *contract);
   // Fills `list` (emptied by the caller) with the commodities whose number
   // contains `text`, "number  name" with the commodity row's id as data, and
   // shows it sized to them (20 pixels a row, 25 for one, at most 150);
@@ -187,6 +193,120 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // 'S', or whose effect is not 'O' or 'C', is refused with an error line
   // and goes nowhere.
   void SubmitOrder(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+
+  // ---- conditional orders (MainDlg_Conditional.cpp)
+  // lay_tjd_mairu, lay_tjd_maichu: SubmitConditionOrder with 'B' or 'S'.
+  bool OnTjdBuy(SOUI::EventArgs *event);
+  bool OnTjdSell(SOUI::EventArgs *event);
+  // The conditional board's order of `side`, in this order: stops silently
+  // without edt_tjd_contract; without a trade session says so; stops with
+  // an error log line when the contract is not in the local database;
+  // rounds both prices to the commodity's decimals (a trigger price, or a
+  // limit order's price, that is no number is refused with a message);
+  // refuses a quantity below 1; asks for confirmation, always; then posts
+  // request 49 with the session token. Nothing goes to the followers, and
+  // the board keeps its values.
+  void SubmitConditionOrder(int side);
+  // btn_tjd_reset: order type, quantity 1, price source, comparison, open
+  // and time in force back to their first choices; contract and prices stay.
+  bool OnTjdReset(SOUI::EventArgs *event);
+  // The two price spins: the buddy edit's number plus or minus the tick of
+  // the board's contract in the local database, in the tick's decimals,
+  // without a lower bound; nothing without that contract.
+  bool OnTjdPriceSpinUp(SOUI::EventArgs *event);
+  bool OnTjdPriceSpinDown(SOUI::EventArgs *event);
+  // btn_tjd_update: runs CTjdDlg over the window for the selected order (id
+  // 0 without a selection), then queries the list again, whatever the
+  // dialog's result.
+  bool OnTjdUpdate(SOUI::EventArgs *event);
+  // btn_tjd_del: asks, then posts request 51 for the selected order; nothing
+  // without a selection.
+  bool OnTjdDelete(SOUI::EventArgs *event);
+  // Replies of 49 and 51 that succeeded: the list is queried again.
+  void OnConditionOrderChanged(HttpResult *reply);
+  // Reply of 52: the list's rows become the reply's, every status, newest
+  // first; elements that do not read whole are skipped.
+  void OnConditionOrdersComplete(HttpResult *reply);
+  // ---- order boards' actions (MainDlg_BoardsOrders.cpp), commands of the
+  // buy, sell and close areas and the traditional order button. Each stops
+  // with "交易服务器未连接，请稍后重试！" without a trade session, with an
+  // error line alone for a contract missing from the database, with "下单
+  // 数量不能小于1" for a quantity below 1 and silently for a missing control,
+  // a missing quote or a declined confirmation. Always true.
+  // The quick board: the radios' effect, or with "自动" checked and the
+  // contract held, one confirmation and then closes of the opposite
+  // positions in list order (each up to its whole quantity) and an open of
+  // the rest.
+  bool OnQuickBuy(SOUI::EventArgs *event);
+  bool OnQuickSell(SOUI::EventArgs *event);
+  // The three-key board: opens; the close takes the side opposite to the
+  // selected position and that position's contract ("请选中要平掉的持仓"
+  // without one).
+  bool OnThreeBuy(SOUI::EventArgs *event);
+  bool OnThreeSell(SOUI::EventArgs *event);
+  bool OnThreeClose(SOUI::EventArgs *event);
+  // The traditional board: side and effect from its radios ("请选择买卖方向"
+  // or "请选择开平方向" when one pair has none checked).
+  bool OnTraditionOrder(SOUI::EventArgs *event);
+
+  // ---- order boards' switches (MainDlg_BoardsSwitches.cpp). Always true.
+  // chk_quick_cpauto: the quick radios disabled while it is checked (their
+  // check marks stay), enabled when not; then the boards reload the board
+  // contract. Nothing without the contract edit or the positions list, or
+  // for a contract missing from the database (an error line).
+  bool OnQuickAutoClose(SOUI::EventArgs *event);
+  // The close radios of the quick and traditional boards select "市价" in
+  // their board's price combo; the open radios change nothing.
+  bool OnBoardEffectRadio(SOUI::EventArgs *event);
+  // The three reset buttons, by sender: quantity "1", a typed price replaced
+  // by "对手价" ("limitprice" on) or "市价"; the traditional board also
+  // checks buy and open.
+  bool OnThreeReset(SOUI::EventArgs *event);
+  // The board tab's command: the trade lists' tab on its page 0.
+  bool OnOrderTypeTab(SOUI::EventArgs *event);
+
+  // ---- order boards' contract controls (MainDlg_BoardsContracts.cpp), of
+  // the quick, three-key, traditional and conditional boards; each acts on
+  // the board of the control that fired. Always true.
+  // A text change (code 0x300) of a contract edit: its contract list hidden,
+  // its commodity list refilled with the commodities whose number holds the
+  // trimmed text. Other codes are ignored.
+  bool OnBoardContractChange(SOUI::EventArgs *event);
+  // A contract edit lost the focus: its commodity list hidden.
+  bool OnBoardContractKillFocus(SOUI::EventArgs *event);
+  // A chosen commodity: the contract edit takes the focus, the commodity
+  // list goes, and the contract list shows the commodity's contracts (code,
+  // id as data), sized to them; hidden when there are none.
+  bool OnBoardCategorySelect(SOUI::EventArgs *event);
+  // A chosen contract: shown in the active quote view; while the quote board
+  // is visible, its exchange's tab is checked and pushed.
+  bool OnBoardContractSelect(SOUI::EventArgs *event);
+  // A drop-down button: hides the board's lists when the commodity list is
+  // shown, else offers every commodity.
+  bool OnBoardDropDown(SOUI::EventArgs *event);
+
+  // ---- order boards' quantity and price controls
+  // (MainDlg_BoardsQuantityPrice.cpp), acting on the board of the control
+  // that fired. Always true.
+  // A quantity edit's focus shows its button panel; its loss hides it.
+  bool OnBoardQuantitySetFocus(SOUI::EventArgs *event);
+  bool OnBoardQuantityKillFocus(SOUI::EventArgs *event);
+  // A quantity button: the board's quantity becomes the button's data.
+  bool OnQuantityButton(SOUI::EventArgs *event);
+  // A text change (0x300) in the edit part of the quick or three-key price
+  // combo: a text that is no mode (a typed price) is shown on the board's
+  // price texts, which stop following quotes.
+  bool OnBoardPriceEdit(SOUI::EventArgs *event);
+  // A mode chosen in the quick or three-key price combo: the board's price
+  // texts follow the board contract's quote field of that mode.
+  bool OnBoardPriceMode(SOUI::EventArgs *event);
+  // The price spins (the event names their buddy combo): one tick up or
+  // down from the last price (when the text names a mode) or the typed
+  // price, never below 0, written into the combo as a typed price. Nothing
+  // for a combo that is not a board's or a contract missing from the
+  // database.
+  bool OnPriceSpinUp(SOUI::EventArgs *event);
+  bool OnPriceSpinDown(SOUI::EventArgs *event);
 
   // ---- trade login and trade panels (MainDlg_TradeLogin.cpp)
   // btn_trade, btn_login_quit (and btn_unlock_quit where a layout has one):
@@ -397,7 +517,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
  private:
   const ReplyRoute *FindReplyRoute(int requestId) const;
   void DispatchReply(const ReplyRoute &route, HttpResult *reply);
-  // A message of the reply dispatcher: product title, warning icon.
+  // A warning of the reply dispatcher and the order boards: product title,
+  // warning icon.
   void ShowReplyMessage(const wchar_t *text);
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
@@ -430,6 +551,31 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Both charts' lines for the contracts they show.
   void RedrawPositionLines();
 
+  // Order boards: the steps the boards' actions share. Each false means
+  // "stop"; what the user is told is said per step.
+  // False with "交易服务器未连接，请稍后重试！" without a logged-in session.
+  bool CheckTradeSession();
+  // The contract whose id `contractEdit` carries: from the database (an
+  // error line when it is missing there), then the market tree; or null.
+  CContract *BoardContract(SOUI::SWindow *contractEdit);
+  // The quantity edit's text read as _wtoi does; false silently without the
+  // edit, with "下单数量不能小于1" below 1.
+  bool TakeBoardQuantity(const wchar_t *quantityEdit, int *quantity);
+  // TakeBoardPrice with the text of the combo `priceCombo`; false silently
+  // without the combo.
+  bool TakeComboPrice(const CContract &contract, int side, const wchar_t *priceCombo, double *price,
+                      int *orderType);
+  void ConfirmAndSubmit(const CContract &contract, int side, int effect, int orderType, int quantity, double price);
+  void QuickOrder(int side);
+  void ThreeOpen(int side);
+
+  // Shows a board's drop-down `list` `rows` rows high (20 pixels a row, 25
+  // for one, at most 150) under the contract edit; hides it for none.
+  static void ShowDropList(SOUI::SListBox *list, int rows);
+
+  // Moves the price of the spun combo `comboName` by `ticks` (+1 or -1).
+  void SpinBoardPrice(const wchar_t *comboName, int ticks);
+
   // Trade login, pushes and fund bars.
   void SubscribeTradeLink();
   void UnsubscribeTradeLink();
@@ -458,6 +604,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Selects `page` of the tab control `tabName`; -1 or a missing control
   // changes nothing.
   void SelectTabPage(const wchar_t *tabName, int page);
+  // One spin step (direction +1 or -1) of the conditional board's prices.
+  void StepTjdPrice(SOUI::EventArgs *event, int direction);
   // Fires the command of the first widget of that name, when there is one.
   void ClickButton(const wchar_t *name);
 

@@ -23,6 +23,7 @@
 #include <soui/controls/SRichEdit.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct TickTexts {
   SOUI::SStringW decimals;  // "tksize"
   SOUI::SStringW tick;      // "tick", and the price spins' "step"
 };
+
+TickTexts TickTextsOf(double tickSize) {
+  TickTexts tick;
+  tick.decimals.Format(L"%d", DecimalPlaces(tickSize));
+  tick.tick.Format(L"%.10f", tickSize);
+  return tick;
+}
 
 // Rows of a commodity or contract drop-down, and its height limits.
 constexpr int kDropRowHeight = 20;
@@ -106,51 +114,21 @@ void FireReset(SOUI::SWindow *root, const wchar_t *name) {
   if (SOUI::SWindow *reset = root->FindChildByName(name)) reset->FireCommand();
 }
 
-// Shows `list` `rows` rows high (within the drop-down limits) under the
-// contract edit, or hides it when there are none.
-void ShowDropList(SOUI::SListBox *list, int rows) {
-  if (rows == 0) {
-    list->SetVisible(FALSE);
-    return;
-  }
-  const int height = rows == 1 ? kDropSingleRowHeight : std::min(rows * kDropRowHeight, kDropMaxHeight);
-  SOUI::SStringW pos;
-  pos.Format(L"43,41,@154,@%d", height);
-  list->SetAttribute(L"pos", pos);
-  list->SetVisible(TRUE);
-}
-
 }  // namespace
 
 void CMainDlg::SelectBoardContract(CContract *contract) {
   const CContractInfo info = contract->m_info;
   const double tickSize = info.m_commodity.m_tickSize;
-  TickTexts tick;
-  tick.decimals.Format(L"%d", DecimalPlaces(tickSize));
-  tick.tick.Format(L"%.10f", tickSize);
+  const TickTexts tick = TickTextsOf(tickSize);
 
   WriteContractEdit(this, L"edt_quick_contract", info);
-  BindBuySellTexts(this, kQuickTexts, contract, tick);
+  BindBoardPriceTexts(kQuickTexts.priceCombo, contract);
   SetSpinStep(this, L"spn_quick_price", tick);
   FireReset(this, L"btn_quick_reset");
 
   WriteContractEdit(this, L"edt_three_contract", info);
-  BindBuySellTexts(this, kThreeTexts, contract, tick);
+  BindBoardPriceTexts(kThreeTexts.priceCombo, contract);
   SetSpinStep(this, L"spn_three_price", tick);
-  if (auto *closeText = FindChildByName2<CQuoteText>(L"txt_three_pingcang")) {
-    const int selected = m_holdList != nullptr ? m_holdList->GetSel() : -1;
-    if (selected < 0) {
-      closeText->ClearQuoteContract();
-      closeText->SetWindowText(L"--");
-      closeText->Invalidate();
-    } else {
-      const std::optional<SOUI::SStringW> mode = SelectedMode(this, kThreeTexts.priceCombo);
-      CPositionRecord position;
-      if (mode.has_value() && m_holdsAdapter != nullptr) m_holdsAdapter->GetRow(selected, position);
-      BindPriceText(this, L"txt_three_pingcang", contract, CloseQuoteField(ModeText(mode), position.Key.MatchSide),
-                    tick);
-    }
-  }
   FireReset(this, L"btn_three_reset");
 
   WriteContractEdit(this, L"edt_tradition_contract", info);
@@ -196,4 +174,37 @@ void CMainDlg::FillCommodityList(SOUI::SListBox *list, const SOUI::SStringW &tex
     list->AddString(entry, -1, static_cast<LPARAM>(commodity.m_id));
   }
   ShowDropList(list, static_cast<int>(commodities.size()));
+}
+
+void CMainDlg::ShowDropList(SOUI::SListBox *list, int rows) {
+  if (rows == 0) {
+    list->SetVisible(FALSE);
+    return;
+  }
+  const int height = rows == 1 ? kDropSingleRowHeight : std::min(rows * kDropRowHeight, kDropMaxHeight);
+  SOUI::SStringW pos;
+  pos.Format(L"43,41,@154,@%d", height);
+  list->SetAttribute(L"pos", pos);
+  list->SetVisible(TRUE);
+}
+
+void CMainDlg::BindBoardPriceTexts(const wchar_t *priceCombo, CContract *contract) {
+  const BoardPriceTexts &board = std::wcscmp(priceCombo, kQuickTexts.priceCombo) == 0 ? kQuickTexts : kThreeTexts;
+  const TickTexts tick = TickTextsOf(contract->m_info.m_commodity.m_tickSize);
+  BindBuySellTexts(this, board, contract, tick);
+  if (&board != &kThreeTexts) return;
+  if (auto *closeText = FindChildByName2<CQuoteText>(L"txt_three_pingcang")) {
+    const int selected = m_holdList != nullptr ? m_holdList->GetSel() : -1;
+    if (selected < 0) {
+      closeText->ClearQuoteContract();
+      closeText->SetWindowText(L"--");
+      closeText->Invalidate();
+    } else {
+      const std::optional<SOUI::SStringW> mode = SelectedMode(this, kThreeTexts.priceCombo);
+      CPositionRecord position;
+      if (mode.has_value() && m_holdsAdapter != nullptr) m_holdsAdapter->GetRow(selected, position);
+      BindPriceText(this, L"txt_three_pingcang", contract, CloseQuoteField(ModeText(mode), position.Key.MatchSide),
+                    tick);
+    }
+  }
 }

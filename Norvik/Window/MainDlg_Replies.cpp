@@ -100,9 +100,15 @@ std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
        .refusalPrefix = nullptr,
        .onSuccess = &CMainDlg::OnContractMarginReply,
        .onRefusal = &CMainDlg::OnContractMarginReply},
-      {.id = ConditionAdd, .timeoutText = L"条件单添加超时，请检查网络是否正常"},
-      {.id = ConditionDel, .timeoutText = L"删除条件单超时，请检查网络是否正常"},
-      {.id = ConditionQry, .timeoutText = L"条件单查询超时，请检查网络是否正常"},
+      {.id = ConditionAdd,
+       .timeoutText = L"条件单添加超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnConditionOrderChanged},
+      {.id = ConditionDel,
+       .timeoutText = L"删除条件单超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnConditionOrderChanged},
+      {.id = ConditionQry,
+       .timeoutText = L"条件单查询超时，请检查网络是否正常",
+       .onSuccess = &CMainDlg::OnConditionOrdersComplete},
   };
   return kRoutes;
 }

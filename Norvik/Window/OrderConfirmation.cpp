@@ -27,14 +27,47 @@ const wchar_t *OrderTypeText(int orderType) {
   return L"未知";
 }
 
-// One row of the confirmation: a label and its value, as the dialog's body
-// builds them.
-void AppendRow(std::wstring &content, const wchar_t *label, const std::wstring &value) {
+// A label starting a row, and a value 20 pixels right of the element
+// before it, as the dialog's body builds them.
+void AppendLabel(std::wstring &content, const wchar_t *label) {
   content += L"<text pos=\"0,[0,@80,@25\">";
   content += label;
-  content += L"</text><text pos=\"[20,{0\" height=\"25\">";
-  content += XmlEscaped(value);
   content += L"</text>";
+}
+
+void AppendValueMarkup(std::wstring &content, const std::wstring &markup) {
+  content += L"<text pos=\"[20,{0\" height=\"25\">";
+  content += markup;
+  content += L"</text>";
+}
+
+// One row of the confirmation: a label and its value.
+void AppendRow(std::wstring &content, const wchar_t *label, const std::wstring &value) {
+  AppendLabel(content, label);
+  AppendValueMarkup(content, XmlEscaped(value));
+}
+
+std::wstring Printed(const std::wstring &format, double value) {
+  SOUI::SStringW text;
+  text.Format(format.c_str(), value);
+  return text.c_str();
+}
+
+const wchar_t *PriceSourceText(int priceType) {
+  switch (priceType) {
+    case 1: return L"最新价";
+    case 2: return L"买价";
+    case 3: return L"卖价";
+  }
+  return L"";
+}
+
+const wchar_t *ComparisonMarkup(int conditionType) {
+  switch (conditionType) {
+    case 1: return L"&gt;=";
+    case 2: return L"&lt;=";
+  }
+  return L"";
 }
 
 }  // namespace
@@ -57,3 +90,20 @@ std::wstring OrderConfirmationContent(const CContract &contract, int side, int e
   return content;
 }
 
+std::wstring ConditionOrderConfirmationContent(const ConditionOrderDraft &draft, const std::wstring &priceFormat) {
+  std::wstring content;
+  AppendRow(content, L"合约代码:", draft.contractCode);
+  AppendRow(content, L"合约名称:", draft.contractName);
+  AppendRow(content, L"下单价格:", draft.orderType == 49 ? L"市价" : L"限价");
+  AppendRow(content, L"委托价格:", Printed(priceFormat, draft.orderPrice));
+  AppendRow(content, L"有效日期:", draft.timeInForce == 1 ? L"当日有效" : L"永久有效");
+  AppendLabel(content, L"触发价格:");
+  AppendValueMarkup(content, std::wstring(L"当") + PriceSourceText(draft.priceType) +
+                                 ComparisonMarkup(draft.conditionType) + Printed(priceFormat, draft.conditionPrice));
+  AppendValueMarkup(content, draft.positionEffect == 'C' ? L"平仓" : L"开仓");
+  AppendValueMarkup(content, draft.side == 'S' ? L"卖出" : L"买入");
+  SOUI::SStringW quantity;
+  quantity.Format(L" %d手", draft.quantity);
+  AppendValueMarkup(content, quantity.c_str());
+  return content;
+}

@@ -54,6 +54,30 @@ void ReadOrder(ReplyObjectReader &reader, COrderRow &row) {
   reader.Real("CommodityTickSize", row.CommodityTickSize);
 }
 
+void ReadConditionOrder(ReplyObjectReader &reader, CConditionOrderRow &row) {
+  reader.Int64("Id", row.Id);
+  reader.Text("ConditionOrderNo", row.ConditionOrderNo);
+  reader.Text("ExchangeNo", row.ExchangeNo);
+  reader.Int("CommodityType", row.CommodityType);
+  reader.Text("CommodityNo", row.CommodityNo);
+  reader.Text("ContractNo", row.ContractNo);
+  reader.Text("ContractName", row.ContractName);
+  reader.Text("ContractShortName", row.ContractShortName);
+  reader.Int("PriceType", row.PriceType);
+  reader.Int("ConditionType", row.ConditionType);
+  reader.Real("ConditionPrice", row.ConditionPrice);
+  reader.Int("OrderType", row.OrderType);
+  reader.Int("TimeInForce", row.TimeInForce);
+  reader.Int("OrderSide", row.OrderSide);
+  reader.Int("PositionEffect", row.PositionEffect);
+  reader.Real("OrderPrice", row.OrderPrice);
+  reader.Int("OrderQty", row.OrderQty);
+  reader.Int("Status", row.Status);
+  reader.Text("SubmitResultsMsg", row.SubmitResultsMsg);
+  reader.Text("CreateAt", row.CreateAt);
+  reader.Text("UpdateAt", row.UpdateAt);
+}
+
 // The rows of "data" that read whole, newest first by `time`. The keys are
 // sorted, not the rows, so that each row is moved once.
 template <class Row, class Read, class Time>
@@ -95,4 +119,9 @@ std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply) {
 
 std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply) {
   return ReadNewestFirst<COrderRow>(reply, "orders", ReadOrder, [](const COrderRow &row) -> const SOUI::SStringW & { return row.CreateTime; });
+}
+
+std::vector<CConditionOrderRow> ReadConditionOrderRows(const nlohmann::json &reply) {
+  return ReadNewestFirst<CConditionOrderRow>(reply, "conditional orders", ReadConditionOrder,
+                                             [](const CConditionOrderRow &row) -> const SOUI::SStringW & { return row.CreateAt; });
 }

@@ -1,5 +1,5 @@
-// Reading the trade-list replies of today's fills and of the two order
-// queries into list rows, newest first.
+// Reading the trade-list replies of today's fills, of the two order
+// queries and of the conditional-order query into list rows, newest first.
 //
 // Each element of the reply's "data" must carry every key of its record
 // with its JSON type (see ReplyObjectReader); an element that does not is
@@ -11,6 +11,7 @@
 
 #include "Window/Adapter/DealsMcAdapter.h"
 #include "Window/Adapter/OrdersMcAdapter.h"
+#include "Window/Adapter/TjdAdapter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,3 +22,5 @@
 std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply);
 // Today's or the cancellable orders (requests 14 and 15), by "CreateTime".
 std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply);
+// The conditional orders (request 52), every status, by "CreateAt".
+std::vector<CConditionOrderRow> ReadConditionOrderRows(const nlohmann::json &reply);

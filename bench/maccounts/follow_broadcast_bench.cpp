@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Window/MAccounts/AccountNodifyManager.h"
-#include "maccounts/counting_front.h"
+#include "maccounts/counting_followers.h"
 
 namespace {
 
@@ -27,39 +27,19 @@ void BM_BroadcastOrderToTenFollowers(benchmark::State &state) {
   if (mkdtemp(folder) != nullptr) FLAGS_log_dir = folder;
   if (!google::IsGoogleLoggingInitialized()) google::InitGoogleLogging("follow_broadcast_bench");
 
-  std::vector<std::unique_ptr<CountingFront>> fronts;
-  for (int i = 0; i < kFollowers; ++i) {
-    fronts.push_back(std::make_unique<CountingFront>());
-    CAccountRecord account;
-    account.m_id = i + 1;
-    account.m_address = L"127.0.0.1";
-    account.m_port = fronts.back()->Port();
-    account.m_account = L"F" + std::to_wstring(i + 1);
-    account.m_password = L"pw";
-    AccountNodifyAdd(account);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  auto allLoggedIn = [] {
-    for (int id = 1; id <= kFollowers; ++id)
-      if (!AccountNodifyFind(id)->IsLoggedIn()) return false;
-    return true;
-  };
-  while (!allLoggedIn() && std::chrono::steady_clock::now() < deadline) {
-  }
-  if (!allLoggedIn()) {
+  const CountingFollowers followers(kFollowers, [] {});
+  if (!followers.AllLoggedIn()) {
     state.SkipWithError("the followers did not log in");
   } else {
     AccountNodifySetFollow(true);
-    const CFollowOrderRecord record =
-        MakeFollowOrderRecord(L"SHFE", L"rb", L"2410", 'F', '2', 'B', 3561.0, 1, 'O');
+    const CFollowOrderRecord record = MakeFollowOrderRecord(L"SHFE", L"rb", L"2410", 'F', '2', 'B', 3561.0, 1, 'O');
     std::vector<double> uiMicros, arrivalMicros;
     for (auto _ : state) {
       const long before = CountingFront::g_arrived.load(std::memory_order_acquire);
       const auto start = std::chrono::steady_clock::now();
       AccountNodifyBroadcastOrder(record);
       const auto returned = std::chrono::steady_clock::now();
-      while (CountingFront::g_arrived.load(std::memory_order_acquire) < before + kFollowers) {
-      }
+      while (CountingFront::g_arrived.load(std::memory_order_acquire) < before + kFollowers) {}
       const auto arrived = std::chrono::steady_clock::now();
       const std::chrono::duration<double> took = arrived - start;
       state.SetIterationTime(took.count());
@@ -71,8 +51,6 @@ void BM_BroadcastOrderToTenFollowers(benchmark::State &state) {
     state.counters["arrival_median_us"] = Percentile(arrivalMicros, 50);
     state.counters["arrival_p99_us"] = Percentile(arrivalMicros, 99);
   }
-  AccountNodifySetFollow(false);
-  for (int id = 1; id <= kFollowers; ++id) AccountNodifyRemove(id);
 }
 BENCHMARK(BM_BroadcastOrderToTenFollowers)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -60,7 +60,7 @@ std::unique_ptr<CHttpHttpEntity> MakeOrder() {
 
 std::unique_ptr<CHttpHttpEntity> MakeCondition() {
   auto e = std::make_unique<CTJDHttpEntity>();
-  e->SetId(77);
+  e->SetId((int64_t{1} << 32) + 77);  // the server's ids outgrow 32 bits
   e->SetExchangeNo(L"DCE");
   e->SetCommodityType('F');
   e->SetCommodityNo(L"m");
@@ -220,8 +220,8 @@ const Case kCases[] = {
     {48, MakeTemplate, kTrade, "/v1/order/update", true, R"({"OrderId":")" P1 R"(","NewPrice":12.0})"},
     {49, MakeCondition, kTrade, "/v1/order/condition/add", true,
      R"({"ExchangeNo":"DCE","CommodityType":70,"CommodityNo":"m","ContractNo":"2105",)" CONDITION_VALUES "}"},
-    {50, MakeCondition, kTrade, "/v1/order/condition/update", true, R"({"Id":77,)" CONDITION_VALUES "}"},
-    {51, MakeCondition, kTrade, "/v1/order/condition/del", true, R"({"Id":77})"},
+    {50, MakeCondition, kTrade, "/v1/order/condition/update", true, R"({"Id":4294967373,)" CONDITION_VALUES "}"},
+    {51, MakeCondition, kTrade, "/v1/order/condition/del", true, R"({"Id":4294967373})"},
     {52, MakeTemplate, kTrade, "/v1/order/condition/qry", true, ""},
     {53, MakeTemplate, kManagement, "/v1/software/get/update", false, R"({"Platform":5})"},
 };

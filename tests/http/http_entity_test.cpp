@@ -79,9 +79,9 @@ TEST(HttpEntityTest, SettersAndGettersRoundTrip) {
   EXPECT_STREQ(order.GetToken(), L"tok");
 
   CTJDHttpEntity tjd;
-  tjd.SetId(17);
+  tjd.SetId((int64_t{1} << 32) + 17);
   tjd.SetContractNo(L"2101");
-  EXPECT_EQ(tjd.GetConditionId(), 17);
+  EXPECT_EQ(tjd.GetConditionId(), (int64_t{1} << 32) + 17);
   EXPECT_NE(tjd.GetId(), 17);  // the serial number stays apart from the server id
   EXPECT_EQ(tjd.GetContractNo(), L"2101");
 

@@ -16,6 +16,7 @@
 #include "controls/QuoteText.h"
 #include "controls/SpinButtonEx.h"
 
+#include "mainwnd/positions_reply.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/SComboBox.h>
@@ -38,18 +39,6 @@ constexpr const wchar_t *kBoundTexts[] = {L"txt_quick_mairu", L"txt_quick_maichu
 constexpr const wchar_t *kDropDowns[] = {L"lstb_quick_category",     L"lstb_quick_contract", L"lstb_three_category",
                                          L"lstb_three_contract",     L"lstb_tradition_category",
                                          L"lstb_tradition_contract", L"lstb_tjd_category",   L"lstb_tjd_contract"};
-
-// One position of the positions reply (request 16).
-std::string PositionJson(const char *positionNo, const char *exchangeNo, const char *contractNo, int side, int qty,
-                         const char *commodityNo = "cu") {
-  return std::string(R"({"PositionNo":")") + positionNo + R"(","ExchangeNo":")" + exchangeNo +
-         R"(","CommodityType":70,"CommodityNo":")" + commodityNo + R"(","ContractNo":")" + contractNo +
-         R"(","MatchSide":)" + std::to_string(side) +
-         R"(,"CommodityTickSize":10.0,"ContractSize":5,"ContractName":"沪铜","ContractCode":"cu",)"
-         R"("PositionPrice":70000.0,"PositionQty":)" + std::to_string(qty) + R"(,"AvailableQty":1,)"
-         R"("PositionEffect":79,"PreClose":70000.0,"TradeCurrency":"CNY","MarginValue":100.0,"FeeValue":1.0,)"
-         R"("PositionProfit":0.0,"TradeTime":"2026-12-16 9:00:00","CreateTime":"2026-12-16 9:00:00"})";
-}
 
 // Records the commands of the widgets it listens to, by sender name.
 struct CommandLog {

@@ -121,7 +121,8 @@ TEST_F(ReplyDispatcherTest, EveryIdWithAnEmptyReplyARefusalAndASuccess) {
     EXPECT_EQ(ShownTexts(), refused);
     PostReply(id, kAccepted);
     EXPECT_EQ(ShownTexts(), accepted);
-    EXPECT_TRUE(m_requests.TakeIds().empty());  // no query is repeated
+    // Only an added or deleted conditional order has its list queried again.
+    EXPECT_EQ(m_requests.TakeIds(), id == 49 || id == 51 ? std::vector<int>{52} : std::vector<int>{});
   }
 }
 

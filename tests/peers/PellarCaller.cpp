@@ -1,5 +1,6 @@
 #include "peers/PellarCaller.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,7 +30,8 @@ std::wstring PellarCaller::CommandLine(const std::wstring &key, const std::wstri
          account + L"]";
 }
 
-pid_t PellarCaller::Start(const std::string &program, const std::wstring &arguments) {
+pid_t PellarCaller::Start(const std::string &program, const std::wstring &arguments,
+                          const std::vector<std::string> &environment, const std::string &errorFile) {
   std::vector<std::string> words{program};
   std::istringstream split(WideToMultiByte(CP_UTF8, arguments.c_str()));
   for (std::string word; split >> word;) words.push_back(word);
@@ -37,15 +39,27 @@ pid_t PellarCaller::Start(const std::string &program, const std::wstring &argume
   for (std::string &word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  std::vector<std::string> environment;
+  std::vector<std::string> variables = environment;
+  auto replaced = [&](const char *variable) {
+    const size_t name = std::strcspn(variable, "=") + 1;
+    for (const std::string &given : environment)
+      if (given.compare(0, name, variable, name) == 0) return true;
+    return std::strncmp(variable, "DISPLAY=", 8) == 0;
+  };
   for (char **e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0) environment.push_back(*e);
+    if (!replaced(*e)) variables.push_back(*e);
   std::vector<char *> envp;
-  for (std::string &e : environment) envp.push_back(e.data());
+  for (std::string &e : variables) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
   m_children.push_back(pid);
   return pid;
 }
@@ -106,6 +120,9 @@ LRESULT PellarCaller::HandleMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
     m_received.push_back(
         CopyData{wParam, data->dwData, data->cbData, data->lpData != nullptr, win32::GetMessageSenderProcessId()});
   }
+  // A copy: the handler may send, and receive, further messages.
+  const CopyData received = m_received.back();
+  if (m_onCopyData) m_onCopyData(received);
   return 0;
 }
 

@@ -38,8 +38,11 @@ class PellarCaller : public win32::IMessageHandler {
   std::wstring CommandLine(const std::wstring &key, const std::wstring &account) const;
 
   // Starts `program` with the words of `arguments` (no shell), without an X
-  // display so that its windows stay off screen. The process id, or -1.
-  pid_t Start(const std::string &program, const std::wstring &arguments);
+  // display so that its windows stay off screen. `environment` ("NAME=value")
+  // replaces or adds variables; `errorFile`, when given, receives its
+  // standard error. The process id, or -1.
+  pid_t Start(const std::string &program, const std::wstring &arguments,
+              const std::vector<std::string> &environment = {}, const std::string &errorFile = "");
   // Runs this thread's messages until the process ends or `timeoutMs`
   // passes: its exit code, -1 on time-out, 128 + n when killed by signal n.
   int WaitExit(pid_t pid, DWORD timeoutMs);
@@ -59,6 +62,10 @@ class PellarCaller : public win32::IMessageHandler {
   void DestroyWindow();
   const std::vector<CopyData> &Received() const { return m_received; }
 
+  // Runs inside each WM_COPYDATA the window receives, once it is recorded,
+  // while the sender still waits for the answer.
+  void OnCopyData(std::function<void(const CopyData &)> handler) { m_onCopyData = std::move(handler); }
+
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -66,6 +73,7 @@ class PellarCaller : public win32::IMessageHandler {
   std::vector<CopyData> m_received;
   size_t m_helloSeen = 0;  // m_received before this index is looked at by WaitHello
   std::vector<pid_t> m_children;
+  std::function<void(const CopyData &)> m_onCopyData;
 };
 
 }  // namespace peers

@@ -1,111 +1,17 @@
-// The Pellar program as its caller sees it: started by a caller window of
+// The Pellar program as its caller sees it: started by caller windows of
 // this test process, each instance in a program folder of its own, its
 // followers on CTP-protocol test fronts.
-#include <unistd.h>
 #include <signal.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "BridgeProtocol.h"
-#include "QXDatabase.h"
-#include "Utils/ProgramPath.h"
-#include "Window/MAccounts/FollowOrderRecord.h"
-#include "maccounts/follow_front.h"
-#include "peers/PellarCaller.h"
+#include "Utils/Encoding.h"
+#include "program_fixture.h"
 #include "support/private_runtime_folder.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
 PrivateRuntimeFolder g_runtimeFolder;
-
-// Bounds, not sleeps: a start under a loaded machine can take seconds.
-constexpr DWORD kWaitMs = 30000;
-// How long a message that must change nothing is given to arrive.
-constexpr DWORD kQuietMs = 300;
-
-WPARAM Code(BridgeCommand command) { return static_cast<WPARAM>(command); }
-
-// Instance keys name machine-wide mutexes: each test process takes its own,
-// so tests running side by side never hand their callers to each other.
-std::wstring InstanceKey(const wchar_t *name) { return name + (L"-" + std::to_wstring(getpid())); }
-
-std::string ReadText(const std::filesystem::path &path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class PellarProgramTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { SetUpFollowTestProcess(); }
-
-  PellarProgramTest() {
-    std::filesystem::copy_file(PELLAR_PROGRAM, m_program);
-    for (auto &front : m_fronts) front->AddTwoMarkets();
-  }
-  ~PellarProgramTest() override { OverrideProgramFilePath(L""); }
-
-  // Stores follower accounts in the program folder's User/7001/data.db, one
-  // per front.
-  void StoreFollowers() {
-    OverrideProgramFilePath(m_folder.WidePath() + L"Pellar");
-    CQXDatabase &db = *CQXDatabase::GetInstance();
-    ASSERT_TRUE(db.Open(L"7001"));
-    for (size_t i = 0; i < m_fronts.size(); ++i) {
-      CAccountRecord account;
-      account.m_address = L"127.0.0.1";
-      account.m_port = m_fronts[i]->Port();
-      account.m_account = L"F" + std::to_wstring(i + 1);
-      account.m_password = L"secret-" + std::to_wstring(i + 1);
-      account.m_nickname = L"跟单";
-      ASSERT_GT(db.InsertAccount(account), 0);
-    }
-  }
-
-  pid_t Start(peers::PellarCaller &caller, const std::wstring &key = InstanceKey(L"k1")) {
-    return caller.Start(m_program, caller.CommandLine(key, L"7001"));
-  }
-
-  std::vector<std::filesystem::path> LogFiles() const {
-    std::vector<std::filesystem::path> files;
-    std::error_code ignored;
-    for (const auto &entry : std::filesystem::directory_iterator(m_folder.File("Log"), ignored))
-      if (!entry.is_symlink()) files.push_back(entry.path());
-    return files;
-  }
-
-  std::vector<echoStruct::CThostFtdcInputOrderField> Orders(size_t front) const {
-    std::vector<echoStruct::CThostFtdcInputOrderField> orders;
-    for (const auto &request : m_fronts[front]->Requests(kCtpReqOrderInsert))
-      orders.push_back(FollowFront::Body<echoStruct::CThostFtdcInputOrderField>(request));
-    return orders;
-  }
-
-  static std::vector<unsigned char> Record(int side, int quantity) {
-    std::vector<unsigned char> bytes(kFollowOrderRecordSize);
-    EncodeFollowOrderRecord(MakeFollowOrderRecord(L"SHFE", L"rb", L"2305", 'F', '2', side, 3500, quantity, 'O'),
-                            bytes.data());
-    return bytes;
-  }
-
-  ScratchFolder m_folder{"pellar-program"};
-  const std::string m_program = m_folder.File("Pellar");
-  std::vector<std::unique_ptr<FollowFront>> m_fronts = [] {
-    std::vector<std::unique_ptr<FollowFront>> made;
-    for (int i = 0; i < 2; ++i) made.push_back(std::make_unique<FollowFront>());
-    return made;
-  }();
-};
 
 TEST_F(PellarProgramTest, BadStartsEndAtOnceWithoutAWindow) {
   peers::PellarCaller caller;
@@ -138,12 +44,10 @@ TEST_F(PellarProgramTest, BadStartsEndAtOnceWithoutAWindow) {
 // handle, signs every stored account in and logs the start; the caller's
 // commands then reach the followers, and Exit ends Pellar with the loop's 0.
 TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
-  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
   peers::PellarCaller caller;
-  const pid_t pid = Start(caller);
-  ASSERT_GT(pid, 0);
-  const HWND bridge = caller.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
   ASSERT_EQ(caller.Received().size(), 1u);
   const auto &hello = caller.Received()[0];
   EXPECT_EQ(hello.code, Code(BridgeCommand::Hello));
@@ -154,27 +58,27 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
   DWORD owner = 0;
   GetWindowThreadProcessId(bridge, &owner);
   EXPECT_EQ(owner, static_cast<DWORD>(pid));
-  for (auto &front : m_fronts) ASSERT_TRUE(front->WaitRequests(kCtpReqQryInstrument, 1));
 
-  // Switched on, every follower places each order once, in the order sent;
-  // a short record, a null lParam and an unknown code change nothing.
-  const auto first = Record('B', 1), second = Record('S', 2);
+  // Switched on, every follower places each order once, in the order sent.
+  // Between the two, records no front can take (a side other than 'B' or
+  // 'S', one byte short or long for each follow command), a null lParam and
+  // an unknown code change nothing: anything they sent would reach the
+  // fronts before the second order.
+  const auto first = Record('B', 1), second = Record('S', 2), unknownSide = Record('X', 5);
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1), 0);
-  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), first.data(), kFollowOrderRecordSize - 1), 0);
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), first.data(), kFollowOrderRecordSize), 0);
-  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), second.data(), kFollowOrderRecordSize), 0);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), unknownSide.data(), kFollowOrderRecordSize), 0);
+  for (BridgeCommand command : {BridgeCommand::FollowOrder, BridgeCommand::FollowReverse, BridgeCommand::FollowCancel}) {
+    for (DWORD size : {kFollowOrderRecordSize - 1, kFollowOrderRecordSize + 1}) {
+      SCOPED_TRACE(testing::Message() << "code " << Code(command) << ", " << size << " bytes");
+      EXPECT_EQ(caller.Send(bridge, Code(command), first.data(), size), 0);
+    }
+  }
   EXPECT_EQ(caller.SendWithoutData(bridge, Code(BridgeCommand::FollowOrder)), 1);
   EXPECT_EQ(caller.Send(bridge, 42, nullptr, 0), 0);
-  for (size_t i = 0; i < m_fronts.size(); ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_TRUE(m_fronts[i]->WaitRequests(kCtpReqOrderInsert, 2));
-    const auto orders = Orders(i);
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].direction(), '0');
-    EXPECT_EQ(orders[0].volumetotaloriginal(), 1);
-    EXPECT_EQ(orders[1].direction(), '1');
-    EXPECT_EQ(orders[1].volumetotaloriginal(), 2);
-  }
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), second.data(), kFollowOrderRecordSize), 0);
+  ExpectOrders({{'0', 1}, {'1', 2}});
+  for (auto &front : m_fronts) EXPECT_TRUE(front->Requests(kCtpReqQryOrder).empty()) << "no cancel was taken";
 
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
@@ -188,6 +92,92 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
   }
   EXPECT_NE(log.find("多账号程序启动 初始关联账号:7001"), std::string::npos) << log;
   EXPECT_EQ(log.find("secret-"), std::string::npos) << "no log line holds a follower's password";
+}
+
+TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+
+  const auto reverse = Bytes(MakeFollowReverseRecord(L"SHFE", L"rb", L"2305", 'F', 'S', 4));
+  const auto cancel = Record('B', 1);
+  caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowReverse), reverse.data(), kFollowOrderRecordSize), 0);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowCancel), cancel.data(), kFollowOrderRecordSize), 0);
+  // The reverse opens the new side (no position to close); the cancel
+  // looks the order up first.
+  for (auto &front : m_fronts) ASSERT_TRUE(front->WaitRequests(kCtpReqQryOrder, 1));
+  ExpectOrders({{'0', 4}});
+
+  // Exit needs no caller window, only the caller's process.
+  caller.DestroyWindow();
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  EXPECT_EQ(Occurrences(LogText(), WideToAnsi(L"收到撤单请求")), 1);
+}
+
+// The follow work runs after the caller's send has returned, in the order
+// the commands came. A caller handling Pellar's Hello after a hand-over
+// sends while Pellar itself still waits: its commands are answered at once,
+// so the switch it turns on last is already on when the two orders it sent
+// before are followed.
+TEST_F(PellarProgramTest, FollowCommandsRunAfterTheCallersSendReturnedInTheirOrder) {
+  peers::PellarCaller first;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(first, &pid, &bridge));
+  first.DestroyWindow();
+
+  peers::PellarCaller next;
+  const auto buy = Record('B', 1), sell = Record('S', 2);
+  std::vector<LRESULT> answers;
+  next.OnCopyData([&](const peers::PellarCaller::CopyData &hello) {
+    if (hello.code != Code(BridgeCommand::Hello)) return;
+    const HWND from = reinterpret_cast<HWND>(hello.dwData);
+    answers.push_back(next.Send(from, Code(BridgeCommand::FollowOrder), buy.data(), kFollowOrderRecordSize));
+    answers.push_back(next.Send(from, Code(BridgeCommand::FollowOrder), sell.data(), kFollowOrderRecordSize));
+    answers.push_back(next.Send(from, Code(BridgeCommand::SetFollow), nullptr, 0, 1));
+  });
+  EXPECT_EQ(next.WaitExit(Start(next), kWaitMs), 0);
+  ASSERT_EQ(next.WaitHello(kWaitMs), bridge);
+  EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0, 0}));
+  ExpectOrders({{'0', 1}, {'1', 2}});
+
+  next.OnCopyData(nullptr);
+  next.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(next.WaitExit(pid, kWaitMs), 0);
+}
+
+// Shutdown releases each part before what it depends on: the follower
+// windows, made by the show commands and registered with the notify centre,
+// go with the bridge window before the centre does, and the instance key is
+// held to the end, then free.
+TEST_F(PellarProgramTest, ExitAfterTheFollowerWindowsWereShownEndsCleanlyAndFreesTheKey) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+
+  const auto order = Record('B', 1);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1), 0);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::ShowAccounts), nullptr, 0), 0);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::ShowAccounts), nullptr, 0), 0);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::ShowOrders), nullptr, 0), 0);
+  // Posted after the show requests: once its order arrives, both windows
+  // have been made and shown.
+  caller.Send(bridge, Code(BridgeCommand::FollowOrder), order.data(), kFollowOrderRecordSize);
+  ASSERT_NO_FATAL_FAILURE(ExpectOrders({{'0', 1}}));
+
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0) << "ended by a signal when a part went before its users";
+
+  const pid_t again = Start(caller);
+  const HWND next = caller.WaitHello(kWaitMs);
+  ASSERT_NE(next, nullptr) << "the key is free once Pellar has ended";
+  EXPECT_NE(next, bridge);
+  caller.Send(next, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(again, kWaitMs), 0);
 }
 
 TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {

@@ -38,14 +38,17 @@ TEST(NorvikNamedIdTest, StartsWithNameStartAndNumbersTheMenusLast) {
 }
 
 // Runs the generator over Norvik's catalogue with the given layouts put in
-// (by name, from fixture files) and returns the table it writes.
-std::map<std::string, int> Generate(const ScratchFolder &scratch, const std::map<std::string, std::string> &layouts) {
+// (by name, from fixture files) and returns the table it writes. The layout
+// named `withheld` is read as if its line were still commented out.
+std::map<std::string, int> Generate(const ScratchFolder &scratch, const std::map<std::string, std::string> &layouts,
+                                    const std::string &withheld = "") {
   std::ifstream in(NORVIK_RES_DIR "/catalogue.txt");
   std::ofstream out(scratch.File("catalogue.txt"));
   const std::regex entry(R"(^([^# \t]\S*)\s+(\S+)\s*$)"), layout(R"(^# (LAYOUT:(\S+))\s+\S+\s*$)");
   std::string line;
   std::smatch m;
   while (std::getline(in, line)) {
+    if (!withheld.empty() && line.rfind("LAYOUT:" + withheld + " ", 0) == 0) line = "# " + line;
     if (std::regex_match(line, m, entry)) {
       out << m[1] << " " << NORVIK_RES_DIR "/" << m[2] << "\n";
     } else if (std::regex_match(line, m, layout) && layouts.count(m[2])) {
@@ -73,16 +76,6 @@ int HighestId(const std::map<std::string, int> &ids) {
   return highest;
 }
 
-// The first layout the catalogue still lists commented out: the next
-// window to join it.
-std::string NextLayout() {
-  std::ifstream in(NORVIK_RES_DIR "/catalogue.txt");
-  const std::regex layout(R"(^# LAYOUT:(\S+)\s+\S+\s*$)");
-  std::smatch m;
-  for (std::string line; std::getline(in, line);)
-    if (std::regex_match(line, m, layout)) return m[1];
-  return {};
-}
 
 TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   ScratchFolder scratch("norvik-ids");
@@ -100,15 +93,17 @@ TEST(NorvikNamedIdTest, ALayoutTakesItsPlaceWithoutRenumberingEarlierNames) {
   EXPECT_EQ(now.at("show_size"), HighestId(now) - 1);
   EXPECT_EQ(now.at("menu_check_vinfo"), HighestId(now));
 
-  // The next layout joins at its place with two new names: the names before
-  // it keep their ids, its names follow them, every later name moves up by
-  // two, and the menus stay last.
-  const std::string next = NextLayout();
-  ASSERT_FALSE(next.empty());
-  const std::map<std::string, int> more = Generate(scratch, {{next, "layout_joining.xml"}});
+  // A layout joins at its place with two new names: the names before it
+  // keep their ids, its names follow them, every later name moves up by
+  // two, and the menus stay last. Every window's line is in the catalogue
+  // now, so one in the middle (the conditional-order dialog's) is withheld
+  // and a layout of two names joins in its place.
+  const std::string joining = "XML_TJDMWND";
+  const std::map<std::string, int> before = Generate(scratch, {}, joining);
+  const std::map<std::string, int> more = Generate(scratch, {{joining, "layout_joining.xml"}}, joining);
   const int first = more.at("joining_first");
   EXPECT_EQ(more.at("joining_second"), first + 1);
-  for (const auto &[name, id] : now) EXPECT_EQ(more.at(name), id < first ? id : id + 2) << name;
+  for (const auto &[name, id] : before) EXPECT_EQ(more.at(name), id < first ? id : id + 2) << name;
   EXPECT_EQ(more.at("menu_check_vinfo"), HighestId(more));
 }
 

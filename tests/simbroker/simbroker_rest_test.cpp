@@ -464,7 +464,7 @@ TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPric
   EXPECT_EQ(conditions["data"][1]["ContractNo"], WideToUtf8(contract));
   EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 1; }), 'B'), 1);
 
-  never.SetId(conditions["data"][1]["Id"].get<int>());
+  never.SetId(conditions["data"][1]["Id"].get<int64_t>());
   never.SetConditionPrice(4);
   EXPECT_EQ(Send(ConditionUpdate, never, token).value("code", -1), 0);
   never.SetPriceType(7);

@@ -8,11 +8,15 @@
 #include "session_link.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -399,3 +403,56 @@ TEST(SessionFrameTest, OnlyTheSessionsOwnUserIsTrusted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the peer with XDG_RUNTIME_DIR set to `runtime`; its two lines.
+std::pair<std::string, std::string> FaultSeenBy(const std::string &runtime, HWND window) {
+  const char *own = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = own != nullptr ? own : "";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  PeerProcess peer({"fault", HandleText(window)});
+  setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  std::string fault = peer.ReadLine();
+  return {fault, peer.ReadLine()};
+}
+
+}  // namespace
+
+// A runtime folder that another user could read or plant sockets in turns
+// the link off, and the process can tell why.
+TEST(SessionWindowTest, AnUnsafeRuntimeFolderTurnsTheLinkOffAndSaysWhy) {
+  ASSERT_EQ(win32::SessionLinkFault(), "") << "this process decided on its own folder first";
+  CopyDataWindow window;
+  EXPECT_EQ(FaultSeenBy(g_runtimeFolder.Path(), window.Handle()),
+            std::make_pair(std::string("fault -"), std::string("iswindow 1")));
+
+  const std::string base = g_runtimeFolder.Path() + "/unsafe";
+  ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+  struct Case {
+    const char *name;
+    std::function<bool(const std::string &)> make;  // makes "<runtime>/norvik"
+    const char *fault;
+  };
+  const std::vector<Case> cases = {
+      {"open", [](const std::string &f) { return mkdir(f.c_str(), 0700) == 0 && chmod(f.c_str(), 0755) == 0; },
+       "has mode 0755, not 0700"},
+      {"link", [&](const std::string &f) { return symlink(g_runtimeFolder.Path().c_str(), f.c_str()) == 0; },
+       "is not a folder"},
+      {"other", [](const std::string &f) { return getuid() == 0 && mkdir(f.c_str(), 0700) == 0 && chown(f.c_str(), 65534, 65534) == 0; },
+       "belongs to user 65534"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string runtime = base + "/" + c.name;
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    if (!c.make(runtime + "/norvik")) {
+      std::cout << "case " << c.name << " needs root: not run\n";
+      continue;
+    }
+    const auto [fault, isWindow] = FaultSeenBy(runtime, window.Handle());
+    EXPECT_EQ(fault.rfind("fault the runtime folder " + runtime + "/norvik ", 0), 0u) << fault;
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    EXPECT_EQ(isWindow, "iswindow 0");
+  }
+}

@@ -20,6 +20,8 @@
 //                     window, prints "result <r> error <GetLastError>"
 //   mutex <name>      creates the named mutex, prints "created" or "exists",
 //                     holds it until standard input ends
+//   fault <hwnd>      prints "fault <why the session link is off>" ("fault -"
+//                     when it is on), then "iswindow <IsWindow(hwnd)>"
 #include <windows.h>
 
 #include <cstdio>
@@ -139,6 +141,12 @@ int main(int argc, char **argv) {
     SetLastError(0);
     LRESULT result = args[2] == "post" ? PostMessageW(target, message, 7, 8) : SendMessageW(target, message, 7, 8);
     Say("result " + std::to_string(result) + " error " + std::to_string(GetLastError()));
+    return 0;
+  }
+  if (args.size() == 2 && args[0] == "fault") {
+    const std::string fault = win32::SessionLinkFault();
+    Say("fault " + (fault.empty() ? std::string("-") : fault));
+    Say("iswindow " + std::to_string(IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(args[1]))))));
     return 0;
   }
   if (args.size() == 2 && args[0] == "mutex") {

@@ -34,6 +34,14 @@ void ReplyObjectReader::Text(const char *key, SOUI::SStringW &out) {
 
 void ReplyObjectReader::Int(const char *key, int32_t &out) { ReadInt(key, Find(key, true), out); }
 
+void ReplyObjectReader::Int64(const char *key, int64_t &out) {
+  const json *value = Find(key, true);
+  if (value == nullptr) return;
+  const auto number = JsonInteger(*value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+  if (!number) return Fail(key);
+  out = *number;
+}
+
 void ReplyObjectReader::Real(const char *key, double &out) { ReadReal(key, Find(key, true), out); }
 
 void ReplyObjectReader::OptionalInt(const char *key, int32_t &out) {

@@ -29,6 +29,8 @@ class ReplyObjectReader {
   // and `out` stays as it was.
   void Text(const char *key, SOUI::SStringW &out);
   void Int(const char *key, int32_t &out);
+  // An integer of the full 64-bit range (the back-end's record ids).
+  void Int64(const char *key, int64_t &out);
   void Real(const char *key, double &out);
   void OptionalInt(const char *key, int32_t &out);
   void OptionalReal(const char *key, double &out);

@@ -15,17 +15,6 @@ using SOUI::SWindow;
 
 namespace {
 
-// The commodity's price format when the market model holds it, else
-// whole numbers.
-std::wstring PriceFormatOf(const CConditionOrderRow &row) {
-  if (CExchangeNode *exchange = FindExchange(row.ExchangeNo)) {
-    if (CCommodityNode *commodity = exchange->FindCommodity(row.CommodityNo)) {
-      return PriceFormatFromTick(commodity->m_info.m_tickSize);
-    }
-  }
-  return L"%.0f";
-}
-
 SStringW Price(const std::wstring &format, double price) {
   SStringW text;
   text.Format(format.c_str(), price);
@@ -34,6 +23,15 @@ SStringW Price(const std::wstring &format, double price) {
 
 }  // namespace
 
+std::wstring ConditionPriceFormat(const SStringW &exchangeNo, const SStringW &commodityNo) {
+  if (CExchangeNode *exchange = FindExchange(exchangeNo)) {
+    if (CCommodityNode *commodity = exchange->FindCommodity(commodityNo)) {
+      return PriceFormatFromTick(commodity->m_info.m_tickSize);
+    }
+  }
+  return L"%.0f";
+}
+
 int CTjdAdapter::getCount() { return static_cast<int>(m_rows.size()); }
 
 void CTjdAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTemplate) {
@@ -41,7 +39,7 @@ void CTjdAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTempla
   pItem->GetEventSet()->subscribeEvent(SOUI::EventItemPanelClick::EventID, &CTjdAdapter::OnItemClick, this);
   if (position < 0 || position >= getCount()) return;
   const CConditionOrderRow &row = m_rows[static_cast<size_t>(position)].row;
-  const std::wstring format = PriceFormatOf(row);
+  const std::wstring format = ConditionPriceFormat(row.ExchangeNo, row.CommodityNo);
 
   SetColumnText(pItem, L"txt_status", ConditionOrderStatusText(row.Status));
   SetColumnColor(pItem, L"txt_status", ConditionOrderStatusColor(row.Status));

@@ -10,12 +10,14 @@
 #include "Window/Adapter/McAdapterFrame.h"
 #include "Window/Adapter/OrderTime.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // One conditional order as the conditional-order query replies carry it;
 // codes as in Window/Adapter/OrderCodes.h.
 struct CConditionOrderRow {
-  int Id = 0;  // the server's id, for changing or deleting the order
+  int64_t Id = 0;  // the server's id, for changing or deleting the order
   SOUI::SStringW ConditionOrderNo;
   SOUI::SStringW ExchangeNo;
   int CommodityType = 0;
@@ -37,6 +39,12 @@ struct CConditionOrderRow {
   SOUI::SStringW CreateAt;  // "year-month-day hour:minute:second.milliseconds", the sort key
   SOUI::SStringW UpdateAt;  // the trigger time
 };
+
+// The price format of a conditional order's commodity: its tick's
+// (PriceFormatFromTick) when the market tree holds the commodity, else
+// whole numbers ("%.0f"). The list, the board and the edit dialog print and
+// round prices with it.
+std::wstring ConditionPriceFormat(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo);
 
 class CTjdAdapter : public CMcAdapterFrame {
  public:

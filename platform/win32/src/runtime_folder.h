@@ -13,4 +13,7 @@ namespace win32::detail {
 // mutexes off.
 const std::string &RuntimeFolder();
 
+// Why RuntimeFolder() is empty, naming the folder; empty when it is not.
+const std::string &RuntimeFolderFault();
+
 }  // namespace win32::detail

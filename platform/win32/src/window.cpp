@@ -2,6 +2,7 @@
 
 #include "key_state.h"
 #include "message_queue.h"
+#include "runtime_folder.h"
 #include "session_link.h"
 #include "win32/error.h"
 #include "win32/ui_thread.h"
@@ -20,6 +21,8 @@ void SetTimerClock(std::function<ULONGLONG()> nowMs) { MessageQueue::Instance().
 void SetTimeScale(double scale) { MessageQueue::Instance().SetTimeScale(scale); }
 
 DWORD GetMessageSenderProcessId() { return static_cast<DWORD>(win32::detail::CurrentSenderProcess()); }
+
+std::string SessionLinkFault() { return win32::detail::RuntimeFolderFault(); }
 
 }  // namespace win32
 

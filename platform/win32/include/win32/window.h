@@ -22,6 +22,7 @@
 #include "win32/types.h"
 
 #include <functional>
+#include <string>
 
 struct HWND__;
 typedef HWND__ *HWND;
@@ -113,6 +114,13 @@ void SetTimeScale(double scale);
 // reports it (the peer's credentials, not anything the sender wrote);
 // otherwise, and outside any handler, this process's id.
 DWORD GetMessageSenderProcessId();
+
+// Why this process and the session's other processes cannot reach each
+// other's windows: empty when they can; otherwise a sentence naming the
+// per-user runtime folder and what is wrong with it (it cannot be made, is
+// no folder, belongs to another user or is open to others). Registered
+// messages and named mutexes are then off as well. Any thread.
+std::string SessionLinkFault();
 
 }  // namespace win32
 
