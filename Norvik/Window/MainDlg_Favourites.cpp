@@ -46,7 +46,7 @@ constexpr int kContractNoLength = 4;
 constexpr const wchar_t *kBoardContractEdits[] = {L"edt_quick_contract", L"edt_three_contract",
                                                   L"edt_tradition_contract"};
 
-bool LoggedIn() { return CUserInfo::GetInstance()->GetToken()[0] != L'\0'; }
+bool LoggedIn() { return !CUserInfo::GetInstance()->GetToken().empty(); }
 
 // The contract a local row stands for: the one of the row's commodity whose
 // code is the stored code, else the one whose contract number is the code's

@@ -85,7 +85,7 @@ bool CMainDlg::OnHelpMenu(SOUI::EventArgs *event) {
 bool CMainDlg::OnSysMenu(SOUI::EventArgs *event) {
   SOUI::SMenuEx menu;
   if (!menu.LoadMenu(L"SMENUEX:menu_sys")) return true;
-  if (CUserInfo::GetInstance()->GetToken()[0] == L'\0') {
+  if (CUserInfo::GetInstance()->GetToken().empty()) {
     for (int id : {kSysHotKeys, kSysCurrency, kSysPassword}) SetItemAttribute(menu, id, L"enable", L"0");
   }
   if (AccountNodifyGetFollow()) SetItemAttribute(menu, kSysFollowSwitch, L"check", L"1");

@@ -24,6 +24,8 @@
 #include <soui/controls/SListView.h>
 #include <soui/controls/SSplitWnd.h>
 
+#include <string>
+
 namespace {
 
 // Pixels one zoom step widens (or narrows) the K-line chart's bars by.
@@ -142,8 +144,8 @@ bool CMainDlg::OnRefresh(SOUI::EventArgs *event) {
 bool CMainDlg::PostExchangeRefresh() {
   auto *favourites = FindChildByName(L"rdo_custom");
   if (favourites != nullptr && favourites->IsChecked()) {
-    const wchar_t *token = CUserInfo::GetInstance()->GetToken();
-    if (token[0] == L'\0') return false;
+    const std::wstring token = CUserInfo::GetInstance()->GetToken();
+    if (token.empty()) return false;
     auto *entity = new CTemplateHttpEntity();
     entity->SetToken(token);
     PostHttpRequest(OptionQuery, GetHwnd(), entity);
