@@ -8,6 +8,7 @@
 
 #include "mainwnd/board_fixture.h"
 #include "mainwnd/key_presses.h"
+#include "mainwnd/trading_board.h"
 #include "mainwnd/trading_back_end.h"
 
 #include <nlohmann/json.hpp>

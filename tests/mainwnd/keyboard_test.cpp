@@ -12,6 +12,7 @@
 #include "controls/KlViewWnd.h"
 
 #include "mainwnd/key_presses.h"
+#include "mainwnd/trading_board.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/BasicEvents.h>
