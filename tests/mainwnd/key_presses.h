@@ -4,7 +4,6 @@
 // as the back-ends send them.
 #pragma once
 
-#include "mainwnd/trading_board.h"
 #include "support/kit_driver.h"
 
 #include <windows.h>
