@@ -309,6 +309,14 @@ double SKlView::YToPrice(int y) {
 // ---- scrolling and zoom
 
 BOOL SKlView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
+  const bool moved = Scroll(bVertical, uCode, nPos);
+  // A drag shows each step at once.
+  if (moved && uCode == SB_THUMBTRACK)
+    if (SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd())) host->UpdateWindow();
+  return moved;
+}
+
+bool SKlView::Scroll(BOOL bVertical, UINT uCode, int nPos) {
   ShowScrollBar(SB_HORZ, FALSE);
   const int before = GetScrollPos(FALSE);
   {
@@ -323,14 +331,14 @@ BOOL SKlView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
   evt.nSbCode = static_cast<int>(uCode);
   evt.nPos = nPos;
   FireEvent(evt);
-  if (moved && uCode == SB_THUMBTRACK)
-    if (SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd())) host->UpdateWindow();
   return moved;
 }
 
 void SKlView::ScrollBy(int dx) { OnScroll(FALSE, SB_THUMBTRACK, GetScrollPos(FALSE) - dx); }
 
-void SKlView::ScrollToBar(int index) { OnScroll(FALSE, SB_THUMBTRACK, index * Pitch() - DividerPixels()); }
+// A jump to a bar is no drag: its repaint waits for the next paint, with
+// whatever else the new bars change.
+void SKlView::ScrollToBar(int index) { Scroll(FALSE, SB_THUMBTRACK, index * Pitch() - DividerPixels()); }
 
 void SKlView::EnsureVisible(int index) {
   if (!m_adapter || index < 0 || index >= m_adapter->getCount()) return;
