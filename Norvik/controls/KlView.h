@@ -247,8 +247,9 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   // The scroll range from the locator's total width and the view width.
   void UpdateScrollBar();
   // Rebuilds the items of the bars in sight, then hands over to the K-line
-  // window's refresh.
-  void UpdateVisibleItems();
+  // window's refresh. `rebindKept` false (a scroll: same bars, same sizes)
+  // leaves the panels of bars that stay in sight as they are.
+  void UpdateVisibleItems(bool rebindKept = true);
   SItemPanel *NewItem();
   // Takes an item out of sight into its type's bin.
   void Park(const VisibleItem &item);
