@@ -59,15 +59,20 @@ FieldRule RuleOf(int32_t qbind) {
 }
 
 // The snapshot's double field of that number (the field numbers are the
-// "qbind" values RuleOf knows, all below 64); the fields are looked up once.
+// "qbind" values RuleOf knows, all below 64). The fields and the reflection
+// are looked up once: every quote reads a field for every cell.
 double FieldValue(const quote::StkDataRq &quote, int32_t number) {
-  static const std::array<const google::protobuf::FieldDescriptor *, 64> fields = [] {
+  struct Fields {
+    const google::protobuf::Reflection *reflection = quote::StkDataRq::GetReflection();
     std::array<const google::protobuf::FieldDescriptor *, 64> byNumber{};
-    for (int32_t n = 0; n < static_cast<int32_t>(byNumber.size()); ++n)
-      byNumber[n] = quote::StkDataRq::descriptor()->FindFieldByNumber(n);
-    return byNumber;
+  };
+  static const Fields fields = [] {
+    Fields made;
+    for (int32_t n = 0; n < static_cast<int32_t>(made.byNumber.size()); ++n)
+      made.byNumber[n] = quote::StkDataRq::descriptor()->FindFieldByNumber(n);
+    return made;
   }();
-  return quote::StkDataRq::GetReflection()->GetDouble(quote, fields.at(static_cast<size_t>(number)));
+  return fields.reflection->GetDouble(quote, fields.byNumber.at(static_cast<size_t>(number)));
 }
 
 // printf's own "%.*f", for a text longer than Fixed's buffer; numbers are
