@@ -689,7 +689,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // One row of the reply dispatcher, for request `id`. Reply handlers
   // receive the reply object, which they never own, and its body as the
-  // dispatcher parsed it, once for every handler of the reply. For a body that is empty, or that is not a JSON object with an
+  // dispatcher parsed it, once for all of them. For a body that is empty,
+  // or that is not a JSON object with an
   // integer "code", the window shows `timeoutText`; a refusal ("code" not 0)
   // shows `refusalPrefix` followed by the reply's "msg" (no message when
   // the prefix is null) and then runs onRefusal; a success shows
