@@ -12,6 +12,7 @@
 #include "Utils/HttpService.h"
 #include "Utils/HttpSettings.h"
 #include "Window/LoginDlg.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MainDlg.h"
 #include "Window/QXUpdateDlg.h"
 #include "chart/IdxConfig.h"
@@ -224,7 +225,10 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
 
   // Every window is gone: the views no longer observe contracts through
   // the quote session, and nothing is registered with the notify centre
-  // but the update dialog, which leaves it in its destructor.
+  // but the update dialog, which leaves it in its destructor. The follower
+  // connections' threads fire to the centre and must not run on into static
+  // destruction: they end first.
+  AccountNodifyRemoveAll();
   delete indicators;
   delete tradeSession;
   delete quoteSession;

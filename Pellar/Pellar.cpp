@@ -22,6 +22,7 @@
 #include "SingleInstance.h"
 #include "StartOptions.h"
 #include "Utils/ProgramPath.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
 #include "pellarNamedID.h"
 
 namespace {
@@ -83,6 +84,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     LOG(ERROR) << "cannot create the bridge window";
   }
 
+  // The followers' library threads end first: each converts packages with
+  // tables of static lifetime, logs and fires to the notify centre until it
+  // is joined, so none may outlive main into static destruction.
+  AccountNodifyRemoveAll();
   delete bridge;
   delete notifyCenter;
   delete app;

@@ -5,6 +5,7 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ class FollowManagerTest : public FollowTest {
   // Everything each logged-in follower sent before has reached its front.
   void SyncAll() {
     for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Sync(*AccountNodifyFind(i + 1), *fronts[i]));
+  }
+
+  // The threads of this process.
+  static size_t ThreadCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto &task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
   }
 
   size_t Sent(int front, int command) const { return fronts[front]->Requests(command).size(); }
@@ -136,6 +144,19 @@ TEST_F(FollowManagerTest, RemoveEndsTheLinkAndNoCallbackFollows) {
   // No reconnection: the link is gone for good.
   SOUI::SMessageLoop::PumpUntil([] { return false; }, 100);
   EXPECT_EQ(fronts[0]->peer().Accepted(), 1u);
+}
+
+// What a program does before it ends: when the call returns, every
+// connection's library thread has ended, so none runs on into static
+// destruction.
+TEST_F(FollowManagerTest, RemoveAllEndsEveryConnectionAndItsThreadAtOnce) {
+  const size_t threadsBefore = ThreadCount();
+  ASSERT_NO_FATAL_FAILURE(AddThreeFollowers());
+  ASSERT_GT(ThreadCount(), threadsBefore);
+  AccountNodifyRemoveAll();
+  EXPECT_EQ(ThreadCount(), threadsBefore);
+  for (int id = 1; id <= 3; ++id) EXPECT_EQ(AccountNodifyFind(id), nullptr) << id;
+  for (auto &front : fronts) EXPECT_TRUE(front->peer().WaitFor([&] { return front->peer().Closed() == 1; }));
 }
 
 TEST_F(FollowManagerTest, UpdateOfTheSameIdSignsInAgainWithTheNewValues) {

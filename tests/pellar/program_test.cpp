@@ -3,7 +3,11 @@
 // followers on CTP-protocol test fronts.
 #include <signal.h>
 
+#include <atomic>
 #include <cstdint>
+#include <future>
+#include <string>
+#include <thread>
 
 #include "Utils/Encoding.h"
 #include "program_fixture.h"
@@ -191,6 +195,37 @@ TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {
   std::string log;
   for (const auto &file : LogFiles()) log += ReadText(file);
   EXPECT_NE(log.find("多账号程序初始化数据库失败"), std::string::npos) << log;
+}
+
+// Exit while every front pushes without pause: the followers' library
+// threads are converting packages when the message loop ends. They must end
+// before anything they use goes; left running into static destruction, one
+// met the table that converts packages already destroyed and ended Pellar
+// with an uncaught std::out_of_range.
+TEST_F(PellarProgramTest, ExitWhileTheFrontsPushEndsCleanly) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+
+  echoStruct::CThostFtdcTradeField trade;
+  trade.set_instrumentid("rb2305");
+  trade.set_volume(1);
+  std::string burst;
+  for (int i = 0; i < 64; ++i) burst += peers::CtpFrontPeer::Encode(kCtpRtnTrade, 0, trade);
+  std::atomic<bool> ended{false};
+  std::promise<void> pushing;
+  std::thread pusher([&] {
+    for (int bursts = 1; !ended.load(); ++bursts) {
+      for (auto &front : m_fronts) front->peer().SendRaw(front->peer().Accepted() - 1, burst);
+      if (bursts == 4) pushing.set_value();
+    }
+  });
+  pushing.get_future().wait();
+  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0) << "a follower's thread outlived the program";
+  ended = true;
+  pusher.join();
 }
 
 // One instance per key: a second start hands its caller over, which the

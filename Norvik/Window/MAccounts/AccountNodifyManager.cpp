@@ -49,6 +49,11 @@ void AccountNodifyRemove(int id) {
   g_accountNodifies.erase(found);
 }
 
+void AccountNodifyRemoveAll() {
+  for (const std::unique_ptr<CAccountNodify> &nodify : g_accountNodifies) nodify->Disconnect();
+  g_accountNodifies.clear();
+}
+
 int AccountNodifyQueryPositions(int id) {
   CAccountNodify *nodify = AccountNodifyFind(id);
   return nodify != nullptr ? nodify->QueryPositions() : 0;

@@ -26,6 +26,12 @@ CAccountNodify *AccountNodifyFind(int id);
 // Disconnects the account's connection and destroys it (no callback reaches
 // it any more); nothing for an unknown id.
 void AccountNodifyRemove(int id);
+// Disconnects and destroys every connection. A program calls it before it
+// ends, before the notify centre goes: once it returns no library thread of
+// a connection runs, whereas a connection left to static destruction keeps
+// its thread converting and dispatching packages while the statics that
+// work uses are already being destroyed.
+void AccountNodifyRemoveAll();
 
 // The account's QueryPositions, QueryOrders or QueryTrades result; 0 for an
 // unknown id.
