@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
 namespace SOUI {
 namespace {
@@ -140,7 +141,13 @@ SWindow *SWindow::FindChild(const std::function<bool(const SWindow &)> &match, i
 
 SWindow *SWindow::FindChildByName(LPCWSTR name, int nDeep) const {
   if (name == nullptr || *name == 0) return nullptr;
-  return FindChild([name](const SWindow &w) { return w.m_strName == name; }, nDeep);
+  // Measured once: most windows then differ from it by their length alone.
+  const std::wstring_view wanted(name);
+  return FindChild(
+      [wanted](const SWindow &w) {
+        return std::wstring_view(w.m_strName.c_str(), static_cast<size_t>(w.m_strName.GetLength())) == wanted;
+      },
+      nDeep);
 }
 
 SWindow *SWindow::FindChildByID(int id, int nDeep) const {
@@ -445,6 +452,18 @@ COLORREF SWindow::GetTextColor() const {
   const COLORREF cr = m_crText[StateIndex(m_dwState)];
   if (cr != CR_INVALID) return cr;
   return m_crText[0] != CR_INVALID ? m_crText[0] : RGBA(0, 0, 0, 255);
+}
+
+void SWindow::SetTextColor(COLORREF cr) {
+  if (m_crText[0] == cr) return;
+  m_crText[0] = cr;
+  Invalidate();
+}
+
+void SWindow::SetBkgndColor(COLORREF cr) {
+  if (m_crBkgnd == cr) return;
+  m_crBkgnd = cr;
+  Invalidate();
 }
 
 IFont *SWindow::GetFont() const {
