@@ -13,13 +13,14 @@ function(norvik_add_components)
 endfunction()
 
 # norvik_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest executable,
-# its cases registered with CTest one by one.
+# its cases registered with CTest one by one, each labelled with the
+# executable's name (scripts/test picks its sanitizer pass by label).
 function(norvik_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS ${T_NAME})
 endfunction()
 
 # norvik_add_bench(NAME name SOURCES ... LIBS ...)

@@ -10,11 +10,23 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NORVIK_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORVIK_LEAK_CHECK 1
+#endif
+#endif
+#ifdef NORVIK_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -242,6 +254,43 @@ TEST(WindowTest, PostsToAWindowInItsWmDestroyFailSoNothingIsLeftBehind) {
 
 // A filtered retrieval takes only the named window's messages in the range
 // and leaves every other message queued in its order.
+#ifdef NORVIK_LEAK_CHECK
+// An address the leak checker's scan cannot recognise.
+constexpr uintptr_t kHidden = 0x5a5a5a5a5a5a5a5a;
+
+// Posts `before` empty messages, one that owns a block, and `after` empty
+// ones; takes the owning one out by its number and forgets it, keeping only
+// the block's address, hidden.
+[[gnu::noinline]] uintptr_t PostAndForget(HWND window, int before, int after) {
+  for (int i = 0; i < before; ++i) PostMessageW(window, WM_USER, 0, 0);
+  PostMessageW(window, WM_USER + 1, 0, reinterpret_cast<LPARAM>(new char[64]));
+  for (int i = 0; i < after; ++i) PostMessageW(window, WM_USER, 0, 0);
+  MSG msg;
+  if (!PeekMessageW(&msg, window, WM_USER + 1, WM_USER + 1, PM_REMOVE)) return 0;
+  const uintptr_t hidden = static_cast<uintptr_t>(msg.lParam) ^ kHidden;
+  msg = MSG{};
+  return hidden;
+}
+
+// A payload taken from the queue and never freed is a leak the leak checker
+// reports: the queue keeps no copy of a message it gave up, wherever the
+// message stood. (The check prints its report of the block on purpose.)
+TEST(WindowTest, AMessageTakenFromTheQueueLeavesNoCopyThatHidesALeak) {
+  const struct {
+    int before, after;
+  } kPlaces[] = {{0, 0}, {0, 3}, {3, 0}, {1, 4}, {4, 1}};
+  for (const auto &place : kPlaces) {
+    RecordingWindow window;
+    const uintptr_t hidden = PostAndForget(window.Handle(), place.before, place.after);
+    ASSERT_NE(hidden, 0u);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 1) << place.before << " before, " << place.after << " after";
+    delete[] reinterpret_cast<char *>(hidden ^ kHidden);
+    Drain();
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  }
+}
+#endif
+
 TEST(WindowTest, PeekWithAWindowAndARangeRemovesOnlyThoseMessages) {
   RecordingWindow first;
   RecordingWindow second;

@@ -8,6 +8,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <mutex>
@@ -255,6 +256,22 @@ std::optional<std::pair<HWND, UINT_PTR>> MessageQueue::DueTimerLocked(ULONGLONG 
   return std::make_pair(HandleFromValue(best->first.first), best->first.second);
 }
 
+std::deque<MessageQueue::Posted>::iterator MessageQueue::ErasePostedLocked(std::deque<Posted>::iterator it) {
+  // As deque::erase, the messages on the shorter side move over `it`; the
+  // slot given up at that end is cleared before it goes.
+  const auto index = it - m_posted.begin();
+  if (static_cast<size_t>(index) < m_posted.size() / 2) {
+    std::move_backward(m_posted.begin(), it, it + 1);
+    m_posted.front() = Posted{};
+    m_posted.pop_front();
+  } else {
+    std::move(it + 1, m_posted.end(), it);
+    m_posted.back() = Posted{};
+    m_posted.pop_back();
+  }
+  return m_posted.begin() + index;
+}
+
 BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove, const MessageFilter &filter) {
   ProcessSentMessages();
   std::unique_lock<std::mutex> lock(m_mutex);
@@ -267,7 +284,7 @@ BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove, const MessageFilter &f
     }
     for (auto it = m_posted.begin(); it != m_posted.end();) {
       if (it->message != WM_QUIT && m_windows.count(HandleValue(it->hwnd)) == 0) {
-        it = m_posted.erase(it);  // its window is gone
+        it = ErasePostedLocked(it);  // its window is gone
         continue;
       }
       if (!filter.Accepts(it->hwnd, it->message)) {
@@ -276,7 +293,7 @@ BOOL MessageQueue::Next(MSG *msg, bool wait, bool remove, const MessageFilter &f
       }
       ULONGLONG now = NowLocked();
       *msg = MSG{it->hwnd, it->message, it->wParam, it->lParam, static_cast<DWORD>(now), POINT{0, 0}};
-      if (remove) m_posted.erase(it);
+      if (remove) ErasePostedLocked(it);
       return TRUE;
     }
     ULONGLONG now = NowLocked();

@@ -140,6 +140,11 @@ class MessageQueue {
   std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now, const MessageFilter &filter) const;
   void Notify();
   bool ReadyLocked() const;
+  // Removes a posted message and returns the one after it, leaving no copy
+  // of it behind in the queue's storage: the leak checker would count a
+  // pointer parameter left in a vacated slot as still owned, and a payload
+  // that nobody freed would go unreported.
+  std::deque<Posted>::iterator ErasePostedLocked(std::deque<Posted>::iterator it);
   // Waits for a notification, the deadline or (on the monotonic clock) the
   // next due timer, whichever comes first.
   void WaitLocked(std::unique_lock<std::mutex> &lock,
