@@ -12,14 +12,22 @@ function(norvik_add_components)
   endforeach()
 endfunction()
 
-# norvik_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest executable,
-# its cases registered with CTest one by one.
+# norvik_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [LABELS ...]):
+# one GoogleTest executable, its cases registered with CTest one by one, each
+# stopped after TIMEOUT seconds (120 unless given).
 function(norvik_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # norvik_add_bench(NAME name SOURCES ... LIBS ...)
