@@ -15,12 +15,21 @@ void DrawOrderManager::SetTarget(HWND target) { m_target = target; }
 
 void DrawOrderManager::AddOrder(const CDrawOrderRecord &record) { m_orders.push_back(record); }
 
-void DrawOrderManager::UpdateOrder(const CDrawOrderRecord &record) {
+CDrawOrderRecord *DrawOrderManager::Find(int64_t id) {
   for (CDrawOrderRecord &order : m_orders) {
-    if (order.m_id == record.m_id) {
-      order = record;
-      return;
-    }
+    if (order.m_id == id) return &order;
+  }
+  return nullptr;
+}
+
+void DrawOrderManager::UpdateOrder(const CDrawOrderRecord &record) {
+  if (CDrawOrderRecord *order = Find(record.m_id)) *order = record;
+}
+
+void DrawOrderManager::MoveOrder(const CDrawOrderRecord &record) {
+  if (CDrawOrderRecord *order = Find(record.m_id)) {
+    *order = record;
+    order->m_triggered = 0;
   }
 }
 

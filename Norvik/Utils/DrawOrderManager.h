@@ -58,6 +58,9 @@ class DrawOrderManager {
   // Assigns `record` to the first record of its id, which keeps its id and
   // triggered flag; nothing when no record has that id.
   void UpdateOrder(const CDrawOrderRecord &record);
+  // The same for a line the user moved, which is armed again: the move is
+  // a new condition, confirmed by the user, that fires at the new price.
+  void MoveOrder(const CDrawOrderRecord &record);
   // Erases the first record of `id`; nothing when none has it.
   void RemoveOrder(int64_t id);
   // Erases every record of the contract key.
@@ -90,6 +93,8 @@ class DrawOrderManager {
   DrawOrderManager() = default;
   ~DrawOrderManager() = default;
 
+  // The first record of `id`, or null.
+  CDrawOrderRecord *Find(int64_t id);
   bool IsListening(const CDrawOrderNotify *listener) const;
 
   HWND m_target = nullptr;

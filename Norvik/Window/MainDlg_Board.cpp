@@ -160,7 +160,8 @@ void CMainDlg::SelectBoardContract(CContract *contract) {
   }
   BindPriceText(this, L"txt_tjd_mairu", contract, kFieldBid, tick);
   BindPriceText(this, L"txt_tjd_maichu", contract, kFieldAsk, tick);
-  SetSpinStep(this, L"spn_tjd_price", tick);
+  // The conditional board's price spins get no step: their handlers read the
+  // tick of the contract in edt_tjd_contract themselves (StepTjdPrice).
   FireReset(this, L"btn_tjd_reset");
 }
 

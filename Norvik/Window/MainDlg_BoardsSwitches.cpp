@@ -1,5 +1,6 @@
 // The order boards' switches: the quick board's automatic close box, the
-// open/close radios, the reset buttons and the board tab.
+// open/close radios, the reset buttons, the board tab and the price mode the
+// account's settings prefer.
 #include "Utils/UserConfig.h"
 #include "Window/MainDlg.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr wchar_t kMarketMode[] = L"市价";
 constexpr wchar_t kCounterMode[] = L"对手价";
+constexpr const wchar_t *kPriceCombos[] = {L"cbv_quick_price", L"cbv_three_price", L"cbv_tradition_price"};
+
+// The mode of the "limitprice" setting: the counter price when on.
+const wchar_t *PreferredMode(bool limitPrice) { return limitPrice ? kCounterMode : kMarketMode; }
 
 bool IsSender(const SOUI::EventArgs *event, const wchar_t *name) {
   return event->nameFrom != nullptr && std::wcscmp(event->nameFrom, name) == 0;
@@ -32,7 +37,7 @@ void ResetQuantityAndPrice(SOUI::SWindow *root, const wchar_t *quantityEdit, con
   if (SOUI::SWindow *quantity = root->FindChildByName(quantityEdit)) quantity->SetWindowText(L"1");
   auto *combo = root->FindChildByName2<SOUI::SComboBox>(priceCombo);
   if (combo == nullptr || combo->GetCurSel() >= 0) return;
-  SelectMode(combo, CUserConfig::GetInstance()->GetLimitPrice() ? kCounterMode : kMarketMode);
+  SelectMode(combo, PreferredMode(CUserConfig::GetInstance()->GetLimitPrice()));
 }
 
 }  // namespace
@@ -69,6 +74,11 @@ bool CMainDlg::OnThreeReset(SOUI::EventArgs *event) {
     ResetQuantityAndPrice(this, L"edt_tradition_quantity", L"cbv_tradition_price");
   }
   return true;
+}
+
+void CMainDlg::SelectBoardPriceModes(bool counterPrice) {
+  for (const wchar_t *name : kPriceCombos)
+    SelectMode(FindChildByName2<SOUI::SComboBox>(name), PreferredMode(counterPrice));
 }
 
 bool CMainDlg::OnOrderTypeTab(SOUI::EventArgs *) {

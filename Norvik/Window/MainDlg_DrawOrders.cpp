@@ -130,7 +130,7 @@ bool CMainDlg::OnDrawOrderUpdate(SOUI::EventArgs *event) {
   PlaceLine(*contract, moved->m_price, record);
   if (Confirm(GetHwnd(), *contract, record) == 1) {
     DBUpdateDrawOrder(record);
-    DrawOrderManager::GetInstance()->UpdateOrder(record);
+    DrawOrderManager::GetInstance()->MoveOrder(record);
     LogOperation(L"画线下单位置更新操作", record);
   }
   // A refused move puts the line back at its stored price.

@@ -25,7 +25,6 @@
 #include <glog/logging.h>
 #include <soui/SNotifyCenter.h>
 #include <soui/controls/SButtonCtrls.h>
-#include <soui/controls/SComboView.h>
 #include <soui/controls/SSplitWnd.h>
 #include <soui/controls/STabCtrl.h>
 
@@ -45,7 +44,6 @@ constexpr DWORD kRestartWaitMs = 300;
 
 // The board radio of each "ordertype" value (its index).
 constexpr const wchar_t *kBoardRadios[] = {L"rdo_quick", L"rdo_three", L"rdo_tradition"};
-constexpr const wchar_t *kBoardPriceCombos[] = {L"cbv_quick_price", L"cbv_three_price", L"cbv_tradition_price"};
 
 }  // namespace
 
@@ -196,13 +194,6 @@ SOUI::SWindow *CMainDlg::CheckRadio(const wchar_t *name) {
 
 void CMainDlg::OpenQuoteBoardTab(bool favourites) {
   if (SOUI::SWindow *tab = CheckRadio(favourites ? L"rdo_custom" : L"rdo_international")) tab->FireCommand();
-}
-
-void CMainDlg::SelectBoardPriceModes(bool counterPrice) {
-  for (const wchar_t *comboName : kBoardPriceCombos) {
-    if (auto *combo = FindChildByName2<SOUI::SComboView>(comboName))
-      combo->SetCurSel(combo->FindString(counterPrice ? L"对手价" : L"市价"));
-  }
 }
 
 void CMainDlg::RestartProgram() {

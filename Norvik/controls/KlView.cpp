@@ -138,8 +138,9 @@ void SKlView::UpdateScrollBar() {
 
 // Items of bars that stay in sight keep their panels; the others are parked
 // before new bars take panels, so that scrolling never holds more panels
-// than there are bars in sight.
-void SKlView::UpdateVisibleItems() {
+// than there are bars in sight. A kept panel still shows its bar at its
+// size after a scroll, so only its state is brought up to date then.
+void SKlView::UpdateVisibleItems(bool rebindKept) {
   if (!m_adapter || !m_locator) return;
   std::vector<VisibleItem> old;
   old.swap(m_visible);
@@ -187,6 +188,7 @@ void SKlView::UpdateVisibleItems() {
   for (size_t k = 0; k < wanted.size(); ++k) {
     const Wanted &w = wanted[k];
     SItemPanel *panel = kept[k];
+    const bool rebind = panel == nullptr || rebindKept;
     if (panel == nullptr) {
       std::vector<SItemPanel *> &bin = m_bins[static_cast<size_t>(w.viewType)];
       if (!bin.empty()) {
@@ -196,14 +198,18 @@ void SKlView::UpdateVisibleItems() {
         panel = NewItem();
       }
     }
-    panel->SetItemIndex(w.index);
-    panel->SetVisible(TRUE);
-    panel->SetPanelSize(CSize(ItemPixels(), rc.Height()));
+    if (rebind) {
+      panel->SetItemIndex(w.index);
+      panel->SetVisible(TRUE);
+      panel->SetPanelSize(CSize(ItemPixels(), rc.Height()));
+    }
     panel->ModifyItemState(w.state, kItemStates & ~w.state);
     if (w.state & WndState_Hover) m_pHover = panel;
-    m_adapter->getView(w.index, panel, tpl);
-    if (m_crColorize != 0) panel->DoColorize(m_crColorize);
-    panel->UpdateChildrenPosition();
+    if (rebind) {
+      m_adapter->getView(w.index, panel, tpl);
+      if (m_crColorize != 0) panel->DoColorize(m_crColorize);
+      panel->UpdateChildrenPosition();
+    }
     m_visible.push_back(VisibleItem{panel, w.viewType});
   }
   m_firstVisible = wanted.empty() ? -1 : first;
@@ -309,6 +315,14 @@ double SKlView::YToPrice(int y) {
 // ---- scrolling and zoom
 
 BOOL SKlView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
+  const bool moved = Scroll(bVertical, uCode, nPos);
+  // A drag shows each step at once.
+  if (moved && uCode == SB_THUMBTRACK)
+    if (SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd())) host->UpdateWindow();
+  return moved;
+}
+
+bool SKlView::Scroll(BOOL bVertical, UINT uCode, int nPos) {
   ShowScrollBar(SB_HORZ, FALSE);
   const int before = GetScrollPos(FALSE);
   {
@@ -317,20 +331,20 @@ BOOL SKlView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
     SPanel::OnScroll(bVertical, uCode, nPos);
   }
   const bool moved = GetScrollPos(FALSE) != before;
-  if (moved) UpdateVisibleItems();
+  if (moved) UpdateVisibleItems(false);
   EventScroll evt(this);
   evt.bVertical = bVertical;
   evt.nSbCode = static_cast<int>(uCode);
   evt.nPos = nPos;
   FireEvent(evt);
-  if (moved && uCode == SB_THUMBTRACK)
-    if (SHostWnd *host = SHostWnd::FromHwnd(GetHostHwnd())) host->UpdateWindow();
   return moved;
 }
 
 void SKlView::ScrollBy(int dx) { OnScroll(FALSE, SB_THUMBTRACK, GetScrollPos(FALSE) - dx); }
 
-void SKlView::ScrollToBar(int index) { OnScroll(FALSE, SB_THUMBTRACK, index * Pitch() - DividerPixels()); }
+// A jump to a bar is no drag: its repaint waits for the next paint, with
+// whatever else the new bars change.
+void SKlView::ScrollToBar(int index) { Scroll(FALSE, SB_THUMBTRACK, index * Pitch() - DividerPixels()); }
 
 void SKlView::EnsureVisible(int index) {
   if (!m_adapter || index < 0 || index >= m_adapter->getCount()) return;

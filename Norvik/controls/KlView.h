@@ -90,7 +90,8 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   void ScrollBy(int dx);
   // Scrolls to bar `index`'s place (index x p - d): the bar count shows the
   // newest bars; after k bars were put in front, k keeps the bar that was
-  // first at the left edge.
+  // first at the left edge. Unlike a drag step, it leaves the repaint to
+  // the next paint.
   void ScrollToBar(int index);
   // Scrolls the least distance that brings bar `index` into view.
   void EnsureVisible(int index);
@@ -238,13 +239,17 @@ class SKlView : public SPanel, protected IItemContainer, public CDrawPointChange
   CPoint CurvePoint(int x, int y) const;
   CKlMcAdapter *Bars() const;
   int Pitch() const;
+  // OnScroll without its repaint at once: rebuilds the items when the
+  // position moved, fires EventScroll and answers whether it moved.
+  bool Scroll(BOOL bVertical, UINT uCode, int nPos);
   int ItemPixels() const;
   int DividerPixels() const;
   // The scroll range from the locator's total width and the view width.
   void UpdateScrollBar();
   // Rebuilds the items of the bars in sight, then hands over to the K-line
-  // window's refresh.
-  void UpdateVisibleItems();
+  // window's refresh. `rebindKept` false (a scroll: same bars, same sizes)
+  // leaves the panels of bars that stay in sight as they are.
+  void UpdateVisibleItems(bool rebindKept = true);
   SItemPanel *NewItem();
   // Takes an item out of sight into its type's bin.
   void Park(const VisibleItem &item);

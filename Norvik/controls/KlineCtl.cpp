@@ -50,8 +50,7 @@ void SKlineCtl::OnPaint(IRenderTarget *pRT) {
   const int top = view->GetClientRect().top;
   auto y = [view, top](double price) { return view->PriceToY(price) - top; };
 
-  SPainter painter;
-  BeforePaint(pRT, painter);
+  // No text: the candle paints with its own pens and needs no font.
   {
     fs_paint::HardEdges hard(pRT);
     CRect c = GetClientRect();
@@ -76,11 +75,18 @@ void SKlineCtl::OnPaint(IRenderTarget *pRT) {
       fs_paint::Line(pRT, centre, y(m_high), centre, y(m_low));
     }
   }
-  AfterPaint(pRT, painter);
 
   // The arrows: the up mark under the candle, the down mark over it.
-  if (SWindow *up = FindChildByName(L"img_up", 1)) PlaceMark(up, m_upMark, y(m_low), true);
-  if (SWindow *down = FindChildByName(L"img_down", 1)) PlaceMark(down, m_downMark, y(m_high), false);
+  if (m_pUpMark != nullptr) PlaceMark(m_pUpMark, m_upMark, y(m_low), true);
+  if (m_pDownMark != nullptr) PlaceMark(m_pDownMark, m_downMark, y(m_high), false);
+}
+
+BOOL SKlineCtl::CreateChildren(pugi::xml_node xmlNode) {
+  const BOOL created = SWindow::CreateChildren(xmlNode);
+  // Every candle paint places them: looked up once.
+  m_pUpMark = FindChildByName(L"img_up", 1);
+  m_pDownMark = FindChildByName(L"img_down", 1);
+  return created;
 }
 
 void SKlineCtl::PlaceMark(SWindow *image, double mark, int edge, bool topAtEdge) {

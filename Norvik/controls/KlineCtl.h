@@ -29,6 +29,10 @@ class SKlineCtl : public SWindow {
   double GetUpMark() const { return m_upMark; }
   double GetDownMark() const { return m_downMark; }
 
+  // Creates the children and keeps the arrow images "img_up" and
+  // "img_down" among them.
+  BOOL CreateChildren(pugi::xml_node xmlNode) override;
+
  protected:
   void OnPaint(IRenderTarget *pRT) override;
 
@@ -45,6 +49,8 @@ class SKlineCtl : public SWindow {
   double m_low = 0;
   double m_upMark = 0;
   double m_downMark = 0;
+  SWindow *m_pUpMark = nullptr;    // "img_up", a child, or null
+  SWindow *m_pDownMark = nullptr;  // "img_down", a child, or null
 };
 
 }  // namespace SOUI

@@ -3,10 +3,13 @@
 // off, "最新价", 20,000 contracts in the tree and the database, a logged-in
 // trade session. Alone (target: median under 1 ms), and with the follow
 // switch on and 10 logged-in followers, each on its own front over loopback
-// (target: median under 2 ms). Requests are kept by the REST service's
-// recording seam and dropped; the followers' orders are waited for between
-// clicks, outside the measured time. Reports medians and 99th percentiles
-// in microseconds.
+// (target: median under 2 ms). Then the same order from the buy hot key: the
+// key-down message in the main window's message handler, after a press in
+// the trade pane, with the quick board shown, until the order request is
+// posted and the handler has returned (target: median under 1 ms).
+// Requests are kept by the REST service's recording seam and dropped; the
+// followers' orders are waited for between clicks, outside the measured
+// time. Reports medians and 99th percentiles in microseconds.
 #include <benchmark/benchmark.h>
 
 #include "maccounts/counting_followers.h"
@@ -25,7 +28,9 @@
 #include "Utils/UserInfo.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MainDlg.h"
+#include "Utils/HttpRequestId.h"
 #include "main_window_bench_scene.h"
+#include "mainwnd/trading_board.h"
 #include "soui/SMessageLoop.h"
 #include "soui/controls/SComboBox.h"
 
@@ -41,7 +46,9 @@ class ClickBench {
     if (!m_scene.Ready()) return;
     FillBenchCodeTables();
     m_scene.StartApplication();
-    SetHttpRequestRecorder([](int, HWND, std::unique_ptr<CHttpHttpEntity>) {});
+    SetHttpRequestRecorder([this](int requestId, HWND, std::unique_ptr<CHttpHttpEntity>) {
+      if (requestId == OrderNew) ++m_orders;
+    });
     CUserInfo::GetInstance()->SetToken(L"bench-token");
     CUserConfig::GetInstance()->SetOrderVerify(false);
     const std::string authenticated = QX_TRADE_SDK::CZELRspUserAuthField().SerializeAsString();
@@ -67,6 +74,7 @@ class ClickBench {
   }
 
   bool Ready() const { return m_buy != nullptr && m_session.IsLoggedIn(); }
+  long Orders() const { return m_orders; }
   // The click's command; returns its time on the UI thread in microseconds.
   double Click() {
     const auto start = std::chrono::steady_clock::now();
@@ -74,11 +82,40 @@ class ClickBench {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   }
 
+  // Shows the quick board and presses in the trade pane, where the keys go
+  // to the order hot keys; true when a press of the buy key then posts one
+  // order.
+  bool PrepareHotKeys() {
+    ShowTradingBoard(*m_window, 0);
+    SOUI::SWindow *tradePane = m_window->FindChildByName(L"tab_transaction_list");
+    if (tradePane == nullptr) return false;
+    const SOUI::CPoint at = tradePane->GetWindowRect().CenterPoint();
+    m_window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    m_window->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    const long before = m_orders;
+    PressBuyKey();
+    return m_orders == before + 1;
+  }
+  // The buy hot key's key-down message, as the keyboard sends it; returns
+  // its time on the UI thread in microseconds. The key-up follows, outside
+  // the measured time.
+  double PressBuyKey() {
+    uint16_t key = 0;
+    uint16_t modifiers = 0;
+    CUserConfig::GetInstance()->GetBuyKey(key, modifiers);
+    const auto start = std::chrono::steady_clock::now();
+    m_window->SendMessage(WM_KEYDOWN, key, 1);
+    const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    m_window->SendMessage(WM_KEYUP, key, 1);
+    return micros;
+  }
+
  private:
   MainWindowBenchScene m_scene;
   CTradeTCPApi m_session;
   std::unique_ptr<CMainDlg> m_window;
   SOUI::SWindow *m_buy = nullptr;
+  long m_orders = 0;  // order requests posted
 };
 
 void Report(benchmark::State &state, const std::vector<double> &micros) {
@@ -120,6 +157,26 @@ void BM_QuickBuyClickFollowedByTenAccounts(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_QuickBuyClickFollowedByTenAccounts)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_BuyHotKeyToRequestPosted(benchmark::State &state) {
+  ClickBench bench;
+  if (!bench.Ready() || !bench.PrepareHotKeys()) {
+    state.SkipWithError("no window, board or session, or the buy key posted no order");
+    return;
+  }
+  const long before = bench.Orders();
+  std::vector<double> micros;
+  for (auto _ : state) {
+    micros.push_back(bench.PressBuyKey());
+    state.SetIterationTime(micros.back() / 1e6);
+  }
+  if (bench.Orders() - before != static_cast<long>(micros.size())) {
+    state.SkipWithError("a press posted no order");
+    return;
+  }
+  Report(state, micros);
+}
+BENCHMARK(BM_BuyHotKeyToRequestPosted)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

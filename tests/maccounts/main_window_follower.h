@@ -1,7 +1,10 @@
-// The main window with one follower on its own front, logged in before the
-// test begins; Order(i) waits for the follower's i-th order and reads it.
-// The follow switch stays off unless a test turns it on; TearDown turns it
-// off and removes the follower.
+// One follower on its own front, added to a main-window fixture and logged
+// in once that fixture is set up: WithLoggedInFollower<MainWindowFixture>
+// for the window as tests open it, WithLoggedInFollower<BoardFixture> for the
+// order boards ready to order. Order(i) waits for the follower's i-th order
+// and reads it. The follow switch stays off unless a test turns it on;
+// TearDown turns it off and removes the follower before the base fixture's
+// own tear-down.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +13,16 @@
 #include "maccounts/follow_front.h"
 #include "support/main_window_fixture.h"
 
-class MainWindowFollowerFixture : public MainWindowFixture {
+template <class Base>
+class WithLoggedInFollower : public Base {
  protected:
   static constexpr int kFollowerId = 7;
 
   static void SetUpTestSuite() { SetUpFollowTestProcess(); }
 
   void SetUp() override {
-    MainWindowFixture::SetUp();
+    Base::SetUp();
+    if (testing::Test::HasFatalFailure()) return;
     m_front.AddTwoMarkets();
     CAccountRecord account;
     account.m_id = kFollowerId;
@@ -31,7 +36,7 @@ class MainWindowFollowerFixture : public MainWindowFixture {
   void TearDown() override {
     AccountNodifySetFollow(false);
     AccountNodifyRemove(kFollowerId);
-    MainWindowFixture::TearDown();
+    Base::TearDown();
   }
 
   // The body of the follower's `index`-th order, once it has arrived.
@@ -42,5 +47,17 @@ class MainWindowFollowerFixture : public MainWindowFixture {
     return FollowFront::Body<echoStruct::CThostFtdcInputOrderField>(orders[index]);
   }
 
+  // The follower's orders so far, counted once every request sent before
+  // this call has arrived: the follower's connection keeps the order of its
+  // requests, so a trade query sent now comes after all of them.
+  size_t SettledOrderCount() {
+    const size_t queries = m_front.Requests(kCtpReqQryTrade).size();
+    EXPECT_EQ(AccountNodifyQueryTrades(kFollowerId), 0);
+    EXPECT_TRUE(m_front.WaitRequests(kCtpReqQryTrade, queries + 1));
+    return m_front.Requests(kCtpReqOrderInsert).size();
+  }
+
   FollowFront m_front;
 };
+
+using MainWindowFollowerFixture = WithLoggedInFollower<MainWindowFixture>;

@@ -2,6 +2,7 @@
 // requests 29 to 33 naming their window by its registry id, and the replies
 // reach that window, or are dropped when it is gone.
 #include "Common/AppEvents.h"
+#include "Utils/DBStatement.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Window/Adapter/KlineListMcAdapter.h"
@@ -17,6 +18,7 @@
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/SListView.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -256,3 +258,48 @@ TEST_F(ChartHistoryTest, RepliesForAWindowSinceDestroyedAreDropped) {
 }
 
 }  // namespace
+
+// The refresh command on a chart page asks again for the shown chart's data,
+// naming that window by its registry id; a reply that comes back after the
+// window is gone finds nothing.
+TEST_F(ChartHistoryTest, TheRefreshAsksForTheShownChartByItsRegistryId) {
+  // The refresh reads the selected row's contract through the lookup that
+  // joins CONTRACT.COMMODITY on the commodity id.
+  ASSERT_EQ(DBExec(L"update CATEGORY set COMMODITYID = ID where ID = 10;"), SQLITE_OK);
+  ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
+  SOUI::SWindow *refresh = Find(L"btn_refresh");
+  ASSERT_NE(refresh, nullptr);
+
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeTimeShare);
+  m_requests.Take();
+  refresh->FireCommand();
+  const PostedRequest points = TakeOne();
+  ASSERT_EQ(points.requestId, KlineTime);
+  const int fsId = ChartWindowIdOf(m_fs);
+  ASSERT_NE(fsId, 0);
+  EXPECT_EQ(std::wstring(Entity(points).GetParam2()), std::to_wstring(fsId));
+  PostHistoryReply(KlineTime,
+                   R"({"code":0,"msg":"","data":[{"date":"2026-12-16","time":"09:00:00","close":"10","volume":"1"}]})",
+                   fsId);
+  EXPECT_EQ(m_fs->GetPoints().size(), 1u);
+
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeKline);
+  m_requests.Take();
+  refresh->FireCommand();
+  const PostedRequest bars = TakeOne();
+  ASSERT_EQ(bars.requestId, KlineData);
+  const int klId = ChartWindowIdOf(m_kl);
+  ASSERT_NE(klId, 0);
+  EXPECT_EQ(Entity(bars).Tag, klId);
+  EXPECT_EQ(std::wstring(Entity(bars).GetParam2()), std::to_wstring(m_kl->GetPeriod()));
+  EXPECT_EQ(std::wstring(Entity(bars).GetParam1()), std::wstring(Entity(points).GetParam1()));
+  EXPECT_FALSE(refresh->IsDisabled());  // only the exchange's contracts disable it
+
+  // The K-line window goes before its reply arrives.
+  m_kl->GetParent()->DestroyChild(m_kl);
+  m_kl = nullptr;
+  EXPECT_EQ(FindChartWindow(klId), nullptr);
+  PostHistoryReply(KlineData, kTwoBars, klId);
+  EXPECT_TRUE(m_boxes.Take().empty());
+  EXPECT_EQ(FindChartWindow(fsId), m_fs);
+}

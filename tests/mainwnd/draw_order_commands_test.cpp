@@ -5,6 +5,7 @@
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
+#include "Utils/HttpRequestId.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PositionList.h"
 #include "chart/ActiveQuoteView.h"
@@ -264,6 +265,34 @@ TEST_F(DrawOrderCommandsTest, AMovedLineIsStoredWhenConfirmedAndRedrawnEitherWay
   // An id without a row finds no contract.
   EXPECT_FALSE(Move(order.m_id + 100, 3497));
   EXPECT_TRUE(m_boxes.Take().empty());
+}
+
+// A line that fired and whose reply has not come is armed again by a
+// confirmed move: the user asked for a new condition, at the new price.
+TEST_F(DrawOrderCommandsTest, AMovedLineFiresAgainAtItsNewPrice) {
+  CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
+  auto tick = [](double last) {
+    quote::StkDataRq quote;
+    quote::CommodityInfo *commodity = quote.mutable_contract()->mutable_commodity();
+    commodity->set_exchangeno("SHFE");
+    commodity->set_commoditytype("F");
+    commodity->set_commodityno("rb");
+    quote.mutable_contract()->set_contractno1("2505");
+    quote.set_qlastprice(last);
+    DrawOrderManager::GetInstance()->OnQuote(quote);
+  };
+  tick(3500.4);
+  EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{DrawOrderNew});
+  tick(3500.6);
+  EXPECT_TRUE(m_requests.TakeIds().empty()) << "a fired line waits for its reply";
+
+  m_boxes.AnswerNext({1});
+  ASSERT_TRUE(Move(order.m_id, 3497.93));  // below the last price 3499
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"当 最新价<=3497.9 时以 画线价 买开2手"});
+  tick(3498);
+  EXPECT_TRUE(m_requests.TakeIds().empty());
+  tick(3497.9);
+  EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{DrawOrderNew});
 }
 
 TEST_F(DrawOrderCommandsTest, TheAttributeDialogEditsOnlyWhatTheUserChanged) {

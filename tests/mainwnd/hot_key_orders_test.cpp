@@ -8,6 +8,10 @@
 
 #include "mainwnd/board_fixture.h"
 #include "mainwnd/key_presses.h"
+#include "mainwnd/trading_board.h"
+#include "mainwnd/trading_back_end.h"
+
+#include <nlohmann/json.hpp>
 
 #include <soui/controls/SSplitWnd.h>
 
@@ -86,6 +90,42 @@ TEST_F(HotKeyOrdersTest, CancelKeysReachTheCancelHandlers) {
   m_boxes.AnswerNext({2});
   PressKey(*m_drive, 0x6E);  // cancel all asks first
   EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"确认要撤销所有的订单吗？"});
+}
+
+// An order of the cancellable list as the back-end lists it.
+std::string CancellableOrder(const char *orderId, const char *created) {
+  return std::string(R"({"OrderId":")") + orderId +
+         R"(","ExchangeNo":"SHFE","CommodityType":70,"CommodityNo":"al","ContractNo":"2502","ContractName":"沪铝2502",)"
+         R"("OrderType":50,"TimeInForce":48,"ExpireTime":"","OrderSide":66,"PositionEffect":79,"OrderPrice":100.0,)"
+         R"("StopPrice":0,"OrderQty":1,"MatchQty":0,"OrderState":49,"ErrorCode":0,"OrderOpType":49,"ErrorText":"",)"
+         R"("CreateTime":")" + created + R"(","TradeCurrency":"CNY","CommodityTickSize":0.5})";
+}
+
+// Against a back-end on 127.0.0.1: the list filled from its reply (newest
+// first), the cancel-last key cancels the order of the list's last row,
+// after the cancel handler's question.
+TEST_F(HotKeyOrdersTest, CancelLastCancelsTheOrderOfTheCancellableListsLastRow) {
+  TradingBackEnd backEnd(m_window.get(), "NorvikHotKeysApp");
+  ASSERT_TRUE(backEnd.Started());
+  backEnd.Script("/v1/order/today/cancel", R"({"code":0,"msg":"","data":[)" +
+                                               CancellableOrder("O-9:01", "2026-12-16 9:01:00") + "," +
+                                               CancellableOrder("O-9:05", "2026-12-16 9:05:00") + "," +
+                                               CancellableOrder("O-9:03", "2026-12-16 9:03:00") + "]}");
+  m_window->QueryCancellableOrders();
+  ASSERT_TRUE(backEnd.WaitForReplies(1));
+  auto *list = Get<SOUI::SMCListView>(L"mclv_mycancelorder");
+  ASSERT_EQ(list->GetMcAdapter()->getCount(), 3);
+
+  m_boxes.AnswerNext({1});
+  PressOnBoard(0, VK_RETURN);
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"确认要撤销O-9:01的订单吗？"});
+  EXPECT_EQ(list->GetSel(), 2);
+  ASSERT_TRUE(backEnd.WaitForReplies(2));
+  const std::vector<peers::RecordedRequest> requests = backEnd.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].path, "/v1/order/cancel");
+  EXPECT_EQ(nlohmann::json::parse(requests[1].envelope.body), (nlohmann::json{{"OrderId", "O-9:01"}}));
+  EXPECT_FALSE(requests[1].Header("Authorization").empty());
 }
 
 TEST_F(HotKeyOrdersTest, EscGoesBackAPage) {

@@ -6,10 +6,6 @@
 
 #include "support/kit_driver.h"
 
-#include <soui/SHostWnd.h>
-#include <soui/controls/SSplitWnd.h>
-#include <soui/controls/STabCtrl.h>
-
 #include <windows.h>
 
 #include <algorithm>
@@ -23,15 +19,6 @@ inline void PressKey(KitDriver &drive, UINT vk, wchar_t typed = 0, const std::ve
   if (typed != 0) drive.Post(WM_CHAR, typed, 1);
   drive.Post(alt ? WM_SYSKEYUP : WM_KEYUP, vk, flags);
   for (UINT m : modifiers) drive.Post(alt ? WM_SYSKEYUP : WM_KEYUP, m, 1);
-}
-
-// Shows the trade pane on its trading page, as after a trade login, with
-// the order board `board` (0 quick, 1 three-key, 2 traditional).
-inline void ShowTradingBoard(SOUI::SHostWnd &window, int board) {
-  window.FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->ShowPane(1);
-  window.FindChildByName2<SOUI::STabCtrl>(L"tab_login")->SetCurSel(1);
-  window.FindChildByName2<SOUI::STabCtrl>(L"tab_ordertype")->SetCurSel(board);
-  window.UpdateWindow();
 }
 
 // A click in the trade pane away from the boards' edits.

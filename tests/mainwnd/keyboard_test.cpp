@@ -8,8 +8,11 @@
 #include "Utils/UserConfig.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/KDrawView.h"
+#include "controls/KlViewWnd.h"
 
 #include "mainwnd/key_presses.h"
+#include "mainwnd/trading_board.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/BasicEvents.h>
@@ -134,6 +137,55 @@ TEST_F(KeyboardTest, NavigationKeysPushTheirButtonsWhereverTheLastClickWas) {
     Press(VK_ESCAPE);
     EXPECT_EQ(TakePushed(), (std::vector<std::wstring>{L"btn_enlarge", L"btn_narrow", L"btn_back"}));
   }
+}
+
+// Left and Right step the shown K-line chart's crosshair (switched on at
+// the rightmost bar by the first press); after a click in the charts not
+// even a hot key stored on Left acts on the boards.
+TEST_F(KeyboardTest, LeftAndRightStepTheKlineCrosshairOneBar) {
+  ASSERT_NE(ActiveQuoteView, nullptr);
+  ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeKline);
+  auto *kl = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+  ASSERT_NE(kl, nullptr);
+  std::vector<CKlineBar> bars(60);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    bars[i].time = CTime(2026, 12, 16, 9, 0, 0) + CTimeSpan(0, 0, static_cast<int>(i), 0);
+    bars[i].open = bars[i].close = 4000 + static_cast<double>(i);
+    bars[i].high = bars[i].open + 5;
+    bars[i].low = bars[i].open - 5;
+  }
+  kl->SetBars(bars);
+  m_window->UpdateWindow();
+  auto detailTime = [kl] { return std::wstring(kl->GetDrawView()->FindChildByName(L"txt_dtime")->GetWindowText()); };
+
+  CUserConfig::GetInstance()->SetSellKey(VK_LEFT, 0);
+  ClickCharts();
+  kl->GetDrawView()->HideCrosshair();
+  TakePushed();
+  Press(VK_LEFT);
+  ASSERT_TRUE(kl->GetDrawView()->IsCrosshairOn());
+  const int rightmost = kl->GetCursorIndex();
+  ASSERT_GT(rightmost, 1);
+  const std::wstring shown = detailTime();
+  Press(VK_LEFT);
+  EXPECT_EQ(kl->GetCursorIndex(), rightmost - 1);
+  EXPECT_NE(detailTime(), shown);
+  Press(VK_RIGHT);
+  EXPECT_EQ(kl->GetCursorIndex(), rightmost);
+  EXPECT_EQ(detailTime(), shown);
+  EXPECT_TRUE(TakePushed().empty()) << "an arrow in the charts acted on the boards";
+
+  // In the trade pane the arrows still step the crosshair; with the
+  // default hot keys no board control is pushed.
+  CUserConfig::GetInstance()->SetDefaults();
+  ClickTradePane();
+  TakePushed();
+  Press(VK_LEFT);
+  EXPECT_EQ(kl->GetCursorIndex(), rightmost - 1);
+  Press(VK_RIGHT);
+  EXPECT_EQ(kl->GetCursorIndex(), rightmost);
+  EXPECT_TRUE(TakePushed().empty());
 }
 
 TEST_F(KeyboardTest, EnterOnTheQuoteListOpensTheSelectedRowsTimeShareChart) {

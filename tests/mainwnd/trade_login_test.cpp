@@ -17,9 +17,7 @@
 #include "mainwnd/trade_session_fixture.h"
 
 #include <soui/SMessageLoop.h>
-#include <soui/controls/SAdapterBase.h>
 #include <soui/controls/SButtonCtrls.h>
-#include <soui/controls/SComboView.h>
 #include <soui/controls/SSplitWnd.h>
 #include <soui/controls/STabCtrl.h>
 #include <win32/mutex.h>
@@ -444,39 +442,10 @@ TEST_F(TradeLoginTest, SavedDrawOrdersAreKeptOrDeletedAsTheUserChooses) {
 
 // ---- the account's settings on the trade pane
 
-// The price modes of the boards' combos.
-class PriceModes : public SOUI::SAdapterBase {
- public:
-  int getCount() override { return 5; }
-  void getView(int, SOUI::SWindow *, pugi::xml_node) override {}
-  SOUI::SStringW getItemDesc(int position) override {
-    static const wchar_t *const kModes[] = {L"对手价", L"排队价", L"市价", L"最新价", L"超价"};
-    return kModes[position];
-  }
-};
-
+// The settings page's radios and the boards' price combos, as the layouts
+// declare them.
 class TradePanelsTest : public TradeLoginTest {
  protected:
-  void SetUp() override {
-    TradeLoginTest::SetUp();
-    // The trade settings page and the boards come with their own layouts;
-    // here their radios and price combos stand in a page of the pane.
-    ASSERT_TRUE(
-        Find(L"lay_login")->CreateChildren(LR"(<window pos="0,0,@1,@1">
-      <radio name="rdo_orderconfirm_yes" group="1"/><radio name="rdo_orderconfirm_no"/>
-      <radio name="rdo_customcontract_yes" group="1"/><radio name="rdo_customcontract_no"/>
-      <radio name="rdo_streamline_yes" group="1"/><radio name="rdo_streamline_no"/>
-      <radio name="rdo_ordertip_yes" group="1"/><radio name="rdo_ordertip_no"/>
-      <radio name="rdo_fixedprice" group="1"/><radio name="rdo_marketprice"/>
-      <radio name="rdo_quick" group="1"/><radio name="rdo_three"/><radio name="rdo_tradition"/>
-      <comboview name="cbv_quick_price"/><comboview name="cbv_three_price"/><comboview name="cbv_tradition_price"/>
-    </window>)"));
-    for (const wchar_t *name : kCombos) {
-      auto *modes = new PriceModes();
-      static_cast<SOUI::SComboView *>(Find(name))->GetListView()->SetAdapter(modes);
-      modes->Release();
-    }
-  }
   bool Checked(const wchar_t *name) { return Find(name)->IsChecked() != FALSE; }
 
   static constexpr const wchar_t *kCombos[] = {L"cbv_quick_price", L"cbv_three_price", L"cbv_tradition_price"};
@@ -507,7 +476,7 @@ TEST_F(TradePanelsTest, EverySettingReachesItsControls) {
     EXPECT_EQ(Checked(L"rdo_custom"), on);
     EXPECT_EQ(Checked(L"rdo_international"), !on);
     for (const wchar_t *combo : kCombos)
-      EXPECT_EQ(static_cast<SOUI::SComboView *>(Find(combo))->GetWindowText(), on ? L"对手价" : L"市价");
+      EXPECT_EQ(std::wstring(Find(combo)->GetWindowText().c_str()), on ? L"对手价" : L"市价") << combo;
   }
 }
 

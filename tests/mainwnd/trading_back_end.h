@@ -2,7 +2,7 @@
 // really reach: while it lives the REST service runs against it (requests
 // are sent, not kept by the recorder) and the replies that come back to the
 // window are counted. Every request gets the reply {"code":0,"msg":"",
-// "data":[]}.
+// "data":[]} unless its path was given another with Script.
 //
 // One per test, on the UI thread, after the window is open.
 #pragma once
@@ -36,6 +36,8 @@ class TradingBackEnd {
   TradingBackEnd &operator=(const TradingBackEnd &) = delete;
 
   bool Started() const { return m_started; }
+  // The reply `body` (status 200) for requests to `path`.
+  void Script(const std::string &path, const std::string &body) { m_peer.Script(path, peers::PeerReply{200, body, {}}); }
   // Runs the window's loop until `count` replies reached it (20 s at most).
   bool WaitForReplies(int count) {
     return SOUI::SMessageLoop::PumpUntil([&] { return m_replies >= count; }, 20000);

@@ -198,6 +198,31 @@ TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
   }
 }
 
+// A name matches whole: neither a prefix of it nor a longer name that
+// starts with it; the nearest level comes first, within the depth asked.
+TEST_F(HostTest, ChildrenAreFoundByTheirWholeName) {
+  SHostWnd host(L"LAYOUT:XML_DIALOG");
+  ASSERT_NE(host.Create(nullptr), nullptr);
+  auto add = [](SWindow &parent, const wchar_t *name) {
+    auto *child = new SWindow;
+    child->SetName(name);
+    parent.InsertChild(child);
+    return child;
+  };
+  SWindow *panel = add(host, L"panel");
+  SWindow *deep = add(*panel, L"btn");
+  EXPECT_EQ(host.FindChildByName(L"btn"), deep);
+  EXPECT_STREQ(host.FindChildByName(L"btn_ok")->GetName(), L"btn_ok");
+  EXPECT_EQ(host.FindChildByName(L"bt"), nullptr);
+  EXPECT_EQ(host.FindChildByName(L"btn_ok2"), nullptr);
+  EXPECT_EQ(host.FindChildByName(L"btn", 1), nullptr);
+  SWindow *nearer = add(host, L"btn");
+  EXPECT_EQ(host.FindChildByName(L"btn"), nearer);
+  EXPECT_EQ(host.FindChildByName(L""), nullptr);
+  EXPECT_EQ(host.FindChildByName(nullptr), nullptr);
+  host.DestroyWindow();
+}
+
 // The hook sees a message the map takes (WM_INITDIALOG) as well as one it
 // passes on, with its parameters, and nothing once removed.
 TEST_F(HostTest, TheMessageHookSeesEveryMessageBeforeTheMap) {

@@ -34,7 +34,6 @@
 #include "Window/DrawOrderDlg.h"
 #include "Window/MainDlg.h"
 #include "Window/PLTipsDlg.h"
-#include "chart/IdxConfig.h"
 
 #include "config/config_files.h"
 #include "quote/market_fixture.h"
@@ -119,10 +118,9 @@ class MainWindowFixture : public NorvikUiFixture {
 
   ScratchDatabase m_db;
   SOUI::SNotifyCenter m_center;
-  // The indicator settings start-up makes; the K-line windows read them.
-  CIdxConfig m_idxConfig;
   CQuoteTCPApi m_quoteSession;
-  CIdxConfig m_indicators;  // the K-line window reads the indicator parameters
+  // The indicator settings start-up makes; the K-line windows read them.
+  CIdxConfig m_indicators;
   MessageBoxScript m_boxes;
   PostedRequests m_requests;
   std::unique_ptr<CMainDlg> m_window;

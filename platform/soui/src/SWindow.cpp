@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
 namespace SOUI {
 namespace {
@@ -140,7 +141,13 @@ SWindow *SWindow::FindChild(const std::function<bool(const SWindow &)> &match, i
 
 SWindow *SWindow::FindChildByName(LPCWSTR name, int nDeep) const {
   if (name == nullptr || *name == 0) return nullptr;
-  return FindChild([name](const SWindow &w) { return w.m_strName == name; }, nDeep);
+  // Measured once: most windows then differ from it by their length alone.
+  const std::wstring_view wanted(name);
+  return FindChild(
+      [wanted](const SWindow &w) {
+        return std::wstring_view(w.m_strName.c_str(), static_cast<size_t>(w.m_strName.GetLength())) == wanted;
+      },
+      nDeep);
 }
 
 SWindow *SWindow::FindChildByID(int id, int nDeep) const {

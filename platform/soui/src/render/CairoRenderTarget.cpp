@@ -1,6 +1,7 @@
 #include "CairoRenderTarget.h"
 
 #include <pango/pangocairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 
@@ -150,7 +151,9 @@ bool CairoRenderTarget::FillOpaque(const RECT &rc, COLORREF color) {
   const uint32_t argb = 0xFF000000u | GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
   const int width = box.right - box.left;
   cairo_surface_flush(m_surface);
-  for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, argb);
+  // Pixman's fill is vectorised; a loop of our own stays a word at a time.
+  if (!pixman_fill(m_pixels, m_rowPixels, 32, box.left, box.top, width, box.bottom - box.top, argb))
+    for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, argb);
   cairo_surface_mark_dirty_rectangle(m_surface, box.left, box.top, width, box.bottom - box.top);
   return true;
 }

@@ -12,10 +12,17 @@ inline std::wstring_view TrimBlanks(std::wstring_view s) {
   return s;
 }
 
+// The keywords compared are ASCII: their letters fold without the locale's
+// tables, which would cost a look-up per character on every paint.
+inline wchar_t FoldCase(wchar_t c) {
+  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c - L'A' + L'a');
+  return c < 0x80 ? c : static_cast<wchar_t>(std::towlower(c));
+}
+
 inline bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
   return true;
 }
