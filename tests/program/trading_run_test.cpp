@@ -30,14 +30,14 @@
 #include <soui/controls/SComboView.h>
 #include <soui/controls/SListView.h>
 
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <cwctype>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <typeinfo>
 
@@ -143,7 +143,9 @@ bool Shown(SOUI::SHostWnd *host, const wchar_t *name) {
   SOUI::SWindow *widget = host != nullptr ? host->FindChildByName(name) : nullptr;
   return widget != nullptr && widget->IsVisible(TRUE);
 }
-bool IsPrice(const std::wstring &text) { return !text.empty() && std::iswdigit(text[0]) && std::wcstod(text.c_str(), nullptr) > 0; }
+bool IsPrice(const std::wstring &text) {
+  return !text.empty() && std::iswdigit(text[0]) && std::wcstod(text.c_str(), nullptr) > 0;
+}
 
 template <class Adapter>
 Adapter *ListAdapter(SOUI::SHostWnd *host, const wchar_t *name) {
@@ -167,15 +169,17 @@ class TradingRunTest : public ProgramTest {
     m_broker.reset(StartBroker(m_folder.File("keys"), 1, kBrokerTimeScale));
     ASSERT_NE(m_broker, nullptr);
     const simbroker::BrokerKeys &keys = m_broker->Keys();
-    WriteSettings(nlohmann::json{{"EnvelopeAppId", keys.appId},
-                                 {"EnvelopePublicKey", keys.publicPem},
-                                 {"MarketDataAddress", m_broker->MarketDataUrl()},
-                                 {"LookupHost", "localhost"}}
-                      .dump());
+    WriteSettings(nlohmann::json{
+        {"EnvelopeAppId", keys.appId},
+        {"EnvelopePublicKey", keys.publicPem},
+        {"MarketDataAddress", m_broker->MarketDataUrl()},
+        {"LookupHost",
+         "localhost"}}.dump());
     WriteConfig(m_broker->EnvironmentUrl());
     setenv("QXTRADEAPI_QUOTE_TOKEN", keys.quoteToken.c_str(), 1);
     setenv("QXTRADEAPI_RESOLVERS", "", 1);
-    SOUI::SHostWnd::SetMessageHook([this](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) { Follow(host, message); });
+    SOUI::SHostWnd::SetMessageHook(
+        [this](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) { Follow(host, message); });
   }
   void TearDown() override {
     SOUI::SHostWnd::SetMessageHook(nullptr);
@@ -234,8 +238,8 @@ class TradingRunTest : public ProgramTest {
     const SOUI::CRect rect = widget->GetWindowRect();
     int x = 0, y = 0;
     ::Window child = 0;
-    if (!XTranslateCoordinates(display, m_main->GetNativeHandle(), DefaultRootWindow(display), rect.left, rect.top,
-                               &x, &y, &child))
+    if (!XTranslateCoordinates(display, m_main->GetNativeHandle(), DefaultRootWindow(display), rect.left, rect.top, &x,
+                               &y, &child))
       return 0;
     const int screen = DefaultScreen(display);
     const int width = std::min(rect.Width(), DisplayWidth(display, screen) - x);
@@ -330,9 +334,13 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
        [&] { ExpectCodeTables(); }},
       {"the quote board lists the contracts and moves", [&] { return BoardMoved(2); }, nullptr},
       {"a click on the exchange tab of Shanghai", [&] { return true; },
-       [&] { ClickAt(m_main, m_main->FindChildByName(L"scr_exchange")->FindChildByName(L"SHFE", 1)->GetWindowRect().CenterPoint()); }},
+       [&] {
+         ClickAt(m_main,
+                 m_main->FindChildByName(L"scr_exchange")->FindChildByName(L"SHFE", 1)->GetWindowRect().CenterPoint());
+       }},
       {"a double-click on copper's first row once the market has traded a minute",
-       [&] { return MarketMinutes() >= 1 && !CopperRow().IsRectEmpty(); }, [&] { ClickAt(m_main, CopperRow().CenterPoint(), true); }},
+       [&] { return MarketMinutes() >= 1 && !CopperRow().IsRectEmpty(); },
+       [&] { ClickAt(m_main, CopperRow().CenterPoint(), true); }},
       {"the row's contract on the quick board and its time-sharing chart",
        [&] {
          boardContract = TextOf(m_main, L"edt_quick_contract");
@@ -341,9 +349,7 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
        },
        [&] { Click(m_main, L"btn_trade"); }},
       {"the trade login with its captcha",
-       [&] {
-         return login() != nullptr && Shown(login(), L"img_verify") && !TextOf(login(), L"edt_verifyid").empty();
-       },
+       [&] { return login() != nullptr && Shown(login(), L"img_verify") && !TextOf(login(), L"edt_verifyid").empty(); },
        [&] {
          Type(login(), L"cbx_account", kAccount);
          Type(login(), L"edt_passwd", kPassword);
@@ -369,8 +375,9 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
          auto *positions = ListAdapter<CHoldsMcAdapter>(m_main, L"mclv_hold");
          COrderRow order;
          CPositionRecord position;
-         if (orders == nullptr || fills == nullptr || positions == nullptr) return false;
-         orders->GetRow(0, order);
+         if (orders == nullptr || fills == nullptr || positions == nullptr || !orders->GetRow(0, order) ||
+             fills->getCount() == 0 || positions->getCount() == 0)
+           return false;
          positions->GetRow(0, position);
          return order.MatchQty == 1 && position.PositionQty == 1 && position.Key.MatchSide == 'B' &&
                 CUserInfo::GetInstance()->GetOccupyDeposit() > 0 && TextOf(m_main, L"txt_zybzj") != L"0.00" &&
@@ -384,8 +391,9 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
     RunDriver driver(std::move(steps), [this] { Abandon(); });
     std::wstring commandLine;
     exitCode = wWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
-    EXPECT_EQ(driver.GaveUpAt(), "") << driver.Left() << " steps not reached; dialogs: "
-                                     << testing::PrintToString(m_dialogs) << "; the log ends:\n"
+    EXPECT_EQ(driver.GaveUpAt(), "") << driver.Left()
+                                     << " steps not reached; dialogs: " << testing::PrintToString(m_dialogs)
+                                     << "; the log ends:\n"
                                      << LogTail(40);
     EXPECT_EQ(driver.Left(), 0u);
   }
