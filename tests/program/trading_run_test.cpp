@@ -5,11 +5,12 @@
 // for what the user would wait for: the start-up screen synchronises the
 // code tables and connects the quote session, the main window's quote board
 // moves, a double-click on a row opens its time-sharing chart, the trade
-// login takes the captcha, a buy on the quick board fills, and the order,
-// the fill, the position and the funds show; then the main window is closed
-// and the program shuts down in its order. Under the sanitizer builds the
-// same run shows that no callback reaches a destroyed object. Skipped when
-// Xvfb is not installed.
+// login takes the captcha, a buy on the quick board fills, the order, the
+// position and the funds show, and today's fills page, whose radio queries
+// the fills (the fill push only sounds), lists the fill; then the main
+// window is closed and the program shuts down in its order. Under the
+// sanitizer builds the same run shows that no callback reaches a destroyed
+// object. Skipped when Xvfb is not installed.
 #include "program_fixture.h"
 
 #include "Utils/DBManager.h"
@@ -368,20 +369,25 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
                 !TextOf(m_main, L"edt_quick_quantity").empty();
        },
        [&] { Click(m_main, L"lay_quick_mairu"); }},
-      {"the order, its fill, the position and the funds",
+      {"the order filled, the position and the funds",
        [&] {
          auto *orders = ListAdapter<COrdersMcAdapter>(m_main, L"mclv_myorder");
-         auto *fills = ListAdapter<CDealsMcAdapter>(m_main, L"mclv_deal");
          auto *positions = ListAdapter<CHoldsMcAdapter>(m_main, L"mclv_hold");
          COrderRow order;
          CPositionRecord position;
-         if (orders == nullptr || fills == nullptr || positions == nullptr || !orders->GetRow(0, order) ||
-             fills->getCount() == 0 || positions->getCount() == 0)
+         if (orders == nullptr || positions == nullptr || !orders->GetRow(0, order) || positions->getCount() == 0)
            return false;
          positions->GetRow(0, position);
          return order.MatchQty == 1 && position.PositionQty == 1 && position.Key.MatchSide == 'B' &&
                 CUserInfo::GetInstance()->GetOccupyDeposit() > 0 && TextOf(m_main, L"txt_zybzj") != L"0.00" &&
                 CUserInfo::GetInstance()->GetFee() > 0;
+       },
+       // The fill push only sounds; today's fills page queries the fills.
+       [&] { Click(m_main, L"rdo_drcj"); }},
+      {"today's fills page lists the fill",
+       [&] {
+         auto *fills = ListAdapter<CDealsMcAdapter>(m_main, L"mclv_deal");
+         return fills != nullptr && fills->getCount() == 1 && Shown(m_main, L"mclv_deal");
        },
        [&] { Click(m_main, L"btn_close"); }},
   };
