@@ -29,6 +29,7 @@
 #include "Utils/HttpService.h"
 #include "Utils/MarketInfo.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
@@ -126,13 +127,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void QueryConditionOrders();
   // Replies of 28, 14 and 15 (body read as an object with "code" 0): the
   // list's rows become the reply's, newest first.
-  void OnTodayFillsComplete(HttpResult *reply);
-  void OnTodayOrdersComplete(HttpResult *reply);
-  void OnCancellableOrdersComplete(HttpResult *reply);
+  void OnTodayFillsComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnTodayOrdersComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnCancellableOrdersComplete(HttpResult *reply, const nlohmann::json &body);
   // Reply of 16: PositionList, the grouped and the detail list take the
   // reply's positions; one stop-rule query (34) goes out per grouped row;
   // both charts' lines are recomputed.
-  void OnPositionsComplete(HttpResult *reply);
+  void OnPositionsComplete(HttpResult *reply, const nlohmann::json &body);
 
   // ---- position lines (MainDlg_PositionLines.cpp)
   // Recompute the six price lines of `chart` for the contract of that key
@@ -148,7 +149,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnShowFs(SOUI::EventArgs *event);
   // Reply of 34: the positions adapter takes the rules of the echoed key
   // ("src"); a chart showing that contract redraws its lines.
-  void OnStopProfitLossComplete(HttpResult *reply);
+  void OnStopProfitLossComplete(HttpResult *reply, const nlohmann::json &body);
 
   // ---- order boards (MainDlg_Board.cpp, MainDlg_BoardQuantities.cpp)
   // Loads `contract` (of the market tree, not null) into the four order
@@ -181,7 +182,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void UpdateBoardCloseQty();
   // Reply of 46, refused or not: a success stores the commodity's margin
   // and fee in the cache; every reply refreshes the openable quantities.
-  void OnContractMarginReply(HttpResult *reply);
+  void OnContractMarginReply(HttpResult *reply, const nlohmann::json &body);
 
   // ---- order entry (MainDlg_OrderEntry.cpp)
   // The price rule for the board handlers (BoardPrice.h): true with the
@@ -228,10 +229,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // without a selection.
   bool OnTjdDelete(SOUI::EventArgs *event);
   // Replies of 49 and 51 that succeeded: the list is queried again.
-  void OnConditionOrderChanged(HttpResult *reply);
+  void OnConditionOrderChanged(HttpResult *reply, const nlohmann::json &body);
   // Reply of 52: the list's rows become the reply's, every status, newest
   // first; elements that do not read whole are skipped.
-  void OnConditionOrdersComplete(HttpResult *reply);
+  void OnConditionOrdersComplete(HttpResult *reply, const nlohmann::json &body);
   // ---- order boards' actions (MainDlg_BoardsOrders.cpp), commands of the
   // buy, sell and close areas and the traditional order button. Each stops
   // with "交易服务器未连接，请稍后重试！" without a trade session, with an
@@ -436,11 +437,11 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // ---- fund figures (MainDlg_Fund.cpp)
   // Reply of 21: ParseFund with its body.
-  void OnFundComplete(HttpResult *reply);
+  void OnFundComplete(HttpResult *reply, const nlohmann::json &body);
   // Stores the numeric members of the reply's "data" in CUserInfo (a
   // missing, null or non-numeric one keeps its figure), computes the risk
   // from the stored equity and occupied deposit, and refreshes the bars.
-  void ParseFund(const char *text);
+  void ParseFund(const nlohmann::json &reply);
   // The nine figures of CUserInfo and the currency's name into both bars,
   // money in the display currency; nothing while its rate is not above 0.
   void UpdateFundStatus();
@@ -521,11 +522,11 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // 31 and 33: older bars put in front; reply of 29: the time-sharing
   // window's points replaced. Dropped when the window is gone; a body not
   // "code" 0 writes an error line and changes nothing.
-  void OnKlineComplete(HttpResult *reply);
-  void OnCustomKlineComplete(HttpResult *reply);
-  void OnMoreKlineComplete(HttpResult *reply);
-  void OnMoreCustomKlineComplete(HttpResult *reply);
-  void OnTimeShareComplete(HttpResult *reply);
+  void OnKlineComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnCustomKlineComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnMoreKlineComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnMoreCustomKlineComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnTimeShareComplete(HttpResult *reply, const nlohmann::json &body);
   // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
   // token is set: the server's list is used then, the local table
   // OPTIONAL otherwise. Messages show with the product title and the
@@ -555,7 +556,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // entries found in the market tree, and the boards' contract is selected
   // there (row 0 when it is not listed) with the list's own selection
   // change fired.
-  void OnFavouritesComplete(HttpResult *reply);
+  void OnFavouritesComplete(HttpResult *reply, const nlohmann::json &body);
 
   // ---- history and settlement queries (MainDlg_Searches.cpp)
   // tab_search_opt's page change: tab_search_list shows the same page.
@@ -572,13 +573,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Replies of 39 to 45 (SearchReplyRows.h reads them): each empties its
   // list(s) and fills them from the reply. 39 also shows
   // "所选时间段无有效数据" when its statement is all zeros.
-  void OnHistoryFundComplete(HttpResult *reply);
-  void OnHistoryFillsComplete(HttpResult *reply);
-  void OnCashFlowComplete(HttpResult *reply);
-  void OnSettleFundComplete(HttpResult *reply);
-  void OnSettleFillsComplete(HttpResult *reply);
-  void OnSettleClosesComplete(HttpResult *reply);
-  void OnSettleHoldsComplete(HttpResult *reply);
+  void OnHistoryFundComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnHistoryFillsComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnCashFlowComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnSettleFundComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnSettleFillsComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnSettleClosesComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnSettleHoldsComplete(HttpResult *reply, const nlohmann::json &body);
 
   // ---- page commands (MainDlg_View.cpp), on ActiveQuoteView; always true
   // unless said.
@@ -687,15 +688,16 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   };
 
   // One row of the reply dispatcher, for request `id`. Reply handlers
-  // receive the reply object and read its body themselves; they never own
-  // it. For a body that is empty, or that is not a JSON object with an
+  // receive the reply object, which they never own, and its body as the
+  // dispatcher parsed it, once for all of them. For a body that is empty,
+  // or that is not a JSON object with an
   // integer "code", the window shows `timeoutText`; a refusal ("code" not 0)
   // shows `refusalPrefix` followed by the reply's "msg" (no message when
   // the prefix is null) and then runs onRefusal; a success shows
   // `successText` when there is one and runs onSuccess; every non-empty body
   // then runs onAnyBody. A row with onEveryReply runs only that, for every
   // reply, without reading the body.
-  using ReplyHandler = void (CMainDlg::*)(HttpResult *);
+  using ReplyHandler = void (CMainDlg::*)(HttpResult *, const nlohmann::json &);
   struct ReplyRoute {
     int id;
     const wchar_t *timeoutText = nullptr;
@@ -764,7 +766,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
   // Request 13: the draw order that fired is gone, accepted or not.
-  void RemoveFiredDrawOrder(HttpResult *reply);
+  void RemoveFiredDrawOrder(HttpResult *reply, const nlohmann::json &body);
 
   template <class Adapter>
   Adapter *BindNewAdapter(const wchar_t *listName, SOUI::SMCListView *&list, Adapter *adapter);
@@ -776,7 +778,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     if (list != nullptr) *list = found;
     return dynamic_cast<Adapter *>(found->GetMcAdapter());
   }
-  void FillOrderList(const wchar_t *listName, HttpResult *reply);
+  void FillOrderList(const wchar_t *listName, const nlohmann::json &body);
   void QueryStopRulesOfPositions();
   // Posts request 34 for the stop rules of one contract and side.
   void QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
@@ -819,8 +821,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // The chart windows of ActiveQuoteView: a press makes the view active
   // (OnChartLButtonDown), a scroll to the first bar asks for older bars.
   void BindQuoteViewCharts();
-  void OnFirstKlinePage(HttpResult *reply);
-  void OnOlderKlines(HttpResult *reply);
+  void OnFirstKlinePage(HttpResult *reply, const nlohmann::json &body);
+  void OnOlderKlines(HttpResult *reply, const nlohmann::json &body);
 
   // Request 8 for the checked exchange tab of ActiveQuoteView, or 17 with
   // the watch list checked and a session token; true only for 8.
@@ -878,8 +880,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Fires the command of every checked exchange tab of scr_exchange, or
   // checks the first tab and fires its command when none is checked.
   void ClickExchangeTabs();
-  void FillFundStatement(const wchar_t *listName, HttpResult *reply, bool tellWhenEmpty);
-  void FillHistoryFills(const wchar_t *listName, HttpResult *reply);
+  void FillFundStatement(const wchar_t *listName, const nlohmann::json &body, bool tellWhenEmpty);
+  void FillHistoryFills(const wchar_t *listName, const nlohmann::json &body);
   bool PostSearch(const wchar_t *beginPicker, const wchar_t *endPicker, std::initializer_list<int> requestIds);
 
   int m_inited = 0;

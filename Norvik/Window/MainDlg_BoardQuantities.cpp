@@ -147,8 +147,7 @@ void CMainDlg::UpdateBoardCloseQty() {
   }
 }
 
-void CMainDlg::OnContractMarginReply(HttpResult *reply) {
-  const nlohmann::json body = nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
+void CMainDlg::OnContractMarginReply(HttpResult *, const nlohmann::json &body) {
   if (body.is_object() && NumberOf<long long>(body, "code") == 0) {
     CMarginFeeItem item;
     if (const nlohmann::json *margin = DataMember(body, "Margin")) {

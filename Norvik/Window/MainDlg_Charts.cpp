@@ -69,8 +69,6 @@ bool CodeIsZero(const json &reply, const wchar_t *what) {
   return false;
 }
 
-json ParseBody(const HttpResult *reply) { return json::parse(reply->Body, nullptr, /*allow_exceptions=*/false); }
-
 bool HasBody(const HttpResult *reply) { return reply->Body != nullptr && reply->Body[0] != '\0'; }
 
 const wchar_t kKlineError[] = L"K线数据获取异常 错误码:";
@@ -131,32 +129,30 @@ bool CMainDlg::OnHorScrollBegin(SOUI::EventArgs *event) {
   return true;
 }
 
-void CMainDlg::OnKlineComplete(HttpResult *reply) { OnFirstKlinePage(reply); }
+void CMainDlg::OnKlineComplete(HttpResult *reply, const json &body) { OnFirstKlinePage(reply, body); }
 
-void CMainDlg::OnCustomKlineComplete(HttpResult *reply) { OnFirstKlinePage(reply); }
+void CMainDlg::OnCustomKlineComplete(HttpResult *reply, const json &body) { OnFirstKlinePage(reply, body); }
 
-void CMainDlg::OnMoreKlineComplete(HttpResult *reply) { OnOlderKlines(reply); }
+void CMainDlg::OnMoreKlineComplete(HttpResult *reply, const json &body) { OnOlderKlines(reply, body); }
 
-void CMainDlg::OnMoreCustomKlineComplete(HttpResult *reply) { OnOlderKlines(reply); }
+void CMainDlg::OnMoreCustomKlineComplete(HttpResult *reply, const json &body) { OnOlderKlines(reply, body); }
 
-void CMainDlg::OnFirstKlinePage(HttpResult *reply) {
+void CMainDlg::OnFirstKlinePage(HttpResult *reply, const json &body) {
   if (!HasBody(reply) || reply->Value == 0) return;
   SOUI::SWindow *target = FindChartWindow(reply->Value);
   if (auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(target)) {
-    const json body = ParseBody(reply);
     if (CodeIsZero(body, kKlineError)) chart->SetBars(ReadKlineBars(DataOf(body)));
     return;
   }
   auto *list = SOUI::sobj_cast<SOUI::SMCListView>(target);
   if (auto *bars = list != nullptr ? dynamic_cast<CKlineListMcAdapter *>(list->GetMcAdapter()) : nullptr)
-    bars->LoadJson(ParseBody(reply));
+    bars->LoadJson(body);
 }
 
-void CMainDlg::OnOlderKlines(HttpResult *reply) {
+void CMainDlg::OnOlderKlines(HttpResult *reply, const json &body) {
   if (reply->Value == 0 || !HasBody(reply)) return;
   auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(FindChartWindow(reply->Value));
   if (chart == nullptr) return;
-  const json body = ParseBody(reply);
   if (!body.is_object()) {
     LOG(ERROR) << WideToAnsi(L"接收到返回的k线数据不是json形式:") << reply->Body;
     return;
@@ -166,10 +162,9 @@ void CMainDlg::OnOlderKlines(HttpResult *reply) {
   if (data.is_array()) chart->PrependBars(ReadKlineBars(data));
 }
 
-void CMainDlg::OnTimeShareComplete(HttpResult *reply) {
+void CMainDlg::OnTimeShareComplete(HttpResult *reply, const json &body) {
   const int target = static_cast<int>(std::wcstol(reply->Text[0], nullptr, 10));
   if (target == 0 || !HasBody(reply)) return;
-  const json body = ParseBody(reply);
   if (!CodeIsZero(body, L"分时数据获取异常 错误码:")) return;
   auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(FindChartWindow(target));
   if (chart == nullptr) return;

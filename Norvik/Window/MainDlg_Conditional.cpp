@@ -206,11 +206,11 @@ bool CMainDlg::OnTjdDelete(SOUI::EventArgs *) {
   return true;
 }
 
-void CMainDlg::OnConditionOrderChanged(HttpResult *) { QueryConditionOrders(); }
+void CMainDlg::OnConditionOrderChanged(HttpResult *, const nlohmann::json &) { QueryConditionOrders(); }
 
-void CMainDlg::OnConditionOrdersComplete(HttpResult *reply) {
+void CMainDlg::OnConditionOrdersComplete(HttpResult *, const nlohmann::json &body) {
   auto *adapter = FindListAdapter<CTjdAdapter>(L"mclv_tjd");
   if (adapter == nullptr) return;
-  adapter->AddRowSorted(ReadConditionOrderRows(nlohmann::json::parse(reply->Body, nullptr, false)));
+  adapter->AddRowSorted(ReadConditionOrderRows(body));
   adapter->notifyDataSetChanged();
 }

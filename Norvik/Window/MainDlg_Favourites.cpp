@@ -206,15 +206,14 @@ void CMainDlg::ClickExchangeTabs() {
   first->FireCommand();
 }
 
-void CMainDlg::OnFavouritesComplete(HttpResult *reply) {
+void CMainDlg::OnFavouritesComplete(HttpResult *, const nlohmann::json &body) {
   // A reply that comes after the user left the favourites tab is not shown.
   SOUI::SWindow *favourites = FindChildByName(L"rdo_custom");
   if (favourites != nullptr && !favourites->IsChecked()) return;
   SOUI::SMCListView *list = nullptr;
   auto *board = FindListAdapter<CContractsMcAdapter>(L"mclv_quotation", &list);
   if (board == nullptr) return;
-  const auto entries =
-      ReadFavouriteEntries(nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false));
+  const auto entries = ReadFavouriteEntries(body);
   if (!entries) {
     // Without a list to replace it with, the table is kept.
     LOG(ERROR) << "favourites reply not taken: \"data\" is not an array";

@@ -135,11 +135,10 @@ void FlipPair(SOUI::SWindow *bar, const FundField &field) {
 
 }  // namespace
 
-void CMainDlg::OnFundComplete(HttpResult *reply) { ParseFund(reply->Body); }
+void CMainDlg::OnFundComplete(HttpResult *, const nlohmann::json &body) { ParseFund(body); }
 
-void CMainDlg::ParseFund(const char *text) {
+void CMainDlg::ParseFund(const nlohmann::json &reply) {
   CUserInfo *user = CUserInfo::GetInstance();
-  const nlohmann::json reply = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   const auto data = reply.is_object() ? reply.find("data") : reply.end();
   if (data != reply.end() && data->is_object()) {
     for (const FundMember &member : kFundMembers) {

@@ -118,8 +118,7 @@ void CMainDlg::OnShowFs(SOUI::EventArgs *event) {
                         shown->m_commodityType, shown->m_commodityNo, shown->m_contractNo);
 }
 
-void CMainDlg::OnStopProfitLossComplete(HttpResult *reply) {
-  const nlohmann::json rules = nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
+void CMainDlg::OnStopProfitLossComplete(HttpResult *, const nlohmann::json &rules) {
   if (m_holdsAdapter == nullptr) return;
   m_holdsAdapter->ApplyStopProfitLoss(rules);
   m_holdsAdapter->notifyDataSetChanged();

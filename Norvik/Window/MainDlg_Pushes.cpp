@@ -70,7 +70,7 @@ void CMainDlg::OnQuoteDelay(SOUI::EventArgs *event) {
 void CMainDlg::OnQuote(SOUI::EventArgs *event) {
   auto *pushed = SOUI::sobj_cast<EventQuote>(event);
   if (pushed == nullptr) return;
-  const quote::StkDataRq snapshot = pushed->m_quote;
+  const quote::StkDataRq &snapshot = pushed->m_quote;
   const quote::CommodityInfo &commodity = snapshot.contract().commodity();
   if (CContract *contract =
           PushedContract(commodity.exchangeno(), commodity.commodityno(), snapshot.contract().contractno1()))

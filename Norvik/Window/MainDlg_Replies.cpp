@@ -30,16 +30,15 @@ namespace {
 // Message-box icon of the dispatcher's messages.
 constexpr int kWarningIcon = 0x30;
 
-// What the dispatcher reads of a non-empty body.
+// What the dispatcher reads of a parsed body.
 struct ReplyStatus {
   bool readable = false;  // a JSON object with an integer "code"
   long long code = 0;
   std::wstring msg;  // "msg" when it is a text, else empty
 };
 
-ReplyStatus ReadReplyStatus(const char *body) {
+ReplyStatus ReadReplyStatus(const nlohmann::json &reply) {
   ReplyStatus status;
-  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (!reply.is_object()) return status;
   const auto code = reply.find("code");
   if (code == reply.end() || !code->is_number_integer()) return status;
@@ -167,18 +166,20 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
     ShowReplyMessage(route.timeoutText);
     return;
   }
-  const ReplyStatus status = ReadReplyStatus(reply->Body);
+  // Parsed here once: the handlers read this document, never the text.
+  const nlohmann::json body = nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
+  const ReplyStatus status = ReadReplyStatus(body);
   if (!status.readable) {
     LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
     ShowReplyMessage(route.timeoutText);
   } else if (status.code != 0) {
     if (route.refusalPrefix != nullptr) ShowReplyMessage((route.refusalPrefix + status.msg).c_str());
-    if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply);
+    if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply, body);
   } else {
     if (route.successText != nullptr) ShowReplyMessage(route.successText);
-    if (route.onSuccess != nullptr) (this->*route.onSuccess)(reply);
+    if (route.onSuccess != nullptr) (this->*route.onSuccess)(reply, body);
   }
-  if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply);
+  if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply, body);
 }
 
 void CMainDlg::ShowReplyMessage(const wchar_t *text) {
@@ -192,7 +193,7 @@ void CMainDlg::EnableRefreshButton() {
   refresh->Invalidate();
 }
 
-void CMainDlg::RemoveFiredDrawOrder(HttpResult *reply) {
+void CMainDlg::RemoveFiredDrawOrder(HttpResult *reply, const nlohmann::json &) {
   const int64_t drawOrderId = std::wcstoll(reply->Text[1], nullptr, 10);
   DBDeleteDrawOrder(drawOrderId);
   DrawOrderManager *manager = DrawOrderManager::GetInstance();

@@ -26,11 +26,6 @@ namespace {
 // Message-box icon of the empty-span notice.
 constexpr int kInformationIcon = 0x40;
 
-// The reply's JSON; discarded (not an object) when it does not parse.
-nlohmann::json ParseBody(const HttpResult *reply) {
-  return nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
-}
-
 }  // namespace
 
 bool CMainDlg::OnSearchTabChanged(SOUI::EventArgs *event) {
@@ -85,11 +80,11 @@ bool CMainDlg::OnSearchSettlement(SOUI::EventArgs *) {
                     {SettleFundStatement, SettleHistoryFill, HistoryClose, HistoryPosition});
 }
 
-void CMainDlg::FillFundStatement(const wchar_t *listName, HttpResult *reply, bool tellWhenEmpty) {
+void CMainDlg::FillFundStatement(const wchar_t *listName, const nlohmann::json &body, bool tellWhenEmpty) {
   auto *adapter = FindListAdapter<CFundMcAdapter>(listName);
   if (adapter == nullptr) return;
   adapter->Clear();
-  const std::optional<CFundRow> row = ReadFundStatement(ParseBody(reply));
+  const std::optional<CFundRow> row = ReadFundStatement(body);
   if (row) adapter->AddRow(*row);
   adapter->notifyDataSetChanged();
   if (row && tellWhenEmpty && IsEmptyFundStatement(*row))
@@ -97,46 +92,54 @@ void CMainDlg::FillFundStatement(const wchar_t *listName, HttpResult *reply, boo
                    kInformationIcon);
 }
 
-void CMainDlg::OnHistoryFundComplete(HttpResult *reply) { FillFundStatement(L"mclv_fund", reply, true); }
+void CMainDlg::OnHistoryFundComplete(HttpResult *, const nlohmann::json &body) {
+  FillFundStatement(L"mclv_fund", body, true);
+}
 
-void CMainDlg::OnSettleFundComplete(HttpResult *reply) { FillFundStatement(L"mclv_jsd_fund", reply, false); }
+void CMainDlg::OnSettleFundComplete(HttpResult *, const nlohmann::json &body) {
+  FillFundStatement(L"mclv_jsd_fund", body, false);
+}
 
-void CMainDlg::OnCashFlowComplete(HttpResult *reply) {
+void CMainDlg::OnCashFlowComplete(HttpResult *, const nlohmann::json &body) {
   auto *adapter = FindListAdapter<CFundMcAdapter>(L"mclv_crj");
   if (adapter == nullptr) return;
   adapter->Clear();
-  for (CFundRow &row : ReadCashFlowRows(ParseBody(reply))) adapter->AddRow(std::move(row));
+  for (CFundRow &row : ReadCashFlowRows(body)) adapter->AddRow(std::move(row));
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::FillHistoryFills(const wchar_t *listName, HttpResult *reply) {
+void CMainDlg::FillHistoryFills(const wchar_t *listName, const nlohmann::json &body) {
   auto *adapter = FindListAdapter<CDealsMcAdapter>(listName);
   if (adapter == nullptr) return;
   adapter->Clear();
-  adapter->AddRows(ReadHistoryFillRows(ParseBody(reply)));
+  adapter->AddRows(ReadHistoryFillRows(body));
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::OnHistoryFillsComplete(HttpResult *reply) { FillHistoryFills(L"mclv_hisdeal", reply); }
+void CMainDlg::OnHistoryFillsComplete(HttpResult *, const nlohmann::json &body) {
+  FillHistoryFills(L"mclv_hisdeal", body);
+}
 
-void CMainDlg::OnSettleFillsComplete(HttpResult *reply) { FillHistoryFills(L"mclv_jsd_hisdeal", reply); }
+void CMainDlg::OnSettleFillsComplete(HttpResult *, const nlohmann::json &body) {
+  FillHistoryFills(L"mclv_jsd_hisdeal", body);
+}
 
-void CMainDlg::OnSettleClosesComplete(HttpResult *reply) {
+void CMainDlg::OnSettleClosesComplete(HttpResult *, const nlohmann::json &body) {
   auto *adapter = FindListAdapter<CCloseDetailMcAdapter>(L"mclv_jsd_close");
   if (adapter == nullptr) return;
   adapter->Clear();
-  for (CCloseDetailRow &row : ReadCloseDetailRows(ParseBody(reply))) adapter->AddRow(std::move(row));
+  for (CCloseDetailRow &row : ReadCloseDetailRows(body)) adapter->AddRow(std::move(row));
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::OnSettleHoldsComplete(HttpResult *reply) {
+void CMainDlg::OnSettleHoldsComplete(HttpResult *, const nlohmann::json &body) {
   auto *detail = FindListAdapter<CHoldDetailMcAdapter>(L"mclv_jsd_hold");
   if (detail == nullptr) return;
   detail->Clear();
   // Without its list the summary is skipped; the detail is filled all the same.
   auto *summary = FindListAdapter<CHoldCounterMcAdapter>(L"mclv_jsd_holdcount");
   if (summary != nullptr) summary->Clear();
-  for (CHoldDetailRow &row : ReadHoldDetailRows(ParseBody(reply))) {
+  for (CHoldDetailRow &row : ReadHoldDetailRows(body)) {
     if (summary != nullptr) summary->AddOrMerge(row);
     detail->AddRow(std::move(row));
   }

@@ -55,11 +55,6 @@ constexpr ListAdapterRow kListOwnedAdapters[] = {
     {L"mclv_jsd_holdcount", Create<CHoldCounterMcAdapter>},
 };
 
-// The reply's JSON; the dispatcher has already read it as an object.
-nlohmann::json ParseBody(const HttpResult *reply) {
-  return nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
-}
-
 // Posts request `requestId` with only the session token: empty without a
 // session, which the REST service then sends without an authorisation.
 void PostTokenQuery(int requestId, HWND target) {
@@ -119,27 +114,30 @@ void CMainDlg::QueryTodayFills() { PostTokenQuery(TodayFill, GetHwnd()); }
 void CMainDlg::QueryFund() { PostTokenQuery(FundQuery, GetHwnd()); }
 void CMainDlg::QueryConditionOrders() { PostTokenQuery(ConditionQry, GetHwnd()); }
 
-void CMainDlg::OnTodayFillsComplete(HttpResult *reply) {
+void CMainDlg::OnTodayFillsComplete(HttpResult *, const nlohmann::json &body) {
   auto *adapter = FindListAdapter<CDealsMcAdapter>(L"mclv_deal");
   if (adapter == nullptr) return;
   adapter->Clear();
-  adapter->AddRows(ReadFillRows(ParseBody(reply)));
+  adapter->AddRows(ReadFillRows(body));
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::FillOrderList(const wchar_t *listName, HttpResult *reply) {
+void CMainDlg::FillOrderList(const wchar_t *listName, const nlohmann::json &body) {
   auto *adapter = FindListAdapter<COrdersMcAdapter>(listName);
   if (adapter == nullptr) return;
-  adapter->AddRow(ReadOrderRows(ParseBody(reply)));
+  adapter->AddRow(ReadOrderRows(body));
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::OnTodayOrdersComplete(HttpResult *reply) { FillOrderList(L"mclv_myorder", reply); }
+void CMainDlg::OnTodayOrdersComplete(HttpResult *, const nlohmann::json &body) {
+  FillOrderList(L"mclv_myorder", body);
+}
 
-void CMainDlg::OnCancellableOrdersComplete(HttpResult *reply) { FillOrderList(L"mclv_mycancelorder", reply); }
+void CMainDlg::OnCancellableOrdersComplete(HttpResult *, const nlohmann::json &body) {
+  FillOrderList(L"mclv_mycancelorder", body);
+}
 
-void CMainDlg::OnPositionsComplete(HttpResult *reply) {
-  const nlohmann::json positions = ParseBody(reply);
+void CMainDlg::OnPositionsComplete(HttpResult *, const nlohmann::json &positions) {
   LoadPositionsJson(positions);
   if (m_holdsAdapter != nullptr) {
     m_holdsAdapter->Rebuild();

@@ -1,5 +1,7 @@
 #include "controls/QuoteCellText.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -57,30 +59,54 @@ FieldRule RuleOf(int32_t qbind) {
 }
 
 // The snapshot's double field of that number (the field numbers are the
-// "qbind" values).
+// "qbind" values RuleOf knows, all below 64). The fields and the reflection
+// are looked up once: every quote reads a field for every cell.
 double FieldValue(const quote::StkDataRq &quote, int32_t number) {
-  const google::protobuf::FieldDescriptor *field = quote::StkDataRq::descriptor()->FindFieldByNumber(number);
-  return quote::StkDataRq::GetReflection()->GetDouble(quote, field);
+  struct Fields {
+    const google::protobuf::Reflection *reflection = quote::StkDataRq::GetReflection();
+    std::array<const google::protobuf::FieldDescriptor *, 64> byNumber{};
+  };
+  static const Fields fields = [] {
+    Fields made;
+    for (int32_t n = 0; n < static_cast<int32_t>(made.byNumber.size()); ++n)
+      made.byNumber[n] = quote::StkDataRq::descriptor()->FindFieldByNumber(n);
+    return made;
+  }();
+  return fields.reflection->GetDouble(quote, fields.byNumber.at(static_cast<size_t>(number)));
 }
 
-// printf of one number; numbers are ASCII, so widening is a copy. A negative
-// precision means the default of six decimals, as printf has it.
-std::wstring Print(const char *format, double value, int precision = 0) {
-  char buffer[64];
-  int n = std::snprintf(buffer, sizeof buffer, format, precision, value);
+// printf's own "%.*f", for a text longer than Fixed's buffer; numbers are
+// ASCII, so widening is a copy.
+std::wstring PrintFixed(double value, int precision) {
+  std::string text(512, '\0');
+  const int n = std::snprintf(text.data(), text.size(), "%.*f", precision, value);
   if (n < 0) return std::wstring();
-  if (static_cast<size_t>(n) < sizeof buffer) return std::wstring(buffer, buffer + n);
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), format, precision, value);
-  return std::wstring(big.begin(), big.begin() + n);
+  if (static_cast<size_t>(n) >= text.size()) {
+    text.resize(static_cast<size_t>(n) + 1);
+    std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+  }
+  return std::wstring(text.begin(), text.begin() + n);
+}
+
+// "%.*f" of one number; a negative precision means the default of six
+// decimals, as printf has it. Every quote is formatted in every cell, so the
+// usual short text comes from std::to_chars, which writes printf's digits at
+// a fraction of its cost.
+std::wstring Fixed(double value, int precision) {
+  if (precision < 0) precision = 6;
+  char buffer[64];
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  if (written.ec != std::errc()) return PrintFixed(value, precision);
+  return std::wstring(buffer, written.ptr);
 }
 
 std::wstring FormatValue(Format format, double value, int32_t decimals) {
   switch (format) {
-    case Format::kPrice: return Print("%.*f", value, decimals);
-    case Format::kQuantity: return Print("%.*f", value, 0);
-    case Format::kTwoDecimals: return Print("%.*f", value, 2);
-    case Format::kPercent: return Print("%.*f%%", value, 2);
+    case Format::kPrice: return Fixed(value, decimals);
+    case Format::kQuantity: return Fixed(value, 0);
+    case Format::kTwoDecimals: return Fixed(value, 2);
+    case Format::kPercent: return Fixed(value, 2) + L'%';
   }
   return std::wstring();
 }

@@ -2,25 +2,54 @@
 
 #include <glog/logging.h>
 
+#include <unordered_map>
+
 #include "Utils/Encoding.h"
+#include "soui/SAttr.h"
+
+using namespace quote_colour;
+
+namespace {
+
+// The colours a cell writes are the few fixed texts of quote_colour: each is
+// read once, as the "colorText" attribute reads it; an unreadable one leaves
+// the colour as it is, as the attribute does. UI thread only.
+bool ReadColour(const wchar_t *text, COLORREF *colour) {
+  static std::unordered_map<const wchar_t *, COLORREF> read;
+  auto [it, added] = read.try_emplace(text, CR_INVALID);
+  if (added) SOUI::AttrReadColor(text, &it->second);
+  *colour = it->second;
+  return it->second != CR_INVALID;
+}
+
+// Nothing is painted between a quote's colour writes: the last one shows.
+const wchar_t *LastColour(const QuoteCellUpdate &update) {
+  const wchar_t *last = nullptr;
+  for (const QuoteColourWrite &write : update.colours)
+    if (write.colour != nullptr) last = write.colour;
+  return last;
+}
+
+}  // namespace
 
 void CQuoteText::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &) {
-  const QuoteCellUpdate update = FormatQuoteCell(m_binding, quote, GetWindowText().str());
+  const QuoteCellUpdate update = FormatQuoteCell(m_binding, quote, m_strText.str());
   if (update.invalidPart) {
     // Log lines are narrow text in the system code page.
     LOG(ERROR) << WideToAnsi(L"无效的绑定");
     SetWindowText(L"");
     return;
   }
-  for (const QuoteColourWrite &write : update.colours)
-    if (write.colour != nullptr) SetAttribute(L"colorText", write.colour);
-  if (m_binding.flicker && IsVisible(FALSE)) Flash(update.changed);
-  SetWindowText(update.text.c_str());
+  const bool flash = m_binding.flicker && IsVisible(FALSE);
+  const wchar_t *colour = flash && update.changed ? kWhite : LastColour(update);
+  if (COLORREF cr; colour != nullptr && ReadColour(colour, &cr)) SetTextColor(cr);
+  if (flash) FlashParent(update.changed);
+  // An unchanged text costs no repaint.
+  if (update.text != m_strText.str()) SetWindowText(update.text.c_str());
 }
 
-void CQuoteText::Flash(bool changed) {
+void CQuoteText::FlashParent(bool changed) {
   SOUI::SWindow *parent = GetParent();
-  if (changed) SetAttribute(L"colorText", quote_colour::kWhite);
-  if (parent != nullptr)
-    parent->SetAttribute(L"colorBkgnd", changed ? quote_colour::kFlashBackground : quote_colour::kFlashCleared);
+  if (COLORREF cr; parent != nullptr && ReadColour(changed ? kFlashBackground : kFlashCleared, &cr))
+    parent->SetBkgndColor(cr);
 }

@@ -57,8 +57,8 @@ class CQuoteText : public SOUI::SStatic, public CQuoteNotify {
   }
 
   // The flash: a changed text turns white on the parent's blue background;
-  // the next unchanged one clears the background.
-  void Flash(bool changed);
+  // the next unchanged one clears the background. This is the parent's part.
+  void FlashParent(bool changed);
 
   QuoteCellBinding m_binding;
 };

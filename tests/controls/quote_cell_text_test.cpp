@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,6 +170,32 @@ TEST(QuoteCellText, ChangedIsJudgedAgainstTheShownText) {
   quote::StkDataRq zero = q;
   SetField(&zero, 22, 0);
   EXPECT_FALSE(FormatQuoteCell(Bind(22), zero, L"1022").changed);
+}
+
+// Numbers read exactly as printf's "%.*f" writes them: halves round to
+// even, negative values that round to zero keep their sign, a negative
+// "tksize" means six decimals, and texts longer than a short buffer (huge
+// values, huge decimal counts) come out whole.
+TEST(QuoteCellText, NumbersReadAsPrintfWritesThem) {
+  struct Number {
+    double value;
+    int tksize;
+  };
+  const Number numbers[] = {{3512.5, 0},  {3513.5, 0},  {2.5, 0},     {0.125, 2},  {0.375, 2},   {-0.004, 2},
+                            {1234.6, 0},  {0.1, 20},    {3512.5, -1}, {1e300, 2},  {-1e300, 0},  {5e-324, 330},
+                            {7.25, 100},  {1e22, 1},    {-7.5, 0},    {9.995, 2},  {1.0 / 3, 6}, {1e-7, 6}};
+  for (const Number &n : numbers) {
+    SCOPED_TRACE(testing::Message() << n.value << " tksize " << n.tksize);
+    quote::StkDataRq q = Snapshot();
+    SetField(&q, 12, n.value);
+    const int precision = n.tksize < 0 ? 6 : n.tksize;
+    std::string printed(1024, '\0');
+    printed.resize(static_cast<size_t>(std::snprintf(printed.data(), printed.size(), "%.*f", precision, n.value)));
+    EXPECT_EQ(FormatQuoteCell(Bind(12, true, n.tksize), q, L"").text, std::wstring(printed.begin(), printed.end()));
+  }
+  quote::StkDataRq q = Snapshot();
+  SetField(&q, 40, -0.125);
+  EXPECT_EQ(FormatQuoteCell(Bind(40), q, L"").text, L"-0.12%");
 }
 
 QuoteCellBinding Level(int qbind, int at, int part, bool follow, bool yesterday) {

@@ -200,6 +200,41 @@ TEST_F(QuoteTextTest, AChangedValueFlashesTheParentUntilAnUnchangedOne) {
   EXPECT_TRUE(CellShows(cell, RGB(0, 220, 0)));
 }
 
+// Quotes come faster than the window paints: whatever a burst wrote in
+// between, the paint after it shows the last quote's text, colour and flash.
+TEST_F(QuoteTextTest, ABurstOfQuotesEndsWithTheLastValuesShown) {
+  const COLORREF host = RGB(0x20, 0x20, 0x20);
+  m_contract.m_snapshot = Quote(3512);
+  CQuoteText *cell = Cell(L"tksize=\"0\" bflicker=\"1\"");
+  cell->SetQuoteContract(&m_contract);
+  Paint();
+  ASSERT_EQ(PanelPixel(), RGB(0, 97, 255));
+
+  // Changed, changed, then the same text: the flash is over, the colour is
+  // the last quote's (below settlement), though its text was already set.
+  for (double last : {3600.0, 3400.0, 3400.0}) m_contract.NotifyQuote(Quote(last));
+  Paint();
+  EXPECT_EQ(Text(cell), L"3400");
+  EXPECT_EQ(PanelPixel(), host);
+  EXPECT_TRUE(CellShows(cell, RGB(0, 220, 0)));
+  EXPECT_FALSE(CellShows(cell, RGB(255, 255, 255)));
+
+  // Back to the shown text through other values: the last push changed
+  // nothing, so no flash; its colour is the one it gives (above settlement).
+  for (double last : {3401.0, 3512.0, 3400.0, 3600.0, 3600.0}) m_contract.NotifyQuote(Quote(last));
+  Paint();
+  EXPECT_EQ(Text(cell), L"3600");
+  EXPECT_EQ(PanelPixel(), host);
+  EXPECT_TRUE(CellShows(cell, RGB(255, 60, 60)));
+
+  // A burst that ends on a change flashes.
+  for (double last : {3600.0, 3500.0, 3450.0}) m_contract.NotifyQuote(Quote(last));
+  Paint();
+  EXPECT_EQ(Text(cell), L"3450");
+  EXPECT_EQ(PanelPixel(), RGB(0, 97, 255));
+  EXPECT_TRUE(CellShows(cell, RGB(255, 255, 255)));
+}
+
 TEST_F(QuoteTextTest, TheFlashFollowsTheCellsOwnVisibility) {
   const COLORREF host = RGB(0x20, 0x20, 0x20);
   CQuoteText *cell = Cell(L"tksize=\"0\" bflicker=\"1\"");

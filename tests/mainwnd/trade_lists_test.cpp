@@ -286,6 +286,34 @@ TEST_F(TradeListsTest, AFillsReplyReplacesTheRowsAndAnEmptyOneEmptiesThem) {
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
+// The dispatcher parses each body once for its handler: a body that is no
+// reply, or a refusal, never reaches the list.
+TEST_F(TradeListsTest, AFillsBodyThatIsNoReplyOrARefusalLeavesTheRows) {
+  PostReply(TodayFill, Reply(Fill("2026-12-16 9:00:00", "M1")).c_str());
+  auto *fills = AdapterOf<CDealsMcAdapter>(L"mclv_deal");
+  ASSERT_EQ(fills->getCount(), 1);
+  ChangeCounter *changes = Watch(L"mclv_deal");
+  const std::string elements = Fill("2026-12-16 9:01:00", "M2");
+  const struct {
+    std::string body;
+    std::wstring shown;
+  } cases[] = {
+      {"{", L"获取我的成交超时，请检查网络是否正常"},
+      {Reply(elements).substr(0, 40), L"获取我的成交超时，请检查网络是否正常"},
+      {"[" + elements + "]", L"获取我的成交超时，请检查网络是否正常"},
+      {R"({"code":"0","data":[)" + elements + "]}", L"获取我的成交超时，请检查网络是否正常"},
+      {R"({"code":1,"msg":"拒绝","data":[)" + elements + "]}", L"拒绝"},
+  };
+  for (const auto &c : cases) {
+    PostReply(TodayFill, c.body.c_str());
+    const std::vector<ShownMessageBox> boxes = m_boxes.Take();
+    ASSERT_EQ(boxes.size(), 1u) << c.body;
+    EXPECT_EQ(boxes[0].text, c.shown);
+    EXPECT_EQ(fills->getCount(), 1) << c.body;
+  }
+  EXPECT_EQ(changes->changes, 0);
+}
+
 TEST_F(TradeListsTest, EachOrdersReplyFillsItsOwnListNewestFirst) {
   const std::pair<int, const wchar_t *> lists[] = {{TodayOrder, L"mclv_myorder"}, {TodayCancel, L"mclv_mycancelorder"}};
   for (const auto &[requestId, list] : lists) {

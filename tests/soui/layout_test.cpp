@@ -192,6 +192,60 @@ TEST_F(LayoutTest, RunTimeAttributesRelayout) {
   EXPECT_TRUE(abs->GetWindowRect().EqualRect(CRect(20, 20, 30, 30)));
 }
 
+// A window that counts how often it is painted.
+class SPaintCounter : public SWindow {
+  SOUI_CLASS_NAME(SPaintCounter, L"paintcounter")
+
+ public:
+  int paints = 0;
+
+ protected:
+  void OnPaint(IRenderTarget *pRT) override {
+    ++paints;
+    SWindow::OnPaint(pRT);
+  }
+};
+
+// The colour setters do what the attributes do, and a colour the window
+// already has costs no paint.
+TEST_F(LayoutTest, ColourSettersRepaintOnlyOnAChange) {
+  ASSERT_TRUE(m_app->RegisterFactory(TplSObjectFactory<SPaintCounter>()));
+  ASSERT_TRUE(m_host->CreateChildren(
+      L"<paintcounter name=\"counted\" pos=\"200,150,@40,@30\" colorText=\"#FF0000\" text=\"A\"/>"));
+  auto *counted = m_host->FindChildByName2<SPaintCounter>(L"counted");
+  ASSERT_NE(counted, nullptr);
+  m_host->UpdateWindow();
+  const int first = counted->paints;
+
+  counted->SetBkgndColor(RGBA(0, 0, 255, 255));
+  counted->SetTextColor(RGBA(0, 255, 0, 255));
+  m_host->UpdateWindow();
+  EXPECT_EQ(counted->paints, first + 1);
+  EXPECT_EQ(Pixel(238, 178), RGB(0, 0, 255));
+  EXPECT_EQ(counted->GetTextColor(), RGBA(0, 255, 0, 255));
+
+  // The same colours, also when the attributes wrote them: nothing to paint.
+  counted->SetBkgndColor(RGBA(0, 0, 255, 255));
+  counted->SetTextColor(RGBA(0, 255, 0, 255));
+  m_host->UpdateWindow();
+  ASSERT_EQ(counted->SetAttribute(L"colorBkgnd", L"#FFFF00"), S_OK);
+  m_host->UpdateWindow();
+  const int afterAttribute = counted->paints;
+  counted->SetBkgndColor(RGBA(255, 255, 0, 255));
+  counted->SetTextColor(RGBA(0, 255, 0, 255));
+  m_host->UpdateWindow();
+  EXPECT_EQ(counted->paints, afterAttribute);
+  EXPECT_EQ(afterAttribute, first + 2);
+  EXPECT_EQ(Pixel(238, 178), RGB(255, 255, 0));
+
+  // A hidden window keeps the colour and shows it once shown again.
+  counted->SetVisible(FALSE);
+  counted->SetBkgndColor(RGBA(255, 0, 255, 255));
+  counted->SetVisible(TRUE);
+  m_host->UpdateWindow();
+  EXPECT_EQ(Pixel(238, 178), RGB(255, 0, 255));
+}
+
 TEST_F(LayoutTest, HiddenWindowsKeepTheirPlaceUnlessNotDisplayed) {
   SWindow *abs = Find(L"abs");
   abs->SetVisible(FALSE);

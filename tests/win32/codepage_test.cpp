@@ -76,6 +76,7 @@ TEST(CodePageTest, StringHelpersConvertTheWholeText) {
       {CP_ACP, "\xD6\xD0\xCE\xC4", L"中文"},
       {CP_UTF8, "\xE4\xB8\xAD\xE6\x96\x87", L"中文"},
       {CP_UTF8, std::string("a\0b", 3), std::wstring(L"a\0b", 3)},  // zeros are text too
+      {CP_UTF8, "\x01 ~\x7F", L"\x01 ~\x7F"},  // the ends of ASCII
       {936, "", L""},
   };
   for (const Case &c : cases) {
@@ -83,6 +84,7 @@ TEST(CodePageTest, StringHelpersConvertTheWholeText) {
     EXPECT_EQ(WideToMultiByte(c.codePage, c.wide), c.narrow) << c.codePage;
   }
   EXPECT_EQ(MultiByteToWide(CP_UTF8, "a\xFF" "b"), L"a\xFFFD" L"b");
+  EXPECT_EQ(MultiByteToWide(CP_UTF8, "\x80" "a"), L"\xFFFD" L"a");  // just past ASCII
   EXPECT_EQ(WideToMultiByte(CP_ACP, L"a\x0E01"), "a?");
   EXPECT_EQ(WideToMultiByte(CP_UTF8, std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
   EXPECT_EQ(MultiByteToWide(12345678, "a"), L"");  // unknown code page

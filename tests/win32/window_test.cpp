@@ -5,6 +5,9 @@
 #include "support/private_runtime_folder.h"
 #include "support/timer_clock.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -195,6 +198,27 @@ TEST(WindowTest, DestroyWindowSendsWmDestroyWhileTheWindowStillExists) {
   EXPECT_TRUE(aliveDuringDestroy);
   EXPECT_FALSE(DestroyWindow(window.Handle()));
   EXPECT_EQ(SendMessageW(window.Handle(), WM_USER, 0, 0), 0);
+}
+
+// A forked child holds a copy of the parent's queue; the parent's windows must
+// still count as another process's there, so a post crosses to the parent and
+// a destroy is refused instead of acting on the stale copy.
+TEST(WindowTest, AForkedChildTreatsTheParentsWindowsAsAnotherProcesss) {
+  const UINT hello = RegisterWindowMessageW(L"window-test-forked-child");
+  RecordingWindow window;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool posted = PostMessageW(window.Handle(), hello, 42, 0) == TRUE;
+    const bool refused = DestroyWindow(window.Handle()) == FALSE && GetLastError() == ERROR_INVALID_WINDOW_HANDLE;
+    _exit(posted && refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(PumpUntil([&] { return !window.Messages(hello).empty(); }));
+  EXPECT_EQ(window.Messages(hello)[0].wParam, 42u);
 }
 
 TEST(WindowTest, PostsToAWindowInItsWmDestroyFailSoNothingIsLeftBehind) {

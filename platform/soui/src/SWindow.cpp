@@ -454,6 +454,18 @@ COLORREF SWindow::GetTextColor() const {
   return m_crText[0] != CR_INVALID ? m_crText[0] : RGBA(0, 0, 0, 255);
 }
 
+void SWindow::SetTextColor(COLORREF cr) {
+  if (m_crText[0] == cr) return;
+  m_crText[0] = cr;
+  Invalidate();
+}
+
+void SWindow::SetBkgndColor(COLORREF cr) {
+  if (m_crBkgnd == cr) return;
+  m_crBkgnd = cr;
+  Invalidate();
+}
+
 IFont *SWindow::GetFont() const {
   if (App() == nullptr) return nullptr;
   const SStringW &desc = m_strFont[StateIndex(m_dwState)].IsEmpty() ? m_strFont[0] : m_strFont[StateIndex(m_dwState)];

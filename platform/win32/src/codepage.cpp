@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -60,6 +61,12 @@ thread_local IconvCache t_iconv;
 // Decodes `len` bytes; returns false on an unknown code page, or on invalid
 // input when `strict`. Invalid bytes otherwise become U+FFFD, one per byte.
 bool Decode(UINT codePage, const char *src, size_t len, bool strict, std::wstring &out) {
+  // ASCII reads the same in UTF-8, and most texts of a reply are ASCII:
+  // they skip iconv, whose call costs more than the copy.
+  if (codePage == CP_UTF8 && std::all_of(src, src + len, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.assign(src, src + len);
+    return true;
+  }
   iconv_t cd = t_iconv.Get(codePage, true);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   out.clear();

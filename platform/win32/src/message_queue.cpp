@@ -4,10 +4,13 @@
 #include "win32/ui_thread.h"
 #include "win32/thread.h"
 
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cassert>
+#include <mutex>
 #include <random>
 
 namespace win32::detail {
@@ -32,12 +35,28 @@ class SenderScope {
 };
 
 const MessageFilter kAnyMessage;
+
+// Every post asks whether its window is this process's, and getpid is a
+// system call each time; the id is read once and read again in a forked
+// child, whose handles of the parent's windows must stop counting as its own.
+std::atomic<pid_t> g_thisProcess{0};
+
+void RememberThisProcess() { g_thisProcess.store(getpid(), std::memory_order_relaxed); }
+
+pid_t ThisProcess() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RememberThisProcess();
+    pthread_atfork(nullptr, nullptr, RememberThisProcess);
+  });
+  return g_thisProcess.load(std::memory_order_relaxed);
+}
 }  // namespace
 
-pid_t CurrentSenderProcess() { return t_sender != 0 ? t_sender : getpid(); }
+pid_t CurrentSenderProcess() { return t_sender != 0 ? t_sender : ThisProcess(); }
 
 bool IsOwnHandle(HWND hwnd) {
-  return hwnd != nullptr && hwnd != HWND_BROADCAST && HandleProcess(hwnd) == getpid();
+  return hwnd != nullptr && hwnd != HWND_BROADCAST && HandleProcess(hwnd) == ThisProcess();
 }
 
 MessageQueue &MessageQueue::Instance() {
@@ -75,7 +94,7 @@ HWND MessageQueue::CreateWindow(IMessageHandler *handler) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     BecomeUiThreadLocked();
-    uint64_t value = (static_cast<uint64_t>(getpid()) << 32) | m_nextSerial++;
+    uint64_t value = (static_cast<uint64_t>(ThisProcess()) << 32) | m_nextSerial++;
     m_windows[value] = Window{handler, false};
     hwnd = HandleFromValue(value);
     startListener = !m_listenerStarted;

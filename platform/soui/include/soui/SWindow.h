@@ -290,6 +290,11 @@ class SWindow : public TObjRefImpl<SObject> {
   SIZE MeasureText(const SStringW &text);
   ISkinObj *GetBkgndSkin() const { return m_pBgSkin; }
   COLORREF GetTextColor() const;
+  // The colours the "colorText" (normal state) and "colorBkgnd" attributes
+  // set, for owners that change them on every update: no text is parsed,
+  // and a colour the window already has repaints nothing.
+  void SetTextColor(COLORREF cr);
+  void SetBkgndColor(COLORREF cr);
   IFont *GetFont() const;
 
   // ---- attributes
