@@ -112,6 +112,15 @@ void CMainDlg::OnDestroy() {
   DiscardQueuedHttpReplies(GetHwnd());
   // The quote views go with the window; none may stay the active one.
   ActiveQuoteView = nullptr;
+  // So do the pop-ups it opened: their objects live for the process, but a
+  // window of theirs left open would outlive the application, keep its
+  // display connection and take REST replies after the service stopped.
+  for (SOUI::SHostWnd *popup : {static_cast<SOUI::SHostWnd *>(COrderTipsDlg::GetInstance()),
+                                static_cast<SOUI::SHostWnd *>(CPLTipsDlg::GetInstance()),
+                                static_cast<SOUI::SHostWnd *>(CDrawDlg::GetInstance()),
+                                static_cast<SOUI::SHostWnd *>(CDrawOrderDlg::GetInstance())}) {
+    if (popup->GetHwnd() != nullptr) popup->DestroyWindow();
+  }
   SetMsgHandled(FALSE);
 }
 

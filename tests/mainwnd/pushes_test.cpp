@@ -369,13 +369,24 @@ TEST_F(PushesTest, AFloatingProfitPushReachesBothAdapters) {
 
 // ---- fills and logout
 
-TEST_F(PushesTest, AFillPushClicksTheVoiceButton) {
+// The push only sounds: today's fills are what the fills query returned,
+// and the next query (the page radio or the refresh) brings the new fill.
+TEST_F(PushesTest, AFillPushClicksTheVoiceButtonAndLeavesTheFillsToTheirQuery) {
   // The layout of the trade settings brings btn_playvoice; here it is added.
   ASSERT_TRUE(Find(L"lay_status")->CreateChildren(L"<button name=\"btn_playvoice\" pos=\"0,0,@1,@1\"/>"));
   ClickCounter voice;
   Find(L"btn_playvoice")->GetEventSet()->subscribeEvent(SOUI::EventCmd::EventID, &ClickCounter::OnClick, &voice);
+  auto *fills = AdapterOf<CDealsMcAdapter>(L"mclv_deal");
+  ASSERT_NE(fills, nullptr);
+  CDealsRow queried;
+  queried.MatchTime = L"2024-05-06 09:01:00";
+  queried.MatchNo = L"M1";
+  fills->AddRow(queried);
+  m_requests.Take();
   FireEvent(new EventTradeUpdate(nullptr));
   EXPECT_EQ(voice.clicks, 1);
+  EXPECT_EQ(fills->getCount(), 1);
+  EXPECT_TRUE(m_requests.TakeIds().empty());
 }
 
 TEST_F(PushesTest, APassiveLogoutShowsTheServersTextAndRestarts) {

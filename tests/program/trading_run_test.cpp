@@ -1,0 +1,424 @@
+// Norvik's whole trading run, as a user goes through it: the program's own
+// start (wWinMain) in the test's process, its windows real X11 windows on a
+// private Xvfb, against the simulated broker on ephemeral ports. The run is
+// driven by input posted to the windows, step by step, each step waiting
+// for what the user would wait for: the start-up screen synchronises the
+// code tables and connects the quote session, the main window's quote board
+// moves, a double-click on a row opens its time-sharing chart, the trade
+// login takes the captcha, a buy on the quick board fills, the order, the
+// position and the funds show, and today's fills page, whose radio queries
+// the fills (the fill push only sounds), lists the fill; then the main
+// window is closed and the program shuts down in its order. Under the
+// sanitizer builds the same run shows that no callback reaches a destroyed
+// object. Skipped when Xvfb is not installed.
+#include "program_fixture.h"
+
+#include "Utils/DBManager.h"
+#include "Utils/UserInfo.h"
+#include "Window/Adapter/ContractsMcAdapter.h"
+#include "Window/Adapter/DealsMcAdapter.h"
+#include "Window/Adapter/HoldsMcAdapter.h"
+#include "Window/Adapter/OrdersMcAdapter.h"
+#include "Window/ContOperate/PactDlg.h"
+#include "Window/ContOperate/TransLoginDlg.h"
+#include "Window/NMessageBox.h"
+#include "Window/SubmitOrderDlg.h"
+#include "controls/FSViewWnd.h"
+
+#include "simbroker/start_broker.h"
+#include "support/xvfb_display.h"
+
+#include <soui/controls/SComboView.h>
+#include <soui/controls/SListView.h>
+
+#include <sys/stat.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <cwctype>
+#include <map>
+#include <memory>
+#include <set>
+#include <typeinfo>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long one step may wait; generous, for the sanitizer builds.
+constexpr auto kStepLimit = 120s;
+// The broker's market runs a simulated minute a second: it opens a few
+// seconds after the start and its prices move between quote pushes.
+constexpr double kBrokerTimeScale = 60;
+constexpr wchar_t kAccount[] = L"sim001";
+constexpr wchar_t kPassword[] = L"123456";
+constexpr wchar_t kCaptchaAnswer[] = L"8888";  // what the broker's captcha picture says
+
+// One step of the run: what it waits for, then the input it posts.
+struct Step {
+  const char *what;
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+// Runs the steps from a timer of its own, in whatever message loop runs
+// (the program's or a modal dialog's). A step whose wait runs out ends the
+// run through `abandon`, called on every later tick until the program ends.
+class RunDriver : public win32::IMessageHandler {
+ public:
+  RunDriver(std::vector<Step> steps, std::function<void()> abandon)
+      : m_steps(std::move(steps)), m_abandon(std::move(abandon)), m_stepStart(std::chrono::steady_clock::now()) {
+    m_hwnd = win32::CreateMessageWindow(this);
+    SetTimer(m_hwnd, 1, 20, nullptr);
+  }
+  ~RunDriver() { DestroyWindow(m_hwnd); }
+
+  LRESULT HandleMessage(HWND, UINT message, WPARAM, LPARAM) override {
+    if (message == WM_TIMER) Tick();
+    return 0;
+  }
+
+  // The step that gave up; empty when none did.
+  const std::string &GaveUpAt() const { return m_gaveUpAt; }
+  // The steps not reached, the one that gave up among them.
+  size_t Left() const { return m_steps.size() - m_next; }
+
+ private:
+  void Tick() {
+    if (!m_gaveUpAt.empty()) {
+      m_abandon();
+      return;
+    }
+    if (m_next == m_steps.size()) return;
+    const Step &step = m_steps[m_next];
+    const auto now = std::chrono::steady_clock::now();
+    if (!step.ready()) {
+      if (now - m_stepStart > kStepLimit) m_gaveUpAt = step.what;
+      return;
+    }
+    ++m_next;
+    m_stepStart = now;
+    if (step.act) step.act();
+  }
+
+  std::vector<Step> m_steps;
+  std::function<void()> m_abandon;
+  size_t m_next = 0;
+  std::chrono::steady_clock::time_point m_stepStart;
+  std::string m_gaveUpAt;
+  HWND m_hwnd = nullptr;
+};
+
+// Input as the X server would deliver it, posted to the host's queue:
+// pointer moves and clicks at a widget's centre, characters to the focus.
+void Post(SOUI::SHostWnd *host, UINT message, WPARAM wParam, SOUI::CPoint at) {
+  host->PostMessage(message, wParam, MAKELPARAM(at.x, at.y));
+}
+void ClickAt(SOUI::SHostWnd *host, SOUI::CPoint at, bool twice = false) {
+  Post(host, WM_MOUSEMOVE, 0, at);
+  Post(host, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Post(host, WM_LBUTTONUP, 0, at);
+  if (!twice) return;
+  Post(host, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  Post(host, WM_LBUTTONUP, 0, at);
+}
+void Click(SOUI::SHostWnd *host, const wchar_t *name) {
+  ClickAt(host, host->FindChildByName(name)->GetWindowRect().CenterPoint());
+}
+// Clicks into the field (a combo box's edit), then types.
+void Type(SOUI::SHostWnd *host, const wchar_t *name, const std::wstring &text) {
+  SOUI::SWindow *field = host->FindChildByName(name);
+  if (auto *combo = SOUI::sobj_cast<SOUI::SComboView>(field)) field = combo->GetEditWindow();
+  ClickAt(host, field->GetWindowRect().CenterPoint());
+  for (wchar_t c : text) host->PostMessage(WM_CHAR, c, 1);
+}
+
+// A combo box's text is its edit's.
+std::wstring TextOf(SOUI::SHostWnd *host, const wchar_t *name) {
+  SOUI::SWindow *widget = host != nullptr ? host->FindChildByName(name) : nullptr;
+  if (auto *combo = SOUI::sobj_cast<SOUI::SComboView>(widget)) return combo->GetWindowText().c_str();
+  return widget != nullptr ? widget->GetWindowText().c_str() : L"";
+}
+bool Shown(SOUI::SHostWnd *host, const wchar_t *name) {
+  SOUI::SWindow *widget = host != nullptr ? host->FindChildByName(name) : nullptr;
+  return widget != nullptr && widget->IsVisible(TRUE);
+}
+bool IsPrice(const std::wstring &text) {
+  return !text.empty() && std::iswdigit(text[0]) && std::wcstod(text.c_str(), nullptr) > 0;
+}
+
+template <class Adapter>
+Adapter *ListAdapter(SOUI::SHostWnd *host, const wchar_t *name) {
+  auto *list = host->FindChildByName2<SOUI::SMCListView>(name);
+  return list != nullptr ? dynamic_cast<Adapter *>(list->GetMcAdapter()) : nullptr;
+}
+
+class TradingRunTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (XvfbDisplay::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    ProgramTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(m_display.Start(10000, &error, "1600x1000x24")) << error;
+    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostX11);
+    // The named mutexes (the single-login mark) stay the run's own.
+    const std::string runtime = m_folder.File("runtime");
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    m_broker.reset(StartBroker(m_folder.File("keys"), 1, kBrokerTimeScale));
+    ASSERT_NE(m_broker, nullptr);
+    const simbroker::BrokerKeys &keys = m_broker->Keys();
+    WriteSettings(nlohmann::json{
+        {"EnvelopeAppId", keys.appId},
+        {"EnvelopePublicKey", keys.publicPem},
+        {"MarketDataAddress", m_broker->MarketDataUrl()},
+        {"LookupHost",
+         "localhost"}}.dump());
+    WriteConfig(m_broker->EnvironmentUrl());
+    setenv("QXTRADEAPI_QUOTE_TOKEN", keys.quoteToken.c_str(), 1);
+    setenv("QXTRADEAPI_RESOLVERS", "", 1);
+    SOUI::SHostWnd::SetMessageHook(
+        [this](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) { Follow(host, message); });
+  }
+  void TearDown() override {
+    SOUI::SHostWnd::SetMessageHook(nullptr);
+    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
+    ProgramTest::TearDown();
+    m_broker.reset();
+  }
+
+  // Keeps the main window and the running modal dialog while they live,
+  // and the class of every window that has not been destroyed.
+  void Follow(SOUI::SHostWnd *host, UINT message) {
+    if (message == WM_DESTROY)
+      m_open.erase(host);
+    else if (m_open.count(host) == 0)
+      m_open[host] = typeid(*host).name();
+    if (message == WM_INITDIALOG && dynamic_cast<CMainDlg *>(host) != nullptr) m_main = static_cast<CMainDlg *>(host);
+    if (message != WM_DESTROY) return;
+    if (host == m_main) {
+      m_main = nullptr;
+      m_mainDestroyed = true;
+    }
+    if (host == m_modal) m_modal = nullptr;
+  }
+
+  // Every modal dialog: the start-up screen and the trade login run for
+  // the steps to drive; the risk disclosure, the order confirmation and
+  // the exit question are accepted at once; others are cancelled.
+  void OnDialog(SOUI::SHostDialog *dialog) {
+    m_dialogs.push_back(typeid(*dialog).name());
+    if (dynamic_cast<CLoginDlg *>(dialog) != nullptr || dynamic_cast<CTransLoginDlg *>(dialog) != nullptr) {
+      m_modal = dialog;
+    } else if (dynamic_cast<CPactDlg *>(dialog) != nullptr) {
+      dialog->EndDialog(IDOK);
+    } else if (dynamic_cast<CSubmitOrderDlg *>(dialog) != nullptr) {
+      dialog->EndDialog(1);
+    } else if (auto *box = dynamic_cast<CNMessageBox *>(dialog)) {
+      m_boxes.push_back({box->GetText(), box->GetCaption()});
+      dialog->EndDialog(box->GetText().rfind(L"确认要退出", 0) == 0 ? 1 : IDCANCEL);
+    } else {
+      dialog->EndDialog(IDCANCEL);
+    }
+  }
+
+  // Ends the run after a step gave up: the running dialog first, then the
+  // main window.
+  void Abandon() {
+    if (m_modal != nullptr)
+      m_modal->EndDialog(IDCANCEL);
+    else if (m_main != nullptr)
+      m_main->DestroyWindow();
+  }
+
+  // A digest of what the X server shows of `widget` of the main window.
+  uint64_t ScreenDigest(SOUI::SWindow *widget) {
+    Display *display = m_display.Peer();
+    const SOUI::CRect rect = widget->GetWindowRect();
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(display, m_main->GetNativeHandle(), DefaultRootWindow(display), rect.left, rect.top, &x,
+                               &y, &child))
+      return 0;
+    const int screen = DefaultScreen(display);
+    const int width = std::min(rect.Width(), DisplayWidth(display, screen) - x);
+    const int height = std::min(rect.Height(), DisplayHeight(display, screen) - y);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0) return 0;
+    XImage *image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return 0;
+    uint64_t digest = 1469598103934665603u;
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) digest = (digest ^ XGetPixel(image, column, row)) * 1099511628211u;
+    }
+    XDestroyImage(image);
+    return digest;
+  }
+
+  // The code tables as the start-up screen left them: every exchange and
+  // commodity of the broker's market, and the update time.
+  void ExpectCodeTables() {
+    const simbroker::Market &market = m_broker->GetMarket();
+    std::vector<CExchangeRecord> exchanges;
+    DBSelectExchanges(exchanges);
+    EXPECT_EQ(exchanges.size(), market.Exchanges().size());
+    size_t commodities = 0;
+    for (const CExchangeRecord &exchange : exchanges) {
+      std::vector<CCategoryRecord> categories;
+      DBSelectCategoriesOfExchange(exchange.m_exchangeNo, categories);
+      commodities += categories.size();
+    }
+    EXPECT_EQ(commodities, market.Commodities().size());
+    std::wstring updateTime;
+    DBSelectLastUpdateTime(updateTime);
+    EXPECT_FALSE(updateTime.empty());
+  }
+
+  // The last `count` lines of the program's log, for a failure's message.
+  std::string LogTail(size_t count) const {
+    const std::vector<std::wstring> lines = Log();
+    std::string tail;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+      tail += WideToUtf8(lines[i]) + "\n";
+    return tail;
+  }
+
+  // Minutes since the broker's market opened at 9:00, by its clock.
+  int MarketMinutes() const {
+    const time_t now = m_broker->Now();
+    tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 60 + local.tm_min - 9 * 60;
+  }
+
+  SOUI::SMCListView *Board() { return m_main->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation"); }
+  int BoardRows() {
+    auto *board = m_main != nullptr ? ListAdapter<CContractsMcAdapter>(m_main, L"mclv_quotation") : nullptr;
+    return board != nullptr ? board->getCount() : 0;
+  }
+  // Where the board shows its first copper contract, which trades from the
+  // night session on (the stock index opens later), so that its time-sharing
+  // chart has the day's points; empty while the board lacks one.
+  SOUI::CRect CopperRow() {
+    auto *board = ListAdapter<CContractsMcAdapter>(m_main, L"mclv_quotation");
+    CContractInfo info;
+    for (int row = 0; board != nullptr && row < board->getCount(); ++row) {
+      if (board->GetRow(static_cast<unsigned>(row), info) && info.m_commodity.m_commodityNo == L"cu")
+        return Board()->GetItemRect(row);
+    }
+    return SOUI::CRect();
+  }
+  // True once the board showed `changes` different pictures since its rows came.
+  bool BoardMoved(int changes) {
+    if (BoardRows() == 0) return false;
+    const uint64_t digest = ScreenDigest(Board());
+    if (digest != 0) m_boardPictures.insert(digest);
+    return static_cast<int>(m_boardPictures.size()) > changes;
+  }
+
+  std::unique_ptr<simbroker::Broker> m_broker;
+  XvfbDisplay m_display;
+  CMainDlg *m_main = nullptr;
+  SOUI::SHostDialog *m_modal = nullptr;
+  std::vector<std::string> m_dialogs;
+  bool m_mainDestroyed = false;
+  std::map<SOUI::SHostWnd *, std::string> m_open;
+  std::set<uint64_t> m_boardPictures;
+};
+
+TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
+  std::wstring boardContract;
+  auto login = [this] { return dynamic_cast<CTransLoginDlg *>(m_modal); };
+  std::vector<Step> steps = {
+      {"the start-up screen hands over to the main window", [&] { return m_main != nullptr && m_main->IsVisible(); },
+       [&] { ExpectCodeTables(); }},
+      {"the quote board lists the contracts and moves", [&] { return BoardMoved(2); }, nullptr},
+      {"a click on the exchange tab of Shanghai", [&] { return true; },
+       [&] {
+         ClickAt(m_main,
+                 m_main->FindChildByName(L"scr_exchange")->FindChildByName(L"SHFE", 1)->GetWindowRect().CenterPoint());
+       }},
+      {"a double-click on copper's first row once the market has traded a minute",
+       [&] { return MarketMinutes() >= 1 && !CopperRow().IsRectEmpty(); },
+       [&] { ClickAt(m_main, CopperRow().CenterPoint(), true); }},
+      {"the row's contract on the quick board and its time-sharing chart",
+       [&] {
+         boardContract = TextOf(m_main, L"edt_quick_contract");
+         auto *chart = m_main->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
+         return !boardContract.empty() && chart != nullptr && chart->IsVisible(TRUE) && !chart->GetPoints().empty();
+       },
+       [&] { Click(m_main, L"btn_trade"); }},
+      {"the trade login with its captcha",
+       [&] { return login() != nullptr && Shown(login(), L"img_verify") && !TextOf(login(), L"edt_verifyid").empty(); },
+       [&] {
+         Type(login(), L"cbx_account", kAccount);
+         Type(login(), L"edt_passwd", kPassword);
+         Type(login(), L"edt_code", kCaptchaAnswer);
+       }},
+      {"the account, password and captcha typed",
+       [&] {
+         return login() != nullptr && TextOf(login(), L"cbx_account") == kAccount &&
+                TextOf(login(), L"edt_passwd") == kPassword && TextOf(login(), L"edt_code") == kCaptchaAnswer;
+       },
+       [&] { Click(login(), L"btn_login"); }},
+      {"logged in, the quick board priced",
+       [&] {
+         return m_modal == nullptr && CUserInfo::GetInstance()->GetLoginState() == 2 &&
+                Shown(m_main, L"lay_quick_mairu") && IsPrice(TextOf(m_main, L"txt_quick_mairu")) &&
+                !TextOf(m_main, L"edt_quick_quantity").empty();
+       },
+       [&] { Click(m_main, L"lay_quick_mairu"); }},
+      {"the order filled, the position and the funds",
+       [&] {
+         auto *orders = ListAdapter<COrdersMcAdapter>(m_main, L"mclv_myorder");
+         auto *positions = ListAdapter<CHoldsMcAdapter>(m_main, L"mclv_hold");
+         COrderRow order;
+         CPositionRecord position;
+         if (orders == nullptr || positions == nullptr || !orders->GetRow(0, order) || positions->getCount() == 0)
+           return false;
+         positions->GetRow(0, position);
+         return order.MatchQty == 1 && position.PositionQty == 1 && position.Key.MatchSide == 'B' &&
+                CUserInfo::GetInstance()->GetOccupyDeposit() > 0 && TextOf(m_main, L"txt_zybzj") != L"0.00" &&
+                CUserInfo::GetInstance()->GetFee() > 0;
+       },
+       // The fill push only sounds; today's fills page queries the fills.
+       [&] { Click(m_main, L"rdo_drcj"); }},
+      {"today's fills page lists the fill",
+       [&] {
+         auto *fills = ListAdapter<CDealsMcAdapter>(m_main, L"mclv_deal");
+         return fills != nullptr && fills->getCount() == 1 && Shown(m_main, L"mclv_deal");
+       },
+       [&] { Click(m_main, L"btn_close"); }},
+  };
+  SOUI::SHostDialog::SetModalHook([this](SOUI::SHostDialog *dialog) { OnDialog(dialog); });
+  int exitCode = -1;
+  {
+    RunDriver driver(std::move(steps), [this] { Abandon(); });
+    std::wstring commandLine;
+    exitCode = wWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    EXPECT_EQ(driver.GaveUpAt(), "") << driver.Left()
+                                     << " steps not reached; dialogs: " << testing::PrintToString(m_dialogs)
+                                     << "; the log ends:\n"
+                                     << LogTail(40);
+    EXPECT_EQ(driver.Left(), 0u);
+  }
+
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(Progress(), (std::vector<std::wstring>{L"运行开始", L"进入登录界面", L"退出登录界面", L"进入主界面",
+                                                   L"退出主界面", L"运行结束"}));
+  // The one box asked whether to end the program.
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text.rfind(L"确认要退出", 0), 0u);
+  // The main window was destroyed by its close, and no reply was left
+  // waiting for a window that is gone.
+  EXPECT_TRUE(m_mainDestroyed);
+  // No window outlived the program.
+  std::vector<std::string> open;
+  for (const auto &window : m_open) open.push_back(window.second);
+  EXPECT_TRUE(open.empty()) << testing::PrintToString(open);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, UM_HTTP_RESPONSE, UM_HTTP_RESPONSE, PM_NOREMOVE));
+}
+
+}  // namespace
