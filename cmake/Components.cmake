@@ -12,21 +12,20 @@ function(norvik_add_components)
   endforeach()
 endfunction()
 
-# norvik_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [LABELS ...]):
-# one GoogleTest executable, its cases registered with CTest one by one, each
+# norvik_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds]): one
+# GoogleTest executable, its cases registered with CTest one by one, each
 # stopped after TIMEOUT seconds (120 unless given) and labelled with the
-# executable's name (scripts/test picks its sanitizer pass by label) and LABELS.
+# executable's name (`ctest -L name` runs them alone; scripts/test picks its
+# sanitizer pass by label).
 function(norvik_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(labels ${T_NAME} ${T_LABELS})
-  set(properties TIMEOUT ${T_TIMEOUT} LABELS "${labels}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${T_NAME})
 endfunction()
 
 # norvik_add_bench(NAME name SOURCES ... LIBS ...)
