@@ -1,6 +1,8 @@
 // Pixel checks of lines, rectangles, arcs, pens, clipping, alpha and the
 // viewport with anti-aliasing off, where every pixel is either painted or
 // not.
+#include <vector>
+
 #include "render_fixture.h"
 
 namespace SOUI::testing {
@@ -232,6 +234,56 @@ TEST_F(ShapesTest, DirectPixelShapesCoverWhatCairoStrokes) {
     }
     EXPECT_EQ(pictures[0], pictures[1]) << "width " << shape.width << (shape.outline ? " outline " : " line ")
                                         << ::testing::PrintToString(shape.r);
+  }
+}
+
+// Horizontal and vertical lines of every pen style are painted as
+// whole-pixel boxes, one per dash, without Cairo's stroker. They must give
+// the pixels, colour for colour, that Cairo's stroke of the same segment
+// gives (drawn here as a path), in both directions, every width, opaque or
+// blended over a background, under a clip and a moved origin.
+TEST_F(ShapesTest, StraightLinesPaintWhatCairoStrokes) {
+  const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+  const RECT segments[] = {
+      {2, 20, 57, 20}, {57, 21, 2, 21}, {30, 3, 30, 58}, {31, 58, 31, 3}, {4, 40, 11, 40}, {9, 9, 9, 9},
+  };
+  const COLORREF colours[] = {kWhite, RGBA(255, 0, 0, 150), RGBA(200, 100, 37, 150), RGBA(17, 230, 129, 0x80),
+                              RGBA(255, 255, 255, 1)};
+  const RECT clip{5, 8, 50, 55};
+  constexpr int kSize = 60;
+  for (const int style : styles) {
+    for (const int width : {1, 2, 3}) {
+      for (const RECT &segment : segments) {
+        for (const COLORREF colour : colours) {
+          std::vector<COLORREF> pictures[2];
+          for (int pass = 0; pass < 2; ++pass) {
+            MakeTarget(kSize, kSize);
+            const RECT all{0, 0, kSize, kSize};
+            m_rt->FillSolidRect(&all, RGBA(40, 90, 160, 255));
+            ASSERT_TRUE(m_rt->SetAttribute(L"antiAlias", L"false"));
+            UsePen(style, colour, width);
+            m_rt->PushClipRect(&clip, RGN_AND);
+            m_rt->SetViewportOrg(POINT{3, -2});
+            const POINT ends[] = {{segment.left, segment.top}, {segment.right, segment.bottom}};
+            if (pass == 0) {
+              m_rt->DrawLines(ends, 2);
+            } else {
+              RefPtr<IPath> path;
+              ASSERT_TRUE(m_factory->CreatePath(path.Receive()));
+              path->addPoly(ends, 2, false);
+              m_rt->DrawPath(path.get());
+            }
+            m_rt->SetViewportOrg(POINT{0, 0});
+            m_rt->PopClip();
+            for (int y = 0; y < kSize; ++y)
+              for (int x = 0; x < kSize; ++x) pictures[pass].push_back(m_rt->GetPixel(x, y));
+          }
+          EXPECT_TRUE(pictures[0] == pictures[1])
+              << "style " << style << " width " << width << " colour " << std::hex << colour << std::dec << " "
+              << ::testing::PrintToString(segment);
+        }
+      }
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "SPath.h"
 #include "TextScan.h"
@@ -28,6 +29,34 @@ constexpr double kDash[] = {18, 6};
 constexpr double kDot[] = {3, 3};
 constexpr double kDashDot[] = {9, 6, 3, 6};
 constexpr double kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+
+// Cairo's 16-bit channel of a colour fraction, which its solid sources
+// carry to Pixman, which paints the top 8 bits.
+uint32_t CairoChannel(double fraction) { return static_cast<uint16_t>(fraction * 65535.0 + 0.5) >> 8; }
+
+// a * b / 255 rounded as Pixman rounds it.
+uint32_t MulUn8(uint32_t a, uint32_t b) {
+  const uint32_t t = a * b + 0x80;
+  return ((t >> 8) + t) >> 8;
+}
+
+// The dash pattern of a Win32 pen style: none (count 0) for a solid pen,
+// count -1 for a style without one.
+struct DashPattern {
+  const double *pattern;
+  int count;
+};
+
+DashPattern PenDashes(int style) {
+  switch (style & PS_STYLE_MASK) {
+    case PS_SOLID: return {nullptr, 0};
+    case PS_DASH: return {kDash, static_cast<int>(std::size(kDash))};
+    case PS_DOT: return {kDot, static_cast<int>(std::size(kDot))};
+    case PS_DASHDOT: return {kDashDot, static_cast<int>(std::size(kDashDot))};
+    case PS_DASHDOTDOT: return {kDashDotDot, static_cast<int>(std::size(kDashDotDot))};
+    default: return {nullptr, -1};
+  }
+}
 
 RECT Normalized(const RECT &rc) {
   RECT r = rc;
@@ -142,36 +171,114 @@ void CairoRenderTarget::SyncClip() {
 }
 
 bool CairoRenderTarget::FillOpaque(const RECT &rc, COLORREF color) {
-  if (m_pixels == nullptr || GetAValue(color) != 0xFF) return false;
-  RECT device = rc;
-  OffsetRect(&device, m_org.x, m_org.y);
-  RECT box;
-  if (!IntersectRect(&box, &device, &m_clips.back())) return true;
-  // Opaque over anything is the colour itself, premultiplied or not.
-  const uint32_t argb = 0xFF000000u | GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
-  const int width = box.right - box.left;
+  if (GetAValue(color) != 0xFF) return false;
+  return FillPixels(&rc, 1, color);
+}
+
+bool CairoRenderTarget::FillPixels(const RECT *rects, size_t count, COLORREF color) {
+  if (m_pixels == nullptr) return false;
+  const PixelSource source = PixelSource::Of(color);
   cairo_surface_flush(m_surface);
-  // Pixman's fill is vectorised; a loop of our own stays a word at a time.
-  if (!pixman_fill(m_pixels, m_rowPixels, 32, box.left, box.top, width, box.bottom - box.top, argb))
-    for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, argb);
-  cairo_surface_mark_dirty_rectangle(m_surface, box.left, box.top, width, box.bottom - box.top);
+  RECT dirty{0, 0, 0, 0};
+  for (size_t i = 0; i < count; ++i) {
+    RECT device = rects[i];
+    OffsetRect(&device, m_org.x, m_org.y);
+    RECT box;
+    if (!IntersectRect(&box, &device, &m_clips.back())) continue;
+    WritePixels(box, source);
+    UnionRect(&dirty, &dirty, &box);
+  }
+  if (!IsRectEmpty(&dirty))
+    cairo_surface_mark_dirty_rectangle(m_surface, dirty.left, dirty.top, dirty.right - dirty.left,
+                                       dirty.bottom - dirty.top);
   return true;
 }
 
-bool CairoRenderTarget::StraightSegmentBox(const POINT &from, const POINT &to, RECT *box) const {
+CairoRenderTarget::PixelSource CairoRenderTarget::PixelSource::Of(COLORREF color) {
+  // Premultiplied as Cairo premultiplies a source colour.
+  const double alpha = GetAValue(color) / 255.0;
+  PixelSource source;
+  source.alpha = CairoChannel(alpha);
+  source.argb = source.alpha << 24 | CairoChannel(GetRValue(color) / 255.0 * alpha) << 16 |
+                CairoChannel(GetGValue(color) / 255.0 * alpha) << 8 | CairoChannel(GetBValue(color) / 255.0 * alpha);
+  return source;
+}
+
+uint32_t CairoRenderTarget::PixelSource::Over(uint32_t destination) const {
+  // Pixman's OVER: the source plus what its alpha leaves of the destination.
+  const uint32_t keep = 0xFF - alpha;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t channel = ((argb >> shift) & 0xFF) + MulUn8((destination >> shift) & 0xFF, keep);
+    out |= std::min(channel, 0xFFu) << shift;
+  }
+  return out;
+}
+
+void CairoRenderTarget::WritePixels(const RECT &box, const PixelSource &source) {
+  const int width = box.right - box.left;
+  if (source.alpha == 0xFF) {
+    // Pixman's fill is vectorised; a loop of our own stays a word at a time.
+    if (!pixman_fill(m_pixels, m_rowPixels, 32, box.left, box.top, width, box.bottom - box.top, source.argb))
+      for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, source.argb);
+    return;
+  }
+  for (LONG y = box.top; y < box.bottom; ++y) {
+    uint32_t *pixel = m_pixels + y * m_rowPixels + box.left;
+    for (int x = 0; x < width; ++x, ++pixel) *pixel = source.Over(*pixel);
+  }
+}
+
+bool CairoRenderTarget::StraightSegmentBoxes(const POINT &from, const POINT &to, std::vector<RECT> *boxes) const {
   const int style = m_pen->GetStyle();
-  if (m_antiAlias || (style & PS_TYPE_MASK) == PS_GEOMETRIC || (style & PS_STYLE_MASK) != PS_SOLID) return false;
+  if (m_antiAlias || (style & PS_TYPE_MASK) == PS_GEOMETRIC) return false;
   if (from.x != to.x && from.y != to.y) return false;
-  // Stroked hard-edged, the pen covers `width` pixels across the segment,
-  // starting width / 2 before it, and along it the pixels from the lower
-  // end point up to, not including, the higher one (whatever the direction).
+  const DashPattern dashes = PenDashes(style);
+  if (dashes.count < 0) return false;
+  // Stroked hard-edged, the pen paints the pixels whose centres lie in its
+  // outline, taking an edge through a centre on the left or top side only.
+  // The outline is `width` pixels across the segment, centred on it (odd
+  // widths shifted half a pixel, as stroked), and along it runs from the
+  // first point toward the second, in dashes of the pattern when it has one.
   const int width = std::max(1, m_pen->GetWidth());
-  if (from.x == to.x) {
-    *box = RECT{from.x - width / 2, std::min(from.y, to.y), from.x - width / 2 + width, std::max(from.y, to.y)};
-  } else {
-    *box = RECT{std::min(from.x, to.x), from.y - width / 2, std::max(from.x, to.x), from.y - width / 2 + width};
+  const double shift = width % 2 ? 0.5 : 0.0;
+  const bool horizontal = from.y == to.y;
+  const double start = (horizontal ? from.x : from.y) + shift;
+  const double end = (horizontal ? to.x : to.y) + shift;
+  const double across = (horizontal ? from.y : from.x) + shift;
+  const LONG acrossFirst = static_cast<LONG>(std::ceil(across - width / 2.0 - 0.5));
+  const LONG acrossLast = static_cast<LONG>(std::ceil(across + width / 2.0 - 0.5));
+  const double length = std::abs(end - start);
+  const double direction = end < start ? -1.0 : 1.0;
+  auto AddDash = [&](double from, double to) {
+    const double a = start + direction * from, b = start + direction * to;
+    const LONG first = static_cast<LONG>(std::ceil(std::min(a, b) - 0.5));
+    const LONG last = static_cast<LONG>(std::ceil(std::max(a, b) - 0.5));
+    if (first >= last) return;
+    boxes->push_back(horizontal ? RECT{first, acrossFirst, last, acrossLast}
+                                : RECT{acrossFirst, first, acrossLast, last});
+  };
+  boxes->clear();
+  if (dashes.count == 0) {
+    AddDash(0, length);
+    return true;
+  }
+  double at = 0;
+  for (int i = 0; at < length; i = (i + 1) % dashes.count) {
+    const double next = std::min(length, at + dashes.pattern[i] * width);
+    if (i % 2 == 0) AddDash(at, next);
+    at = next;
   }
   return true;
+}
+
+void CairoRenderTarget::FillBoxes(const std::vector<RECT> &boxes, COLORREF color) {
+  if (boxes.empty() || FillPixels(boxes.data(), boxes.size(), color)) return;
+  SyncClip();
+  SetSourceColor(color);
+  cairo_new_path(m_cr);
+  for (const RECT &r : boxes) cairo_rectangle(m_cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_fill(m_cr);
 }
 
 void CairoRenderTarget::SetSourceColor(COLORREF color) {
@@ -186,27 +293,10 @@ int CairoRenderTarget::ApplyPen() {
   cairo_set_line_cap(m_cr, LineCap(m_pen->GetStyle()));
   cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
   cairo_set_antialias(m_cr, m_antiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  const double *pattern = nullptr;
-  int count = 0;
-  switch (m_pen->GetStyle() & PS_STYLE_MASK) {
-    case PS_DASH:
-      pattern = kDash, count = std::size(kDash);
-      break;
-    case PS_DOT:
-      pattern = kDot, count = std::size(kDot);
-      break;
-    case PS_DASHDOT:
-      pattern = kDashDot, count = std::size(kDashDot);
-      break;
-    case PS_DASHDOTDOT:
-      pattern = kDashDotDot, count = std::size(kDashDotDot);
-      break;
-    default:
-      break;
-  }
+  const DashPattern pen = PenDashes(m_pen->GetStyle());
   double dashes[6];
-  for (int i = 0; i < count; ++i) dashes[i] = pattern[i] * width;
-  cairo_set_dash(m_cr, dashes, count, 0.0);
+  for (int i = 0; i < pen.count; ++i) dashes[i] = pen.pattern[i] * width;
+  cairo_set_dash(m_cr, dashes, std::max(0, pen.count), 0.0);
   return width;
 }
 
@@ -245,8 +335,10 @@ void CairoRenderTarget::FillPolygon(const std::vector<PointF> &pts, COLORREF col
 
 void CairoRenderTarget::DrawLines(const POINT *pts, int count) {
   if (!pts || count < 2) return;
-  RECT box;
-  if (count == 2 && StraightSegmentBox(pts[0], pts[1], &box) && FillOpaque(box, m_pen->GetColor())) return;
+  if (count == 2 && StraightSegmentBoxes(pts[0], pts[1], &m_boxes)) {
+    FillBoxes(m_boxes, m_pen->GetColor());
+    return;
+  }
   std::vector<PointF> line;
   line.reserve(count);
   for (int i = 0; i < count; ++i) line.push_back({static_cast<double>(pts[i].x), static_cast<double>(pts[i].y)});

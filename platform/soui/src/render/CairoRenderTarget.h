@@ -71,13 +71,30 @@ class CairoRenderTarget : public TRefCounted<IRenderTarget> {
   void ApplyOrigin();
   // Gives Cairo the clip on top of the stack before it draws.
   void SyncClip();
+  // A colour as Cairo hands a solid source to Pixman: premultiplied 8-bit
+  // channels, composited over a pixel with Pixman's rounding.
+  struct PixelSource {
+    static PixelSource Of(COLORREF color);
+    uint32_t Over(uint32_t destination) const;
+    uint32_t argb;
+    uint32_t alpha;
+  };
   // Paints rc (logical coordinates, normalised) in an opaque colour straight
   // into the pixels, cut by the clip; false where only Cairo can paint it
   // (a translucent colour, a surface that is not an image in memory).
   bool FillOpaque(const RECT &rc, COLORREF color);
-  // The pixels a solid cosmetic pen covers on a horizontal or vertical
-  // segment, which Cairo would stroke hard-edged; false for any other line.
-  bool StraightSegmentBox(const POINT &from, const POINT &to, RECT *box) const;
+  // Paints the rectangles (logical, normalised) in the colour straight into
+  // the pixels, cut by the clip, as Cairo would composite them; false, with
+  // nothing painted, when the surface is not an image in memory.
+  bool FillPixels(const RECT *rects, size_t count, COLORREF color);
+  // Paints a device box inside the surface.
+  void WritePixels(const RECT &box, const PixelSource &source);
+  // The pixel boxes a cosmetic pen covers on a horizontal or vertical
+  // segment stroked hard-edged: one for a solid pen, one per dash of a
+  // styled one; false for any other line.
+  bool StraightSegmentBoxes(const POINT &from, const POINT &to, std::vector<RECT> *boxes) const;
+  // Paints whole-pixel boxes that do not overlap (logical coordinates).
+  void FillBoxes(const std::vector<RECT> &boxes, COLORREF color);
   void SetSourceColor(COLORREF color);
   // Sets up the pen's stroke; returns the pen's painted width.
   int ApplyPen();
@@ -108,6 +125,8 @@ class CairoRenderTarget : public TRefCounted<IRenderTarget> {
   // surface is not an image in memory.
   uint32_t *m_pixels = nullptr;
   int m_rowPixels = 0;
+  // Scratch room for the boxes of a straight line, kept between lines.
+  std::vector<RECT> m_boxes;
 };
 
 }  // namespace SOUI
