@@ -11,6 +11,7 @@ add_library(soui_render STATIC
   ${CMAKE_CURRENT_LIST_DIR}/src/render/CairoRenderTarget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/color.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/fontdesc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/src/render/LayoutCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/PathGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/SPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/src/render/Utf8.cpp

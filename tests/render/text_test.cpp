@@ -1,4 +1,6 @@
 // Text in the CJK fonts the layouts name, measured and drawn with Pango.
+#include <string>
+
 #include "render_fixture.h"
 
 namespace SOUI::testing {
@@ -137,6 +139,56 @@ TEST_F(TextTest, WordBreakWrapsInsideTheBoxWidth) {
   const int height = m_rt->DrawText(L"中文 中文 中文", -1, &rc, DT_WORDBREAK | DT_CALCRECT);
   EXPECT_GE(height, 3 * size.cy - 3);
   EXPECT_LE(rc.right, size.cx + 2);
+}
+
+// Layouts are kept and handed out again for the same text, font and box:
+// a text met again in another font, another box, a font made anew (which
+// may take a released font's address) or after many other texts must be
+// laid out for what it is now.
+TEST_F(TextTest, TextLaidOutAgainFollowsItsFontAndBox) {
+  const wchar_t *text = L"价格 1234.5";
+  auto Measure = [&](IFont *font) {
+    m_rt->SelectObject(font);
+    SIZE size{};
+    EXPECT_TRUE(m_rt->MeasureText(text, -1, &size));
+    return size;
+  };
+  RefPtr<IFont> small = MakeFont(L"size:12");
+  RefPtr<IFont> big = MakeFont(L"size:24");
+  const SIZE smallSize = Measure(small.get());
+  const SIZE bigSize = Measure(big.get());
+  EXPECT_GT(bigSize.cx, smallSize.cx);
+  EXPECT_EQ(Measure(small.get()).cx, smallSize.cx);
+  EXPECT_EQ(Measure(big.get()).cx, bigSize.cx);
+
+  for (int i = 0; i < 8; ++i) {
+    RefPtr<IFont> passing = MakeFont(i % 2 ? L"size:12" : L"size:24");
+    EXPECT_EQ(Measure(passing.get()).cx, i % 2 ? smallSize.cx : bigSize.cx) << "font made " << i;
+    m_rt->SelectObject(small.get());  // the target lets go of the passing font
+  }
+
+  m_rt->SelectObject(small.get());
+  RECT line{0, 0, smallSize.cx / 2, 100};
+  RECT wrapped = line;
+  m_rt->DrawText(text, -1, &line, DT_SINGLELINE | DT_CALCRECT);
+  m_rt->DrawText(text, -1, &wrapped, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(line.bottom, smallSize.cy);
+  EXPECT_GT(wrapped.bottom, smallSize.cy);
+
+  for (int i = 0; i < 1000; ++i) {
+    const std::wstring other = std::to_wstring(i);
+    SIZE size{};
+    m_rt->MeasureText(other.c_str(), -1, &size);
+  }
+  EXPECT_EQ(Measure(big.get()).cx, bigSize.cx);
+
+  // Painted from a kept layout, the text still lands where it is asked to.
+  m_rt->SelectObject(small.get());
+  m_rt->TextOut(50, 30, text);
+  const RECT box = PaintedBox();
+  EXPECT_GE(box.left, 50);
+  EXPECT_GE(box.top, 30);
+  EXPECT_LE(box.right, 50 + smallSize.cx);
 }
 
 TEST_F(TextTest, UnderlinePaintsBelowTheGlyphs) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LayoutCache.h"
 #include "SPath.h"
 #include "TextScan.h"
 #include "Utf8.h"
@@ -80,7 +81,10 @@ void HandOver(RefPtr<T> &slot, T *next, IRenderObj **previous) {
 CairoRenderTarget::CairoRenderTarget(cairo_surface_t *surface, int width, int height)
     : m_surface(cairo_surface_reference(surface)),
       m_cr(cairo_create(surface)),
-      m_layout(pango_cairo_create_layout(m_cr)),
+      // Targets over images share their thread's layouts; others keep one
+      // made for their own surface.
+      m_layout(cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE ? nullptr
+                                                                            : pango_cairo_create_layout(m_cr)),
       m_width(width),
       m_height(height),
       m_pen(RefPtr<IPen>::Adopt(new SPen(PS_SOLID, RGBA(0, 0, 0, 0xFF), 1))),
@@ -100,7 +104,7 @@ CairoRenderTarget::CairoRenderTarget(cairo_surface_t *surface, int width, int he
 }
 
 CairoRenderTarget::~CairoRenderTarget() {
-  g_object_unref(m_layout);
+  if (m_layout != nullptr) g_object_unref(m_layout);
   cairo_destroy(m_cr);
   cairo_surface_destroy(m_surface);
 }
@@ -434,61 +438,52 @@ void CairoRenderTarget::DrawPath(const IPath *path) {
 
 COLORREF CairoRenderTarget::SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
 
-bool CairoRenderTarget::PrepareLayout(const wchar_t *text, int len) {
-  if (!text) return false;
-  const auto *font = static_cast<const CairoFont *>(m_font.get());
-  const std::string utf8 = WideToUtf8(text, len);
-  pango_layout_set_font_description(m_layout, font->Description());
-  pango_layout_set_attributes(m_layout, font->Attributes());
-  pango_layout_set_width(m_layout, -1);
-  pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_NONE);
-  pango_layout_set_alignment(m_layout, PANGO_ALIGN_LEFT);
-  pango_layout_set_single_paragraph_mode(m_layout, FALSE);
-  pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.size()));
-  return true;
+PangoLayout *CairoRenderTarget::Layout(const wchar_t *text, int len, const TextBox &box) {
+  auto *font = static_cast<CairoFont *>(m_font.get());
+  std::string utf8 = WideToUtf8(text, len);
+  if (m_layout == nullptr) return LayoutCache::ForThisThread().Get(font, std::move(utf8), box);
+  ConfigureLayout(m_layout, *font, utf8, box);
+  return m_layout;
 }
 
-void CairoRenderTarget::ShowLayout(double x, double y) {
+void CairoRenderTarget::ShowLayout(PangoLayout *layout, double x, double y) {
   SetSourceColor(m_textColor);
   cairo_move_to(m_cr, x, y);
-  pango_cairo_show_layout(m_cr, m_layout);
+  pango_cairo_show_layout(m_cr, layout);
 }
 
 bool CairoRenderTarget::MeasureText(const wchar_t *text, int len, SIZE *size) {
-  if (!size || !PrepareLayout(text, len)) return false;
-  pango_layout_set_single_paragraph_mode(m_layout, TRUE);
+  if (!size || !text) return false;
   int w = 0, h = 0;
-  pango_layout_get_pixel_size(m_layout, &w, &h);
+  pango_layout_get_pixel_size(Layout(text, len, TextBox{}), &w, &h);
   *size = SIZE{w, h};
   return true;
 }
 
 bool CairoRenderTarget::TextOut(int x, int y, const wchar_t *text, int len) {
-  if (!PrepareLayout(text, len)) return false;
+  if (!text) return false;
+  PangoLayout *layout = Layout(text, len, TextBox{});
   SyncClip();
-  pango_layout_set_single_paragraph_mode(m_layout, TRUE);
-  ShowLayout(x, y);
+  ShowLayout(layout, x, y);
   return true;
 }
 
 int CairoRenderTarget::DrawText(const wchar_t *text, int len, RECT *rc, UINT format) {
-  if (!rc || !PrepareLayout(text, len)) return 0;
-  const bool single = format & DT_SINGLELINE;
+  if (!rc || !text) return 0;
+  TextBox box;
+  box.singleLine = format & DT_SINGLELINE;
   const int boxWidth = std::max(0, static_cast<int>(rc->right - rc->left));
-  pango_layout_set_single_paragraph_mode(m_layout, single);
-  const bool fixedWidth = (format & DT_END_ELLIPSIS) || ((format & DT_WORDBREAK) && !single);
+  const bool fixedWidth = (format & DT_END_ELLIPSIS) || ((format & DT_WORDBREAK) && !box.singleLine);
   if (fixedWidth) {
-    pango_layout_set_width(m_layout, boxWidth * PANGO_SCALE);
-    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
-    if (format & DT_END_ELLIPSIS) pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
+    box.width = boxWidth;
+    box.ellipsis = format & DT_END_ELLIPSIS;
   }
-  PangoAlignment align = PANGO_ALIGN_LEFT;
-  if (format & DT_CENTER) align = PANGO_ALIGN_CENTER;
-  else if (format & DT_RIGHT) align = PANGO_ALIGN_RIGHT;
-  pango_layout_set_alignment(m_layout, align);
+  if (format & DT_CENTER) box.align = PANGO_ALIGN_CENTER;
+  else if (format & DT_RIGHT) box.align = PANGO_ALIGN_RIGHT;
+  PangoLayout *layout = Layout(text, len, box);
 
   PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(m_layout, &ink, &logical);
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
   if (format & DT_CALCRECT) {
     rc->right = rc->left + logical.width;
     rc->bottom = rc->top + logical.height;
@@ -498,14 +493,14 @@ int CairoRenderTarget::DrawText(const wchar_t *text, int len, RECT *rc, UINT for
   // block is placed in the box here.
   double x = rc->left - logical.x;
   if (!fixedWidth) {
-    if (align == PANGO_ALIGN_CENTER) x += (boxWidth - logical.width) / 2;
-    else if (align == PANGO_ALIGN_RIGHT) x += boxWidth - logical.width;
+    if (box.align == PANGO_ALIGN_CENTER) x += (boxWidth - logical.width) / 2;
+    else if (box.align == PANGO_ALIGN_RIGHT) x += boxWidth - logical.width;
   } else {
     x = rc->left;
   }
   double y = rc->top - logical.y;
-  if (single && (format & DT_VCENTER)) y += (rc->bottom - rc->top - logical.height) / 2;
-  else if (single && (format & DT_BOTTOM)) y += rc->bottom - rc->top - logical.height;
+  if (box.singleLine && (format & DT_VCENTER)) y += (rc->bottom - rc->top - logical.height) / 2;
+  else if (box.singleLine && (format & DT_BOTTOM)) y += rc->bottom - rc->top - logical.height;
 
   SyncClip();
   const bool clip = !(format & DT_NOCLIP);
@@ -515,7 +510,7 @@ int CairoRenderTarget::DrawText(const wchar_t *text, int len, RECT *rc, UINT for
     cairo_rectangle(m_cr, rc->left, rc->top, boxWidth, std::max(0, static_cast<int>(rc->bottom - rc->top)));
     cairo_clip(m_cr);
   }
-  ShowLayout(x, y);
+  ShowLayout(layout, x, y);
   if (clip) cairo_restore(m_cr);
   return logical.height;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CairoObjects.h"
+#include "LayoutCache.h"
 #include "PathGeometry.h"
 #include "soui/render/IRender.h"
 
@@ -100,14 +101,14 @@ class CairoRenderTarget : public TRefCounted<IRenderTarget> {
   int ApplyPen();
   void StrokeFigures(const std::vector<std::vector<PointF>> &figures, const std::vector<bool> &closed);
   void FillPolygon(const std::vector<PointF> &pts, COLORREF color);
-  // Loads the text into the layout with the current font; false for no text.
-  bool PrepareLayout(const wchar_t *text, int len);
-  void ShowLayout(double x, double y);
+  // The text laid out in the current font and the box.
+  PangoLayout *Layout(const wchar_t *text, int len, const TextBox &box);
+  void ShowLayout(PangoLayout *layout, double x, double y);
   void PaintBitmapPart(cairo_surface_t *surface, const RECT &src, const RECT &dst, UINT expandMode, BYTE alpha);
 
   cairo_surface_t *m_surface;
   cairo_t *m_cr;
-  PangoLayout *m_layout;
+  PangoLayout *m_layout;  // null over an image: the thread's LayoutCache lays out
   int m_width;
   int m_height;
 
