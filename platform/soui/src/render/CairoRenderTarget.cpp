@@ -31,6 +31,9 @@ constexpr double kDot[] = {3, 3};
 constexpr double kDashDot[] = {9, 6, 3, 6};
 constexpr double kDashDotDot[] = {9, 3, 3, 3, 3, 3};
 
+// The shortest row, in pixels, that Pixman's fill paints faster than a loop.
+constexpr int kVectorFillRow = 16;
+
 // Cairo's 16-bit channel of a colour fraction, which its solid sources
 // carry to Pixman, which paints the top 8 bits.
 uint32_t CairoChannel(double fraction) { return static_cast<uint16_t>(fraction * 65535.0 + 0.5) >> 8; }
@@ -222,9 +225,12 @@ uint32_t CairoRenderTarget::PixelSource::Over(uint32_t destination) const {
 void CairoRenderTarget::WritePixels(const RECT &box, const PixelSource &source) {
   const int width = box.right - box.left;
   if (source.alpha == 0xFF) {
-    // Pixman's fill is vectorised; a loop of our own stays a word at a time.
-    if (!pixman_fill(m_pixels, m_rowPixels, 32, box.left, box.top, width, box.bottom - box.top, source.argb))
-      for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, source.argb);
+    // Pixman's fill is vectorised, which pays on long rows; on the short
+    // rows of a dot or a candle its setup costs more than a loop of our own.
+    if (width >= kVectorFillRow &&
+        pixman_fill(m_pixels, m_rowPixels, 32, box.left, box.top, width, box.bottom - box.top, source.argb))
+      return;
+    for (LONG y = box.top; y < box.bottom; ++y) std::fill_n(m_pixels + y * m_rowPixels + box.left, width, source.argb);
     return;
   }
   for (LONG y = box.top; y < box.bottom; ++y) {
