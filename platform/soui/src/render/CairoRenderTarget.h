@@ -8,8 +8,9 @@
 // A repaint pushes and pops a clip for every window it visits, most of
 // which draw nothing through Cairo: the clip stack is kept here and reaches
 // Cairo only when something is drawn through it (SyncClip). Opaque
-// pixel-aligned rectangles, which make most of a chart (candle bodies,
-// wicks, grid lines), are written straight into the image's pixels.
+// pixel-aligned rectangles and hard-edged horizontal or vertical lines of
+// any pen style and colour, which make most of a chart (candle bodies,
+// wicks, dotted grid lines), are written straight into the image's pixels.
 #pragma once
 
 #include <cairo.h>
