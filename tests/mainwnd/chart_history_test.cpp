@@ -2,7 +2,6 @@
 // requests 29 to 33 naming their window by its registry id, and the replies
 // reach that window, or are dropped when it is gone.
 #include "Common/AppEvents.h"
-#include "Utils/DBStatement.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Window/Adapter/KlineListMcAdapter.h"
@@ -23,7 +22,6 @@
 #include <soui/controls/SListView.h>
 #include <soui/controls/SMenuEx.h>
 #include <soui/controls/SSplitWnd.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -268,9 +266,6 @@ TEST_F(ChartHistoryTest, RepliesForAWindowSinceDestroyedAreDropped) {
 // naming that window by its registry id; a reply that comes back after the
 // window is gone finds nothing.
 TEST_F(ChartHistoryTest, TheRefreshAsksForTheShownChartByItsRegistryId) {
-  // The refresh reads the selected row's contract through the lookup that
-  // joins CONTRACT.COMMODITY on the commodity id.
-  ASSERT_EQ(DBExec(L"update CATEGORY set COMMODITYID = ID where ID = 10;"), SQLITE_OK);
   ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
   SOUI::SWindow *refresh = Find(L"btn_refresh");
   ASSERT_NE(refresh, nullptr);
@@ -312,7 +307,6 @@ TEST_F(ChartHistoryTest, TheRefreshAsksForTheShownChartByItsRegistryId) {
 // With the screen split, the refresh asks for the chart the active view
 // shows, whatever the other view shows, and names the active view's window.
 TEST_F(ChartHistoryTest, TheRefreshAsksForTheActiveViewsChartWhenTheScreenIsSplit) {
-  ASSERT_EQ(DBExec(L"update CATEGORY set COMMODITYID = ID where ID = 10;"), SQLITE_OK);
   SOUI::SQuoteView *first = ActiveQuoteView;
   first->SplitPane(true);
   SOUI::SMessageLoop::PumpMessages();
