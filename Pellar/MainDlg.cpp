@@ -59,6 +59,8 @@ void CMainDlg::OnInitDialog() {
   if (SOUI::SWindow *version = FindChildByName(L"txt_version")) version->SetWindowText(configuration->GetFileVersion());
   m_protocol.Attach(GetHwnd());
   m_protocol.SendHello();
+  // The caller may have ended Pellar while it was being greeted.
+  if (GetHwnd() == nullptr) return;
   // The connections fire these from their first sign-in state on.
   SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
   center.addEvent(EventAccountST::EventID, EventAccountST::GetClassName());

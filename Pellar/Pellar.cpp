@@ -75,11 +75,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   auto *notifyCenter = new SOUI::SNotifyCenter;
   auto *bridge = new CMainDlg(options.caller);
   int result = 0;
-  if (bridge->Create(options.caller) != nullptr) {
+  // The handle is kept: the caller's Exit may destroy the window while it
+  // initialises (answered while the Hello is being sent), and the loop must
+  // then end at once, not run on for a window it was never told of.
+  if (HWND window = bridge->Create(options.caller)) {
     bridge->SendMessage(WM_INITDIALOG);
     bridge->CenterWindow();
     bridge->ShowWindow(SW_HIDE);
-    result = app->Run(bridge->GetHwnd());
+    result = app->Run(window);
   } else {
     LOG(ERROR) << "cannot create the bridge window";
   }

@@ -184,6 +184,25 @@ TEST_F(PellarProgramTest, ExitAfterTheFollowerWindowsWereShownEndsCleanlyAndFree
   EXPECT_EQ(caller.WaitExit(again, kWaitMs), 0);
 }
 
+// Pellar answers the commands sent to it while it waits for its Hello to be
+// taken, so a caller's Exit can arrive before Pellar's start-up is done:
+// here the caller sends it from inside its Hello handler (on a busy machine
+// a caller's Exit sent just after the Hello comes as early). It ends Pellar
+// all the same, without signing any follower in.
+TEST_F(PellarProgramTest, ExitWhilePellarStillGreetsItsCallerEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
+  peers::PellarCaller caller;
+  std::vector<LRESULT> answers;
+  caller.OnCopyData([&](const peers::PellarCaller::CopyData &hello) {
+    if (hello.code != Code(BridgeCommand::Hello)) return;
+    answers.push_back(caller.Send(reinterpret_cast<HWND>(hello.dwData), Code(BridgeCommand::Exit), nullptr, 0));
+  });
+  const pid_t pid = Start(caller);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0) << "Pellar ran on without its bridge window";
+  EXPECT_EQ(answers, std::vector<LRESULT>{0});
+  for (auto &front : m_fronts) EXPECT_EQ(front->peer().Accepted(), 0u);
+}
+
 TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {
   std::ofstream(m_folder.File("User")) << "not a folder";
   peers::PellarCaller caller;
