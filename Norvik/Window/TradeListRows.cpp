@@ -1,5 +1,6 @@
 #include "Window/TradeListRows.h"
 
+#include "Utils/JsonDocument.h"
 #include "Window/Adapter/OrderTime.h"
 #include "Window/Adapter/ReplyFields.h"
 
@@ -80,14 +81,14 @@ void ReadConditionOrder(ReplyObjectReader &reader, CConditionOrderRow &row) {
 
 // The rows of "data" that read whole, newest first by `time`.
 template <class Row, class Read, class Time>
-std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, Read read, Time time) {
+std::vector<Row> ReadNewestFirst(const rapidjson::Value &reply, const char *what, Read read, Time time) {
   std::vector<Row> rows;
-  const auto data = reply.is_object() ? reply.find("data") : reply.end();
-  if (data != reply.end() && data->is_array()) {
+  const rapidjson::Value *data = JsonMember(reply, "data");
+  if (data != nullptr && data->IsArray()) {
     int skipped = 0;
     std::string firstFailure;
-    rows.reserve(data->size());
-    for (const nlohmann::json &element : *data) {
+    rows.reserve(data->Size());
+    for (const rapidjson::Value &element : data->GetArray()) {
       ReplyObjectReader reader(element);
       Row row;
       read(reader, row);
@@ -105,15 +106,15 @@ std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, 
 
 }  // namespace
 
-std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply) {
+std::vector<CDealsRow> ReadFillRows(const rapidjson::Value &reply) {
   return ReadNewestFirst<CDealsRow>(reply, "fills", ReadFill, [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
 }
 
-std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply) {
+std::vector<COrderRow> ReadOrderRows(const rapidjson::Value &reply) {
   return ReadNewestFirst<COrderRow>(reply, "orders", ReadOrder, [](const COrderRow &row) -> const SOUI::SStringW & { return row.CreateTime; });
 }
 
-std::vector<CConditionOrderRow> ReadConditionOrderRows(const nlohmann::json &reply) {
+std::vector<CConditionOrderRow> ReadConditionOrderRows(const rapidjson::Value &reply) {
   return ReadNewestFirst<CConditionOrderRow>(reply, "conditional orders", ReadConditionOrder,
                                              [](const CConditionOrderRow &row) -> const SOUI::SStringW & { return row.CreateAt; });
 }
