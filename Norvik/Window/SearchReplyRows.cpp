@@ -168,10 +168,9 @@ std::vector<CFundRow> ReadCashFlowRows(const Value &reply) {
   return ReadObjects<CFundRow>(data != nullptr ? ArrayOf(*data, "Params") : nullptr, ReadCashFlow);
 }
 
-std::vector<CDealsRow> ReadHistoryFillRows(const Value &reply) {
-  std::vector<CDealsRow> rows = ReadObjects<CDealsRow>(ArrayOf(reply, "data"), ReadFill);
-  SortRowsNewestFirst(rows, [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
-  return rows;
+std::vector<TimedRow<CDealsRow>> ReadHistoryFillRows(const Value &reply) {
+  return TimedNewestFirst(ReadObjects<CDealsRow>(ArrayOf(reply, "data"), ReadFill),
+                          [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
 }
 
 std::vector<CCloseDetailRow> ReadCloseDetailRows(const Value &reply) {

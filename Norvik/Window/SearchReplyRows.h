@@ -28,10 +28,11 @@ bool IsEmptyFundStatement(const CFundRow &row);
 // One row per object of "data"."Params", in order: cash in and out, the
 // currency and the time; its other numbers 0.
 std::vector<CFundRow> ReadCashFlowRows(const rapidjson::Value &reply);
-// One fill per object of "data", newest first by "MatchTime" (rows of one
-// second in no set order; unreadable times last). The contract is
-// "CommodityNo" followed by "ContractNo" when both are present, else empty.
-std::vector<CDealsRow> ReadHistoryFillRows(const rapidjson::Value &reply);
+// One fill per object of "data" with its time, newest first by "MatchTime"
+// (rows of one second in no set order; unreadable times last). The contract
+// is "CommodityNo" followed by "ContractNo" when both are present, else
+// empty.
+std::vector<TimedRow<CDealsRow>> ReadHistoryFillRows(const rapidjson::Value &reply);
 // One closed position per object of "data", in order.
 std::vector<CCloseDetailRow> ReadCloseDetailRows(const rapidjson::Value &reply);
 // One held position per object of "data", in order.

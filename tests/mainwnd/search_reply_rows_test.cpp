@@ -99,13 +99,14 @@ json Fill(const char *time, const char *matchNo) {
 }
 
 TEST(HistoryFillsReply, ReadsEveryKeyAndShowsTheNewestFirst) {
-  const std::vector<CDealsRow> rows = ReadHistoryFillRows(ReplyDocument(Reply(json::array(
+  const std::vector<TimedRow<CDealsRow>> rows = ReadHistoryFillRows(ReplyDocument(Reply(json::array(
       {Fill("2026-12-01 9:00:00", "M1"), Fill("2026-12-03 9:00:00", "M3"), 5, Fill("2026-12-02 14:30:00", "M2")}))));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].MatchNo.str(), L"M3");
-  EXPECT_EQ(rows[1].MatchNo.str(), L"M2");
-  EXPECT_EQ(rows[2].MatchNo.str(), L"M1");
-  const CDealsRow &row = rows[0];
+  EXPECT_EQ(rows[0].row.MatchNo.str(), L"M3");
+  EXPECT_EQ(rows[1].row.MatchNo.str(), L"M2");
+  EXPECT_EQ(rows[2].row.MatchNo.str(), L"M1");
+  EXPECT_EQ(rows[0].time, OrderTimeKey(L"2026-12-03 9:00:00"));
+  const CDealsRow &row = rows[0].row;
   EXPECT_EQ(row.MatchTime.str(), L"2026-12-03 9:00:00");
   EXPECT_EQ(row.Contract.str(), L"cu2501");
   EXPECT_EQ(row.MatchSide, 'S');
@@ -135,9 +136,9 @@ TEST(HistoryFillsReply, AMissingNullOrMistypedKeyLeavesItsFieldEmpty) {
       fill.erase(c.key);
     else
       fill[c.key] = c.value;
-    const std::vector<CDealsRow> rows = ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))));
+    const std::vector<TimedRow<CDealsRow>> rows = ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))));
     ASSERT_EQ(rows.size(), 1u);
-    const CDealsRow &row = rows[0];
+    const CDealsRow &row = rows[0].row;
     const std::string key = c.key;
     EXPECT_EQ(row.Contract.IsEmpty(), key == "ContractNo" || key == "CommodityNo");
     EXPECT_EQ(row.MatchSide, key == "MatchSide" ? 0 : 'S');
@@ -150,7 +151,7 @@ TEST(HistoryFillsReply, AMissingNullOrMistypedKeyLeavesItsFieldEmpty) {
   // Both keys present, the commodity null: the null reads as empty text.
   json fill = Fill("2026-12-01 9:00:00", "M1");
   fill["CommodityNo"] = nullptr;
-  EXPECT_EQ(ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))))[0].Contract.str(), L"2501");
+  EXPECT_EQ(ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))))[0].row.Contract.str(), L"2501");
   for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadHistoryFillRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 

@@ -49,9 +49,9 @@ json Order(const char *time, const char *orderId) {
 
 json Reply(json data) { return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}}; }
 
-std::vector<std::wstring> MatchNos(const std::vector<CDealsRow> &rows) {
+std::vector<std::wstring> MatchNos(const std::vector<TimedRow<CDealsRow>> &rows) {
   std::vector<std::wstring> ids;
-  for (const CDealsRow &row : rows) ids.push_back(row.MatchNo.str());
+  for (const TimedRow<CDealsRow> &timed : rows) ids.push_back(timed.row.MatchNo.str());
   return ids;
 }
 
@@ -65,7 +65,8 @@ TEST(TradeListRowsTest, FillsSentOldestFirstComeNewestFirstWithTheirFields) {
   const auto rows = ReadFillRows(ReplyDocument(Reply(json::array({Fill("2026-12-16 9:00:01", "M1"), Fill("2026-12-16 9:30:00", "M2"),
                                                     Fill("2026-12-16 10:00:00", "M3")}))));
   EXPECT_EQ(MatchNos(rows), (std::vector<std::wstring>{L"M3", L"M2", L"M1"}));
-  const CDealsRow &row = rows.at(0);
+  const CDealsRow &row = rows.at(0).row;
+  EXPECT_EQ(rows.at(0).time, OrderTimeKey(L"2026-12-16 10:00:00"));
   EXPECT_EQ(row.Contract.str(), L"cu2501");
   EXPECT_EQ(row.ContractName.str(), L"沪铜2501");
   EXPECT_EQ(row.MatchSide, 'B');
