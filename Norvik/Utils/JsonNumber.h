@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <nlohmann/json.hpp>
 
 namespace json_number_detail {
 

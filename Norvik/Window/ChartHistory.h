@@ -23,8 +23,8 @@
 #include "chart/FsPoint.h"
 #include "chart/KlineBar.h"
 
-#include <soui/SString.h>
 #include <rapidjson/document.h>
+#include <soui/SString.h>
 
 #include <vector>
 

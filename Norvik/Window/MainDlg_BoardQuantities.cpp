@@ -15,7 +15,6 @@
 #include "controls/FloatProfitNotify.h"
 #include "controls/FloatProfitText.h"
 
-
 #include <string>
 #include <vector>
 

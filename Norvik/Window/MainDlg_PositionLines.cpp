@@ -10,10 +10,10 @@
 #include "Window/Adapter/PositionList.h"
 #include "Window/MainDlg.h"
 #include "Window/PositionLines.h"
-#include "controls/FSViewWnd.h"
-#include "controls/KlViewWnd.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
 
 #include <soui/controls/SListView.h>
 

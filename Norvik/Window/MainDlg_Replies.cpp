@@ -18,8 +18,8 @@
 #include "Window/NMessageBox.h"
 
 #include <glog/logging.h>
-#include <soui/SString.h>
 #include <rapidjson/document.h>
+#include <soui/SString.h>
 
 #include <cwchar>
 #include <exception>

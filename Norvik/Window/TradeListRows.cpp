@@ -116,7 +116,8 @@ std::vector<COrderRow> ReadOrderRows(const rapidjson::Value &reply) {
 }
 
 std::vector<CConditionOrderRow> ReadConditionOrderRows(const rapidjson::Value &reply) {
-  std::vector<CConditionOrderRow> rows = ReadWholeRows<CConditionOrderRow>(reply, "conditional orders", ReadConditionOrder);
+  std::vector<CConditionOrderRow> rows =
+      ReadWholeRows<CConditionOrderRow>(reply, "conditional orders", ReadConditionOrder);
   SortRowsNewestFirst(rows, [](const CConditionOrderRow &row) -> const SOUI::SStringW & { return row.CreateAt; });
   return rows;
 }

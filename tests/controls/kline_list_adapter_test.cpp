@@ -113,17 +113,12 @@ TEST_F(KlineListAdapterTest, ARepliesReadableBarsAreAddedSortedByTime) {
   json numericClose = Bar("2026-06-15", "09:11:00");
   numericClose["close"] = 3500;
   m_adapter->LoadJson(ReplyDocument(Reply({
-      Bar("2026-06-15", "14:30:00"),
-      Bar("1969-12-31", "23:59:00"),  // before 1970
-      Bar("2026-06-15", "09:00:00"),
-      Bar("2026-13-01", "09:00:00"),  // month 13
-      Bar("2026-06-15", "25:00:00"),  // hour 25
-      Bar("2026-02-31", "09:00:00"),  // a day February lacks
-      Bar("2026-06", "09:00:00"),     // no day
-      missingOpen,
-      numericClose,
-      json("not an element"),
-      Bar("2026-06-14", "21:05"),  // seconds left out: 0
+      Bar("2026-06-15", "14:30:00"), Bar("1969-12-31", "23:59:00"),                   // before 1970
+      Bar("2026-06-15", "09:00:00"), Bar("2026-13-01", "09:00:00"),                   // month 13
+      Bar("2026-06-15", "25:00:00"),                                                  // hour 25
+      Bar("2026-02-31", "09:00:00"),                                                  // a day February lacks
+      Bar("2026-06", "09:00:00"),                                                     // no day
+      missingOpen, numericClose, json("not an element"), Bar("2026-06-14", "21:05"),  // seconds left out: 0
   })));
   EXPECT_EQ(Times(), (std::vector<std::wstring>{L"06:14 21:05", L"06:15 09:00", L"06:15 14:30"}));
 
@@ -132,7 +127,7 @@ TEST_F(KlineListAdapterTest, ARepliesReadableBarsAreAddedSortedByTime) {
   EXPECT_EQ(Times(), (std::vector<std::wstring>{L"06:14 21:05", L"06:15 09:00", L"06:15 09:00", L"06:15 10:00",
                                                 L"06:15 14:30"}));
 
-  m_adapter->LoadJson(ReplyDocument(json::array()));                   // not a reply
+  m_adapter->LoadJson(ReplyDocument(json::array()));                  // not a reply
   m_adapter->LoadJson(ReplyDocument({{"code", "0"}, {"data", {}}}));  // a code that is no number
   m_adapter->LoadJson(ReplyDocument({{"code", 0}, {"data", 7}}));
   EXPECT_EQ(m_adapter->getCount(), 5);

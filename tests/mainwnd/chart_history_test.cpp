@@ -18,9 +18,9 @@
 #include "support/main_window_fixture.h"
 #include "support/reply_document.h"
 
-#include <nlohmann/json.hpp>
 #include <soui/controls/SListView.h>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -30,7 +30,8 @@ TEST(ConditionOrderRowsTest, EveryFieldIsReadAndIdsOutgrow32Bits) {
   json order = ConditionOrderJson(id, "TJ-1", 4, "2026-12-16 09:00:01.250");
   order["SubmitResultsMsg"] = "已报单";
   order["UpdateAt"] = "2026-12-16 09:30:00.000";
-  const std::vector<CConditionOrderRow> rows = ReadConditionOrderRows(ReplyDocument(json::parse(ConditionReply({order}))));
+  const std::vector<CConditionOrderRow> rows =
+      ReadConditionOrderRows(ReplyDocument(json::parse(ConditionReply({order}))));
   ASSERT_EQ(rows.size(), 1u);
   const CConditionOrderRow &row = rows[0];
   EXPECT_EQ(row.Id, id);

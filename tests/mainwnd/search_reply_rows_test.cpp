@@ -88,8 +88,9 @@ TEST(CashFlowReply, TakesTheObjectsOfParamsInOrder) {
   EXPECT_DOUBLE_EQ(ReadCashFlowRows(ReplyDocument(Reply({{"Params", {{{"Equity", 5}}}}})))[0].Equity, 0);
 
   for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadCashFlowRows(ReplyDocument(reply)).empty()) << reply.dump();
-  EXPECT_TRUE(ReadCashFlowRows(ReplyDocument(Reply({{"Params", {{"CashInValue", 1}}}}))).empty());  // Params is an object
-  EXPECT_TRUE(ReadCashFlowRows(ReplyDocument(Reply(json::object()))).empty());                      // no Params
+  EXPECT_TRUE(
+      ReadCashFlowRows(ReplyDocument(Reply({{"Params", {{"CashInValue", 1}}}}))).empty());  // Params is an object
+  EXPECT_TRUE(ReadCashFlowRows(ReplyDocument(Reply(json::object()))).empty());              // no Params
 }
 
 json Fill(const char *time, const char *matchNo) {
@@ -152,7 +153,8 @@ TEST(HistoryFillsReply, AMissingNullOrMistypedKeyLeavesItsFieldEmpty) {
   json fill = Fill("2026-12-01 9:00:00", "M1");
   fill["CommodityNo"] = nullptr;
   EXPECT_EQ(ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))))[0].row.Contract.str(), L"2501");
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadHistoryFillRows(ReplyDocument(reply)).empty()) << reply.dump();
+  for (const json &reply : kNoListReplies)
+    EXPECT_TRUE(ReadHistoryFillRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 
 TEST(CloseDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
@@ -190,7 +192,8 @@ TEST(CloseDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
     EXPECT_DOUBLE_EQ(empty.CloseQty, 0);
     EXPECT_TRUE(empty.OperationText.IsEmpty());
   }
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadCloseDetailRows(ReplyDocument(reply)).empty()) << reply.dump();
+  for (const json &reply : kNoListReplies)
+    EXPECT_TRUE(ReadCloseDetailRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 
 TEST(HoldDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
@@ -224,7 +227,8 @@ TEST(HoldDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
   EXPECT_TRUE(rows[1].PositionNo.IsEmpty());
   EXPECT_EQ(rows[1].MatchSide, 0);
   EXPECT_DOUBLE_EQ(rows[1].PositionQty, 0);
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadHoldDetailRows(ReplyDocument(reply)).empty()) << reply.dump();
+  for (const json &reply : kNoListReplies)
+    EXPECT_TRUE(ReadHoldDetailRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 
 json Favourite(const char *commodity, const char *contractNo, bool isMain) {
@@ -274,7 +278,8 @@ TEST(FavouritesReply, TakesWholeElementsAndSkipsEveryOtherOne) {
   EXPECT_EQ((*entries)[1].row.m_isMain, 1);
 
   EXPECT_TRUE(ReadFavouriteEntries(ReplyDocument(Reply(json::array())))->empty());
-  for (const json &reply : kNoListReplies) EXPECT_FALSE(ReadFavouriteEntries(ReplyDocument(reply)).has_value()) << reply.dump();
+  for (const json &reply : kNoListReplies)
+    EXPECT_FALSE(ReadFavouriteEntries(ReplyDocument(reply)).has_value()) << reply.dump();
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ std::vector<std::wstring> OrderIds(const std::vector<COrderRow> &rows) {
 }
 
 TEST(TradeListRowsTest, FillsSentOldestFirstComeNewestFirstWithTheirFields) {
-  const auto rows = ReadFillRows(ReplyDocument(Reply(json::array({Fill("2026-12-16 9:00:01", "M1"), Fill("2026-12-16 9:30:00", "M2"),
-                                                    Fill("2026-12-16 10:00:00", "M3")}))));
+  const auto rows = ReadFillRows(ReplyDocument(Reply(json::array(
+      {Fill("2026-12-16 9:00:01", "M1"), Fill("2026-12-16 9:30:00", "M2"), Fill("2026-12-16 10:00:00", "M3")}))));
   EXPECT_EQ(MatchNos(rows), (std::vector<std::wstring>{L"M3", L"M2", L"M1"}));
   const CDealsRow &row = rows.at(0).row;
   EXPECT_EQ(rows.at(0).time, OrderTimeKey(L"2026-12-16 10:00:00"));
@@ -78,7 +78,8 @@ TEST(TradeListRowsTest, FillsSentOldestFirstComeNewestFirstWithTheirFields) {
 }
 
 TEST(TradeListRowsTest, OrdersSentOldestFirstComeNewestFirstWithTheirFields) {
-  const auto rows = ReadOrderRows(ReplyDocument(Reply(json::array({Order("2026-12-15 21:00:00", "A"), Order("2026-12-16 9:00:00", "B")}))));
+  const auto rows = ReadOrderRows(
+      ReplyDocument(Reply(json::array({Order("2026-12-15 21:00:00", "A"), Order("2026-12-16 9:00:00", "B")}))));
   EXPECT_EQ(OrderIds(rows), (std::vector<std::wstring>{L"B", L"A"}));
   const COrderRow &row = rows.at(0);
   EXPECT_EQ(row.ExchangeNo.str(), L"SHFE");
@@ -134,10 +135,11 @@ TEST(TradeListRowsTest, ASpoiledElementIsSkippedWithOneWarning) {
 }
 
 TEST(TradeListRowsTest, ARowWhoseTimeDoesNotReadComesAfterTheReadableOnes) {
-  const auto fills = ReadFillRows(ReplyDocument(Reply(json::array({Fill("2024-13-45 x", "bad"), Fill("2026-12-16 9:00:00", "M1"),
-                                                     Fill("2026-12-16 9:05:00", "M2")}))));
+  const auto fills = ReadFillRows(ReplyDocument(Reply(
+      json::array({Fill("2024-13-45 x", "bad"), Fill("2026-12-16 9:00:00", "M1"), Fill("2026-12-16 9:05:00", "M2")}))));
   EXPECT_EQ(MatchNos(fills), (std::vector<std::wstring>{L"M2", L"M1", L"bad"}));
-  const auto orders = ReadOrderRows(ReplyDocument(Reply(json::array({Order("2024-13-45 x", "bad"), Order("2026-12-16 9:00:00", "A")}))));
+  const auto orders = ReadOrderRows(
+      ReplyDocument(Reply(json::array({Order("2024-13-45 x", "bad"), Order("2026-12-16 9:00:00", "A")}))));
   EXPECT_EQ(OrderIds(orders), (std::vector<std::wstring>{L"A", L"bad"}));
 }
 

@@ -334,7 +334,8 @@ TEST_F(HoldsAdapterTest, StopRulesSetTheMarkers) {
 }
 
 TEST_F(HoldsAdapterTest, RulesOfAContractInKeyOrderThenReplyOrder) {
-  m_adapter->ApplyStopProfitLoss(ReplyDocument(StopReply('S', {Rule(5, 3300, 0, 0), Rule(4, 0, 3700, 0, 0), Rule(3, 0, 3700, 0)})));
+  m_adapter->ApplyStopProfitLoss(
+      ReplyDocument(StopReply('S', {Rule(5, 3300, 0, 0), Rule(4, 0, 3700, 0, 0), Rule(3, 0, 3700, 0)})));
   m_adapter->ApplyStopProfitLoss(ReplyDocument(StopReply('B', {Rule(9, 3600, 0, 0), Rule(1, 0, 0, 15)})));
   json other = StopReply('B', {Rule(7, 1, 0, 0)});
   other["src"]["ContractNo"] = "2102";

@@ -144,7 +144,8 @@ TEST_F(PositionListTest, FindPositionsCopiesBothSidesOfOneContractUngrouped) {
   otherExchange["ExchangeNo"] = "INE";
   json otherContract = PositionElement("P5", 'B', 1, 3500.0);
   otherContract["ContractNo"] = "2102";
-  LoadPositionsJson(ReplyDocument(Reply({PositionElement("P1", 'B', 2, 3500.0), otherExchange, PositionElement("P2", 'S', 1, 3510.0),
+  LoadPositionsJson(
+      ReplyDocument(Reply({PositionElement("P1", 'B', 2, 3500.0), otherExchange, PositionElement("P2", 'S', 1, 3510.0),
                            otherContract, PositionElement("P3", 'B', 3, 3510.0)})));
   std::vector<CPositionRecord> found = FindPositions(L"SHFE", 'F', L"cu", L"2101");
   EXPECT_EQ(Numbers(found), (std::vector<std::wstring>{L"P1", L"P2", L"P3"}));

@@ -4,8 +4,8 @@
 
 #include "Utils/JsonDocument.h"
 
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <nlohmann/json.hpp>
 
 inline rapidjson::Document ReplyDocument(const nlohmann::json &reply) {
   rapidjson::Document document;

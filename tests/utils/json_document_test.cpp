@@ -20,10 +20,35 @@ bool NlohmannAccepts(const std::string &text) {
 
 TEST(JsonDocumentTest, TakesTheTextsNlohmannTook) {
   const std::string texts[] = {
-      R"({"code":0})", "[1,2]", "\"x\"", "7", "null", " {} ", "-0", "1E2", "1e-400",
+      R"({"code":0})",
+      "[1,2]",
+      "\"x\"",
+      "7",
+      "null",
+      " {} ",
+      "-0",
+      "1E2",
+      "1e-400",
       // no JSON to either
-      "", "{", "{\"a\":1,}", "[1] 2", "{'a':1}", "// c\n{}", "NaN", "01", "1.", ".5", "\"\\x\"", "1e400",
-      "\"\xff\"", "\"\xc3\x28\"", "\"\xed\xa0\x80\"", "\"\\ud800\"", "\"\\ud800\\u0041\"", "[\"a\"\t]", "\"a\tb\"",
+      "",
+      "{",
+      "{\"a\":1,}",
+      "[1] 2",
+      "{'a':1}",
+      "// c\n{}",
+      "NaN",
+      "01",
+      "1.",
+      ".5",
+      "\"\\x\"",
+      "1e400",
+      "\"\xff\"",
+      "\"\xc3\x28\"",
+      "\"\xed\xa0\x80\"",
+      "\"\\ud800\"",
+      "\"\\ud800\\u0041\"",
+      "[\"a\"\t]",
+      "\"a\tb\"",
   };
   for (const std::string &text : texts) {
     SCOPED_TRACE(text);
@@ -33,9 +58,18 @@ TEST(JsonDocumentTest, TakesTheTextsNlohmannTook) {
 }
 
 TEST(JsonDocumentTest, NumbersReadToTheLastBit) {
-  const char *numbers[] = {"71230.5", "0.1", "3506.0000000000005", "1.7976931348623157e308", "4.9e-324",
-                           "2.2250738585072011e-308", "9007199254740993", "18446744073709551616", "-9223372036854775809",
-                           "0.30000000000000004441", "123456789012345678901234567890e-20", "-0.0"};
+  const char *numbers[] = {"71230.5",
+                           "0.1",
+                           "3506.0000000000005",
+                           "1.7976931348623157e308",
+                           "4.9e-324",
+                           "2.2250738585072011e-308",
+                           "9007199254740993",
+                           "18446744073709551616",
+                           "-9223372036854775809",
+                           "0.30000000000000004441",
+                           "123456789012345678901234567890e-20",
+                           "-0.0"};
   for (const char *text : numbers) {
     SCOPED_TRACE(text);
     rapidjson::Document document;
@@ -54,15 +88,24 @@ TEST(JsonDocumentTest, IntegersKeepTheirRangesAndCutFractions) {
   constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min(), kMax32 = std::numeric_limits<int32_t>::max();
   constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min(), kMax64 = std::numeric_limits<int64_t>::max();
   const Case cases[] = {
-      {"2147483647", kMin32, kMax32},           {"2147483648", kMin32, kMax32},
-      {"-2147483648", kMin32, kMax32},          {"-2147483649", kMin32, kMax32},
-      {"2.9", kMin32, kMax32},                  {"-2.9", kMin32, kMax32},
-      {"2147483647.5", kMin32, kMax32},         {"3e10", kMin32, kMax32},
-      {"9223372036854775807", kMin64, kMax64},  {"9223372036854775808", kMin64, kMax64},
-      {"-9223372036854775808", kMin64, kMax64}, {"18446744073709551615", kMin64, kMax64},
-      {"1e19", kMin64, kMax64},                 {"\"5\"", kMin64, kMax64},
-      {"true", kMin64, kMax64},                 {"null", kMin64, kMax64},
-      {"5", 0, 65535},                          {"-1", 0, 65535},
+      {"2147483647", kMin32, kMax32},
+      {"2147483648", kMin32, kMax32},
+      {"-2147483648", kMin32, kMax32},
+      {"-2147483649", kMin32, kMax32},
+      {"2.9", kMin32, kMax32},
+      {"-2.9", kMin32, kMax32},
+      {"2147483647.5", kMin32, kMax32},
+      {"3e10", kMin32, kMax32},
+      {"9223372036854775807", kMin64, kMax64},
+      {"9223372036854775808", kMin64, kMax64},
+      {"-9223372036854775808", kMin64, kMax64},
+      {"18446744073709551615", kMin64, kMax64},
+      {"1e19", kMin64, kMax64},
+      {"\"5\"", kMin64, kMax64},
+      {"true", kMin64, kMax64},
+      {"null", kMin64, kMax64},
+      {"5", 0, 65535},
+      {"-1", 0, 65535},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
