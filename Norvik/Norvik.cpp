@@ -9,6 +9,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/DBManager.h"
 #include "Utils/Encoding.h"
+#include "Utils/HttpEndpoints.h"
 #include "Utils/HttpService.h"
 #include "Utils/HttpSettings.h"
 #include "Window/LoginDlg.h"
@@ -240,7 +241,9 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   kit.Release();
   if (loggingOwned) google::ShutdownGoogleLogging();
   // After the windows: a reply finished meanwhile finds its window gone
-  // and is freed by the worker.
+  // and is freed by the worker. A captcha it fetched after the login
+  // dialog had closed goes with it.
   StopHttpService();
+  RemoveCaptchaPicture();
   return exitCode;
 }

@@ -51,11 +51,16 @@ std::string RequestSoftwareUpdate(const std::wstring &platform);
 // ---- trading back-end: enveloped ----
 std::string RequestVerifyCodeNew();
 // Downloads the captcha picture `name` (percent-encoded into the path) into
-// "zel.png" of the user's private temporary folder (see HttpCaptcha.cpp) and
-// returns the file's path; an empty text when there is no trade address yet
-// (no request is made), the folder cannot be made private, or the download
-// fails.
+// this process's own file "zel-<pid>.png" of the user's private temporary
+// folder (see HttpCaptcha.cpp), replacing the picture before, and returns the
+// file's path; an empty text when there is no trade address yet (no request
+// is made), the folder cannot be made private, or the download fails.
 std::string RequestVerifyCodeGet(const std::wstring &name);
+// Removes this process's captcha picture file, if there is one. Whoever
+// shows the picture calls it once the picture is no longer needed, and the
+// program once the REST worker has stopped. Any thread, but not while the
+// worker may be downloading a picture that is still wanted.
+void RemoveCaptchaPicture();
 // P1 account, P2 password, P3 captcha id, P4 captcha text, P5 MAC address,
 // P6 client address. Sent without a token.
 std::string RequestUserLogin(const std::wstring &account, const std::wstring &password,

@@ -600,7 +600,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // btn_refresh (and the system menu's refresh): on the board, request 8
   // for the checked exchange tab, or with the watch list checked request 17
-  // (only with a session token); on a chart, the shown chart's data again.
+  // (only with a session token); on a chart, the data of the active view's
+  // shown chart again.
   // Only request 8 disables the pressed control: its reply enables it.
   // False without the pressed control or the board.
   bool OnRefresh(SOUI::EventArgs *event);

@@ -129,15 +129,17 @@ bool CMainDlg::OnRefresh(SOUI::EventArgs *event) {
   const SOUI::SStringW key =
       ContractKey(detail.m_exchangeNo.c_str(), detail.m_commodityType, detail.m_commodityNo.c_str(),
                   detail.m_contractNo.c_str(), detail.m_isMain != 0);
-  if (SOUI::SWindow *shown = FindChildByName(L"spr_fsview"); shown != nullptr && shown->IsVisible(TRUE)) {
+  // The chart asked for and the window its reply goes to are both the
+  // active view's: with split screens another view may show the other kind.
+  if (SOUI::SWindow *chart = ActiveQuoteView->FindChildByName(L"spr_fsview");
+      chart != nullptr && chart->IsVisible(TRUE)) {
     SOUI::SStringW target;
-    target.Format(L"%d", ChartWindowIdOf(ActiveQuoteView->FindChildByName(L"spr_fsview")));
+    target.Format(L"%d", ChartWindowIdOf(chart));
     RequestTimeShare(key, target);
   }
-  if (SOUI::SWindow *shown = FindChildByName(L"spr_klview"); shown != nullptr && shown->IsVisible(TRUE)) {
-    if (auto *chart = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview"))
-      RequestKline(key, chart->GetPeriod(), ChartWindowIdOf(chart));
-  }
+  if (auto *chart = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+      chart != nullptr && chart->IsVisible(TRUE))
+    RequestKline(key, chart->GetPeriod(), ChartWindowIdOf(chart));
   return true;
 }
 

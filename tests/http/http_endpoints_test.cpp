@@ -419,7 +419,8 @@ TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
   std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, tmpl.get()));
   unsetenv("TMPDIR");
   ASSERT_NE(result, nullptr);
-  const std::string path = std::string(folder) + "/norvik-" + std::to_string(getuid()) + "/zel.png";
+  const std::string path =
+      std::string(folder) + "/norvik-" + std::to_string(getuid()) + "/zel-" + std::to_string(getpid()) + ".png";
   EXPECT_EQ(std::string(result->Body), path);
   RecordedRequest r = OnlyRequest(kTrade);
   EXPECT_EQ(r.method, "GET");

@@ -205,6 +205,7 @@ TEST_F(BoardOrdersTest, ThreeKeyCloseTakesTheSelectedPositionsContractAndTheOppo
       {PositionJson("P1", "SHFE", "2502", 'B', 3, "al"), PositionJson("P2", "SHFE", "2502", 'S', 4, "al")}));
   // The board shows another contract; the close does not read it.
   m_window->SelectBoardContract(OtherContract());
+  m_requests.Take();  // its margin query
   SetText(L"edt_three_quantity", L"2");
   auto *holds = Get<SOUI::SMCListView>(L"mclv_hold");
   holds->SetSel(0);  // the long

@@ -2,12 +2,13 @@
 // requests 29 to 33 naming their window by its registry id, and the replies
 // reach that window, or are dropped when it is gone.
 #include "Common/AppEvents.h"
-#include "Utils/DBStatement.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Window/Adapter/KlineListMcAdapter.h"
+#include "Window/ChartHistory.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/CurrentPeriod.h"
+#include "chart/NewSplitWind.h"
 #include "chart/QuoteView.h"
 #include "controls/ChartWindowRegistry.h"
 #include "controls/FSViewWnd.h"
@@ -19,8 +20,8 @@
 #include "support/reply_document.h"
 
 #include <soui/controls/SListView.h>
-#include <sqlite3.h>
-#include <nlohmann/json.hpp>
+#include <soui/controls/SMenuEx.h>
+#include <soui/controls/SSplitWnd.h>
 
 #include <string>
 
@@ -265,9 +266,6 @@ TEST_F(ChartHistoryTest, RepliesForAWindowSinceDestroyedAreDropped) {
 // naming that window by its registry id; a reply that comes back after the
 // window is gone finds nothing.
 TEST_F(ChartHistoryTest, TheRefreshAsksForTheShownChartByItsRegistryId) {
-  // The refresh reads the selected row's contract through the lookup that
-  // joins CONTRACT.COMMODITY on the commodity id.
-  ASSERT_EQ(DBExec(L"update CATEGORY set COMMODITYID = ID where ID = 10;"), SQLITE_OK);
   ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
   SOUI::SWindow *refresh = Find(L"btn_refresh");
   ASSERT_NE(refresh, nullptr);
@@ -304,4 +302,59 @@ TEST_F(ChartHistoryTest, TheRefreshAsksForTheShownChartByItsRegistryId) {
   PostHistoryReply(KlineData, kTwoBars, klId);
   EXPECT_TRUE(m_boxes.Take().empty());
   EXPECT_EQ(FindChartWindow(fsId), m_fs);
+}
+
+// With the screen split, the refresh asks for the chart the active view
+// shows, whatever the other view shows, and names the active view's window.
+TEST_F(ChartHistoryTest, TheRefreshAsksForTheActiveViewsChartWhenTheScreenIsSplit) {
+  SOUI::SQuoteView *first = ActiveQuoteView;
+  first->SplitPane(true);
+  SOUI::SMessageLoop::PumpMessages();
+  auto *split = SOUI::sobj_cast<SOUI::SSplitWnd>(first->GetParent()->GetParent());
+  ASSERT_NE(split, nullptr);
+  auto *placeholder = split->GetPane(1)->FindChildByName2<CNewSplitWind>(L"new_split_wind");
+  ASSERT_NE(placeholder, nullptr);
+  SOUI::SMenuEx::SetTrackHook([](SOUI::SMenuEx *) { return 1001; });  // "报价画面"
+  placeholder->FireCtxMenu(placeholder->GetWindowRect().CenterPoint());
+  SOUI::SMenuEx::SetTrackHook(nullptr);
+  SOUI::SQuoteView *second = ActiveQuoteView;
+  ASSERT_NE(second, first);
+  ASSERT_NE(second, nullptr);
+  SOUI::SWindow *refresh = Find(L"btn_refresh");
+
+  struct Case {
+    SOUI::SQuoteView *active;
+    uint32_t activeShows;  // the other view shows the other chart
+  } cases[] = {
+      {second, SOUI::SQuoteView::kModeKline},
+      {second, SOUI::SQuoteView::kModeTimeShare},
+      {first, SOUI::SQuoteView::kModeKline},
+      {first, SOUI::SQuoteView::kModeTimeShare},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.active == first ? "first" : "second") << " active, mode " << c.activeShows);
+    SOUI::SQuoteView *other = c.active == first ? second : first;
+    const uint32_t otherShows =
+        c.activeShows == SOUI::SQuoteView::kModeKline ? SOUI::SQuoteView::kModeTimeShare : SOUI::SQuoteView::kModeKline;
+    for (SOUI::SQuoteView *view : {first, second})
+      view->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
+    c.active->ShowView(c.activeShows);
+    other->ShowView(otherShows);
+    ActiveQuoteView = c.active;
+    m_requests.Take();
+
+    refresh->FireCommand();
+    const PostedRequest request = TakeOne();
+    if (c.activeShows == SOUI::SQuoteView::kModeKline) {
+      auto *chart = c.active->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+      EXPECT_EQ(request.requestId, KlineData);
+      EXPECT_EQ(Entity(request).Tag, ChartWindowIdOf(chart));
+      EXPECT_EQ(std::wstring(Entity(request).GetParam2()), std::to_wstring(chart->GetPeriod()));
+    } else {
+      EXPECT_EQ(request.requestId, KlineTime);
+      EXPECT_EQ(std::wstring(Entity(request).GetParam2()),
+                std::to_wstring(ChartWindowIdOf(c.active->FindChildByName(L"spr_fsview"))));
+    }
+    EXPECT_EQ(Entity(request).GetParam1(), ContractKey(m_contract->m_info));  // the board row: the main contract
+  }
 }

@@ -40,7 +40,8 @@ class ConditionalOrdersTest : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     // al ticks 0.2 and rb 0.5; both are found in the local database by
-    // their ids (commodity id equal to the row id), cu (the fixture's) not.
+    // their ids (commodity id equal to the row id), cu (the fixture's) not:
+    // it leaves the database once the market tree holds it.
     for (const auto &[id, no, tick] : {std::tuple{20, L"al", 0.2}, std::tuple{30, L"rb", 0.5}}) {
       CCategoryRecord commodity = CategoryRow(id, L"SHFE", no, id * 10 + 1, id, no);
       commodity.m_commodityId = commodity.m_id;
@@ -51,6 +52,7 @@ class ConditionalOrdersTest : public MainWindowFixture {
     ASSERT_TRUE(DBInsertContract(ContractRow(301, 30, L"2410", L"螺纹钢2410")));
     CUserInfo::GetInstance()->SetToken(L"tok-1");
     OpenMainWindow();
+    DropFixtureContractFromDatabase();
     m_session.CreateApi();
   }
   void TearDown() override {

@@ -61,7 +61,8 @@ class OrderBoardsTest : public MainWindowFixture {
     // cu (tick 10) comes with the fixture; al ticks 0.2, rb ticks 1. The
     // market tree finds a commodity's contracts by its row id and the
     // contract detail by its commodity id, so both are one for al and rb;
-    // cu's contract is in the tree but not in the detail look-up.
+    // cu's contract is taken out of the database once the tree holds it,
+    // so that it is in the tree but not in the detail look-up.
     CCategoryRecord al = CategoryRow(20, L"SHFE", L"al", 201, 2, L"沪铝");
     al.m_commodityId = al.m_id;
     al.m_tickSize = 0.2;
@@ -86,6 +87,7 @@ class OrderBoardsTest : public MainWindowFixture {
     CUserInfo::GetInstance()->SetAvailable(100000);
     CCurrencyRates::GetInstance()->Clear();
     OpenMainWindow();
+    DropFixtureContractFromDatabase();
   }
   void TearDown() override {
     MainWindowFixture::TearDown();

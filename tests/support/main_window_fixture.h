@@ -25,6 +25,7 @@
 #include "Common/QuoteTCPApi.h"
 #include "chart/IdxConfig.h"
 #include "Utils/Configuration.h"
+#include "Utils/DBStatement.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpResult.h"
@@ -45,6 +46,7 @@
 
 #include <soui/SMessageLoop.h>
 #include <soui/SNotifyCenter.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -63,7 +65,11 @@ class MainWindowFixture : public NorvikUiFixture {
                           false));
     ASSERT_EQ(CConfiguration::GetInstance()->Load(), 1);
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(1, L"SHFE", 1, L"上海期货交易所")));
-    ASSERT_TRUE(DBInsertCategory(CategoryRow(10, L"SHFE", L"cu", 101, 1, L"沪铜")));
+    // The market tree finds a commodity's contracts by its row id, the
+    // joined contract lookups by its commodity id: both are 10.
+    CCategoryRecord copper = CategoryRow(10, L"SHFE", L"cu", 101, 1, L"沪铜");
+    copper.m_commodityId = copper.m_id;
+    ASSERT_TRUE(DBInsertCategory(copper));
     ASSERT_TRUE(DBInsertContract(ContractRow(101, 10, kFixtureContract, L"沪铜2501")));
   }
   void TearDown() override {
@@ -110,6 +116,13 @@ class MainWindowFixture : public NorvikUiFixture {
   }
 
   SOUI::SWindow *Find(const wchar_t *name) const { return m_window->FindChildByName(name); }
+
+  // Deletes the fixture's contract from the local database; the market tree,
+  // built when the window opens, keeps it. For the cases of a contract the
+  // database does not hold.
+  static void DropFixtureContractFromDatabase() {
+    ASSERT_EQ(DBExec(L"delete from CONTRACT where ID = 101;"), SQLITE_OK);
+  }
 
   static std::vector<SOUI::SHostWnd *> Popups() {
     return {COrderTipsDlg::GetInstance(), CDrawDlg::GetInstance(), CDrawOrderDlg::GetInstance(),

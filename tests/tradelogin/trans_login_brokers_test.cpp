@@ -11,7 +11,9 @@
 #include <soui/controls/SComboBox.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -231,6 +233,14 @@ TEST_F(TransLoginBrokersTest, TheCaptchaLoadsIntoThePictureAndAClickLoadsANewOne
   EXPECT_EQ(Text(dlg, L"txt_verify"), kLoading);
   ASSERT_TRUE(PumpUntil([&] { return Shown(dlg, L"img_verify"); }));
   EXPECT_EQ(Text(dlg, L"edt_verifyid"), L"cap-8");
+
+  // The picture is in a file of this process's own, which goes with the
+  // dialog.
+  const std::string folder = m_tmp.Path() + "norvik-" + std::to_string(getuid()) + "/";
+  const std::string file = folder + "zel-" + std::to_string(getpid()) + ".png";
+  EXPECT_EQ(ReadBytes(file), Picture().body);
+  dlg.DestroyWindow();
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST_F(TransLoginBrokersTest, EveryCaptchaFailureEndsInTheRetryFace) {

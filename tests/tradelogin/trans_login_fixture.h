@@ -31,6 +31,7 @@
 #include <soui/SNotifyCenter.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,8 +98,16 @@ class TransLoginDlgTest : public NorvikUiFixture {
       return IDOK;
     });
     m_session.CreateApi();
+    // The captcha pictures go into a temporary folder of the test's own.
+    if (const char *tmp = std::getenv("TMPDIR")) m_savedTmp = tmp;
+    setenv("TMPDIR", m_tmp.Path().c_str(), 1);
   }
   void TearDown() override {
+    if (m_savedTmp.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", m_savedTmp.c_str(), 1);
+    }
     SOUI::SetMessageBoxHook(nullptr);
     SOUI::SHostDialog::SetModalHook(nullptr);
     SetWebAddressSource(nullptr);
@@ -169,6 +178,8 @@ class TransLoginDlgTest : public NorvikUiFixture {
   }
 
   ScratchFolder m_folder{"trans-login"};
+  ScratchFolder m_tmp{"trans-login-tmp"};
+  std::string m_savedTmp;
   SOUI::SNotifyCenter m_center;
   peers::HttpPeer m_environment{peers::PeerOptions{}};
   peers::HttpPeer m_trade{HttpPeerTest::EnvelopeOptions(kTradeAppId)};

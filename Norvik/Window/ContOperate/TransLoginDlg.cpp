@@ -4,6 +4,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/Encoding.h"
+#include "Utils/HttpEndpoints.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
@@ -161,6 +162,8 @@ void CTransLoginDlg::OnDestroy() {
   // DestroyWindow drops what is still queued for the window; the replies
   // among it own memory.
   DiscardQueuedHttpReplies(GetHwnd());
+  // The picture is on screen no longer; its file would outlive the login.
+  RemoveCaptchaPicture();
   SetMsgHandled(FALSE);
 }
 

@@ -115,13 +115,15 @@ void CAccountNodify::Connect(const CAccountRecord &record) {
     LOG(WARNING) << AccountText() << Ansi(L":前置地址不可用,只能连接不超过23个字符的IP地址:端口[") << remote << "]";
   }
 
+  // Cleared before the library's thread starts: a quick login on that thread
+  // must not be overwritten here afterwards.
+  m_loggedIn = false;
   CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
   m_api.store(api);
   api->RegisterSpi(this);
   api->Init();
   std::string front = "tcp://" + remote;
   api->RegisterFront(front.data());
-  m_loggedIn = false;
   // The library does not even try such an address, so no callback will say it.
   if (tooLong) SetStatus(L"连接服务器失败");
 }

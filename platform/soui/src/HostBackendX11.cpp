@@ -191,6 +191,7 @@ class X11Backend : public IHostBackend {
 
   void Destroy() override {
     if (m_xsurface != nullptr) {
+      FreeUploadRecords();
       cairo_surface_destroy(m_xsurface);
       m_xsurface = nullptr;
     }
@@ -343,6 +344,21 @@ class X11Backend : public IHostBackend {
                       static_cast<int>(data.size()));
     }
     cairo_surface_destroy(image);
+  }
+
+  // Cairo sends a picture to the server through a shared-memory image and
+  // keeps a small record of it until it sees that the server has read it.
+  // Records still held when the display closes are dropped unfreed (Cairo's
+  // teardown frees the queue but not what is in it), and finishing the
+  // device first does not help, as closing the display finishes it the same
+  // way. Cairo frees every record the server has read whenever it makes its
+  // next shared-memory image on the display: once the server has caught up,
+  // one such image, large enough for shared memory and dropped at once,
+  // frees them all.
+  void FreeUploadRecords() {
+    cairo_surface_flush(m_xsurface);
+    XSync(m_display, False);
+    cairo_surface_destroy(cairo_surface_create_similar_image(m_xsurface, CAIRO_FORMAT_ARGB32, 16, 16));
   }
 
   bool StartReader() {
