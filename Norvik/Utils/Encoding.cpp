@@ -67,6 +67,8 @@ std::string WideToUtf8(const std::wstring &wide) { return WideToMultiByte(CP_UTF
 
 std::wstring Utf8ToWide(const std::string &utf8) { return MultiByteToWide(CP_UTF8, utf8.c_str()); }
 
+std::wstring Utf8ToWide(const char *utf8) { return MultiByteToWide(CP_UTF8, utf8); }
+
 std::string AnsiToUtf8(const std::string &ansi) { return WideToUtf8(AnsiToWide(ansi)); }
 
 std::string Utf8ToAnsi(const std::string &utf8) { return WideToAnsi(Utf8ToWide(utf8)); }

@@ -18,6 +18,7 @@ std::string WideToAnsi(const std::wstring &wide);
 std::wstring AnsiToWide(const std::string &ansi);
 std::string WideToUtf8(const std::wstring &wide);
 std::wstring Utf8ToWide(const std::string &utf8);
+std::wstring Utf8ToWide(const char *utf8);        // zero-terminated
 std::string AnsiToUtf8(const std::string &ansi);  // through wide text
 std::string Utf8ToAnsi(const std::string &utf8);  // through wide text
 

@@ -1,17 +1,15 @@
 #include "Window/ChartHistory.h"
 
+#include "Utils/JsonDocument.h"
 #include "Utils/MarketInfo.h"
 #include "chart/KlBarSeries.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
-using nlohmann::json;
+using rapidjson::Value;
 
 constexpr int kMinutes = 9;
 constexpr int kHours = 8;
@@ -52,18 +50,17 @@ bool PlanCustom(int period, int count, int requestId, KlineRequestPlan *plan) {
   }
 }
 
-// A row's text at `key`; empty when missing or not a string.
-const std::string &Text(const json &row, const char *key) {
-  static const std::string kEmpty;
-  const auto found = row.find(key);
-  const std::string *text = found != row.end() ? found->get_ptr<const std::string *>() : nullptr;
-  return text != nullptr ? *text : kEmpty;
+// A row's text at `key` (read up to a zero character); empty when missing
+// or not a string.
+const char *Text(const Value &row, const char *key) {
+  const Value *text = JsonMember(row, key);
+  return text != nullptr && text->IsString() ? text->GetString() : "";
 }
 
 // Up to three integers of `text` separated by `separator` ("%d-%d-%d",
 // "%d:%d:%d"); a number the text does not supply stays 0.
-void ReadTriple(const std::string &text, char separator, int *first, int *second, int *third) {
-  const char *at = text.c_str();
+void ReadTriple(const char *text, char separator, int *first, int *second, int *third) {
+  const char *at = text;
   for (int *field : {first, second, third}) {
     char *end = nullptr;
     const long value = std::strtol(at, &end, 10);
@@ -92,7 +89,7 @@ class RowClock {
   // The local time of a row's "date" and "time"; false before 1970, for a
   // field out of range, a day its month lacks or a time the system cannot
   // represent.
-  bool Read(const json &row, CTime *time) {
+  bool Read(const Value &row, CTime *time) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     ReadTriple(Text(row, "date"), '-', &year, &month, &day);
     ReadTriple(Text(row, "time"), ':', &hour, &minute, &second);
@@ -122,10 +119,10 @@ class RowClock {
   bool m_plainDay = false;
 };
 
-double Decimal(const json &row, const char *key) { return std::atof(Text(row, key).c_str()); }
+double Decimal(const Value &row, const char *key) { return std::atof(Text(row, key)); }
 
 // The bar keeps 32 bits: a volume or amount beyond them is held at the limit.
-int32_t Int32(const json &row, const char *key) { return TruncateToInt32(Decimal(row, key)); }
+int32_t Int32(const Value &row, const char *key) { return TruncateToInt32(Decimal(row, key)); }
 
 }  // namespace
 
@@ -162,16 +159,17 @@ SOUI::SStringW ContractKey(const CContractInfo &contract) {
                      contract.m_commodity.m_commodityNo, contract.m_contractNo, contract.m_isMain);
 }
 
-std::vector<CKlineBar> ReadKlineBars(const json &data) {
+std::vector<CKlineBar> ReadKlineBars(const Value &data) {
   std::vector<CKlineBar> bars;
-  if (!data.is_array()) return bars;
-  bars.reserve(data.size());
+  if (!data.IsArray()) return bars;
+  bars.reserve(data.Size());
   RowClock clock;
   // A new bar converts its placeholder time; copies of one do not.
   const CKlineBar blank;
-  for (auto row = data.rbegin(); row != data.rend(); ++row) {
+  for (auto row = data.End(); row != data.Begin();) {
+    --row;
     CKlineBar bar = blank;
-    if (!row->is_object() || !clock.Read(*row, &bar.time)) continue;
+    if (!row->IsObject() || !clock.Read(*row, &bar.time)) continue;
     bar.open = Decimal(*row, "open");
     bar.close = Decimal(*row, "close");
     bar.high = Decimal(*row, "high");
@@ -183,13 +181,14 @@ std::vector<CKlineBar> ReadKlineBars(const json &data) {
   return bars;
 }
 
-CFsPointSet ReadTimeSharePoints(const json &data) {
+CFsPointSet ReadTimeSharePoints(const Value &data) {
   CFsPointSet points;
-  if (!data.is_array()) return points;
+  if (!data.IsArray()) return points;
   RowClock clock;
-  for (auto row = data.rbegin(); row != data.rend(); ++row) {
+  for (auto row = data.End(); row != data.Begin();) {
+    --row;
     CFsPoint point;
-    if (!row->is_object() || !clock.Read(*row, &point.time)) continue;
+    if (!row->IsObject() || !clock.Read(*row, &point.time)) continue;
     point.price = Decimal(*row, "close");
     point.volume = Decimal(*row, "volume");
     points.insert(point);  // walking backwards, the later row of a time is in first

@@ -23,8 +23,8 @@
 #include "chart/FsPoint.h"
 #include "chart/KlineBar.h"
 
+#include <rapidjson/document.h>
 #include <soui/SString.h>
-#include <nlohmann/json_fwd.hpp>
 
 #include <vector>
 
@@ -57,7 +57,7 @@ SOUI::SStringW ContractKey(const CContractInfo &contract);
 // newest row first as the reply lists them read last to first. Rows dated
 // before 1970 or at a time that does not exist are skipped; volume and
 // amount are clamped to 32 bits.
-std::vector<CKlineBar> ReadKlineBars(const nlohmann::json &data);
+std::vector<CKlineBar> ReadKlineBars(const rapidjson::Value &data);
 // The points of a time-sharing reply's "data": price the row's "close",
 // volume its "volume"; of rows of one time the later in "data" is kept.
-CFsPointSet ReadTimeSharePoints(const nlohmann::json &data);
+CFsPointSet ReadTimeSharePoints(const rapidjson::Value &data);

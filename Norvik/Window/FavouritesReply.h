@@ -12,7 +12,7 @@
 
 #include <soui/SString.h>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <optional>
 #include <vector>
@@ -27,4 +27,4 @@ struct CFavouriteEntry {
 
 // The entries of "data", in order; nothing when the reply is not an object
 // or its "data" is not an array (an empty array is an empty list).
-std::optional<std::vector<CFavouriteEntry>> ReadFavouriteEntries(const nlohmann::json &reply);
+std::optional<std::vector<CFavouriteEntry>> ReadFavouriteEntries(const rapidjson::Value &reply);

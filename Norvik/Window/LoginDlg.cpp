@@ -25,7 +25,7 @@ namespace {
 struct ReplyRoute {
   int requestId;
   const wchar_t *timeOutText;
-  bool (CLoginDlg::*step)(const nlohmann::json &data);
+  bool (CLoginDlg::*step)(const rapidjson::Value &data);
 };
 
 }  // namespace
@@ -87,7 +87,7 @@ void CLoginDlg::OnDestroy() {
   SetMsgHandled(FALSE);
 }
 
-bool CLoginDlg::OnUpdateTime(const nlohmann::json &data) {
+bool CLoginDlg::OnUpdateTime(const rapidjson::Value &data) {
   std::wstring serverTime;
   if (!ReadUpdateTime(data, &serverTime)) return false;
   m_serverUpdateTime = serverTime;
@@ -102,7 +102,7 @@ bool CLoginDlg::OnUpdateTime(const nlohmann::json &data) {
   return true;
 }
 
-bool CLoginDlg::OnExchanges(const nlohmann::json &data) {
+bool CLoginDlg::OnExchanges(const rapidjson::Value &data) {
   std::vector<CExchangeRecord> exchanges;
   if (!ReadExchanges(data, &exchanges)) return false;
   DBClearCodeTable();
@@ -122,7 +122,7 @@ bool CLoginDlg::OnExchanges(const nlohmann::json &data) {
   return true;
 }
 
-bool CLoginDlg::OnContracts(const nlohmann::json &data) {
+bool CLoginDlg::OnContracts(const rapidjson::Value &data) {
   std::vector<CCommodityReply> commodities;
   if (!ReadCommodities(data, &commodities)) return false;
   if (!StoreCommodities(commodities)) {
@@ -137,7 +137,7 @@ bool CLoginDlg::OnContracts(const nlohmann::json &data) {
   return true;
 }
 
-bool CLoginDlg::OnQuoteServers(const nlohmann::json &data) {
+bool CLoginDlg::OnQuoteServers(const rapidjson::Value &data) {
   std::vector<CQuoteServerRecord> servers;
   if (!ReadQuoteServers(data, &servers)) return false;
   SetStatus(L"开始连接行情服务...");

@@ -25,7 +25,7 @@
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
 
-#include <nlohmann/json_fwd.hpp>
+#include <rapidjson/fwd.h>
 
 #include <deque>
 #include <string>
@@ -73,10 +73,10 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
  private:
   // The steps on an accepted reply, one per request, given its "data";
   // false when that cannot be read (nothing was changed then).
-  bool OnUpdateTime(const nlohmann::json &data);
-  bool OnExchanges(const nlohmann::json &data);
-  bool OnContracts(const nlohmann::json &data);
-  bool OnQuoteServers(const nlohmann::json &data);
+  bool OnUpdateTime(const rapidjson::Value &data);
+  bool OnExchanges(const rapidjson::Value &data);
+  bool OnContracts(const rapidjson::Value &data);
+  bool OnQuoteServers(const rapidjson::Value &data);
 
   void RequestQuoteServers();
   void RequestExchanges();

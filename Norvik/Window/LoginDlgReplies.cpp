@@ -2,6 +2,7 @@
 
 #include "Utils/DBManager.h"
 #include "Utils/Encoding.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/JsonNumber.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <mutex>
 #include <random>
 
-using nlohmann::json;
+using rapidjson::Value;
 
 namespace {
 
@@ -17,23 +18,23 @@ namespace {
 // marks the whole object unreadable; later reads change nothing then.
 class ObjectReader {
  public:
-  explicit ObjectReader(const json &object) : m_object(object), m_ok(object.is_object()) {}
+  explicit ObjectReader(const Value &object) : m_object(object), m_ok(object.IsObject()) {}
 
   bool Ok() const { return m_ok; }
 
   void Text(const char *key, std::wstring *out) {
-    const json *value = Find(key);
+    const Value *value = Find(key);
     if (value == nullptr) return;
-    if (!value->is_string()) {
+    if (!value->IsString()) {
       m_ok = false;
       return;
     }
-    *out = Utf8ToWide(value->get_ref<const std::string &>());
+    *out = Utf8ToWide(value->GetString());
   }
 
   template <typename T>
   void Integer(const char *key, T *out) {
-    const json *value = Find(key);
+    const Value *value = Find(key);
     if (value == nullptr) return;
     const auto number =
         JsonInteger(*value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
@@ -45,20 +46,20 @@ class ObjectReader {
   }
 
   void Real(const char *key, double *out) {
-    const json *value = Find(key);
+    const Value *value = Find(key);
     if (value == nullptr) return;
-    if (!value->is_number()) {
+    if (!value->IsNumber()) {
       m_ok = false;
       return;
     }
-    *out = value->get<double>();
+    *out = value->GetDouble();
   }
 
   // The array under `key`: null for absent or null, else the value when it
   // is an array (anything else marks the object unreadable).
-  const json *Array(const char *key) {
-    const json *value = Find(key);
-    if (value != nullptr && !value->is_array()) {
+  const Value *Array(const char *key) {
+    const Value *value = Find(key);
+    if (value != nullptr && !value->IsArray()) {
       m_ok = false;
       return nullptr;
     }
@@ -68,29 +69,28 @@ class ObjectReader {
  private:
   // The value under `key`, or null when absent, null, or the object is
   // already unreadable.
-  const json *Find(const char *key) const {
+  const Value *Find(const char *key) const {
     if (!m_ok) return nullptr;
-    auto it = m_object.find(key);
-    if (it == m_object.end() || it->is_null()) return nullptr;
-    return &*it;
+    const Value *value = JsonMember(m_object, key);
+    return value != nullptr && !value->IsNull() ? value : nullptr;
   }
 
-  const json &m_object;
+  const Value &m_object;
   bool m_ok;
 };
 
 // Calls `read` on each element of a "data" array; null is an empty array.
 template <typename Read>
-bool ForEachElement(const json &data, Read read) {
-  if (data.is_null()) return true;
-  if (!data.is_array()) return false;
-  for (const json &element : data) {
+bool ForEachElement(const Value &data, Read read) {
+  if (data.IsNull()) return true;
+  if (!data.IsArray()) return false;
+  for (const Value &element : data.GetArray()) {
     if (!read(element)) return false;
   }
   return true;
 }
 
-bool ReadContract(const json &element, CContractRecord *c) {
+bool ReadContract(const Value &element, CContractRecord *c) {
   ObjectReader r(element);
   r.Integer("Id", &c->m_id);
   r.Integer("Commodity", &c->m_commodity);
@@ -111,7 +111,7 @@ bool ReadContract(const json &element, CContractRecord *c) {
   return r.Ok();
 }
 
-bool ReadCommodity(const json &element, CCommodityReply *out) {
+bool ReadCommodity(const Value &element, CCommodityReply *out) {
   CCategoryRecord &c = out->commodity;
   ObjectReader r(element);
   r.Integer("ID", &c.m_id);  // upper case in this reply only
@@ -131,10 +131,10 @@ bool ReadCommodity(const json &element, CCommodityReply *out) {
   r.Text("UpdateTime", &c.m_updateTime);
   r.Integer("UpdataStatus", &c.m_updateStatus);
   r.Integer("OrderNum", &c.m_orderNum);
-  const json *contracts = r.Array("Contracts");
+  const Value *contracts = r.Array("Contracts");
   if (!r.Ok()) return false;
   if (contracts == nullptr) return true;
-  return ForEachElement(*contracts, [out](const json &e) {
+  return ForEachElement(*contracts, [out](const Value &e) {
     CContractRecord contract;
     if (!ReadContract(e, &contract)) return false;
     out->contracts.push_back(std::move(contract));
@@ -147,10 +147,10 @@ bool ReadCommodity(const json &element, CCommodityReply *out) {
 LoginReply ReadLoginReply(const char *body) {
   LoginReply reply;
   if (body == nullptr || *body == '\0') return reply;
-  json document = json::parse(body, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return reply;
-  auto codeValue = document.find("code");
-  if (codeValue == document.end() || codeValue->is_null()) return reply;
+  rapidjson::Document document;
+  if (!ParseJson(body, document) || !document.IsObject()) return reply;
+  const Value *codeValue = JsonMember(document, "code");
+  if (codeValue == nullptr || codeValue->IsNull()) return reply;
   int code = 0;
   std::wstring message;
   ObjectReader r(document);
@@ -163,23 +163,27 @@ LoginReply ReadLoginReply(const char *body) {
     return reply;
   }
   reply.kind = LoginReplyKind::kAccepted;
-  auto data = document.find("data");
-  if (data != document.end()) reply.data = std::move(*data);
+  // "data" becomes the document's root; its values stay where the
+  // document's allocator put them.
+  Value data;
+  if (const Value *member = JsonMember(document, "data")) data.Swap(*const_cast<Value *>(member));
+  static_cast<Value &>(document).Swap(data);
+  reply.data = std::move(document);
   return reply;
 }
 
-bool ReadUpdateTime(const json &data, std::wstring *time) {
-  if (data.is_null()) {
+bool ReadUpdateTime(const Value &data, std::wstring *time) {
+  if (data.IsNull()) {
     time->clear();
     return true;
   }
-  if (!data.is_string()) return false;
-  *time = Utf8ToWide(data.get_ref<const std::string &>());
+  if (!data.IsString()) return false;
+  *time = Utf8ToWide(data.GetString());
   return true;
 }
 
-bool ReadExchanges(const json &data, std::vector<CExchangeRecord> *exchanges) {
-  return ForEachElement(data, [exchanges](const json &element) {
+bool ReadExchanges(const Value &data, std::vector<CExchangeRecord> *exchanges) {
+  return ForEachElement(data, [exchanges](const Value &element) {
     CExchangeRecord e;
     ObjectReader r(element);
     r.Integer("Id", &e.m_id);
@@ -194,8 +198,8 @@ bool ReadExchanges(const json &data, std::vector<CExchangeRecord> *exchanges) {
   });
 }
 
-bool ReadCommodities(const json &data, std::vector<CCommodityReply> *commodities) {
-  return ForEachElement(data, [commodities](const json &element) {
+bool ReadCommodities(const Value &data, std::vector<CCommodityReply> *commodities) {
+  return ForEachElement(data, [commodities](const Value &element) {
     CCommodityReply commodity;
     if (!ReadCommodity(element, &commodity)) return false;
     commodities->push_back(std::move(commodity));
@@ -215,8 +219,8 @@ bool StoreCommodities(const std::vector<CCommodityReply> &commodities) {
   return stored;
 }
 
-bool ReadQuoteServers(const json &data, std::vector<CQuoteServerRecord> *servers) {
-  return ForEachElement(data, [servers](const json &element) {
+bool ReadQuoteServers(const Value &data, std::vector<CQuoteServerRecord> *servers) {
+  return ForEachElement(data, [servers](const Value &element) {
     CQuoteServerRecord s;
     int64_t port = 0;
     ObjectReader r(element);

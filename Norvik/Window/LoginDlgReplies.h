@@ -15,7 +15,7 @@
 
 #include "Utils/DBRecords.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <cstddef>
 #include <functional>
@@ -29,10 +29,12 @@ enum class LoginReplyKind {
   kAccepted  // "code" 0: `data` holds the reply's "data" (null when absent)
 };
 
+// Moves, never copies: `data` is the parsed body's document, its root the
+// reply's "data".
 struct LoginReply {
   LoginReplyKind kind = LoginReplyKind::kTimeOut;
   std::wstring message;
-  nlohmann::json data;
+  rapidjson::Document data;
 };
 
 // Reads the envelope every reply shares: {"code": int, "msg": text, "data": ...}.
@@ -41,11 +43,11 @@ LoginReply ReadLoginReply(const char *body);
 
 // The "data" of a reply to 47, the server's code-table time. False when it is
 // not a text (null reads as the empty text).
-bool ReadUpdateTime(const nlohmann::json &data, std::wstring *time);
+bool ReadUpdateTime(const rapidjson::Value &data, std::wstring *time);
 
 // The "data" arrays of the replies to 7, 8 and 0: null (no "data") is an empty
 // array. Records are appended in reply order.
-bool ReadExchanges(const nlohmann::json &data, std::vector<CExchangeRecord> *exchanges);
+bool ReadExchanges(const rapidjson::Value &data, std::vector<CExchangeRecord> *exchanges);
 
 // One commodity of a reply to 8 with its contracts ("Contracts", absent means
 // none).
@@ -53,7 +55,7 @@ struct CCommodityReply {
   CCategoryRecord commodity;
   std::vector<CContractRecord> contracts;
 };
-bool ReadCommodities(const nlohmann::json &data, std::vector<CCommodityReply> *commodities);
+bool ReadCommodities(const rapidjson::Value &data, std::vector<CCommodityReply> *commodities);
 
 // Inserts the commodities and their contracts in reply order inside one
 // transaction (DBBegin ... DBCommit), stopping at the first failed insert;
@@ -68,7 +70,7 @@ struct CQuoteServerRecord {
   std::wstring host;  // "QuoteHost"
   std::wstring port;  // "QuotePort", an integer, in decimal
 };
-bool ReadQuoteServers(const nlohmann::json &data, std::vector<CQuoteServerRecord> *servers);
+bool ReadQuoteServers(const rapidjson::Value &data, std::vector<CQuoteServerRecord> *servers);
 
 // Picks an index in [0, count) for a list of `count` > 0 entries.
 using QuoteServerChooser = std::function<size_t(size_t count)>;

@@ -29,7 +29,7 @@
 #include "Utils/HttpService.h"
 #include "Utils/MarketInfo.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <rapidjson/fwd.h>
 #include <soui/SHostWnd.h>
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
@@ -127,13 +127,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void QueryConditionOrders();
   // Replies of 28, 14 and 15 (body read as an object with "code" 0): the
   // list's rows become the reply's, newest first.
-  void OnTodayFillsComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnTodayOrdersComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnCancellableOrdersComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnTodayFillsComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnTodayOrdersComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnCancellableOrdersComplete(HttpResult *reply, const rapidjson::Value &body);
   // Reply of 16: PositionList, the grouped and the detail list take the
   // reply's positions; one stop-rule query (34) goes out per grouped row;
   // both charts' lines are recomputed.
-  void OnPositionsComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnPositionsComplete(HttpResult *reply, const rapidjson::Value &body);
 
   // ---- position lines (MainDlg_PositionLines.cpp)
   // Recompute the six price lines of `chart` for the contract of that key
@@ -149,7 +149,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnShowFs(SOUI::EventArgs *event);
   // Reply of 34: the positions adapter takes the rules of the echoed key
   // ("src"); a chart showing that contract redraws its lines.
-  void OnStopProfitLossComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnStopProfitLossComplete(HttpResult *reply, const rapidjson::Value &body);
 
   // ---- order boards (MainDlg_Board.cpp, MainDlg_BoardQuantities.cpp)
   // Loads `contract` (of the market tree, not null) into the four order
@@ -182,7 +182,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void UpdateBoardCloseQty();
   // Reply of 46, refused or not: a success stores the commodity's margin
   // and fee in the cache; every reply refreshes the openable quantities.
-  void OnContractMarginReply(HttpResult *reply, const nlohmann::json &body);
+  void OnContractMarginReply(HttpResult *reply, const rapidjson::Value &body);
 
   // ---- order entry (MainDlg_OrderEntry.cpp)
   // The price rule for the board handlers (BoardPrice.h): true with the
@@ -229,10 +229,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // without a selection.
   bool OnTjdDelete(SOUI::EventArgs *event);
   // Replies of 49 and 51 that succeeded: the list is queried again.
-  void OnConditionOrderChanged(HttpResult *reply, const nlohmann::json &body);
+  void OnConditionOrderChanged(HttpResult *reply, const rapidjson::Value &body);
   // Reply of 52: the list's rows become the reply's, every status, newest
   // first; elements that do not read whole are skipped.
-  void OnConditionOrdersComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnConditionOrdersComplete(HttpResult *reply, const rapidjson::Value &body);
   // ---- order boards' actions (MainDlg_BoardsOrders.cpp), commands of the
   // buy, sell and close areas and the traditional order button. Each stops
   // with "交易服务器未连接，请稍后重试！" without a trade session, with an
@@ -437,11 +437,11 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // ---- fund figures (MainDlg_Fund.cpp)
   // Reply of 21: ParseFund with its body.
-  void OnFundComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnFundComplete(HttpResult *reply, const rapidjson::Value &body);
   // Stores the numeric members of the reply's "data" in CUserInfo (a
   // missing, null or non-numeric one keeps its figure), computes the risk
   // from the stored equity and occupied deposit, and refreshes the bars.
-  void ParseFund(const nlohmann::json &reply);
+  void ParseFund(const rapidjson::Value &reply);
   // The nine figures of CUserInfo and the currency's name into both bars,
   // money in the display currency; nothing while its rate is not above 0.
   void UpdateFundStatus();
@@ -522,11 +522,11 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // 31 and 33: older bars put in front; reply of 29: the time-sharing
   // window's points replaced. Dropped when the window is gone; a body not
   // "code" 0 writes an error line and changes nothing.
-  void OnKlineComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnCustomKlineComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnMoreKlineComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnMoreCustomKlineComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnTimeShareComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnKlineComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnCustomKlineComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnMoreKlineComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnMoreCustomKlineComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnTimeShareComplete(HttpResult *reply, const rapidjson::Value &body);
   // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
   // token is set: the server's list is used then, the local table
   // OPTIONAL otherwise. Messages show with the product title and the
@@ -556,7 +556,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // entries found in the market tree, and the boards' contract is selected
   // there (row 0 when it is not listed) with the list's own selection
   // change fired.
-  void OnFavouritesComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnFavouritesComplete(HttpResult *reply, const rapidjson::Value &body);
 
   // ---- history and settlement queries (MainDlg_Searches.cpp)
   // tab_search_opt's page change: tab_search_list shows the same page.
@@ -573,13 +573,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Replies of 39 to 45 (SearchReplyRows.h reads them): each empties its
   // list(s) and fills them from the reply. 39 also shows
   // "所选时间段无有效数据" when its statement is all zeros.
-  void OnHistoryFundComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnHistoryFillsComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnCashFlowComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnSettleFundComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnSettleFillsComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnSettleClosesComplete(HttpResult *reply, const nlohmann::json &body);
-  void OnSettleHoldsComplete(HttpResult *reply, const nlohmann::json &body);
+  void OnHistoryFundComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnHistoryFillsComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnCashFlowComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnSettleFundComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnSettleFillsComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnSettleClosesComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnSettleHoldsComplete(HttpResult *reply, const rapidjson::Value &body);
 
   // ---- page commands (MainDlg_View.cpp), on ActiveQuoteView; always true
   // unless said.
@@ -698,7 +698,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // `successText` when there is one and runs onSuccess; every non-empty body
   // then runs onAnyBody. A row with onEveryReply runs only that, for every
   // reply, without reading the body.
-  using ReplyHandler = void (CMainDlg::*)(HttpResult *, const nlohmann::json &);
+  using ReplyHandler = void (CMainDlg::*)(HttpResult *, const rapidjson::Value &);
   struct ReplyRoute {
     int id;
     const wchar_t *timeoutText = nullptr;
@@ -767,7 +767,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Request 8: the exchange's contracts came back (or failed).
   void EnableRefreshButton();
   // Request 13: the draw order that fired is gone, accepted or not.
-  void RemoveFiredDrawOrder(HttpResult *reply, const nlohmann::json &body);
+  void RemoveFiredDrawOrder(HttpResult *reply, const rapidjson::Value &body);
 
   template <class Adapter>
   Adapter *BindNewAdapter(const wchar_t *listName, SOUI::SMCListView *&list, Adapter *adapter);
@@ -779,7 +779,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     if (list != nullptr) *list = found;
     return dynamic_cast<Adapter *>(found->GetMcAdapter());
   }
-  void FillOrderList(const wchar_t *listName, const nlohmann::json &body);
+  void FillOrderList(const wchar_t *listName, const rapidjson::Value &body);
   void QueryStopRulesOfPositions();
   // Posts request 34 for the stop rules of one contract and side.
   void QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
@@ -822,8 +822,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // The chart windows of ActiveQuoteView: a press makes the view active
   // (OnChartLButtonDown), a scroll to the first bar asks for older bars.
   void BindQuoteViewCharts();
-  void OnFirstKlinePage(HttpResult *reply, const nlohmann::json &body);
-  void OnOlderKlines(HttpResult *reply, const nlohmann::json &body);
+  void OnFirstKlinePage(HttpResult *reply, const rapidjson::Value &body);
+  void OnOlderKlines(HttpResult *reply, const rapidjson::Value &body);
 
   // Request 8 for the checked exchange tab of ActiveQuoteView, or 17 with
   // the watch list checked and a session token; true only for 8.
@@ -881,8 +881,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // Fires the command of every checked exchange tab of scr_exchange, or
   // checks the first tab and fires its command when none is checked.
   void ClickExchangeTabs();
-  void FillFundStatement(const wchar_t *listName, const nlohmann::json &body, bool tellWhenEmpty);
-  void FillHistoryFills(const wchar_t *listName, const nlohmann::json &body);
+  void FillFundStatement(const wchar_t *listName, const rapidjson::Value &body, bool tellWhenEmpty);
+  void FillHistoryFills(const wchar_t *listName, const rapidjson::Value &body);
   bool PostSearch(const wchar_t *beginPicker, const wchar_t *endPicker, std::initializer_list<int> requestIds);
 
   int m_inited = 0;

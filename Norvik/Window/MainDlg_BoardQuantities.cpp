@@ -7,14 +7,13 @@
 #include "Utils/DBManager.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/MarginFeeCache.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/MainDlg.h"
 #include "controls/FloatProfitNotify.h"
 #include "controls/FloatProfitText.h"
-
-#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -81,23 +80,22 @@ void EnableCloseControls(SOUI::SWindow *root, const QuantityBoard &board, bool h
 }
 
 // A text of the reply, or empty when it is missing or not a text.
-std::wstring TextOf(const nlohmann::json &object, const char *key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() ? Utf8ToWide(it->get<std::string>()) : std::wstring();
+std::wstring TextOf(const rapidjson::Value &object, const char *key) {
+  const rapidjson::Value *text = JsonMember(object, key);
+  return text != nullptr && text->IsString() ? Utf8ToWide(text->GetString()) : std::wstring();
 }
 
 template <class T>
-T NumberOf(const nlohmann::json &object, const char *key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_number() ? it->get<T>() : T{};
+T NumberOf(const rapidjson::Value &object, const char *key) {
+  const rapidjson::Value *number = JsonMember(object, key);
+  return number != nullptr && number->IsNumber() ? JsonNumberAs<T>(*number) : T{};
 }
 
 // The member `key` of "data" when it is an object; null otherwise.
-const nlohmann::json *DataMember(const nlohmann::json &reply, const char *key) {
-  const auto data = reply.find("data");
-  if (data == reply.end() || !data->is_object()) return nullptr;
-  const auto member = data->find(key);
-  return member != data->end() && member->is_object() ? &*member : nullptr;
+const rapidjson::Value *DataMember(const rapidjson::Value &reply, const char *key) {
+  const rapidjson::Value *data = JsonMember(reply, "data");
+  const rapidjson::Value *member = data != nullptr ? JsonMember(*data, key) : nullptr;
+  return member != nullptr && member->IsObject() ? member : nullptr;
 }
 
 }  // namespace
@@ -147,16 +145,16 @@ void CMainDlg::UpdateBoardCloseQty() {
   }
 }
 
-void CMainDlg::OnContractMarginReply(HttpResult *, const nlohmann::json &body) {
-  if (body.is_object() && NumberOf<long long>(body, "code") == 0) {
+void CMainDlg::OnContractMarginReply(HttpResult *, const rapidjson::Value &body) {
+  if (body.IsObject() && NumberOf<long long>(body, "code") == 0) {
     CMarginFeeItem item;
-    if (const nlohmann::json *margin = DataMember(body, "Margin")) {
+    if (const rapidjson::Value *margin = DataMember(body, "Margin")) {
       item.margin = NumberOf<double>(*margin, "MarginValue");
       item.key = TextOf(*margin, "ExchangeCode");
       item.type = NumberOf<int>(*margin, "CommodityType");
       item.code = TextOf(*margin, "CommodityNo");
     }
-    if (const nlohmann::json *fee = DataMember(body, "Fee")) item.fee = NumberOf<double>(*fee, "FeeValue");
+    if (const rapidjson::Value *fee = DataMember(body, "Fee")) item.fee = NumberOf<double>(*fee, "FeeValue");
     CMarginFeeCache::GetInstance()->Upsert(item);
   }
   UpdateBoardMarginFee();

@@ -9,6 +9,7 @@
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Window/Adapter/KlineListMcAdapter.h"
 #include "Window/ChartHistory.h"
 #include "chart/ActiveQuoteView.h"
@@ -20,7 +21,6 @@
 
 #include <glog/logging.h>
 #include <soui/controls/SListView.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cwchar>
@@ -28,7 +28,7 @@
 
 namespace {
 
-using nlohmann::json;
+using rapidjson::Value;
 
 constexpr const wchar_t kPageSize[] = L"500";
 
@@ -54,17 +54,14 @@ void PostKlineRequest(HWND owner, const KlineRequestPlan &plan, const SOUI::SStr
 
 // Whether `reply` is a JSON object whose "code" is 0; otherwise writes the
 // error line: `what`, the code (0 when missing), " 错误信息:" and "msg".
-bool CodeIsZero(const json &reply, const wchar_t *what) {
+bool CodeIsZero(const Value &reply, const wchar_t *what) {
   long long code = 0;
   std::string msg;
-  if (reply.is_object()) {
-    const auto found = reply.find("code");
-    if (found != reply.end() && found->is_number_integer()) {
-      code = found->get<long long>();
-      if (code == 0) return true;
-    }
-    if (const auto text = reply.find("msg"); text != reply.end() && text->is_string()) msg = text->get<std::string>();
+  if (const Value *found = JsonMember(reply, "code"); found != nullptr && IsJsonInteger(*found)) {
+    code = JsonNumberAs<long long>(*found);
+    if (code == 0) return true;
   }
+  if (const Value *text = JsonMember(reply, "msg"); text != nullptr && text->IsString()) msg = JsonText(*text);
   LOG(ERROR) << WideToAnsi(what) << code << WideToAnsi(L" 错误信息:") << Utf8ToAnsi(msg);
   return false;
 }
@@ -74,10 +71,10 @@ bool HasBody(const HttpResult *reply) { return reply->Body != nullptr && reply->
 const wchar_t kKlineError[] = L"K线数据获取异常 错误码:";
 
 // The "data" of a reply object; null when missing.
-const json &DataOf(const json &reply) {
-  static const json kNone;
-  const auto found = reply.find("data");
-  return found != reply.end() ? *found : kNone;
+const Value &DataOf(const Value &reply) {
+  static const Value kNone;
+  const Value *found = JsonMember(reply, "data");
+  return found != nullptr ? *found : kNone;
 }
 
 }  // namespace
@@ -129,15 +126,15 @@ bool CMainDlg::OnHorScrollBegin(SOUI::EventArgs *event) {
   return true;
 }
 
-void CMainDlg::OnKlineComplete(HttpResult *reply, const json &body) { OnFirstKlinePage(reply, body); }
+void CMainDlg::OnKlineComplete(HttpResult *reply, const Value &body) { OnFirstKlinePage(reply, body); }
 
-void CMainDlg::OnCustomKlineComplete(HttpResult *reply, const json &body) { OnFirstKlinePage(reply, body); }
+void CMainDlg::OnCustomKlineComplete(HttpResult *reply, const Value &body) { OnFirstKlinePage(reply, body); }
 
-void CMainDlg::OnMoreKlineComplete(HttpResult *reply, const json &body) { OnOlderKlines(reply, body); }
+void CMainDlg::OnMoreKlineComplete(HttpResult *reply, const Value &body) { OnOlderKlines(reply, body); }
 
-void CMainDlg::OnMoreCustomKlineComplete(HttpResult *reply, const json &body) { OnOlderKlines(reply, body); }
+void CMainDlg::OnMoreCustomKlineComplete(HttpResult *reply, const Value &body) { OnOlderKlines(reply, body); }
 
-void CMainDlg::OnFirstKlinePage(HttpResult *reply, const json &body) {
+void CMainDlg::OnFirstKlinePage(HttpResult *reply, const Value &body) {
   if (!HasBody(reply) || reply->Value == 0) return;
   SOUI::SWindow *target = FindChartWindow(reply->Value);
   if (auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(target)) {
@@ -149,20 +146,20 @@ void CMainDlg::OnFirstKlinePage(HttpResult *reply, const json &body) {
     bars->LoadJson(body);
 }
 
-void CMainDlg::OnOlderKlines(HttpResult *reply, const json &body) {
+void CMainDlg::OnOlderKlines(HttpResult *reply, const Value &body) {
   if (reply->Value == 0 || !HasBody(reply)) return;
   auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(FindChartWindow(reply->Value));
   if (chart == nullptr) return;
-  if (!body.is_object()) {
+  if (!body.IsObject()) {
     LOG(ERROR) << WideToAnsi(L"接收到返回的k线数据不是json形式:") << reply->Body;
     return;
   }
   if (!CodeIsZero(body, kKlineError)) return;
-  const json &data = DataOf(body);
-  if (data.is_array()) chart->PrependBars(ReadKlineBars(data));
+  const Value &data = DataOf(body);
+  if (data.IsArray()) chart->PrependBars(ReadKlineBars(data));
 }
 
-void CMainDlg::OnTimeShareComplete(HttpResult *reply, const json &body) {
+void CMainDlg::OnTimeShareComplete(HttpResult *reply, const Value &body) {
   const int target = static_cast<int>(std::wcstol(reply->Text[0], nullptr, 10));
   if (target == 0 || !HasBody(reply)) return;
   if (!CodeIsZero(body, L"分时数据获取异常 错误码:")) return;

@@ -26,7 +26,7 @@
 #include "Window/TradeListRows.h"
 
 #include <glog/logging.h>
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <soui/controls/SComboBox.h>
 #include <soui/controls/SListView.h>
 
@@ -206,9 +206,9 @@ bool CMainDlg::OnTjdDelete(SOUI::EventArgs *) {
   return true;
 }
 
-void CMainDlg::OnConditionOrderChanged(HttpResult *, const nlohmann::json &) { QueryConditionOrders(); }
+void CMainDlg::OnConditionOrderChanged(HttpResult *, const rapidjson::Value &) { QueryConditionOrders(); }
 
-void CMainDlg::OnConditionOrdersComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnConditionOrdersComplete(HttpResult *, const rapidjson::Value &body) {
   auto *adapter = FindListAdapter<CTjdAdapter>(L"mclv_tjd");
   if (adapter == nullptr) return;
   adapter->AddRowSorted(ReadConditionOrderRows(body));

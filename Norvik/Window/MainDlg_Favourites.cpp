@@ -29,7 +29,7 @@
 #include "chart/QuoteView.h"
 
 #include <glog/logging.h>
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <soui/controls/STabCtrl.h>
 
 #include <string>
@@ -206,7 +206,7 @@ void CMainDlg::ClickExchangeTabs() {
   first->FireCommand();
 }
 
-void CMainDlg::OnFavouritesComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnFavouritesComplete(HttpResult *, const rapidjson::Value &body) {
   // A reply that comes after the user left the favourites tab is not shown.
   SOUI::SWindow *favourites = FindChildByName(L"rdo_custom");
   if (favourites != nullptr && !favourites->IsChecked()) return;

@@ -8,6 +8,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
 #include "Window/MainDlg.h"
@@ -15,7 +16,6 @@
 #include <soui/SScreen.h>
 #include <soui/SString.h>
 #include <soui/controls/SMenuEx.h>
-#include <nlohmann/json.hpp>
 
 #include <cwchar>
 #include <iterator>
@@ -135,17 +135,17 @@ void FlipPair(SOUI::SWindow *bar, const FundField &field) {
 
 }  // namespace
 
-void CMainDlg::OnFundComplete(HttpResult *, const nlohmann::json &body) { ParseFund(body); }
+void CMainDlg::OnFundComplete(HttpResult *, const rapidjson::Value &body) { ParseFund(body); }
 
-void CMainDlg::ParseFund(const nlohmann::json &reply) {
+void CMainDlg::ParseFund(const rapidjson::Value &reply) {
   CUserInfo *user = CUserInfo::GetInstance();
-  const auto data = reply.is_object() ? reply.find("data") : reply.end();
-  if (data != reply.end() && data->is_object()) {
+  const rapidjson::Value *data = JsonMember(reply, "data");
+  if (data != nullptr && data->IsObject()) {
     for (const FundMember &member : kFundMembers) {
-      const auto figure = data->find(member.key);
+      const rapidjson::Value *figure = JsonMember(*data, member.key);
       // A missing, null or non-numeric member keeps the stored figure.
-      if (figure == data->end() || !figure->is_number()) continue;
-      (user->*member.set)(figure->get<double>());
+      if (figure == nullptr || !figure->IsNumber()) continue;
+      (user->*member.set)(figure->GetDouble());
     }
   }
   user->SetRisk(RiskOf(user->GetEquity(), user->GetOccupyDeposit()));

@@ -5,16 +5,16 @@
 #include "Common/MarketModel.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Window/Adapter/HoldsMcAdapter.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/MainDlg.h"
 #include "Window/PositionLines.h"
-#include "controls/FSViewWnd.h"
-#include "controls/KlViewWnd.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
 
-#include <nlohmann/json.hpp>
 #include <soui/controls/SListView.h>
 
 #include <string>
@@ -42,18 +42,18 @@ ChartContract ContractOf(const Event &event) {
 }
 
 // The echoed key of a stop-rule reply; an unreadable one matches no chart.
-bool ReadEchoedContract(const nlohmann::json &reply, ChartContract &contract) {
-  const auto src = reply.is_object() ? reply.find("src") : reply.end();
-  if (src == reply.end() || !src->is_object()) return false;
+bool ReadEchoedContract(const rapidjson::Value &reply, ChartContract &contract) {
+  const rapidjson::Value *src = JsonMember(reply, "src");
+  if (src == nullptr || !src->IsObject()) return false;
   const auto text = [&](const char *key, SOUI::SStringW &out) {
-    const auto value = src->find(key);
-    if (value == src->end() || !value->is_string()) return false;
-    out = Utf8ToWide(value->get<std::string>()).c_str();
+    const rapidjson::Value *value = JsonMember(*src, key);
+    if (value == nullptr || !value->IsString()) return false;
+    out = Utf8ToWide(value->GetString()).c_str();
     return true;
   };
-  const auto type = src->find("CommodityType");
-  if (type == src->end() || !type->is_number()) return false;
-  contract.commodityType = type->get<int>();
+  const rapidjson::Value *type = JsonMember(*src, "CommodityType");
+  if (type == nullptr || !type->IsNumber()) return false;
+  contract.commodityType = JsonNumberAs<int>(*type);
   return text("ExchangeNo", contract.exchangeNo) && text("CommodityNo", contract.commodityNo) &&
          text("ContractNo", contract.contractNo);
 }
@@ -118,7 +118,7 @@ void CMainDlg::OnShowFs(SOUI::EventArgs *event) {
                         shown->m_commodityType, shown->m_commodityNo, shown->m_contractNo);
 }
 
-void CMainDlg::OnStopProfitLossComplete(HttpResult *, const nlohmann::json &rules) {
+void CMainDlg::OnStopProfitLossComplete(HttpResult *, const rapidjson::Value &rules) {
   if (m_holdsAdapter == nullptr) return;
   m_holdsAdapter->ApplyStopProfitLoss(rules);
   m_holdsAdapter->notifyDataSetChanged();

@@ -13,12 +13,13 @@
 #include "Utils/Encoding.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Window/MainDlg.h"
 #include "Window/NMessageBox.h"
 
 #include <glog/logging.h>
+#include <rapidjson/document.h>
 #include <soui/SString.h>
-#include <nlohmann/json.hpp>
 
 #include <cwchar>
 #include <exception>
@@ -37,15 +38,14 @@ struct ReplyStatus {
   std::wstring msg;  // "msg" when it is a text, else empty
 };
 
-ReplyStatus ReadReplyStatus(const nlohmann::json &reply) {
+ReplyStatus ReadReplyStatus(const rapidjson::Value &reply) {
   ReplyStatus status;
-  if (!reply.is_object()) return status;
-  const auto code = reply.find("code");
-  if (code == reply.end() || !code->is_number_integer()) return status;
+  const rapidjson::Value *code = JsonMember(reply, "code");
+  if (code == nullptr || !IsJsonInteger(*code)) return status;
   status.readable = true;
-  status.code = code->get<long long>();
-  const auto msg = reply.find("msg");
-  if (msg != reply.end() && msg->is_string()) status.msg = Utf8ToWide(msg->get<std::string>());
+  status.code = JsonNumberAs<long long>(*code);
+  const rapidjson::Value *msg = JsonMember(reply, "msg");
+  if (msg != nullptr && msg->IsString()) status.msg = Utf8ToWide(msg->GetString());
   return status;
 }
 
@@ -166,8 +166,10 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
     ShowReplyMessage(route.timeoutText);
     return;
   }
-  // Parsed here once: the handlers read this document, never the text.
-  const nlohmann::json body = nlohmann::json::parse(reply->Body, nullptr, /*allow_exceptions=*/false);
+  // Parsed here once: the handlers read this document, never the text, and
+  // keep nothing of it (its values die with it).
+  rapidjson::Document body;
+  ParseJson(reply->Body, body);
   const ReplyStatus status = ReadReplyStatus(body);
   if (!status.readable) {
     LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
@@ -193,7 +195,7 @@ void CMainDlg::EnableRefreshButton() {
   refresh->Invalidate();
 }
 
-void CMainDlg::RemoveFiredDrawOrder(HttpResult *reply, const nlohmann::json &) {
+void CMainDlg::RemoveFiredDrawOrder(HttpResult *reply, const rapidjson::Value &) {
   const int64_t drawOrderId = std::wcstoll(reply->Text[1], nullptr, 10);
   DBDeleteDrawOrder(drawOrderId);
   DrawOrderManager *manager = DrawOrderManager::GetInstance();

@@ -18,7 +18,7 @@
 #include "Window/NMessageBox.h"
 #include "Window/SearchReplyRows.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <soui/controls/STabCtrl.h>
 
 namespace {
@@ -80,7 +80,7 @@ bool CMainDlg::OnSearchSettlement(SOUI::EventArgs *) {
                     {SettleFundStatement, SettleHistoryFill, HistoryClose, HistoryPosition});
 }
 
-void CMainDlg::FillFundStatement(const wchar_t *listName, const nlohmann::json &body, bool tellWhenEmpty) {
+void CMainDlg::FillFundStatement(const wchar_t *listName, const rapidjson::Value &body, bool tellWhenEmpty) {
   auto *adapter = FindListAdapter<CFundMcAdapter>(listName);
   if (adapter == nullptr) return;
   adapter->Clear();
@@ -92,15 +92,15 @@ void CMainDlg::FillFundStatement(const wchar_t *listName, const nlohmann::json &
                    kInformationIcon);
 }
 
-void CMainDlg::OnHistoryFundComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnHistoryFundComplete(HttpResult *, const rapidjson::Value &body) {
   FillFundStatement(L"mclv_fund", body, true);
 }
 
-void CMainDlg::OnSettleFundComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnSettleFundComplete(HttpResult *, const rapidjson::Value &body) {
   FillFundStatement(L"mclv_jsd_fund", body, false);
 }
 
-void CMainDlg::OnCashFlowComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnCashFlowComplete(HttpResult *, const rapidjson::Value &body) {
   auto *adapter = FindListAdapter<CFundMcAdapter>(L"mclv_crj");
   if (adapter == nullptr) return;
   adapter->Clear();
@@ -108,7 +108,7 @@ void CMainDlg::OnCashFlowComplete(HttpResult *, const nlohmann::json &body) {
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::FillHistoryFills(const wchar_t *listName, const nlohmann::json &body) {
+void CMainDlg::FillHistoryFills(const wchar_t *listName, const rapidjson::Value &body) {
   auto *adapter = FindListAdapter<CDealsMcAdapter>(listName);
   if (adapter == nullptr) return;
   adapter->Clear();
@@ -116,15 +116,15 @@ void CMainDlg::FillHistoryFills(const wchar_t *listName, const nlohmann::json &b
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::OnHistoryFillsComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnHistoryFillsComplete(HttpResult *, const rapidjson::Value &body) {
   FillHistoryFills(L"mclv_hisdeal", body);
 }
 
-void CMainDlg::OnSettleFillsComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnSettleFillsComplete(HttpResult *, const rapidjson::Value &body) {
   FillHistoryFills(L"mclv_jsd_hisdeal", body);
 }
 
-void CMainDlg::OnSettleClosesComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnSettleClosesComplete(HttpResult *, const rapidjson::Value &body) {
   auto *adapter = FindListAdapter<CCloseDetailMcAdapter>(L"mclv_jsd_close");
   if (adapter == nullptr) return;
   adapter->Clear();
@@ -132,7 +132,7 @@ void CMainDlg::OnSettleClosesComplete(HttpResult *, const nlohmann::json &body) 
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::OnSettleHoldsComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnSettleHoldsComplete(HttpResult *, const rapidjson::Value &body) {
   auto *detail = FindListAdapter<CHoldDetailMcAdapter>(L"mclv_jsd_hold");
   if (detail == nullptr) return;
   detail->Clear();

@@ -25,7 +25,7 @@
 #include "controls/FSViewWnd.h"
 #include "controls/KlViewWnd.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <soui/controls/SItemPanel.h>
 #include <soui/controls/SListView.h>
 
@@ -114,7 +114,7 @@ void CMainDlg::QueryTodayFills() { PostTokenQuery(TodayFill, GetHwnd()); }
 void CMainDlg::QueryFund() { PostTokenQuery(FundQuery, GetHwnd()); }
 void CMainDlg::QueryConditionOrders() { PostTokenQuery(ConditionQry, GetHwnd()); }
 
-void CMainDlg::OnTodayFillsComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnTodayFillsComplete(HttpResult *, const rapidjson::Value &body) {
   auto *adapter = FindListAdapter<CDealsMcAdapter>(L"mclv_deal");
   if (adapter == nullptr) return;
   adapter->Clear();
@@ -122,22 +122,22 @@ void CMainDlg::OnTodayFillsComplete(HttpResult *, const nlohmann::json &body) {
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::FillOrderList(const wchar_t *listName, const nlohmann::json &body) {
+void CMainDlg::FillOrderList(const wchar_t *listName, const rapidjson::Value &body) {
   auto *adapter = FindListAdapter<COrdersMcAdapter>(listName);
   if (adapter == nullptr) return;
   adapter->AddRow(ReadOrderRows(body));
   adapter->notifyDataSetChanged();
 }
 
-void CMainDlg::OnTodayOrdersComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnTodayOrdersComplete(HttpResult *, const rapidjson::Value &body) {
   FillOrderList(L"mclv_myorder", body);
 }
 
-void CMainDlg::OnCancellableOrdersComplete(HttpResult *, const nlohmann::json &body) {
+void CMainDlg::OnCancellableOrdersComplete(HttpResult *, const rapidjson::Value &body) {
   FillOrderList(L"mclv_mycancelorder", body);
 }
 
-void CMainDlg::OnPositionsComplete(HttpResult *, const nlohmann::json &positions) {
+void CMainDlg::OnPositionsComplete(HttpResult *, const rapidjson::Value &positions) {
   LoadPositionsJson(positions);
   if (m_holdsAdapter != nullptr) {
     m_holdsAdapter->Rebuild();

@@ -3,7 +3,7 @@
 
 #include "Window/Adapter/ProAndLossMcAdapter.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <rapidjson/fwd.h>
 
 #include <vector>
 
@@ -15,4 +15,4 @@
 // "FloatLoss", "CloseType" and "State", the text from "CreateAt" (UTF-8); a
 // missing value, one of another JSON type or a whole number beyond the
 // field's range reads as 0 or empty. Every row gets `tickSize`.
-std::vector<CPLRow> ReadPLSettingsRows(const nlohmann::json &reply, int quantity, double tickSize);
+std::vector<CPLRow> ReadPLSettingsRows(const rapidjson::Value &reply, int quantity, double tickSize);

@@ -3,7 +3,7 @@
 #include <soui/SScreen.h>
 #include <soui/controls/SListView.h>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <memory>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PLShowAdapter.h"
 
@@ -92,16 +93,17 @@ LRESULT CPLTipsDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
 }
 
 void CPLTipsDlg::ShowReply(const char *body) {
-  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
-  if (!reply.is_object() || m_adapter == nullptr) return;
-  const auto code = reply.find("code");
-  if (code == reply.end() || code->is_null() || *code != 0) return;
-  const auto data = reply.find("data");
+  rapidjson::Document reply;
+  if (!ParseJson(body, reply) || !reply.IsObject() || m_adapter == nullptr) return;
+  // "code" must be a number equal to 0 (0.0 too).
+  const rapidjson::Value *code = JsonMember(reply, "code");
+  if (code == nullptr || !code->IsNumber() || code->GetDouble() != 0) return;
+  const rapidjson::Value *data = JsonMember(reply, "data");
   // A "data" of another type than an array is no answer either.
-  if (data == reply.end() || !data->is_array()) return;
+  if (data == nullptr || !data->IsArray()) return;
 
   m_adapter->Clear();
-  for (const nlohmann::json &element : *data) m_adapter->AddFromJson(element);
+  for (const rapidjson::Value &element : data->GetArray()) m_adapter->AddFromJson(element);
   m_adapter->notifyDataSetChanged();
   if (m_adapter->getCount() == 0) return;
   ShowWindow(SW_SHOW);

@@ -1,6 +1,7 @@
 #include "Window/SearchReplyRows.h"
 
 #include "Utils/Encoding.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/JsonNumber.h"
 #include "Window/Adapter/OrderTime.h"
 
@@ -9,7 +10,7 @@
 #include <string>
 #include <utility>
 
-using nlohmann::json;
+using rapidjson::Value;
 
 namespace {
 
@@ -17,21 +18,21 @@ namespace {
 // or of another JSON type leaves its field as it was (empty or 0).
 class LenientReader {
  public:
-  explicit LenientReader(const json &object) : m_object(object) {}
+  explicit LenientReader(const Value &object) : m_object(object) {}
 
-  bool Has(const char *key) const { return m_object.contains(key); }
+  bool Has(const char *key) const { return Find(key) != nullptr; }
   void Text(const char *key, SOUI::SStringW &out) const {
-    if (const json *value = Find(key); value != nullptr && value->is_string())
-      out = SOUI::SStringW(Utf8ToWide(value->get_ref<const std::string &>()));
+    if (const Value *value = Find(key); value != nullptr && value->IsString())
+      out = SOUI::SStringW(Utf8ToWide(value->GetString()));
   }
   void Int(const char *key, int &out) const {
-    const json *value = Find(key);
+    const Value *value = Find(key);
     if (value == nullptr) return;
     if (const auto number = JsonInteger(*value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
       out = static_cast<int>(*number);
   }
   void Real(const char *key, double &out) const {
-    if (const json *value = Find(key); value != nullptr && value->is_number()) out = value->get<double>();
+    if (const Value *value = Find(key); value != nullptr && value->IsNumber()) out = value->GetDouble();
   }
   void Float(const char *key, float &out) const {
     double value = 0;
@@ -40,31 +41,27 @@ class LenientReader {
   }
 
  private:
-  const json *Find(const char *key) const {
-    const auto it = m_object.find(key);
-    return it != m_object.end() ? &*it : nullptr;
-  }
+  const Value *Find(const char *key) const { return JsonMember(m_object, key); }
 
-  const json &m_object;
+  const Value &m_object;
 };
 
 // The array under `key` of `object`, or null when `object` is not an object
 // or the value is not an array.
-const json *ArrayOf(const json &object, const char *key) {
-  if (!object.is_object()) return nullptr;
-  const auto it = object.find(key);
-  return it != object.end() && it->is_array() ? &*it : nullptr;
+const Value *ArrayOf(const Value &object, const char *key) {
+  const Value *list = JsonMember(object, key);
+  return list != nullptr && list->IsArray() ? list : nullptr;
 }
 
 // One row per object element of `list`, read by `read`; other elements are
 // skipped. No rows for a null list.
 template <class Row, class Read>
-std::vector<Row> ReadObjects(const json *list, Read read) {
+std::vector<Row> ReadObjects(const Value *list, Read read) {
   std::vector<Row> rows;
   if (list == nullptr) return rows;
-  rows.reserve(list->size());
-  for (const json &element : *list) {
-    if (!element.is_object()) continue;
+  rows.reserve(list->Size());
+  for (const Value &element : list->GetArray()) {
+    if (!element.IsObject()) continue;
     Row row;
     read(LenientReader(element), row);
     rows.push_back(std::move(row));
@@ -139,11 +136,11 @@ void ReadHoldDetail(const LenientReader &r, CHoldDetailRow &row) {
 
 }  // namespace
 
-std::optional<CFundRow> ReadFundStatement(const json &reply) {
-  if (!reply.is_object()) return std::nullopt;
+std::optional<CFundRow> ReadFundStatement(const Value &reply) {
+  if (!reply.IsObject()) return std::nullopt;
   CFundRow row;
-  const auto data = reply.find("data");
-  if (data == reply.end() || !data->is_object()) return row;
+  const Value *data = JsonMember(reply, "data");
+  if (data == nullptr || !data->IsObject()) return row;
   const LenientReader r(*data);
   r.Real("TermInitial", row.TermInitial);
   r.Real("TermEnd", row.TermEnd);
@@ -166,21 +163,20 @@ bool IsEmptyFundStatement(const CFundRow &row) {
   return true;
 }
 
-std::vector<CFundRow> ReadCashFlowRows(const json &reply) {
-  const json *data = reply.is_object() && reply.contains("data") ? &reply["data"] : nullptr;
+std::vector<CFundRow> ReadCashFlowRows(const Value &reply) {
+  const Value *data = JsonMember(reply, "data");
   return ReadObjects<CFundRow>(data != nullptr ? ArrayOf(*data, "Params") : nullptr, ReadCashFlow);
 }
 
-std::vector<CDealsRow> ReadHistoryFillRows(const json &reply) {
-  std::vector<CDealsRow> rows = ReadObjects<CDealsRow>(ArrayOf(reply, "data"), ReadFill);
-  SortRowsNewestFirst(rows, [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
-  return rows;
+std::vector<TimedRow<CDealsRow>> ReadHistoryFillRows(const Value &reply) {
+  return TimedNewestFirst(ReadObjects<CDealsRow>(ArrayOf(reply, "data"), ReadFill),
+                          [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
 }
 
-std::vector<CCloseDetailRow> ReadCloseDetailRows(const json &reply) {
+std::vector<CCloseDetailRow> ReadCloseDetailRows(const Value &reply) {
   return ReadObjects<CCloseDetailRow>(ArrayOf(reply, "data"), ReadCloseDetail);
 }
 
-std::vector<CHoldDetailRow> ReadHoldDetailRows(const json &reply) {
+std::vector<CHoldDetailRow> ReadHoldDetailRows(const Value &reply) {
   return ReadObjects<CHoldDetailRow>(ArrayOf(reply, "data"), ReadHoldDetail);
 }

@@ -15,24 +15,25 @@
 #include "Window/Adapter/FundMcAdapter.h"
 #include "Window/Adapter/SettlementAdapters.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <optional>
 #include <vector>
 
 // The one statement row of "data" (an object); a missing or mistyped "data"
 // reads as a row of zeros. Nothing for a reply that is not an object.
-std::optional<CFundRow> ReadFundStatement(const nlohmann::json &reply);
+std::optional<CFundRow> ReadFundStatement(const rapidjson::Value &reply);
 // Whether all ten numbers of a statement row are exactly 0.
 bool IsEmptyFundStatement(const CFundRow &row);
 // One row per object of "data"."Params", in order: cash in and out, the
 // currency and the time; its other numbers 0.
-std::vector<CFundRow> ReadCashFlowRows(const nlohmann::json &reply);
-// One fill per object of "data", newest first by "MatchTime" (rows of one
-// second in no set order; unreadable times last). The contract is
-// "CommodityNo" followed by "ContractNo" when both are present, else empty.
-std::vector<CDealsRow> ReadHistoryFillRows(const nlohmann::json &reply);
+std::vector<CFundRow> ReadCashFlowRows(const rapidjson::Value &reply);
+// One fill per object of "data" with its time, newest first by "MatchTime"
+// (rows of one second in no set order; unreadable times last). The contract
+// is "CommodityNo" followed by "ContractNo" when both are present, else
+// empty.
+std::vector<TimedRow<CDealsRow>> ReadHistoryFillRows(const rapidjson::Value &reply);
 // One closed position per object of "data", in order.
-std::vector<CCloseDetailRow> ReadCloseDetailRows(const nlohmann::json &reply);
+std::vector<CCloseDetailRow> ReadCloseDetailRows(const rapidjson::Value &reply);
 // One held position per object of "data", in order.
-std::vector<CHoldDetailRow> ReadHoldDetailRows(const nlohmann::json &reply);
+std::vector<CHoldDetailRow> ReadHoldDetailRows(const rapidjson::Value &reply);

@@ -5,7 +5,7 @@
 #include <soui/controls/SMenuEx.h>
 
 #include <glog/logging.h>
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <cwchar>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/ProAndLossMcAdapter.h"
 #include "Window/NMessageBox.h"
@@ -39,14 +40,14 @@ struct RuleReply {
 
 RuleReply ReadRuleReply(const char *body) {
   RuleReply reply;
-  const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_object()) return reply;
-  const auto code = json.find("code");
-  if (code == json.end() || !code->is_number_integer()) return reply;
-  reply.code = code->get<long long>();
-  const auto msg = json.find("msg");
-  const bool hasMsg = msg != json.end() && msg->is_string();
-  if (hasMsg) reply.msg = Utf8ToWide(msg->get<std::string>());
+  rapidjson::Document document;
+  ParseJson(body, document);
+  const rapidjson::Value *code = JsonMember(document, "code");
+  if (code == nullptr || !IsJsonInteger(*code)) return reply;
+  reply.code = JsonNumberAs<long long>(*code);
+  const rapidjson::Value *msg = JsonMember(document, "msg");
+  const bool hasMsg = msg != nullptr && msg->IsString();
+  if (hasMsg) reply.msg = Utf8ToWide(msg->GetString());
   reply.read = reply.code == 0 || hasMsg;
   return reply;
 }
@@ -140,15 +141,15 @@ LRESULT CSetProfitAndLossDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam)
 void CSetProfitAndLossDlg::OnQueryReply(const char *body) {
   EnableButton(L"btn_ok", true);
   EnableButton(L"btn_delete", true);
-  const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
-  if (!reply.is_object()) {
+  rapidjson::Document reply;
+  if (!ParseJson(body, reply) || !reply.IsObject()) {
     ShowMessage(kTimeoutText);
     return;
   }
-  const auto code = reply.find("code");
-  if (code == reply.end() || !code->is_number() || *code != 0) {
-    const auto msg = reply.find("msg");
-    ShowMessage(msg != reply.end() && msg->is_string() ? Utf8ToWide(msg->get<std::string>()) : L"");
+  const rapidjson::Value *code = JsonMember(reply, "code");
+  if (code == nullptr || !code->IsNumber() || code->GetDouble() != 0) {
+    const rapidjson::Value *msg = JsonMember(reply, "msg");
+    ShowMessage(msg != nullptr && msg->IsString() ? Utf8ToWide(msg->GetString()) : L"");
     return;
   }
   if (m_adapter == nullptr) return;

@@ -6,13 +6,14 @@
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/UserInfo.h"
 #include "Utils/WideNumber.h"
 #include "Window/Adapter/TjdAdapter.h"
 #include "Window/ConditionEditors.h"
 #include "Window/TradeListRows.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 #include <soui/controls/SListView.h>
 
 #include <algorithm>
@@ -88,14 +89,14 @@ LRESULT CTjdDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
   const int requestId = static_cast<int>(wParam);
   const wchar_t *prefix = ErrorPrefix(requestId);
   if (!reply || prefix == nullptr) return 0;
-  const nlohmann::json body =
-      nlohmann::json::parse(reply->Body != nullptr ? reply->Body : "", nullptr, /*allow_exceptions=*/false);
-  if (!body.is_object()) {
+  rapidjson::Document body;
+  ParseJson(reply->Body != nullptr ? reply->Body : "", body);
+  if (!body.IsObject()) {
     ShowError(std::wstring(prefix) + kTimeOutText);
     return 0;
   }
-  const auto code = body.find("code");
-  if (code != body.end() && code->is_number_integer() && code->get<long long>() == 0) {
+  const rapidjson::Value *code = JsonMember(body, "code");
+  if (code != nullptr && IsJsonInteger(*code) && JsonNumberAs<long long>(*code) == 0) {
     if (requestId == ConditionUpdate) {
       QueryConditionOrders();
     } else {
@@ -104,8 +105,8 @@ LRESULT CTjdDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   std::wstring text = prefix;
-  const auto msg = body.find("msg");
-  if (msg != body.end() && msg->is_string()) text += Utf8ToWide(msg->get<std::string>());
+  const rapidjson::Value *msg = JsonMember(body, "msg");
+  if (msg != nullptr && msg->IsString()) text += Utf8ToWide(msg->GetString());
   ShowError(text);
   return 0;
 }
@@ -123,7 +124,7 @@ void CTjdDlg::QueryConditionOrders() {
   PostHttpRequest(ConditionQry, GetHwnd(), entity);
 }
 
-void CTjdDlg::FillList(const nlohmann::json &reply) {
+void CTjdDlg::FillList(const rapidjson::Value &reply) {
   auto *list = FindChildByName2<SOUI::SMCListView>(L"mclv_tjd");
   auto *adapter = list != nullptr ? dynamic_cast<CTjdAdapter *>(list->GetMcAdapter()) : nullptr;
   if (adapter == nullptr) return;

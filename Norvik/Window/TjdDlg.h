@@ -17,7 +17,7 @@
 
 #include "Utils/HttpService.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <rapidjson/fwd.h>
 #include <soui/SHostDialog.h>
 #include <soui/SMsgMap.h>
 #include <soui/TAutoEventMapReg.h>
@@ -70,7 +70,7 @@ class CTjdDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CTjdDlg>
   void QueryConditionOrders();
   // The success of 52: the untriggered orders, newest first, with the
   // opened-for order (else the newest) selected and scrolled to.
-  void FillList(const nlohmann::json &reply);
+  void FillList(const rapidjson::Value &reply);
   // Loads the editors from the selected row; nothing without one.
   void FillEditors();
   // btn_reset: the selected row's values as the last query returned them.

@@ -1,5 +1,6 @@
 #include "Window/TradeListRows.h"
 
+#include "Utils/JsonDocument.h"
 #include "Window/Adapter/OrderTime.h"
 #include "Window/Adapter/ReplyFields.h"
 
@@ -78,42 +79,45 @@ void ReadConditionOrder(ReplyObjectReader &reader, CConditionOrderRow &row) {
   reader.Text("UpdateAt", row.UpdateAt);
 }
 
-// The rows of "data" that read whole, newest first by `time`.
-template <class Row, class Read, class Time>
-std::vector<Row> ReadNewestFirst(const nlohmann::json &reply, const char *what, Read read, Time time) {
+// The rows of "data" that read whole, in reply order.
+template <class Row, class Read>
+std::vector<Row> ReadWholeRows(const rapidjson::Value &reply, const char *what, Read read) {
   std::vector<Row> rows;
-  const auto data = reply.is_object() ? reply.find("data") : reply.end();
-  if (data != reply.end() && data->is_array()) {
-    int skipped = 0;
-    std::string firstFailure;
-    rows.reserve(data->size());
-    for (const nlohmann::json &element : *data) {
-      ReplyObjectReader reader(element);
-      Row row;
-      read(reader, row);
-      if (!reader.Ok()) {
-        if (skipped++ == 0) firstFailure = reader.Failure();
-        continue;
-      }
-      rows.push_back(std::move(row));
+  const rapidjson::Value *data = JsonMember(reply, "data");
+  if (data == nullptr || !data->IsArray()) return rows;
+  int skipped = 0;
+  std::string firstFailure;
+  rows.reserve(data->Size());
+  for (const rapidjson::Value &element : data->GetArray()) {
+    ReplyObjectReader reader(element);
+    Row row;
+    read(reader, row);
+    if (!reader.Ok()) {
+      if (skipped++ == 0) firstFailure = reader.Failure();
+      continue;
     }
-    if (skipped > 0) LOG(WARNING) << what << " reply: " << skipped << " element(s) skipped, first: " << firstFailure;
+    rows.push_back(std::move(row));
   }
-  SortRowsNewestFirst(rows, time);
+  if (skipped > 0) LOG(WARNING) << what << " reply: " << skipped << " element(s) skipped, first: " << firstFailure;
   return rows;
 }
 
 }  // namespace
 
-std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply) {
-  return ReadNewestFirst<CDealsRow>(reply, "fills", ReadFill, [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
+std::vector<TimedRow<CDealsRow>> ReadFillRows(const rapidjson::Value &reply) {
+  return TimedNewestFirst(ReadWholeRows<CDealsRow>(reply, "fills", ReadFill),
+                          [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
 }
 
-std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply) {
-  return ReadNewestFirst<COrderRow>(reply, "orders", ReadOrder, [](const COrderRow &row) -> const SOUI::SStringW & { return row.CreateTime; });
+std::vector<COrderRow> ReadOrderRows(const rapidjson::Value &reply) {
+  std::vector<COrderRow> rows = ReadWholeRows<COrderRow>(reply, "orders", ReadOrder);
+  SortRowsNewestFirst(rows, [](const COrderRow &row) -> const SOUI::SStringW & { return row.CreateTime; });
+  return rows;
 }
 
-std::vector<CConditionOrderRow> ReadConditionOrderRows(const nlohmann::json &reply) {
-  return ReadNewestFirst<CConditionOrderRow>(reply, "conditional orders", ReadConditionOrder,
-                                             [](const CConditionOrderRow &row) -> const SOUI::SStringW & { return row.CreateAt; });
+std::vector<CConditionOrderRow> ReadConditionOrderRows(const rapidjson::Value &reply) {
+  std::vector<CConditionOrderRow> rows =
+      ReadWholeRows<CConditionOrderRow>(reply, "conditional orders", ReadConditionOrder);
+  SortRowsNewestFirst(rows, [](const CConditionOrderRow &row) -> const SOUI::SStringW & { return row.CreateAt; });
+  return rows;
 }

@@ -13,14 +13,14 @@
 #include "Window/Adapter/OrdersMcAdapter.h"
 #include "Window/Adapter/TjdAdapter.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <vector>
 
-// Today's fills (request 28); the contract is the commodity number followed
-// by the contract number.
-std::vector<CDealsRow> ReadFillRows(const nlohmann::json &reply);
+// Today's fills (request 28) with their times; the contract is the commodity
+// number followed by the contract number.
+std::vector<TimedRow<CDealsRow>> ReadFillRows(const rapidjson::Value &reply);
 // Today's or the cancellable orders (requests 14 and 15), by "CreateTime".
-std::vector<COrderRow> ReadOrderRows(const nlohmann::json &reply);
+std::vector<COrderRow> ReadOrderRows(const rapidjson::Value &reply);
 // The conditional orders (request 52), every status, by "CreateAt".
-std::vector<CConditionOrderRow> ReadConditionOrderRows(const nlohmann::json &reply);
+std::vector<CConditionOrderRow> ReadConditionOrderRows(const rapidjson::Value &reply);

@@ -12,6 +12,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
 #include "Utils/HttpService.h"
+#include "Utils/JsonDocument.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/MainDlg.h"
 #include "Window/TradeListRows.h"
@@ -59,7 +60,9 @@ std::string PositionsReply(int count) {
 void BM_FillsReply(benchmark::State &state) {
   const std::string body = FillsReply(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const auto rows = ReadFillRows(nlohmann::json::parse(body));
+    rapidjson::Document reply;
+    ParseJson(body.c_str(), reply);
+    const auto rows = ReadFillRows(reply);
     benchmark::DoNotOptimize(rows.data());
   }
 }

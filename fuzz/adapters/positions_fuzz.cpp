@@ -7,19 +7,22 @@
 //
 // Input: the document's text; texts that are no JSON are left out.
 #include <glog/logging.h>
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
+#include "Utils/JsonDocument.h"
 #include "Window/Adapter/HoldsMcAdapter.h"
 #include "Window/Adapter/PositionDetailAdapter.h"
 
 namespace {
 
-size_t Elements(const nlohmann::json &document) {
-  if (!document.is_object() || !document.contains("data") || !document["data"].is_array()) return 0;
-  return document["data"].size();
+size_t Elements(const rapidjson::Value &document) {
+  const rapidjson::Value *list = JsonMember(document, "data");
+  return list != nullptr && list->IsArray() ? list->Size() : 0;
 }
 
 }  // namespace
@@ -30,8 +33,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return 0;
+  if (std::memchr(data, 0, size) != nullptr) return 0;
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  rapidjson::Document document;
+  if (!ParseJson(text.c_str(), document)) return 0;
   const size_t elements = Elements(document);
 
   CPositionRecord sentinel;

@@ -7,6 +7,7 @@
 #include "res/norvik_ui_fixture.h"
 #include "soui/controls/SListView.h"
 #include "soui/render/color.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -104,36 +105,31 @@ class KlineListAdapterTest : public NorvikUiFixture {
 };
 
 TEST_F(KlineListAdapterTest, ARepliesReadableBarsAreAddedSortedByTime) {
-  m_adapter->LoadJson(Reply({Bar("2026-06-15", "14:30:00")}, 1));  // refused: nothing
+  m_adapter->LoadJson(ReplyDocument(Reply({Bar("2026-06-15", "14:30:00")}, 1)));  // refused: nothing
   EXPECT_EQ(m_adapter->getCount(), 0);
 
   json missingOpen = Bar("2026-06-15", "09:10:00");
   missingOpen.erase("open");
   json numericClose = Bar("2026-06-15", "09:11:00");
   numericClose["close"] = 3500;
-  m_adapter->LoadJson(Reply({
-      Bar("2026-06-15", "14:30:00"),
-      Bar("1969-12-31", "23:59:00"),  // before 1970
-      Bar("2026-06-15", "09:00:00"),
-      Bar("2026-13-01", "09:00:00"),  // month 13
-      Bar("2026-06-15", "25:00:00"),  // hour 25
-      Bar("2026-02-31", "09:00:00"),  // a day February lacks
-      Bar("2026-06", "09:00:00"),     // no day
-      missingOpen,
-      numericClose,
-      json("not an element"),
-      Bar("2026-06-14", "21:05"),  // seconds left out: 0
-  }));
+  m_adapter->LoadJson(ReplyDocument(Reply({
+      Bar("2026-06-15", "14:30:00"), Bar("1969-12-31", "23:59:00"),                   // before 1970
+      Bar("2026-06-15", "09:00:00"), Bar("2026-13-01", "09:00:00"),                   // month 13
+      Bar("2026-06-15", "25:00:00"),                                                  // hour 25
+      Bar("2026-02-31", "09:00:00"),                                                  // a day February lacks
+      Bar("2026-06", "09:00:00"),                                                     // no day
+      missingOpen, numericClose, json("not an element"), Bar("2026-06-14", "21:05"),  // seconds left out: 0
+  })));
   EXPECT_EQ(Times(), (std::vector<std::wstring>{L"06:14 21:05", L"06:15 09:00", L"06:15 14:30"}));
 
   // A second reply without Clear: both series, duplicates included.
-  m_adapter->LoadJson(Reply({Bar("2026-06-15", "09:00:00"), Bar("2026-06-15", "10:00:00")}));
+  m_adapter->LoadJson(ReplyDocument(Reply({Bar("2026-06-15", "09:00:00"), Bar("2026-06-15", "10:00:00")})));
   EXPECT_EQ(Times(), (std::vector<std::wstring>{L"06:14 21:05", L"06:15 09:00", L"06:15 09:00", L"06:15 10:00",
                                                 L"06:15 14:30"}));
 
-  m_adapter->LoadJson(json::array());                   // not a reply
-  m_adapter->LoadJson({{"code", "0"}, {"data", {}}});  // a code that is no number
-  m_adapter->LoadJson({{"code", 0}, {"data", 7}});
+  m_adapter->LoadJson(ReplyDocument(json::array()));                  // not a reply
+  m_adapter->LoadJson(ReplyDocument({{"code", "0"}, {"data", {}}}));  // a code that is no number
+  m_adapter->LoadJson(ReplyDocument({{"code", 0}, {"data", 7}}));
   EXPECT_EQ(m_adapter->getCount(), 5);
 }
 
@@ -150,7 +146,7 @@ TEST_F(KlineListAdapterTest, ReplyVolumesAndAmountsReadAsIntegersWithin32Bits) {
     json bar = Bar("2026-06-15", "09:0" + std::to_string(minute++) + ":00");
     bar["volume"] = c.text;
     bar["amount"] = c.text;
-    m_adapter->LoadJson(Reply({bar}));
+    m_adapter->LoadJson(ReplyDocument(Reply({bar})));
     Paint();
     EXPECT_EQ(Text(0, L"txt_volume"), c.shown);
     EXPECT_EQ(Text(0, L"txt_amount"), c.shown);
@@ -160,7 +156,7 @@ TEST_F(KlineListAdapterTest, ReplyVolumesAndAmountsReadAsIntegersWithin32Bits) {
 TEST_F(KlineListAdapterTest, PushesMergeByTimeAndANewBarScrollsIntoSight) {
   std::vector<json> bars;
   for (int i = 0; i < 10; ++i) bars.push_back(Bar("2026-06-15", "09:0" + std::to_string(i) + ":00", "3500"));
-  m_adapter->LoadJson(Reply(bars));
+  m_adapter->LoadJson(ReplyDocument(Reply(bars)));
   Paint();
   EXPECT_NE(m_list->GetItemPanel(9), nullptr);  // the reply scrolled to the newest bar
   m_list->SetScrollPos(TRUE, 0, TRUE);
@@ -193,12 +189,12 @@ TEST_F(KlineListAdapterTest, PushesMergeByTimeAndANewBarScrollsIntoSight) {
 // reply's change notification fills the rows in sight top to bottom at once,
 // the first one by a fresh adapter.
 TEST_F(KlineListAdapterTest, PricesAreColouredAgainstTheCloseAbove) {
-  m_adapter->LoadJson(Reply({
+  m_adapter->LoadJson(ReplyDocument(Reply({
       Bar("2026-06-15", "09:00:00", /*close=*/"3500", /*open=*/"3510"),
       Bar("2026-06-15", "09:01:00", "3495", "3505"),  // opened above 3500, then fell
       Bar("2026-06-15", "09:02:00", "3490", "3495"),  // opened at 3495, above its own close
       Bar("2026-06-15", "09:03:00", "3490", "3480"),  // opened below both
-  }));
+  })));
   const wchar_t *const white = L"#FFFFFF", *const red = L"#FF0000", *const green = L"#00FF00";
   struct {
     int row;

@@ -2,6 +2,7 @@
 // become rows and how a row reads.
 #include "Window/Adapter/PLShowAdapter.h"
 #include "records/row_cells.h"
+#include "support/reply_document.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +46,7 @@ TEST_F(PLShowTest, OnlyActiveSettingsBecomeRows) {
     {"RealQty": "7", "StopWin": "3600", "StopLoss": true, "FloatLoss": null, "CloseType": "T", "State": 1},
     {"RealQty": 4294967297, "State": 1}
   ])");
-  for (const json &element : reply) m_adapter->AddFromJson(element);
+  for (const json &element : reply) m_adapter->AddFromJson(ReplyDocument(element));
   ASSERT_EQ(m_adapter->getCount(), 4);
   EXPECT_EQ(Shown(0), (std::vector<std::wstring>{L"1", L"3600.0", L"0.0", L"当日有效", L"启用"}));
   EXPECT_EQ(Shown(1), (std::vector<std::wstring>{L"6", L"3600.0", L"0.0", L"", L"启用"}));
@@ -59,7 +60,7 @@ TEST_F(PLShowTest, OnlyActiveSettingsBecomeRows) {
 TEST_F(PLShowTest, TheLossColumnShowsADistanceAsSuch) {
   for (const char *element : {R"({"RealQty": 2, "StopWin": 3600.5, "StopLoss": 3500, "CloseType": 65, "State": 1})",
                               R"({"RealQty": 3, "StopWin": 3600, "StopLoss": 3500, "FloatLoss": 5, "State": 1})"})
-    m_adapter->AddFromJson(json::parse(element));
+    m_adapter->AddFromJson(ReplyDocument(json::parse(element)));
   EXPECT_EQ(Shown(0), (std::vector<std::wstring>{L"2", L"3600.5", L"3500.0", L"永久有效", L"启用"}));
   EXPECT_EQ(Shown(1), (std::vector<std::wstring>{L"3", L"3600.0", L"点差价5.0", L"", L"启用"}));
   // The format follows the tick.

@@ -4,6 +4,7 @@
 #include "Window/ChartHistory.h"
 
 #include "support/fixed_time_zone.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -111,7 +112,7 @@ TEST_F(ChartHistoryRowsTest, KlineRowsAreReadLastFirstAndUnreadableRowsSkipped) 
     17,
     {"date":"2026-12-16","time":"09:01:00","close":"1.8","volume":"-30000000000"}
   ])");
-  const std::vector<CKlineBar> bars = ReadKlineBars(data);
+  const std::vector<CKlineBar> bars = ReadKlineBars(ReplyDocument(data));
   ASSERT_EQ(bars.size(), 2u);
   EXPECT_EQ(bars[0].time.GetTime(), At(2026, 12, 16, 9, 1));
   EXPECT_EQ(bars[0].close, 1.8);
@@ -125,8 +126,8 @@ TEST_F(ChartHistoryRowsTest, KlineRowsAreReadLastFirstAndUnreadableRowsSkipped) 
   EXPECT_EQ(bars[1].volume, 12);
   EXPECT_EQ(bars[1].amount, 2147483647);
 
-  EXPECT_TRUE(ReadKlineBars(json::object()).empty());
-  EXPECT_TRUE(ReadKlineBars(json()).empty());
+  EXPECT_TRUE(ReadKlineBars(ReplyDocument(json::object())).empty());
+  EXPECT_TRUE(ReadKlineBars(ReplyDocument(json())).empty());
 }
 
 TEST_F(ChartHistoryRowsTest, ADaylightSavingChangeIsTakenIntoAccount) {
@@ -137,7 +138,7 @@ TEST_F(ChartHistoryRowsTest, ADaylightSavingChangeIsTakenIntoAccount) {
     {"date":"2026-03-29","time":"04:00:00","close":"1"},
     {"date":"2026-10-25","time":"04:00:00","close":"1"}
   ])");
-  const std::vector<CKlineBar> bars = ReadKlineBars(data);
+  const std::vector<CKlineBar> bars = ReadKlineBars(ReplyDocument(data));
   ASSERT_EQ(bars.size(), 4u);
   EXPECT_EQ(bars[0].time.GetTime(), CTime(2026, 10, 25, 4, 0, 0).GetTime());
   EXPECT_EQ(bars[1].time.GetTime(), CTime(2026, 3, 29, 4, 0, 0).GetTime());
@@ -154,7 +155,7 @@ TEST_F(ChartHistoryRowsTest, TimeSharingKeepsTheLaterRowOfATimeAndReadsAMissingC
     "row",
     {"date":"bad","time":"09:03:00","close":"1"}
   ])");
-  const CFsPointSet points = ReadTimeSharePoints(data);
+  const CFsPointSet points = ReadTimeSharePoints(ReplyDocument(data));
   ASSERT_EQ(points.size(), 3u);
   auto point = points.begin();
   EXPECT_EQ(point->time.GetTime(), At(2026, 12, 16, 9, 0));

@@ -17,8 +17,8 @@
 
 #include "support/fixed_time_zone.h"
 #include "support/main_window_fixture.h"
+#include "support/reply_document.h"
 
-#include <nlohmann/json.hpp>
 #include <soui/controls/SListView.h>
 #include <soui/controls/SMenuEx.h>
 #include <soui/controls/SSplitWnd.h>
@@ -116,7 +116,7 @@ TEST_F(ChartHistoryTest, AKlineWindowAsksForItsFirstPageAndTakesTheBars) {
   LogCapture log;
   HttpResult refused(R"({"code":7,"msg":"无数据"})");
   refused.Value = entity.Tag;
-  m_window->OnKlineComplete(&refused, nlohmann::json::parse(refused.Body));
+  m_window->OnKlineComplete(&refused, ReplyDocument(refused.Body));
   EXPECT_EQ(
       log.CountErrors(WideToAnsi(L"K线数据获取异常 错误码:") + "7" + WideToAnsi(L" 错误信息:") + Utf8ToAnsi("无数据")),
       1);
@@ -187,7 +187,7 @@ TEST_F(ChartHistoryTest, ScrollingBackAsksOnceUntilTheOlderBarsArrive) {
   m_boxes.Take();
   HttpResult notAnObject("[1]");
   notAnObject.Value = target;
-  m_window->OnMoreKlineComplete(&notAnObject, nlohmann::json::parse(notAnObject.Body));
+  m_window->OnMoreKlineComplete(&notAnObject, ReplyDocument(notAnObject.Body));
   EXPECT_EQ(log.CountErrors(WideToAnsi(L"接收到返回的k线数据不是json形式:")), 1);
   ScrollBack();
   EXPECT_TRUE(m_requests.Take().empty());

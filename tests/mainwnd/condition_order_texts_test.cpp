@@ -6,6 +6,7 @@
 #include "Window/TradeListRows.h"
 
 #include "mainwnd/condition_orders_json.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ TEST(ConditionOrderRowsTest, EveryFieldIsReadAndIdsOutgrow32Bits) {
   json order = ConditionOrderJson(id, "TJ-1", 4, "2026-12-16 09:00:01.250");
   order["SubmitResultsMsg"] = "已报单";
   order["UpdateAt"] = "2026-12-16 09:30:00.000";
-  const std::vector<CConditionOrderRow> rows = ReadConditionOrderRows(json::parse(ConditionReply({order})));
+  const std::vector<CConditionOrderRow> rows =
+      ReadConditionOrderRows(ReplyDocument(json::parse(ConditionReply({order}))));
   ASSERT_EQ(rows.size(), 1u);
   const CConditionOrderRow &row = rows[0];
   EXPECT_EQ(row.Id, id);
@@ -69,10 +71,10 @@ TEST(ConditionOrderRowsTest, ElementsThatDoNotReadWholeAreSkippedAndUnreadableTi
                      nullStatus,
                      "not an object",
                      ConditionOrderJson(6, "new", 5, "2026-12-16 09:00:02.000")};
-  EXPECT_EQ(Numbers(ReadConditionOrderRows(json::parse(ConditionReply(data)))),
+  EXPECT_EQ(Numbers(ReadConditionOrderRows(ReplyDocument(json::parse(ConditionReply(data))))),
             (std::vector<std::wstring>{L"new", L"old", L"no-time"}));
-  EXPECT_TRUE(ReadConditionOrderRows(json::parse(ConditionReply(json::array()))).empty());
-  EXPECT_TRUE(ReadConditionOrderRows(json::parse(R"({"code":0,"data":null})")).empty());
+  EXPECT_TRUE(ReadConditionOrderRows(ReplyDocument(json::parse(ConditionReply(json::array())))).empty());
+  EXPECT_TRUE(ReadConditionOrderRows(ReplyDocument(json::parse(R"({"code":0,"data":null})"))).empty());
 }
 
 ConditionOrderDraft Draft() {

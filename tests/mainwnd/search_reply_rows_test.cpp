@@ -3,6 +3,7 @@
 // and of another JSON type, plus the shapes of reply that give no rows.
 #include "Window/FavouritesReply.h"
 #include "Window/SearchReplyRows.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(FundStatementReply, EachNumberIsReadWhenItIsANumberAndIsZeroOtherwise) {
     SCOPED_TRACE(c.name);
     json data = json::object();
     for (const char *key : keys) data[key] = c.value;
-    const auto row = ReadFundStatement(Reply(data));
+    const auto row = ReadFundStatement(ReplyDocument(Reply(data)));
     ASSERT_TRUE(row.has_value());
     for (double value : {row->TermInitial, row->TermEnd, row->Equity, row->Available, row->OccupyDeposit,
                          row->CashInValue, row->CashOutValue, row->CloseProfit, row->FloatProfit,
@@ -54,15 +55,15 @@ TEST(FundStatementReply, EachNumberIsReadWhenItIsANumberAndIsZeroOtherwise) {
 
 TEST(FundStatementReply, AMissingOrMistypedDataIsARowOfZerosAndANonObjectNoRow) {
   for (const json &reply : {json{{"code", 0}}, Reply(nullptr), Reply(json::array({1})), Reply(json::object())}) {
-    const auto row = ReadFundStatement(reply);
+    const auto row = ReadFundStatement(ReplyDocument(reply));
     ASSERT_TRUE(row.has_value()) << reply.dump();
     EXPECT_TRUE(IsEmptyFundStatement(*row));
   }
-  EXPECT_FALSE(ReadFundStatement(json::array()).has_value());
-  EXPECT_FALSE(ReadFundStatement(json(nullptr)).has_value());
+  EXPECT_FALSE(ReadFundStatement(ReplyDocument(json::array())).has_value());
+  EXPECT_FALSE(ReadFundStatement(ReplyDocument(json(nullptr))).has_value());
   // One number that is not 0 makes the statement non-empty; so does the fee alone.
-  EXPECT_FALSE(IsEmptyFundStatement(*ReadFundStatement(Reply({{"Fee", 0.01}}))));
-  EXPECT_FALSE(IsEmptyFundStatement(*ReadFundStatement(Reply({{"CashOutValue", -5}}))));
+  EXPECT_FALSE(IsEmptyFundStatement(*ReadFundStatement(ReplyDocument(Reply({{"Fee", 0.01}})))));
+  EXPECT_FALSE(IsEmptyFundStatement(*ReadFundStatement(ReplyDocument(Reply({{"CashOutValue", -5}})))));
 }
 
 TEST(CashFlowReply, TakesTheObjectsOfParamsInOrder) {
@@ -74,7 +75,7 @@ TEST(CashFlowReply, TakesTheObjectsOfParamsInOrder) {
       nullptr,
       json::object(),
   });
-  const std::vector<CFundRow> rows = ReadCashFlowRows(Reply({{"Params", params}}));
+  const std::vector<CFundRow> rows = ReadCashFlowRows(ReplyDocument(Reply({{"Params", params}})));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_DOUBLE_EQ(rows[0].CashInValue, 100.5);
   EXPECT_EQ(rows[0].Currency.str(), L"CNY");
@@ -84,11 +85,12 @@ TEST(CashFlowReply, TakesTheObjectsOfParamsInOrder) {
   EXPECT_TRUE(rows[1].Currency.IsEmpty());
   EXPECT_TRUE(IsEmptyFundStatement(rows[2]));
   // The other numbers of a cash row stay 0 even when the element carries them.
-  EXPECT_DOUBLE_EQ(ReadCashFlowRows(Reply({{"Params", {{{"Equity", 5}}}}}))[0].Equity, 0);
+  EXPECT_DOUBLE_EQ(ReadCashFlowRows(ReplyDocument(Reply({{"Params", {{{"Equity", 5}}}}})))[0].Equity, 0);
 
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadCashFlowRows(reply).empty()) << reply.dump();
-  EXPECT_TRUE(ReadCashFlowRows(Reply({{"Params", {{"CashInValue", 1}}}})).empty());  // Params is an object
-  EXPECT_TRUE(ReadCashFlowRows(Reply(json::object())).empty());                      // no Params
+  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadCashFlowRows(ReplyDocument(reply)).empty()) << reply.dump();
+  EXPECT_TRUE(
+      ReadCashFlowRows(ReplyDocument(Reply({{"Params", {{"CashInValue", 1}}}}))).empty());  // Params is an object
+  EXPECT_TRUE(ReadCashFlowRows(ReplyDocument(Reply(json::object()))).empty());              // no Params
 }
 
 json Fill(const char *time, const char *matchNo) {
@@ -98,13 +100,14 @@ json Fill(const char *time, const char *matchNo) {
 }
 
 TEST(HistoryFillsReply, ReadsEveryKeyAndShowsTheNewestFirst) {
-  const std::vector<CDealsRow> rows = ReadHistoryFillRows(Reply(json::array(
-      {Fill("2026-12-01 9:00:00", "M1"), Fill("2026-12-03 9:00:00", "M3"), 5, Fill("2026-12-02 14:30:00", "M2")})));
+  const std::vector<TimedRow<CDealsRow>> rows = ReadHistoryFillRows(ReplyDocument(Reply(json::array(
+      {Fill("2026-12-01 9:00:00", "M1"), Fill("2026-12-03 9:00:00", "M3"), 5, Fill("2026-12-02 14:30:00", "M2")}))));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].MatchNo.str(), L"M3");
-  EXPECT_EQ(rows[1].MatchNo.str(), L"M2");
-  EXPECT_EQ(rows[2].MatchNo.str(), L"M1");
-  const CDealsRow &row = rows[0];
+  EXPECT_EQ(rows[0].row.MatchNo.str(), L"M3");
+  EXPECT_EQ(rows[1].row.MatchNo.str(), L"M2");
+  EXPECT_EQ(rows[2].row.MatchNo.str(), L"M1");
+  EXPECT_EQ(rows[0].time, OrderTimeKey(L"2026-12-03 9:00:00"));
+  const CDealsRow &row = rows[0].row;
   EXPECT_EQ(row.MatchTime.str(), L"2026-12-03 9:00:00");
   EXPECT_EQ(row.Contract.str(), L"cu2501");
   EXPECT_EQ(row.MatchSide, 'S');
@@ -134,9 +137,9 @@ TEST(HistoryFillsReply, AMissingNullOrMistypedKeyLeavesItsFieldEmpty) {
       fill.erase(c.key);
     else
       fill[c.key] = c.value;
-    const std::vector<CDealsRow> rows = ReadHistoryFillRows(Reply(json::array({fill})));
+    const std::vector<TimedRow<CDealsRow>> rows = ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))));
     ASSERT_EQ(rows.size(), 1u);
-    const CDealsRow &row = rows[0];
+    const CDealsRow &row = rows[0].row;
     const std::string key = c.key;
     EXPECT_EQ(row.Contract.IsEmpty(), key == "ContractNo" || key == "CommodityNo");
     EXPECT_EQ(row.MatchSide, key == "MatchSide" ? 0 : 'S');
@@ -149,8 +152,9 @@ TEST(HistoryFillsReply, AMissingNullOrMistypedKeyLeavesItsFieldEmpty) {
   // Both keys present, the commodity null: the null reads as empty text.
   json fill = Fill("2026-12-01 9:00:00", "M1");
   fill["CommodityNo"] = nullptr;
-  EXPECT_EQ(ReadHistoryFillRows(Reply(json::array({fill})))[0].Contract.str(), L"2501");
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadHistoryFillRows(reply).empty()) << reply.dump();
+  EXPECT_EQ(ReadHistoryFillRows(ReplyDocument(Reply(json::array({fill}))))[0].row.Contract.str(), L"2501");
+  for (const json &reply : kNoListReplies)
+    EXPECT_TRUE(ReadHistoryFillRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 
 TEST(CloseDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
@@ -163,7 +167,7 @@ TEST(CloseDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
   json mistyped = full;
   for (auto &[key, value] : mistyped.items()) value = value.is_string() ? json(1) : json("1");
   const std::vector<CCloseDetailRow> rows =
-      ReadCloseDetailRows(Reply(json::array({full, "x", mistyped, json::object()})));
+      ReadCloseDetailRows(ReplyDocument(Reply(json::array({full, "x", mistyped, json::object()}))));
   ASSERT_EQ(rows.size(), 3u);
   const CCloseDetailRow &row = rows[0];
   EXPECT_EQ(row.ExchangeNo.str(), L"SHFE");
@@ -188,7 +192,8 @@ TEST(CloseDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
     EXPECT_DOUBLE_EQ(empty.CloseQty, 0);
     EXPECT_TRUE(empty.OperationText.IsEmpty());
   }
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadCloseDetailRows(reply).empty()) << reply.dump();
+  for (const json &reply : kNoListReplies)
+    EXPECT_TRUE(ReadCloseDetailRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 
 TEST(HoldDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
@@ -201,7 +206,7 @@ TEST(HoldDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
                      {"PositionProfit", -150.5}};
   json nulls = full;
   for (auto &[key, value] : nulls.items()) value = nullptr;
-  const std::vector<CHoldDetailRow> rows = ReadHoldDetailRows(Reply(json::array({full, nulls, 3})));
+  const std::vector<CHoldDetailRow> rows = ReadHoldDetailRows(ReplyDocument(Reply(json::array({full, nulls, 3}))));
   ASSERT_EQ(rows.size(), 2u);
   const CHoldDetailRow &row = rows[0];
   EXPECT_EQ(row.PositionNo.str(), L"P1");
@@ -222,7 +227,8 @@ TEST(HoldDetailReply, ReadsEveryKeyInArrayOrderAndDefaultsTheRest) {
   EXPECT_TRUE(rows[1].PositionNo.IsEmpty());
   EXPECT_EQ(rows[1].MatchSide, 0);
   EXPECT_DOUBLE_EQ(rows[1].PositionQty, 0);
-  for (const json &reply : kNoListReplies) EXPECT_TRUE(ReadHoldDetailRows(reply).empty()) << reply.dump();
+  for (const json &reply : kNoListReplies)
+    EXPECT_TRUE(ReadHoldDetailRows(ReplyDocument(reply)).empty()) << reply.dump();
 }
 
 json Favourite(const char *commodity, const char *contractNo, bool isMain) {
@@ -258,7 +264,7 @@ TEST(FavouritesReply, TakesWholeElementsAndSkipsEveryOtherOne) {
   data.push_back("not an object");
   data.push_back(Favourite("SR", "405", true));
 
-  const auto entries = ReadFavouriteEntries(Reply(data));
+  const auto entries = ReadFavouriteEntries(ReplyDocument(Reply(data)));
   ASSERT_TRUE(entries.has_value());
   ASSERT_EQ(entries->size(), 2u);
   const CFavouriteEntry &first = (*entries)[0];
@@ -271,8 +277,9 @@ TEST(FavouritesReply, TakesWholeElementsAndSkipsEveryOtherOne) {
   EXPECT_EQ((*entries)[1].row.m_contractNo, L"SR405");
   EXPECT_EQ((*entries)[1].row.m_isMain, 1);
 
-  EXPECT_TRUE(ReadFavouriteEntries(Reply(json::array()))->empty());
-  for (const json &reply : kNoListReplies) EXPECT_FALSE(ReadFavouriteEntries(reply).has_value()) << reply.dump();
+  EXPECT_TRUE(ReadFavouriteEntries(ReplyDocument(Reply(json::array())))->empty());
+  for (const json &reply : kNoListReplies)
+    EXPECT_FALSE(ReadFavouriteEntries(ReplyDocument(reply)).has_value()) << reply.dump();
 }
 
 }  // namespace

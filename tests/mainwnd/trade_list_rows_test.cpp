@@ -4,6 +4,7 @@
 #include "Window/TradeListRows.h"
 
 #include "http/LogCapture.h"
+#include "support/reply_document.h"
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
@@ -48,9 +49,9 @@ json Order(const char *time, const char *orderId) {
 
 json Reply(json data) { return {{"code", 0}, {"msg", ""}, {"data", std::move(data)}}; }
 
-std::vector<std::wstring> MatchNos(const std::vector<CDealsRow> &rows) {
+std::vector<std::wstring> MatchNos(const std::vector<TimedRow<CDealsRow>> &rows) {
   std::vector<std::wstring> ids;
-  for (const CDealsRow &row : rows) ids.push_back(row.MatchNo.str());
+  for (const TimedRow<CDealsRow> &timed : rows) ids.push_back(timed.row.MatchNo.str());
   return ids;
 }
 
@@ -61,10 +62,11 @@ std::vector<std::wstring> OrderIds(const std::vector<COrderRow> &rows) {
 }
 
 TEST(TradeListRowsTest, FillsSentOldestFirstComeNewestFirstWithTheirFields) {
-  const auto rows = ReadFillRows(Reply(json::array({Fill("2026-12-16 9:00:01", "M1"), Fill("2026-12-16 9:30:00", "M2"),
-                                                    Fill("2026-12-16 10:00:00", "M3")})));
+  const auto rows = ReadFillRows(ReplyDocument(Reply(json::array(
+      {Fill("2026-12-16 9:00:01", "M1"), Fill("2026-12-16 9:30:00", "M2"), Fill("2026-12-16 10:00:00", "M3")}))));
   EXPECT_EQ(MatchNos(rows), (std::vector<std::wstring>{L"M3", L"M2", L"M1"}));
-  const CDealsRow &row = rows.at(0);
+  const CDealsRow &row = rows.at(0).row;
+  EXPECT_EQ(rows.at(0).time, OrderTimeKey(L"2026-12-16 10:00:00"));
   EXPECT_EQ(row.Contract.str(), L"cu2501");
   EXPECT_EQ(row.ContractName.str(), L"沪铜2501");
   EXPECT_EQ(row.MatchSide, 'B');
@@ -76,7 +78,8 @@ TEST(TradeListRowsTest, FillsSentOldestFirstComeNewestFirstWithTheirFields) {
 }
 
 TEST(TradeListRowsTest, OrdersSentOldestFirstComeNewestFirstWithTheirFields) {
-  const auto rows = ReadOrderRows(Reply(json::array({Order("2026-12-15 21:00:00", "A"), Order("2026-12-16 9:00:00", "B")})));
+  const auto rows = ReadOrderRows(
+      ReplyDocument(Reply(json::array({Order("2026-12-15 21:00:00", "A"), Order("2026-12-16 9:00:00", "B")}))));
   EXPECT_EQ(OrderIds(rows), (std::vector<std::wstring>{L"B", L"A"}));
   const COrderRow &row = rows.at(0);
   EXPECT_EQ(row.ExchangeNo.str(), L"SHFE");
@@ -94,8 +97,8 @@ TEST(TradeListRowsTest, OrdersSentOldestFirstComeNewestFirstWithTheirFields) {
 TEST(TradeListRowsTest, AnEmptyNullOrMissingDataGivesNoRows) {
   const json replies[] = {Reply(json::array()), Reply(nullptr), json{{"code", 0}, {"msg", ""}}, Reply("text")};
   for (const json &reply : replies) {
-    EXPECT_TRUE(ReadFillRows(reply).empty()) << reply.dump();
-    EXPECT_TRUE(ReadOrderRows(reply).empty()) << reply.dump();
+    EXPECT_TRUE(ReadFillRows(ReplyDocument(reply)).empty()) << reply.dump();
+    EXPECT_TRUE(ReadOrderRows(ReplyDocument(reply)).empty()) << reply.dump();
   }
 }
 
@@ -123,8 +126,8 @@ TEST(TradeListRowsTest, ASpoiledElementIsSkippedWithOneWarning) {
     c.spoil(fills[1], "MatchQty");
     c.spoil(orders[1], "OrderQty");
     LogCapture log;
-    EXPECT_EQ(MatchNos(ReadFillRows(Reply(fills))), (std::vector<std::wstring>{L"M3", L"M1"}));
-    EXPECT_EQ(OrderIds(ReadOrderRows(Reply(orders))), (std::vector<std::wstring>{L"C", L"A"}));
+    EXPECT_EQ(MatchNos(ReadFillRows(ReplyDocument(Reply(fills)))), (std::vector<std::wstring>{L"M3", L"M1"}));
+    EXPECT_EQ(OrderIds(ReadOrderRows(ReplyDocument(Reply(orders)))), (std::vector<std::wstring>{L"C", L"A"}));
     int warnings = 0;
     for (const LogCapture::Line &line : log.Lines()) warnings += line.severity == google::GLOG_WARNING;
     EXPECT_EQ(warnings, 2);
@@ -132,10 +135,11 @@ TEST(TradeListRowsTest, ASpoiledElementIsSkippedWithOneWarning) {
 }
 
 TEST(TradeListRowsTest, ARowWhoseTimeDoesNotReadComesAfterTheReadableOnes) {
-  const auto fills = ReadFillRows(Reply(json::array({Fill("2024-13-45 x", "bad"), Fill("2026-12-16 9:00:00", "M1"),
-                                                     Fill("2026-12-16 9:05:00", "M2")})));
+  const auto fills = ReadFillRows(ReplyDocument(Reply(
+      json::array({Fill("2024-13-45 x", "bad"), Fill("2026-12-16 9:00:00", "M1"), Fill("2026-12-16 9:05:00", "M2")}))));
   EXPECT_EQ(MatchNos(fills), (std::vector<std::wstring>{L"M2", L"M1", L"bad"}));
-  const auto orders = ReadOrderRows(Reply(json::array({Order("2024-13-45 x", "bad"), Order("2026-12-16 9:00:00", "A")})));
+  const auto orders = ReadOrderRows(
+      ReplyDocument(Reply(json::array({Order("2024-13-45 x", "bad"), Order("2026-12-16 9:00:00", "A")}))));
   EXPECT_EQ(OrderIds(orders), (std::vector<std::wstring>{L"A", L"bad"}));
 }
 

@@ -8,6 +8,7 @@
 #include "row_cells.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/render/color.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 
@@ -325,7 +326,7 @@ TEST_F(HoldsAdapterTest, StopRulesSetTheMarkers) {
       {"every rule switched off", {Rule(8, 3600, 3400, 15, 0)}, {1, 3}},
   };
   for (const auto &c : cases) {
-    m_adapter->ApplyStopProfitLoss(StopReply('B', c.rules));
+    m_adapter->ApplyStopProfitLoss(ReplyDocument(StopReply('B', c.rules)));
     EXPECT_EQ(markers(0), c.icons) << c.what;
     EXPECT_EQ(markers(1), std::make_pair(1, 3)) << c.what;  // the other side has none
   }
@@ -333,11 +334,12 @@ TEST_F(HoldsAdapterTest, StopRulesSetTheMarkers) {
 }
 
 TEST_F(HoldsAdapterTest, RulesOfAContractInKeyOrderThenReplyOrder) {
-  m_adapter->ApplyStopProfitLoss(StopReply('S', {Rule(5, 3300, 0, 0), Rule(4, 0, 3700, 0, 0), Rule(3, 0, 3700, 0)}));
-  m_adapter->ApplyStopProfitLoss(StopReply('B', {Rule(9, 3600, 0, 0), Rule(1, 0, 0, 15)}));
+  m_adapter->ApplyStopProfitLoss(
+      ReplyDocument(StopReply('S', {Rule(5, 3300, 0, 0), Rule(4, 0, 3700, 0, 0), Rule(3, 0, 3700, 0)})));
+  m_adapter->ApplyStopProfitLoss(ReplyDocument(StopReply('B', {Rule(9, 3600, 0, 0), Rule(1, 0, 0, 15)})));
   json other = StopReply('B', {Rule(7, 1, 0, 0)});
   other["src"]["ContractNo"] = "2102";
-  m_adapter->ApplyStopProfitLoss(other);
+  m_adapter->ApplyStopProfitLoss(ReplyDocument(other));
 
   const std::vector<CStopSettingRecord> rules = m_adapter->GetStopSettingsOfContract(L"SHFE", 'F', L"cu", L"2101");
   std::vector<int> ids;
@@ -360,7 +362,7 @@ TEST_F(HoldsAdapterTest, RulesOfAContractInKeyOrderThenReplyOrder) {
   badKey["src"].erase("MatchSide");
   for (const json &reply : {noSource, badRule, badKey}) {
     LogCapture log;
-    m_adapter->ApplyStopProfitLoss(reply);
+    m_adapter->ApplyStopProfitLoss(ReplyDocument(reply));
     EXPECT_EQ(log.CountErrors("stop-profit/stop-loss reply not taken"), 1) << reply.dump();
     EXPECT_EQ(m_adapter->GetStopSettingsOfContract(L"SHFE", 'F', L"cu", L"2101").size(), 4u) << reply.dump();
   }

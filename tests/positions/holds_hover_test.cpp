@@ -12,6 +12,7 @@
 #include "soui/controls/SListView.h"
 #include "soui/controls/STabCtrl.h"
 #include "support/pl_tips_recorder.h"
+#include "support/reply_document.h"
 #include "support/timer_clock.h"
 
 #include <gtest/gtest.h>
@@ -210,11 +211,21 @@ TEST_F(HoldsHoverTest, TheLayoutsListsShowTheirRows) {
 TEST_F(HoldsHoverTest, ThePageLooksLikeItsReference) {
   PositionList[0].PositionProfit = 1520;
   PositionList[1].PositionProfit = -380.5;
-  m_adapter->ApplyStopProfitLoss({{"src", {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"},
-                                           {"ContractNo", "2101"}, {"MatchSide", 'B'}}},
-                                  {"data", {{{"Id", 1}, {"CreateAt", ""}, {"RealQty", 1}, {"StopWin", 3600},
-                                             {"StopLoss", 3400}, {"FloatLoss", 0}, {"CloseType", 'T'},
-                                             {"State", 1}}}}});
+  m_adapter->ApplyStopProfitLoss(ReplyDocument({{"src",
+                                                 {{"ExchangeNo", "SHFE"},
+                                                  {"CommodityType", 'F'},
+                                                  {"CommodityNo", "cu"},
+                                                  {"ContractNo", "2101"},
+                                                  {"MatchSide", 'B'}}},
+                                                {"data",
+                                                 {{{"Id", 1},
+                                                   {"CreateAt", ""},
+                                                   {"RealQty", 1},
+                                                   {"StopWin", 3600},
+                                                   {"StopLoss", 3400},
+                                                   {"FloatLoss", 0},
+                                                   {"CloseType", 'T'},
+                                                   {"State", 1}}}}}));
   Regroup();
   ExpectLooksLikeReference(*m_host, "positions_page");
 }

@@ -5,6 +5,7 @@
 #include "position_replies.h"
 #include "row_cells.h"
 #include "soui/render/color.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(PositionDetailTest, AReplyReplacesTheRowsInReplyOrder) {
   first["MarkFloat"] = -0.01;
   first["PreClose"] = 3490;
   first["CalculatePrice"] = 3495.5;
-  m_adapter->LoadJson(Reply({first, PositionElement("P1", 'S', 1, 3510)}));
+  m_adapter->LoadJson(ReplyDocument(Reply({first, PositionElement("P1", 'S', 1, 3510)})));
   EXPECT_EQ(Numbers(), (std::vector<std::wstring>{L"P2", L"P1"}));
 
   Fill(m_adapter, kDetailRow, 0);
@@ -93,7 +94,7 @@ TEST_F(PositionDetailTest, AReplyReplacesTheRowsInReplyOrder) {
 }
 
 TEST_F(PositionDetailTest, AReplyItCannotReadWholeLeavesTheRows) {
-  m_adapter->LoadJson(Reply({PositionElement("P1", 'B', 1, 3500)}));
+  m_adapter->LoadJson(ReplyDocument(Reply({PositionElement("P1", 'B', 1, 3500)})));
   json noQuantity = PositionElement("P2", 'B', 1, 3500);
   noQuantity.erase("PositionQty");
   json textPrice = PositionElement("P2", 'B', 1, 3500);
@@ -101,7 +102,7 @@ TEST_F(PositionDetailTest, AReplyItCannotReadWholeLeavesTheRows) {
   for (const json &reply : {Reply({PositionElement("P3", 'B', 1, 3500), noQuantity}), Reply({textPrice}),
                             json{{"code", 0}}, json{{"data", "none"}}}) {
     LogCapture log;
-    m_adapter->LoadJson(reply);
+    m_adapter->LoadJson(ReplyDocument(reply));
     EXPECT_EQ(Numbers(), std::vector<std::wstring>{L"P1"}) << reply.dump();
     EXPECT_EQ(log.CountErrors("position detail reply not taken"), 1) << reply.dump();
   }
@@ -109,12 +110,12 @@ TEST_F(PositionDetailTest, AReplyItCannotReadWholeLeavesTheRows) {
   json lean = PositionElement("P4", 'B', 1, 3500);
   lean.erase("FeeValue");
   lean.erase("TradeTime");
-  m_adapter->LoadJson(Reply({lean}));
+  m_adapter->LoadJson(ReplyDocument(Reply({lean})));
   EXPECT_EQ(Numbers(), std::vector<std::wstring>{L"P4"});
 }
 
 TEST_F(PositionDetailTest, PositionPushes) {
-  m_adapter->LoadJson(Reply({PositionElement("P1", 'B', 2, 3500), PositionElement("P2", 'B', 1, 3510)}));
+  m_adapter->LoadJson(ReplyDocument(Reply({PositionElement("P1", 'B', 2, 3500), PositionElement("P2", 'B', 1, 3510)})));
   m_adapter->OnPositionUpdate(Push(L"X", 0));  // unknown and closed: nothing
   EXPECT_EQ(Numbers(), (std::vector<std::wstring>{L"P1", L"P2"}));
   m_adapter->OnPositionUpdate(Push(L"N1", 2));  // new: at the end
@@ -148,7 +149,7 @@ TEST_F(PositionDetailTest, PositionPushes) {
 }
 
 TEST_F(PositionDetailTest, FloatingPushesUpdateTheFirstRowOfTheirNumber) {
-  m_adapter->LoadJson(Reply({PositionElement("P1", 'B', 2, 3500), PositionElement("P2", 'B', 1, 3510)}));
+  m_adapter->LoadJson(ReplyDocument(Reply({PositionElement("P1", 'B', 2, 3500), PositionElement("P2", 'B', 1, 3510)})));
   PositionFloat push;
   push.PositionNo = L"P2";
   push.CalculatePrice = 3520;

@@ -3,6 +3,7 @@
 #include "Window/Adapter/PositionList.h"
 #include "http/LogCapture.h"
 #include "position_replies.h"
+#include "support/reply_document.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(PositionListTest, AReplyReplacesTheListFieldByField) {
   first["CalculatePrice"] = 3480.0;
   first["TradeTime"] = "2026-12-16 09:30:05";
   first["CreateTime"] = "2026-12-16 09:30:06";
-  LoadPositionsJson(Reply({first, PositionElement("P2", 'S', 1, 3510.0)}));
+  LoadPositionsJson(ReplyDocument(Reply({first, PositionElement("P2", 'S', 1, 3510.0)})));
 
   ASSERT_EQ(Numbers(PositionList), (std::vector<std::wstring>{L"P1", L"P2"}));
   const CPositionRecord &p = PositionList[0];
@@ -70,10 +71,10 @@ TEST_F(PositionListTest, AReplyReplacesTheListFieldByField) {
   EXPECT_EQ(p.CreateTime, L"2026-12-16 09:30:06");
 
   // An empty "data", or null, empties the list.
-  LoadPositionsJson(json{{"code", 0}, {"data", json::array()}});
+  LoadPositionsJson(ReplyDocument(json{{"code", 0}, {"data", json::array()}}));
   EXPECT_TRUE(PositionList.empty());
   PositionList.push_back(CPositionRecord());
-  LoadPositionsJson(json{{"code", 0}, {"data", nullptr}});
+  LoadPositionsJson(ReplyDocument(json{{"code", 0}, {"data", nullptr}}));
   EXPECT_TRUE(PositionList.empty());
 }
 
@@ -89,7 +90,7 @@ TEST_F(PositionListTest, AbsentOrNullOptionalFiguresReadZero) {
       } else {
         element.erase(key);
       }
-      LoadPositionsJson(Reply({element}));
+      LoadPositionsJson(ReplyDocument(Reply({element})));
       ASSERT_EQ(PositionList.size(), 1u) << key;
       const CPositionRecord &p = PositionList[0];
       EXPECT_EQ(p.AvailableQty, std::string(key) == "AvailableQty" ? 0 : 2) << key << null;
@@ -100,7 +101,7 @@ TEST_F(PositionListTest, AbsentOrNullOptionalFiguresReadZero) {
 }
 
 TEST_F(PositionListTest, AReplyItCannotReadWholeLeavesTheListAndLogsOnce) {
-  LoadPositionsJson(Reply({PositionElement("P1", 'B', 2, 3500.0)}));
+  LoadPositionsJson(ReplyDocument(Reply({PositionElement("P1", 'B', 2, 3500.0)})));
   ASSERT_EQ(PositionList.size(), 1u);
 
   auto without = [](const char *key) {
@@ -132,7 +133,7 @@ TEST_F(PositionListTest, AReplyItCannotReadWholeLeavesTheListAndLogsOnce) {
   };
   for (const auto &c : cases) {
     LogCapture log;
-    LoadPositionsJson(c.reply);
+    LoadPositionsJson(ReplyDocument(c.reply));
     EXPECT_EQ(Numbers(PositionList), std::vector<std::wstring>{L"P1"}) << c.what;
     EXPECT_EQ(log.CountErrors("positions reply not taken"), 1) << c.what;
   }
@@ -143,8 +144,9 @@ TEST_F(PositionListTest, FindPositionsCopiesBothSidesOfOneContractUngrouped) {
   otherExchange["ExchangeNo"] = "INE";
   json otherContract = PositionElement("P5", 'B', 1, 3500.0);
   otherContract["ContractNo"] = "2102";
-  LoadPositionsJson(Reply({PositionElement("P1", 'B', 2, 3500.0), otherExchange, PositionElement("P2", 'S', 1, 3510.0),
-                           otherContract, PositionElement("P3", 'B', 3, 3510.0)}));
+  LoadPositionsJson(
+      ReplyDocument(Reply({PositionElement("P1", 'B', 2, 3500.0), otherExchange, PositionElement("P2", 'S', 1, 3510.0),
+                           otherContract, PositionElement("P3", 'B', 3, 3510.0)})));
   std::vector<CPositionRecord> found = FindPositions(L"SHFE", 'F', L"cu", L"2101");
   EXPECT_EQ(Numbers(found), (std::vector<std::wstring>{L"P1", L"P2", L"P3"}));
   EXPECT_EQ(found[2].PositionQty, 3);  // not merged with P1

@@ -3,6 +3,8 @@
 // choice of a quote server.
 #include "Window/LoginDlgReplies.h"
 
+#include "support/reply_document.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -37,22 +39,24 @@ TEST(LoginReplyTest, ReadsTheEnvelopeOfEveryReply) {
     EXPECT_EQ(reply.kind, c.kind);
     EXPECT_EQ(reply.message, c.message);
   }
-  EXPECT_TRUE(ReadLoginReply(R"({"code":0})").data.is_null());
-  EXPECT_EQ(ReadLoginReply(R"({"code":0,"data":"2024-01-01"})").data, json("2024-01-01"));
+  EXPECT_TRUE(ReadLoginReply(R"({"code":0})").data.IsNull());
+  const LoginReply dated = ReadLoginReply(R"({"code":0,"data":"2024-01-01"})");
+  ASSERT_TRUE(dated.data.IsString());
+  EXPECT_STREQ(dated.data.GetString(), "2024-01-01");
 }
 
 TEST(LoginReplyTest, UpdateTimeIsTheDataText) {
   std::wstring time = L"old";
-  ASSERT_TRUE(ReadUpdateTime(json("2024-01-01 08:00:00"), &time));
+  ASSERT_TRUE(ReadUpdateTime(ReplyDocument(json("2024-01-01 08:00:00")), &time));
   EXPECT_EQ(time, L"2024-01-01 08:00:00");
-  ASSERT_TRUE(ReadUpdateTime(json(), &time));
+  ASSERT_TRUE(ReadUpdateTime(ReplyDocument(json()), &time));
   EXPECT_EQ(time, L"");
-  EXPECT_FALSE(ReadUpdateTime(json(20240101), &time));
+  EXPECT_FALSE(ReadUpdateTime(ReplyDocument(json(20240101)), &time));
 }
 
 TEST(LoginReplyTest, MapsExchangesByTheirKeys) {
   std::vector<CExchangeRecord> exchanges;
-  ASSERT_TRUE(ReadExchanges(json::parse(R"([
+  ASSERT_TRUE(ReadExchanges(ReplyDocument(R"([
       {"Id":3,"ExchangeNo":"SHFE","ExchangeName":"上海期货交易所","UpdateTime":"2024-01-01","UpdataStatus":1,"OrderNum":2},
       {"Id":4,"ExchangeNo":"DCE"}])"),
                             &exchanges));
@@ -82,7 +86,7 @@ TEST(LoginReplyTest, MapsCommoditiesAndContractsByTheirKeys) {
        {"Id":22,"Commodity":11,"ContractCode":"cu2402","ContractName":"铜2402","ShortName":""}]},
     {"ID":12,"CommodityNo":"al"}])");
   std::vector<CCommodityReply> commodities;
-  ASSERT_TRUE(ReadCommodities(data, &commodities));
+  ASSERT_TRUE(ReadCommodities(ReplyDocument(data), &commodities));
   ASSERT_EQ(commodities.size(), 2u);
 
   const CCategoryRecord &cu = commodities[0].commodity;
@@ -129,9 +133,9 @@ TEST(LoginReplyTest, AbsentDataIsAnEmptyList) {
   std::vector<CExchangeRecord> exchanges;
   std::vector<CCommodityReply> commodities;
   std::vector<CQuoteServerRecord> servers;
-  EXPECT_TRUE(ReadExchanges(json(), &exchanges));
-  EXPECT_TRUE(ReadCommodities(json(), &commodities));
-  EXPECT_TRUE(ReadQuoteServers(json(), &servers));
+  EXPECT_TRUE(ReadExchanges(ReplyDocument(json()), &exchanges));
+  EXPECT_TRUE(ReadCommodities(ReplyDocument(json()), &commodities));
+  EXPECT_TRUE(ReadQuoteServers(ReplyDocument(json()), &servers));
   EXPECT_TRUE(exchanges.empty() && commodities.empty() && servers.empty());
 }
 
@@ -146,7 +150,7 @@ TEST(LoginReplyTest, AKeyOfAnotherTypeMakesTheReplyUnreadable) {
   for (const char *text : exchangeLists) {
     SCOPED_TRACE(text);
     std::vector<CExchangeRecord> exchanges;
-    EXPECT_FALSE(ReadExchanges(json::parse(text), &exchanges));
+    EXPECT_FALSE(ReadExchanges(ReplyDocument(text), &exchanges));
   }
   const char *commodityLists[] = {
       R"([{"ID":1,"Contracts":{}}])",
@@ -157,16 +161,16 @@ TEST(LoginReplyTest, AKeyOfAnotherTypeMakesTheReplyUnreadable) {
   for (const char *text : commodityLists) {
     SCOPED_TRACE(text);
     std::vector<CCommodityReply> commodities;
-    EXPECT_FALSE(ReadCommodities(json::parse(text), &commodities));
+    EXPECT_FALSE(ReadCommodities(ReplyDocument(text), &commodities));
   }
   std::vector<CQuoteServerRecord> servers;
-  EXPECT_FALSE(ReadQuoteServers(json::parse(R"([{"QuoteHost":"h","QuotePort":"9000"}])"), &servers));
-  EXPECT_FALSE(ReadQuoteServers(json::parse(R"([{"QuoteHost":1,"QuotePort":9000}])"), &servers));
+  EXPECT_FALSE(ReadQuoteServers(ReplyDocument(R"([{"QuoteHost":"h","QuotePort":"9000"}])"), &servers));
+  EXPECT_FALSE(ReadQuoteServers(ReplyDocument(R"([{"QuoteHost":1,"QuotePort":9000}])"), &servers));
 }
 
 std::vector<CQuoteServerRecord> ThreeServers() {
   std::vector<CQuoteServerRecord> servers;
-  EXPECT_TRUE(ReadQuoteServers(json::parse(R"([
+  EXPECT_TRUE(ReadQuoteServers(ReplyDocument(R"([
       {"Id":1,"Name":"一","QuoteHost":"10.0.0.1","QuotePort":9001},
       {"Id":2,"Name":"二","QuoteHost":"10.0.0.2","QuotePort":9002},
       {"Id":3,"Name":"三","QuoteHost":"quote.example","QuotePort":9003}])"),

@@ -43,11 +43,11 @@ void CDealsMcAdapter::AddRow(CDealsRow row) {
   m_rows.push_back({std::move(row), time});
 }
 
-void CDealsMcAdapter::AddRows(std::vector<CDealsRow> rows) {
-  m_rows.reserve(m_rows.size() + rows.size());
-  OrderTimeKeyReader keys;
-  for (CDealsRow &row : rows) {
-    const int64_t time = keys.Key(row.MatchTime);
-    m_rows.push_back({std::move(row), time});
+void CDealsMcAdapter::AddRows(std::vector<TimedRow<CDealsRow>> rows) {
+  if (m_rows.empty()) {
+    m_rows = std::move(rows);
+    return;
   }
+  m_rows.reserve(m_rows.size() + rows.size());
+  for (TimedRow<CDealsRow> &row : rows) m_rows.push_back(std::move(row));
 }

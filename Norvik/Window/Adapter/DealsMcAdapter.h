@@ -38,8 +38,9 @@ class CDealsMcAdapter : public CMcAdapterFrame {
   void Clear();
   // Appends one fill; no notification.
   void AddRow(CDealsRow row);
-  // Appends the fills in their order (a reply's rows); no notification.
-  void AddRows(std::vector<CDealsRow> rows);
+  // Appends the fills with their times in their order (a reply's rows); no
+  // notification.
+  void AddRows(std::vector<TimedRow<CDealsRow>> rows);
 
  private:
   std::vector<TimedRow<CDealsRow>> m_rows;

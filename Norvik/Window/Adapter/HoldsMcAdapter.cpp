@@ -1,6 +1,7 @@
 #include "Window/Adapter/HoldsMcAdapter.h"
 
 #include "Utils/Encoding.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/SysUtils.h"
 #include "Window/Adapter/OrderCodes.h"
 #include "Window/Adapter/ReplyFields.h"
@@ -174,9 +175,10 @@ void CHoldsMcAdapter::OnPositionFloat(const PositionFloat &push) {
   Rebuild();
 }
 
-void CHoldsMcAdapter::ApplyStopProfitLoss(const nlohmann::json &reply) {
-  static const nlohmann::json kNoSource;
-  ReplyObjectReader source(reply.is_object() && reply.contains("src") ? reply["src"] : kNoSource);
+void CHoldsMcAdapter::ApplyStopProfitLoss(const rapidjson::Value &reply) {
+  static const rapidjson::Value kNoSource;
+  const rapidjson::Value *src = JsonMember(reply, "src");
+  ReplyObjectReader source(src != nullptr ? *src : kNoSource);
   CPositionKey key;
   ReadStopKey(source, key);
   if (!source.Ok()) {

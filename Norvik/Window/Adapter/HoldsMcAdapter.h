@@ -16,7 +16,7 @@
 #include "Window/Adapter/McAdapterFrame.h"
 #include "Window/Adapter/PositionList.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <map>
 #include <vector>
@@ -58,7 +58,7 @@ class CHoldsMcAdapter : public CMcAdapterFrame {
   // Replaces the rules of the reply's position key ("src") with its "data"
   // elements whose State is not 0; none left removes the key. A reply that
   // cannot be read whole changes nothing and writes one error log line.
-  void ApplyStopProfitLoss(const nlohmann::json &reply);
+  void ApplyStopProfitLoss(const rapidjson::Value &reply);
   // Every rule of the contract's keys (both sides), keys in key order,
   // rules in reply order.
   std::vector<CStopSettingRecord> GetStopSettingsOfContract(const SOUI::SStringW &exchangeNo, int commodityType,

@@ -1,6 +1,6 @@
 #include "Window/Adapter/KlineListMcAdapter.h"
 
-#include <nlohmann/json.hpp>
+#include "Utils/JsonDocument.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,17 +11,17 @@
 #include "atltime.h"
 #include "soui/controls/SListView.h"
 
-using nlohmann::json;
+using rapidjson::Value;
 using SOUI::SStringW;
 using SOUI::SWindow;
 
 namespace {
 
 // The string `key` of `element`; false when it is missing or not a string.
-bool StringField(const json &element, const char *key, std::string &value) {
-  auto it = element.find(key);
-  if (it == element.end() || !it->is_string()) return false;
-  value = it->get<std::string>();
+bool StringField(const Value &element, const char *key, std::string &value) {
+  const Value *text = JsonMember(element, key);
+  if (text == nullptr || !text->IsString()) return false;
+  value = JsonText(*text);
   return true;
 }
 
@@ -49,8 +49,8 @@ bool BarTime(const std::string &date, const std::string &time, int64_t &seconds)
 }
 
 // One element of a reply's "data"; false when it is to be skipped.
-bool RowOfElement(const json &element, CKlineListRow &row) {
-  if (!element.is_object()) return false;
+bool RowOfElement(const Value &element, CKlineListRow &row) {
+  if (!element.IsObject()) return false;
   std::string date, time, open, high, low, close, volume, amount;
   if (!StringField(element, "date", date) || !StringField(element, "time", time) ||
       !StringField(element, "open", open) || !StringField(element, "high", high) ||
@@ -90,13 +90,12 @@ SStringW Number(int32_t value) {
 
 }  // namespace
 
-void CKlineListMcAdapter::LoadJson(json document) {
-  if (!document.is_object()) return;
-  auto code = document.find("code");
-  if (code == document.end() || !code->is_number() || code->get<double>() != 0) return;
-  auto data = document.find("data");
-  if (data != document.end() && data->is_array()) {
-    for (const json &element : *data) {
+void CKlineListMcAdapter::LoadJson(const Value &document) {
+  const Value *code = JsonMember(document, "code");
+  if (code == nullptr || !code->IsNumber() || code->GetDouble() != 0) return;
+  const Value *data = JsonMember(document, "data");
+  if (data != nullptr && data->IsArray()) {
+    for (const Value &element : data->GetArray()) {
       CKlineListRow row;
       if (RowOfElement(element, row)) m_rows.push_back(row);
     }

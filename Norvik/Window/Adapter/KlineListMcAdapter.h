@@ -15,7 +15,7 @@
 // UI thread only.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <rapidjson/fwd.h>
 
 #include <cstdint>
 #include <vector>
@@ -50,7 +50,7 @@ class CKlineListMcAdapter : public CMcAdapterFrame, public CQuoteNotify {
   // A reply whose "code" is not 0 changes nothing; elements with a date
   // before 1970, a date or time out of range, or a missing or non-string
   // value are skipped.
-  void LoadJson(nlohmann::json document);
+  void LoadJson(const rapidjson::Value &document);
   void Clear() { m_rows.clear(); }  // no notification
   // Pushes of any other period are ignored.
   void SetKlineType(int32_t period) { m_klineType = period; }

@@ -59,20 +59,28 @@ void SortByOrderTime(std::vector<TimedRow<Row>> &rows, bool newestFirst) {
   }
 }
 
-// Reorders `rows` newest first by the time text `time(row)` gives; rows of
-// the same second keep no defined order. The keys are sorted, not the rows,
-// so that each row is moved once.
+// `rows` newest first by the time text `time(row)`, each with its time, read
+// once; rows of the same second keep no defined order. The keys are sorted,
+// not the rows, so that each row is moved once.
 template <class Row, class Time>
-void SortRowsNewestFirst(std::vector<Row> &rows, Time time) {
+std::vector<TimedRow<Row>> TimedNewestFirst(std::vector<Row> rows, Time time) {
   std::vector<TimedRow<size_t>> order;
   order.reserve(rows.size());
   OrderTimeKeyReader keys;
   for (size_t i = 0; i < rows.size(); ++i) order.push_back({i, keys.Key(time(rows[i]))});
   SortByOrderTime(order, /*newestFirst=*/true);
-  std::vector<Row> sorted;
+  std::vector<TimedRow<Row>> sorted;
   sorted.reserve(rows.size());
-  for (const TimedRow<size_t> &key : order) sorted.push_back(std::move(rows[key.row]));
-  rows.swap(sorted);
+  for (const TimedRow<size_t> &key : order) sorted.push_back({std::move(rows[key.row]), key.time});
+  return sorted;
+}
+
+// Reorders `rows` newest first as TimedNewestFirst does, dropping the times.
+template <class Row, class Time>
+void SortRowsNewestFirst(std::vector<Row> &rows, Time time) {
+  std::vector<TimedRow<Row>> sorted = TimedNewestFirst(std::move(rows), time);
+  rows.clear();
+  for (TimedRow<Row> &timed : sorted) rows.push_back(std::move(timed.row));
 }
 
 // Adds `added` and leaves the rows newest first. Rows that already are

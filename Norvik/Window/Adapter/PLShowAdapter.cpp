@@ -1,27 +1,26 @@
 #include "Window/Adapter/PLShowAdapter.h"
 
+#include "Utils/JsonDocument.h"
 #include "Utils/JsonNumber.h"
 #include "Utils/SysUtils.h"
 #include "Window/Adapter/OrderCodes.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 
-using nlohmann::json;
+using rapidjson::Value;
 using SOUI::SStringW;
 using SOUI::SWindow;
 
 namespace {
 
-int IntField(const json &element, const char *key) {
-  auto it = element.find(key);
-  return it == element.end() ? 0 : static_cast<int>(JsonInteger(*it, INT32_MIN, INT32_MAX).value_or(0));
+int IntField(const Value &element, const char *key) {
+  const Value *value = JsonMember(element, key);
+  return value == nullptr ? 0 : static_cast<int>(JsonInteger(*value, INT32_MIN, INT32_MAX).value_or(0));
 }
 
-double DoubleField(const json &element, const char *key) {
-  auto it = element.find(key);
-  return it != element.end() && it->is_number() ? it->get<double>() : 0;
+double DoubleField(const Value &element, const char *key) {
+  const Value *value = JsonMember(element, key);
+  return value != nullptr && value->IsNumber() ? value->GetDouble() : 0;
 }
 
 }  // namespace
@@ -50,8 +49,8 @@ void CPLShowAdapter::Clear() { m_rows.clear(); }
 
 void CPLShowAdapter::SetTickSize(double tickSize) { m_tickSize = tickSize; }
 
-void CPLShowAdapter::AddFromJson(const json &element) {
-  if (!element.is_object()) return;
+void CPLShowAdapter::AddFromJson(const Value &element) {
+  if (!element.IsObject()) return;
   CPLShowRow row;
   row.State = IntField(element, "State");
   if (row.State != 1) return;

@@ -9,7 +9,7 @@
 
 #include "Window/Adapter/McAdapterFrame.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <rapidjson/fwd.h>
 
 #include <vector>
 
@@ -39,7 +39,7 @@ class CPLShowAdapter : public CMcAdapterFrame {
   // "State" are read as numbers; a missing value, or one of another JSON
   // type (or an integer beyond 32 bits), reads as 0. Any JSON value is
   // taken; one that is no object adds nothing.
-  void AddFromJson(const nlohmann::json &element);
+  void AddFromJson(const rapidjson::Value &element);
 
  private:
   std::vector<CPLShowRow> m_rows;

@@ -69,7 +69,7 @@ void CPositionDetailAdapter::ShowProfit(SWindow *pItem, LPCWSTR name, double val
 
 BOOL CPositionDetailAdapter::OnSort(int, SOUI::SHDSORTFLAG *, int) { return TRUE; }
 
-void CPositionDetailAdapter::LoadJson(nlohmann::json reply) {
+void CPositionDetailAdapter::LoadJson(const rapidjson::Value &reply) {
   std::vector<PositionPush> rows;
   if (ReadReplyElements(reply, "position detail", ReadRow, rows)) m_rows = std::move(rows);
 }

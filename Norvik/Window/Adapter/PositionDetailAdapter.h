@@ -12,7 +12,7 @@
 #include "Utils/PushRecords.h"
 #include "Window/Adapter/McAdapterFrame.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <vector>
 
@@ -28,7 +28,7 @@ class CPositionDetailAdapter : public CMcAdapterFrame {
   // absent or null (0); the other keys the list shows must be there with
   // their type. A reply that cannot be read whole leaves the rows as they
   // were and writes one error log line. No notification.
-  void LoadJson(nlohmann::json reply);
+  void LoadJson(const rapidjson::Value &reply);
   // The row of the push's position number takes the push (its CreateTime
   // and ContractSize stay), or goes when the push's quantity is 0; an
   // unknown number is appended unless its quantity is 0. No notification.

@@ -50,7 +50,7 @@ void ReadPosition(ReplyObjectReader &r, CPositionRecord &p) {
 
 bool CPositionKey::operator<(const CPositionKey &other) const { return CompareKeys(*this, other) < 0; }
 
-void LoadPositionsJson(const nlohmann::json &reply) {
+void LoadPositionsJson(const rapidjson::Value &reply) {
   std::vector<CPositionRecord> positions;
   if (ReadReplyElements(reply, "positions", ReadPosition, positions)) PositionList = std::move(positions);
 }

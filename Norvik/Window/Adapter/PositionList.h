@@ -11,7 +11,7 @@
 
 #include "soui/SString.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <string>
@@ -63,7 +63,7 @@ extern std::vector<CPositionRecord> PositionList;
 // be absent or null (0); every other key must be there with its type. A
 // reply that cannot be read whole leaves PositionList as it was and writes
 // one error log line.
-void LoadPositionsJson(const nlohmann::json &reply);
+void LoadPositionsJson(const rapidjson::Value &reply);
 
 // Copies of the records of one contract, both sides, one per position
 // number, in list order.

@@ -11,7 +11,7 @@
 
 #include "soui/SString.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,7 @@ class ReplyObjectReader {
  public:
   // `object` must outlive the reader. A value that is not an object fails
   // at once.
-  explicit ReplyObjectReader(const nlohmann::json &object);
+  explicit ReplyObjectReader(const rapidjson::Value &object);
 
   // Each reads `key` into `out`; after the first failure nothing is read
   // and `out` stays as it was.
@@ -43,12 +43,12 @@ class ReplyObjectReader {
  private:
   // The value under `key` when it is there and the reader has not failed;
   // null otherwise, failing when the key is mandatory.
-  const nlohmann::json *Find(const char *key, bool mandatory);
+  const rapidjson::Value *Find(const char *key, bool mandatory);
   void Fail(const char *key);
-  void ReadInt(const char *key, const nlohmann::json *value, int32_t &out);
-  void ReadReal(const char *key, const nlohmann::json *value, double &out);
+  void ReadInt(const char *key, const rapidjson::Value *value, int32_t &out);
+  void ReadReal(const char *key, const rapidjson::Value *value, double &out);
 
-  const nlohmann::json &m_object;
+  const rapidjson::Value &m_object;
   std::string m_failure;
 };
 
@@ -56,10 +56,10 @@ class ReplyObjectReader {
 // with `read(reader, row)` into `rows`, in order. False when "data" is
 // missing or of another type or an element does not read whole: `rows` is
 // then empty and one error log line says "<what> reply not taken" and why.
-bool ForEachReplyElement(const nlohmann::json &reply, const char *what,
+bool ForEachReplyElement(const rapidjson::Value &reply, const char *what,
                          const std::function<void(ReplyObjectReader &)> &read);
 template <class T, class Read>
-bool ReadReplyElements(const nlohmann::json &reply, const char *what, Read read, std::vector<T> &rows) {
+bool ReadReplyElements(const rapidjson::Value &reply, const char *what, Read read, std::vector<T> &rows) {
   rows.clear();
   const bool whole = ForEachReplyElement(reply, what, [&](ReplyObjectReader &reader) {
     T row;

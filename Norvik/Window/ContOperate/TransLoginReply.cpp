@@ -1,6 +1,7 @@
 #include "Window/ContOperate/TransLoginReply.h"
 
 #include "Utils/Encoding.h"
+#include "Utils/JsonDocument.h"
 #include "Utils/JsonNumber.h"
 #include "Utils/SysUtils.h"
 #include "Window/LoginDlgReplies.h"
@@ -8,28 +9,28 @@
 #include <limits>
 #include <optional>
 
-using nlohmann::json;
+using rapidjson::Value;
 
 namespace {
 
 // The text under `key` of `object`, or false when it is absent or not a text.
-bool ReadText(const json &object, const char *key, std::wstring *out) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return false;
-  *out = Utf8ToWide(it->get_ref<const std::string &>());
+bool ReadText(const Value &object, const char *key, std::wstring *out) {
+  const Value *text = JsonMember(object, key);
+  if (text == nullptr || !text->IsString()) return false;
+  *out = Utf8ToWide(text->GetString());
   return true;
 }
 
-bool ReadRates(const json &data, std::vector<std::pair<std::wstring, double>> *rates) {
-  auto it = data.find("Rates");
-  if (it == data.end() || it->is_null()) return true;
-  if (!it->is_array()) return false;
-  for (const json &element : *it) {
+bool ReadRates(const Value &data, std::vector<std::pair<std::wstring, double>> *rates) {
+  const Value *list = JsonMember(data, "Rates");
+  if (list == nullptr || list->IsNull()) return true;
+  if (!list->IsArray()) return false;
+  for (const Value &element : list->GetArray()) {
     std::wstring currency;
-    if (!element.is_object() || !ReadText(element, "Currency", &currency)) return false;
-    auto rate = element.find("Rate");
-    if (rate == element.end() || !rate->is_number()) return false;
-    rates->emplace_back(std::move(currency), rate->get<double>());
+    if (!element.IsObject() || !ReadText(element, "Currency", &currency)) return false;
+    const Value *rate = JsonMember(element, "Rate");
+    if (rate == nullptr || !rate->IsNumber()) return false;
+    rates->emplace_back(std::move(currency), rate->GetDouble());
   }
   return true;
 }
@@ -47,12 +48,12 @@ TradeLoginReply ReadTradeLoginReply(const std::string &body) {
     reply.message = std::move(envelope.message);
     return reply;
   }
-  const json &data = envelope.data;
-  if (!data.is_object()) return reply;
+  const Value &data = envelope.data;
+  if (!data.IsObject()) return reply;
   // A fraction is not an id; an unsigned beyond the signed range is not one either.
   std::optional<int64_t> userId;
-  auto id = data.find("Id");
-  if (id != data.end() && id->is_number_integer()) {
+  const Value *id = JsonMember(data, "Id");
+  if (id != nullptr && IsJsonInteger(*id)) {
     userId = JsonInteger(*id, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
   }
   TradeLoginReply accepted;
@@ -72,8 +73,8 @@ BrokerInfoReply ReadBrokerInfoReply(const std::string &body) {
   reply.kind = TradeLoginReplyKind::kUnusable;
   LoginReply envelope = ReadLoginReply(body.c_str());
   if (envelope.kind == LoginReplyKind::kRefused) reply.kind = TradeLoginReplyKind::kRefused;
-  if (envelope.kind != LoginReplyKind::kAccepted || !envelope.data.is_object()) return reply;
-  const json &data = envelope.data;
+  if (envelope.kind != LoginReplyKind::kAccepted || !envelope.data.IsObject()) return reply;
+  const Value &data = envelope.data;
   BrokerInfoReply accepted;
   std::wstring tradePort, quoteHost, quotePort;
   if (!ReadText(data, "BrokerId", &accepted.brokerId) || !ReadText(data, "TradeUrl", &accepted.tradeUrl) ||
@@ -95,9 +96,9 @@ CaptchaIdReply ReadCaptchaIdReply(const std::string &body) {
   if (envelope.kind == LoginReplyKind::kRefused) {
     reply.kind = TradeLoginReplyKind::kRefused;
     reply.message = std::move(envelope.message);
-  } else if (envelope.kind == LoginReplyKind::kAccepted && envelope.data.is_string()) {
+  } else if (envelope.kind == LoginReplyKind::kAccepted && envelope.data.IsString()) {
     reply.kind = TradeLoginReplyKind::kAccepted;
-    reply.captchaId = Utf8ToWide(envelope.data.get<std::string>());
+    reply.captchaId = Utf8ToWide(envelope.data.GetString());
   }
   return reply;
 }
