@@ -11,21 +11,101 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <system_error>
+
+namespace json_internal {
+
+// Numbers are taken from the parser as text and converted here. RapidJSON's
+// own conversions (release 1.1) either miss the nearest double now and then
+// (the normal one) or read past the digits they keep on long runs of digits
+// (the full-precision one); std::from_chars gives the nearest double.
+class NumberTextReader {
+ public:
+  explicit NumberTextReader(rapidjson::Document &document) : m_document(document) {}
+
+  bool RawNumber(const char *text, rapidjson::SizeType length, bool) {
+    const char *end = text + length;
+    if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+      if (*text == '-') {
+        int64_t value;
+        if (std::from_chars(text, end, value).ec == std::errc()) return m_document.Int64(value);
+      } else {
+        uint64_t value;
+        if (std::from_chars(text, end, value).ec == std::errc()) return m_document.Uint64(value);
+      }
+      // An integer beyond 64 bits reads as a double.
+    }
+    double value;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc::result_out_of_range) return ReadOutOfRange(text, length);
+    return error == std::errc() && stop == end && m_document.Double(value);
+  }
+
+  // The rest as the document takes it.
+  bool Null() { return m_document.Null(); }
+  bool Bool(bool value) { return m_document.Bool(value); }
+  bool Int(int value) { return m_document.Int(value); }
+  bool Uint(unsigned value) { return m_document.Uint(value); }
+  bool Int64(int64_t value) { return m_document.Int64(value); }
+  bool Uint64(uint64_t value) { return m_document.Uint64(value); }
+  bool Double(double value) { return m_document.Double(value); }
+  bool String(const char *text, rapidjson::SizeType length, bool copy) {
+    return m_document.String(text, length, copy);
+  }
+  bool Key(const char *text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
+  bool StartObject() { return m_document.StartObject(); }
+  bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
+  bool StartArray() { return m_document.StartArray(); }
+  bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
+
+ private:
+  // A value too small for a double reads as zero, as strtod gives it; one too
+  // large is no number.
+  bool ReadOutOfRange(const char *text, rapidjson::SizeType length) {
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string copy(text, length);
+    const double value = strtod_l(copy.c_str(), nullptr, c_locale);
+    return std::isfinite(value) && m_document.Double(value);
+  }
+
+  rapidjson::Document &m_document;
+};
+
+}  // namespace json_internal
 
 inline constexpr unsigned kJsonParseFlags =
-    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 
 // Parses the zero-terminated `text` into `document`; false when it is not
-// one JSON value (the document is then null).
+// one JSON value (the document is then null). The parse is bounded by the
+// text's length: over a zero-terminated stream RapidJSON's UTF-8 check reads
+// all the bytes a multi-byte sequence announces, past the terminator when a
+// text ends in a cut-off sequence.
 inline bool ParseJson(const char *text, rapidjson::Document &document) {
-  document.Parse<kJsonParseFlags>(text);
-  if (!document.HasParseError()) return true;
-  document.SetNull();
-  return false;
+  bool parsed = false;
+  auto parse = [&](rapidjson::Document &target) {
+    rapidjson::MemoryStream bytes(text, std::strlen(text));
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+    json_internal::NumberTextReader reader(target);
+    parsed = !rapidjson::Reader().Parse<kJsonParseFlags>(input, reader).IsError();
+    return parsed;
+  };
+  document.Populate(parse);
+  if (!parsed) document.SetNull();
+  return parsed;
 }
 
 // The value of `key` in `object`, the last one when the key is repeated;

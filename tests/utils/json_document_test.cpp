@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,6 +58,21 @@ TEST(JsonDocumentTest, TakesTheTextsNlohmannTook) {
   }
 }
 
+// Each text sits at the very end of its own allocation, so that a read past
+// its terminator is a heap overflow under AddressSanitizer; the parse over a
+// zero-terminated stream read up to two bytes beyond.
+TEST(JsonDocumentTest, ATextEndingInACutOffSequenceIsRefusedWithoutReadingPastIt) {
+  const std::string texts[] = {"\"\xf1\xb6", "{\"a\": 0, \"S\xf1\xb6", "\"\xf0", "[\"\xe4\xb8", "\"\xc3"};
+  for (const std::string &text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const auto buffer = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+    rapidjson::Document document;
+    EXPECT_FALSE(ParseJson(buffer.get(), document));
+    EXPECT_TRUE(document.IsNull());
+  }
+}
+
 TEST(JsonDocumentTest, NumbersReadToTheLastBit) {
   const char *numbers[] = {"71230.5",
                            "0.1",
@@ -69,7 +85,12 @@ TEST(JsonDocumentTest, NumbersReadToTheLastBit) {
                            "-9223372036854775809",
                            "0.30000000000000004441",
                            "123456789012345678901234567890e-20",
-                           "-0.0"};
+                           "-0.0",
+                           // long runs of digits, which RapidJSON's own full-precision reading faulted on
+                           "99999000004199031.973777777777777555555555555455555555",
+                           "3.3323333333333777777777777777777777777777777777777777777",
+                           "0.000000000000000000000000000000000000000000000000000000000000000000000000000001",
+                           "262222222222222222222222222222222.26222222266666666666666"};
   for (const char *text : numbers) {
     SCOPED_TRACE(text);
     rapidjson::Document document;
