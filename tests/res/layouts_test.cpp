@@ -104,7 +104,7 @@ std::vector<CatalogueEntry> CatalogueEntries(const std::string &type) {
   return found;
 }
 
-SStringW Wide(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
+SStringW WideOf(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
 
 TEST(NorvikCatalogueTest, ListsEveryLayoutAndMenuInItsPlace) {
   const std::vector<CatalogueEntry> layouts = CatalogueEntries("LAYOUT");
@@ -135,7 +135,7 @@ class NorvikLayoutsTest : public NorvikUiFixture {
                        (attribute.IsEmpty() ? ": no such element"
                                             : " " + WideToUtf8(attribute.c_str()) + "=\"" + WideToUtf8(value.c_str()) + "\""));
     });
-    const SStringW path = Wide(std::string("LAYOUT:") + layout.name);
+    const SStringW path = WideOf(std::string("LAYOUT:") + layout.name);
     pugi::xml_document doc;
     EXPECT_TRUE(m_app->LoadXmlDocment(doc, path));
     EXPECT_STREQ(doc.document_element().name(), layout.window ? "SOUI" : "include");
