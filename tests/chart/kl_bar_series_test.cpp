@@ -196,7 +196,7 @@ TEST_F(KlBarSeriesTest, CustomMinuteBarsCountTradingMinutesAndCloseWithTheDay) {
       {DayAt(16, 10, 15), 120, DayAt(16, 14, 30)},  // 10:16 and 11:31 jump over the breaks
       {DayAt(16, 14, 30), 120, DayAt(16, 15, 0)},   // the day's last bar
       {DayAt(16, 10, 0), 5, DayAt(16, 10, 5)},
-      {DayAt(16, 10, 14), 5, DayAt(16, 10, 34)},    // 10:16 lies in the break: 10:31 follows
+      {DayAt(16, 10, 14), 5, DayAt(16, 10, 34)},                      // 10:16 lies in the break: 10:31 follows
       {DayAt(16, 9, 0) - CTimeSpan(0, 1, 0, 0), 5, DayAt(16, 9, 5)},  // the first bar of the day
   };
   for (const auto &c : cases) {

@@ -156,7 +156,8 @@ TEST_F(KlineDrawViewTest, TheDetailBoxColoursEachValueAgainstThePreviousBar) {
     COLORREF openColour, closeColour, changeColour, percentColour;
   } cases[] = {
       {"first bar", 0, 0, 0, 0, L"4000", L"+0", L"+0.00%", kRed, kRed, kOpaqueWhite, kOpaqueWhite},
-      {"same open, lower close", 4000, 4004, -1, -0.05, L"4000", L"-1", L"-0.05%", kOpaqueWhite, kGreen, kGreen, kGreen},
+      {"same open, lower close", 4000, 4004, -1, -0.05, L"4000", L"-1", L"-0.05%", kOpaqueWhite, kGreen, kGreen,
+       kGreen},
       {"lower open, higher close", 4001, 3995, 8, 0.2, L"4000", L"+8", L"+0.20%", kGreen, kRed, kRed, kRed},
       {"no change", 3990, 4003, 0, 0, L"4000", L"+0", L"+0.00%", kRed, kOpaqueWhite, kOpaqueWhite, kOpaqueWhite},
       {"previous close 0", 3990, 0, 4003, inf, L"4000", L"+4003", L"+0.00%", kRed, kRed, kRed, kOpaqueWhite},

@@ -67,9 +67,10 @@ class ChartLinesTest : public MainWindowFixture {
 };
 
 TEST_F(ChartLinesTest, PositionsOfTheShownContractSetItsLongLine) {
-  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + PositionJson("P1", "2501", 'B', 2, 3500) + "," +
-                           PositionJson("P2", "2501", 'B', 3, 3510) + "," + PositionJson("P3", "2503", 'B', 7, 4000) + "]}")
-                              .c_str());
+  PostReply(UserPosition,
+            (R"({"code":0,"msg":"","data":[)" + PositionJson("P1", "2501", 'B', 2, 3500) + "," +
+             PositionJson("P2", "2501", 'B', 3, 3510) + "," + PositionJson("P3", "2503", 'B', 7, 4000) + "]}")
+                .c_str());
   SOUI::SPositionLine *buy = PositionLine(L"pl_buy");
   EXPECT_DOUBLE_EQ(buy->GetPosPrice(), 3506);
   EXPECT_EQ(buy->GetSize(), 5);

@@ -59,7 +59,8 @@ class HoldsHoverTest : public DialogTest {
     ASSERT_NE(m_list, nullptr);
     m_adapter = new CHoldsMcAdapter();
     m_list->SetAdapter(m_adapter);
-    PositionList = {HoverPosition(L"P1", L"cu", 'B', 2), HoverPosition(L"P2", L"al", 'S', 1), HoverPosition(L"P3", L"cu", 'S', 1)};
+    PositionList = {HoverPosition(L"P1", L"cu", 'B', 2), HoverPosition(L"P2", L"al", 'S', 1),
+                    HoverPosition(L"P3", L"cu", 'S', 1)};
     Regroup();
     TakePLTipsCalls();
   }

@@ -21,8 +21,8 @@ inline const StructInfo &LayoutOf(std::string_view name) {
 
 // A new, empty message of the structure `name`'s type.
 inline std::unique_ptr<google::protobuf::Message> NewMessage(std::string_view name) {
-  const auto *d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("echoStruct." +
-                                                                                          std::string(name));
+  const auto *d =
+      google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("echoStruct." + std::string(name));
   return std::unique_ptr<google::protobuf::Message>(
       google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
 }
