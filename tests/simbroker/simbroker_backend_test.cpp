@@ -30,9 +30,9 @@ time_t LocalTimeOf(const std::string &text) {
 // An order sent before the day session is taken and waits, as at an
 // exchange's pre-open; it fills at the book once its session opens.
 TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
-  const time_t start = simbroker::ClockStart(11, 8 * 60 + 59);  // copper opens a simulated minute later
-  const simbroker::SimClock clock(60, start);
+  const time_t start = simbroker::ClockStart(11, 8 * 60 + 58);  // copper opens two simulated minutes later
   const simbroker::Market market(11, start);
+  const simbroker::SimClock clock(60, start);  // started once the market is made
   simbroker::TradingBackEnd backEnd(market, clock);
   const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
   const json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
@@ -52,7 +52,7 @@ TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
   const json fills = backEnd.Rows("sim001", simbroker::Change::kFill);
   ASSERT_EQ(fills.size(), 1u);
   const time_t filled = LocalTimeOf(fills[0]["MatchTime"]);
-  EXPECT_GE(filled, start + 60) << "not before the open";
+  EXPECT_GE(filled, start + 120) << "not before the open";
   EXPECT_TRUE(market.IsTrading(market.CommodityOf(cu), filled));
   EXPECT_EQ(fills[0]["MatchPrice"], simbroker::TouchOf(market, cu, filled).ask);
 }

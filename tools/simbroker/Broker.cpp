@@ -27,8 +27,8 @@ std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys) {
 
 Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
     : m_keys(std::move(keys)),
+      m_market(options.seed, ClockStart(options.seed, options.startMinute)),
       m_clock(options.timeScale, ClockStart(options.seed, options.startMinute)),
-      m_market(options.seed, m_clock.Now()),
       m_backEnd(m_market, m_clock) {
   m_marketData = MakeServer(options.marketDataPort, m_keys);
   ServeMarketData(*m_marketData, m_market, m_clock);

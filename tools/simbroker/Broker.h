@@ -51,8 +51,8 @@ class Broker {
 
  private:
   const BrokerKeys m_keys;
-  const SimClock m_clock;
   const Market m_market;
+  const SimClock m_clock;  // made once the market is, so it starts where it was asked to
   TradingBackEnd m_backEnd;
   std::unique_ptr<peers::HttpPeer> m_trade;
   std::unique_ptr<peers::HttpPeer> m_environment;
