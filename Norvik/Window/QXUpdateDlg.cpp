@@ -52,6 +52,9 @@ bool CQXUpdateDlg::CheckUpdate() {
   const std::wstring key = ReadVersionFile(L"Key");
   const std::wstring installed = ReadVersionFile(L"Version");
   const UpdateInfo latest = QueryLatestVersion(key);
+  // A version that could not be stored as one line of version.ini is no
+  // answer at all: the check failed.
+  if (latest.version.find_first_of(L"\r\n") != std::wstring::npos) return false;
   // Any other version is offered, an older one too: the service decides.
   if (!latest.version.empty() && latest.version != installed) return ShowUpdate(latest);
   return false;
