@@ -8,6 +8,7 @@
 
 #include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
+#include "port/thread.h"
 #include "win32/debug_output.h"
 #include "win32/guid.h"
 #include "win32/module_path.h"
@@ -83,7 +84,7 @@ void CQXUpdateDlg::OnUpdate() {
   // One download at a time: a finished one is joined before the next.
   if (m_download.joinable()) m_download.join();
   ShowPage(1);
-  m_download = std::thread(&CQXUpdateDlg::Download, this, m_info.url);
+  m_download = port::StartThread(&CQXUpdateDlg::Download, this, m_info.url);
 }
 
 void CQXUpdateDlg::Download(std::wstring url) {
