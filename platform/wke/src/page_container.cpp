@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "page_fetcher.h"
 #include "soui/render/color.h"
@@ -56,6 +57,12 @@ class Selection {
   SOUI::IRenderTarget *m_target;
   SOUI::RefPtr<SOUI::IRenderObj> m_previous;
 };
+
+// Punctuation that may not begin a line: it stays with the word before it.
+bool ClosesAWord(char32_t c) {
+  static constexpr std::u32string_view kClosing = U"、。，．：；！？）」』》〉】〕”’,.;:!?)";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
 
 SOUI::IRenderTarget *TargetOf(litehtml::uint_ptr hdc) { return reinterpret_cast<SOUI::IRenderTarget *>(hdc); }
 
@@ -311,23 +318,28 @@ void PageContainer::split_text(const char *text, const std::function<void(const 
                                const std::function<void(const litehtml::tchar_t *)> &on_space) {
   const std::string_view all(text);
   std::string word;
+  bool wordIsCharacter = false;  // a character of a script without spaces
   auto flush = [&] {
-    if (word.empty()) return;
-    on_word(word.c_str());
+    if (!word.empty()) on_word(word.c_str());
     word.clear();
+    wordIsCharacter = false;
   };
   for (size_t at = 0; at < all.size();) {
     char32_t character;
     const size_t length = NextCharacter(all, at, &character);
-    const std::string piece(all.substr(at, length));
+    const std::string_view piece = all.substr(at, length);
     at += length;
     if (IsSpace(character)) {
       flush();
-      on_space(piece.c_str());
+      on_space(std::string(piece).c_str());
+    } else if (ClosesAWord(character)) {
+      word += piece;
     } else if (BreaksAnywhere(character)) {
       flush();
-      on_word(piece.c_str());
+      word = piece;
+      wordIsCharacter = true;
     } else {
+      if (wordIsCharacter) flush();
       word += piece;
     }
   }

@@ -67,7 +67,8 @@ class PageContainer : public litehtml::document_container {
   void get_media_features(litehtml::media_features &media) const override;
   void get_language(litehtml::tstring &language, litehtml::tstring &culture) const override;
   // Chinese and Japanese text has no spaces between words: every such
-  // character is a word of its own, so lines may break between any two.
+  // character is a word of its own, so lines may break between any two;
+  // closing punctuation stays with the character before it.
   void split_text(const char *text, const std::function<void(const litehtml::tchar_t *)> &on_word,
                   const std::function<void(const litehtml::tchar_t *)> &on_space) override;
 
