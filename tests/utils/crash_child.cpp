@@ -15,7 +15,7 @@
 
 #include "QXQuoteApi.h"
 #include "Utils/CrashHandler.h"
-#include "Utils/ThreadObject.h"
+#include "port/thread_object.h"
 #include "win32/thread.h"
 
 namespace {
