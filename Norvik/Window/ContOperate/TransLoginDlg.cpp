@@ -170,6 +170,10 @@ void CTransLoginDlg::OnDestroy() {
 void CTransLoginDlg::OnClose() { EndDialog(IDCANCEL); }
 
 void CTransLoginDlg::OnLogin() {
+  // A login on its way keeps the inputs disabled until it ends; Enter would
+  // send another with the captcha the first one spent.
+  SOUI::SWindow *button = FindChildByName(L"btn_login");
+  if (button != nullptr && button->IsDisabled(TRUE)) return;
   if (CConfiguration::GetInstance()->GetTradeUrl().empty()) {
     ShowStatus(L"服务商代码不存在，请确认后重试");
     return;
