@@ -145,7 +145,7 @@ LRESULT CTransLoginDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
     case BrokerInfo:
     case BrokerInfoV1: OnBrokerInfoReply(body); break;
     case VerifyCodeNew: OnCaptchaIdReply(body); break;
-    case VerifyCodeGet: OnCaptchaPictureReply(AnsiToWide(body)); break;
+    case VerifyCodeGet: OnCaptchaPictureReply(Utf8ToWide(body)); break;  // a file-system path
     case UserLogin: OnLoginReply(body); break;
     default: break;
   }
