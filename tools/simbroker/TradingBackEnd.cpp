@@ -200,7 +200,8 @@ PeerReply TradingBackEnd::Login(const json &body) {
   if (captcha == m_captchas.end()) return JsonReply(kWrongCaptcha, "验证码错误");
   const Captcha issued = captcha->second;
   m_captchas.erase(captcha);
-  if (std::chrono::steady_clock::now() - issued.issued > kCaptchaLifetime || TextMember(body, "Captcha") != issued.code) {
+  if (std::chrono::steady_clock::now() - issued.issued > kCaptchaLifetime ||
+      TextMember(body, "Captcha") != issued.code) {
     return JsonReply(kWrongCaptcha, "验证码错误");
   }
   const std::string account = TextMember(body, "Account");
