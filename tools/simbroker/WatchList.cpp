@@ -15,6 +15,16 @@ bool WatchList::EntryOf(const json &body, Entry *entry) const {
   json key = body;
   if (entry->main) key["ContractNo"] = "0000";
   entry->contract = m_market.Find(ContractKey(key));
+  if (entry->contract != nullptr || entry->main) return entry->contract != nullptr;
+  // The program names the contract by its code ("m2709"); the key wants its
+  // number, and the code must belong to the commodity named.
+  const std::string code = TextMember(body, "ContractNo");
+  for (const Contract &contract : m_market.Contracts()) {
+    if (contract.code != code) continue;
+    key["ContractNo"] = contract.no;
+    entry->contract = m_market.Find(ContractKey(key));
+    break;
+  }
   return entry->contract != nullptr;
 }
 
