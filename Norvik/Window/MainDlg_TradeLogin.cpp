@@ -7,6 +7,7 @@
 // shown while logged in, and only a hidden pane without a login runs the
 // trade login dialog.
 #include "Common/AppEvents.h"
+#include "Common/TradeTCPApi.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpEntity.h"
@@ -55,7 +56,9 @@ void CMainDlg::SubscribeTradeLink() {
 }
 
 void CMainDlg::UnsubscribeTradeLink() {
-  SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
+  SOUI::SNotifyCenter *centre = SOUI::SNotifyCenter::getSingletonPtr();
+  if (centre == nullptr) return;
+  SOUI::SNotifyCenter &center = *centre;
   center.unsubscribeEvent(EventFrontConnected::EventID,
                           SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeFrontConnected, this));
   center.unsubscribeEvent(EventFrontDisconnected::EventID, SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(
@@ -82,7 +85,12 @@ bool CMainDlg::OnTradeButton(SOUI::EventArgs *) {
   // While the dialog runs, the trade link's events are its own.
   UnsubscribeTradeLink();
   CTransLoginDlg login;
-  if (login.DoModal(GetHwnd()) != IDOK) return true;
+  if (login.DoModal(GetHwnd()) != IDOK) {
+    // A link the dialog started must not log in behind a window that shows
+    // no login: closed before its authentication, the session ends.
+    if (CTradeTCPApi *session = CTradeTCPApi::getSingletonPtr()) session->Disconnect();
+    return true;
+  }
   SubscribeTradeLink();
   OpenTradeSession();
   return true;

@@ -178,6 +178,30 @@ TEST_F(HostTest, DoModalOnACreatedDialogDoesNotInitialiseTwice) {
   EXPECT_EQ(dlg.initCount, 1);
 }
 
+// DoModal centres the dialog on the window it runs over, also one created
+// (and placed at the origin) before: an owner away from the origin shows
+// the difference.
+TEST_F(HostTest, DoModalCentresTheDialogOnItsOwnerWhoeverCreatedIt) {
+  SHostWnd owner(L"LAYOUT:XML_INPUT");
+  ASSERT_NE(owner.Create(nullptr, 100, 100, 0, 0), nullptr);  // 300 x 200
+  CRect placed;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    placed = d->GetWindowRect();
+    d->EndDialog(IDOK);
+  });
+  for (bool createdBefore : {false, true}) {
+    SCOPED_TRACE(createdBefore);
+    placed = CRect();
+    TestDialog dlg;
+    if (createdBefore) {
+      ASSERT_NE(dlg.Create(nullptr), nullptr);
+      dlg.SendMessage(WM_INITDIALOG);
+    }
+    dlg.DoModal(owner.GetHwnd());
+    EXPECT_TRUE(placed.EqualRect(CRect(150, 140, 350, 260)));
+  }
+}
+
 TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
   auto count = [](const SWindow &root) {
     int n = 0;
