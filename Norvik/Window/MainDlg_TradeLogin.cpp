@@ -72,15 +72,14 @@ bool CMainDlg::OnTradeButton(SOUI::EventArgs *) {
   auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   if (split == nullptr || split->GetPane(kTradePane) == nullptr) return false;
   const bool loggedIn = CUserInfo::GetInstance()->GetLoginState() != 0;
-  SOUI::SWindow *quotation = FindChildByName(L"lay_quotation");
   if (split->IsPaneVisible(kTradePane)) {
     split->HidePane(kTradePane);
-    if (quotation != nullptr) quotation->SetAttribute(L"pos", loggedIn ? kQuotationAboveStatus : kQuotationFull);
+    PlaceChartArea(loggedIn ? kQuotationAboveStatus : kQuotationFull, loggedIn);
     return true;
   }
   if (loggedIn) {
     split->ShowPane(kTradePane);
-    if (quotation != nullptr) quotation->SetAttribute(L"pos", kQuotationFull);
+    PlaceChartArea(kQuotationFull, false);
     return true;
   }
   // While the dialog runs, the trade link's events are its own.
@@ -115,6 +114,7 @@ void CMainDlg::OpenTradeSession() {
   user->SetLoginState(2);
   if (auto *pages = FindChildByName2<SOUI::STabCtrl>(L"tab_login")) pages->SetCurSel(kTradingPage);
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->ShowPane(kTradePane);
+  PlaceChartArea(kQuotationFull, false);
 
   // One running copy per broker and account: the trade login dialog refuses
   // an account while this name is held.
