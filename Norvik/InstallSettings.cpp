@@ -3,6 +3,7 @@
 #include "Utils/Encoding.h"
 #include "Utils/HttpSettings.h"
 #include "Utils/SysUtils.h"
+#include "Utils/UpdateService.h"
 
 #include <windows.h>
 
@@ -33,6 +34,8 @@ const std::vector<SettingKey> &Keys() {
       {"EnvelopePublicKey", true, [](const Json &v) { SetEnvelopePublicKey(v.get<std::string>()); }},
       {"MarketDataAddress", true, [](const Json &v) { SetMarketDataAddress(Utf8ToWide(v.get<std::string>())); }},
       {"ManagementAddress", true, [](const Json &v) { SetManagementAddress(Utf8ToWide(v.get<std::string>())); }},
+      {"UpdateServiceAddress", true,
+       [](const Json &v) { SetUpdateServiceAddress(Utf8ToWide(v.get<std::string>())); }},
       {"HttpTimeLimitMs", false, [](const Json &v) { SetHttpTimeLimit(v.get<long>()); }},
       {"HttpTrustFile", true, [](const Json &v) { SetHttpTrustFile(v.get<std::string>()); }},
       {"LookupHost", true, [](const Json &v) { SetLookupHost(v.get<std::string>()); }},

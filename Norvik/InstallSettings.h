@@ -1,5 +1,5 @@
 // The installation settings: what differs between one installation and the
-// next (where the market-data and management services are, the REST
+// next (where the market-data, management and update services are, the REST
 // envelope's application id and public key, the REST time limit and trusted
 // authorities, the address-lookup host and the system code page), read at
 // start-up from one JSON file beside the program, "Installation.json":
@@ -7,6 +7,7 @@
 //   {"EnvelopeAppId": "...", "EnvelopePublicKey": "-----BEGIN PUBLIC KEY-----...",
 //    "MarketDataAddress": "http://127.0.0.1:60001",
 //    "ManagementAddress": "http://127.0.0.1:20190/v1/software/get/update",
+//    "UpdateServiceAddress": "http://127.0.0.1:8002",
 //    "HttpTimeLimitMs": 30000, "HttpTrustFile": "/etc/ssl/certs/ca-certificates.crt",
 //    "LookupHost": "localhost", "SystemCodePage": 936}
 //

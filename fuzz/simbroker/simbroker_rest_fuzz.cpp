@@ -35,7 +35,7 @@ struct Broker {
     const std::string captcha = Body(trade, "/v1/verifycode/new", "{}")["data"];
     token = Body(trade, "/v1/user/login",
                  nlohmann::json{{"Account", "sim001"}, {"Password", "123456"}, {"CaptchaId", captcha},
-                                {"Captcha", std::string(simbroker::kCaptchaAnswer)}}
+                                {"Captcha", backEnd.CaptchaCode(captcha)}}
                      .dump())["data"]["Token"];
   }
   peers::PeerReply Answer(peers::HttpPeer &server, const std::string &path, const std::string &body) const {

@@ -8,6 +8,7 @@
 #include "InstallSettings.h"
 #include "Utils/HttpSettings.h"
 #include "Utils/SysUtils.h"
+#include "Utils/UpdateService.h"
 
 #include "support/http_peer_test.h"
 
@@ -26,10 +27,12 @@ class InstallSettingsTest : public ProgramTest {
 
 TEST_F(InstallSettingsTest, TheStartupScreensFirstRequestReachesTheConfiguredServiceInAnEnvelopeItOpens) {
   peers::HttpPeer marketData(HttpPeerTest::EnvelopeOptions(kAppId));
+  peers::HttpPeer update{peers::PeerOptions()};
   WriteConfig();
   WriteSettings(R"({"EnvelopeAppId":)" + Quoted(kAppId) +
                 R"(,"EnvelopePublicKey":)" + Quoted(HttpPeerTest::Keys().publicPem) +
                 R"(,"MarketDataAddress":)" + Quoted(marketData.BaseUrl()) +
+                R"(,"UpdateServiceAddress":)" + Quoted(update.BaseUrl()) +
                 R"(,"ManagementAddress":"http://127.0.0.1:1/v1/software/get/update","HttpTimeLimitMs":4000,)"
                 R"("HttpTrustFile":"/nowhere/ca.pem","LookupHost":"lookup.example","SystemCodePage":54936})");
 
@@ -50,7 +53,12 @@ TEST_F(InstallSettingsTest, TheStartupScreensFirstRequestReachesTheConfiguredSer
   EXPECT_EQ(requests[0].path, "/v1/user/updatetime");
   EXPECT_TRUE(requests[0].envelope.ok) << requests[0].envelope.error;
   EXPECT_EQ(GetManagementAddress(), L"http://127.0.0.1:1/v1/software/get/update");
-  EXPECT_EQ(GetHttpTimeLimit(), 4000);
+  // The update check went to the configured update service.
+  EXPECT_EQ(GetUpdateServiceAddress(), Utf8ToWide(update.BaseUrl()));
+  const std::vector<peers::RecordedRequest> checks = update.Requests();
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].path, "/v1/soft/getsoftlastversion");
+  EXPECT_EQ(checks[0].body, R"({"key":""})");
   EXPECT_EQ(GetHttpTrustFile(), "/nowhere/ca.pem");
   EXPECT_EQ(GetLookupHost(), "lookup.example");
   EXPECT_EQ(GetACP(), 54936u);

@@ -51,9 +51,9 @@ constexpr auto kStepLimit = 120s;
 // The broker's market runs a simulated minute a second: it opens a few
 // seconds after the start and its prices move between quote pushes.
 constexpr double kBrokerTimeScale = 60;
+constexpr int kBrokerStart = 8 * 60 + 55;  // the pre-open, five minutes before the day session
 constexpr wchar_t kAccount[] = L"sim001";
 constexpr wchar_t kPassword[] = L"123456";
-constexpr wchar_t kCaptchaAnswer[] = L"8888";  // what the broker's captcha picture says
 
 // One step of the run: what it waits for, then the input it posts.
 struct Step {
@@ -167,7 +167,7 @@ class TradingRunTest : public ProgramTest {
     ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
-    m_broker.reset(StartBroker(m_folder.File("keys"), 1, kBrokerTimeScale));
+    m_broker.reset(StartBroker(m_folder.File("keys"), 1, kBrokerTimeScale, kBrokerStart));
     ASSERT_NE(m_broker, nullptr);
     const simbroker::BrokerKeys &keys = m_broker->Keys();
     WriteSettings(nlohmann::json{
@@ -329,6 +329,7 @@ class TradingRunTest : public ProgramTest {
 
 TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
   std::wstring boardContract;
+  std::wstring captcha;
   auto login = [this] { return dynamic_cast<CTransLoginDlg *>(m_modal); };
   std::vector<Step> steps = {
       {"the start-up screen hands over to the main window", [&] { return m_main != nullptr && m_main->IsVisible(); },
@@ -352,14 +353,16 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
       {"the trade login with its captcha",
        [&] { return login() != nullptr && Shown(login(), L"img_verify") && !TextOf(login(), L"edt_verifyid").empty(); },
        [&] {
+         // What the picture shows, as the user reads it off.
+         captcha = Utf8ToWide(m_broker->CaptchaCode(WideToUtf8(TextOf(login(), L"edt_verifyid"))));
          Type(login(), L"cbx_account", kAccount);
          Type(login(), L"edt_passwd", kPassword);
-         Type(login(), L"edt_code", kCaptchaAnswer);
+         Type(login(), L"edt_code", captcha);
        }},
       {"the account, password and captcha typed",
        [&] {
          return login() != nullptr && TextOf(login(), L"cbx_account") == kAccount &&
-                TextOf(login(), L"edt_passwd") == kPassword && TextOf(login(), L"edt_code") == kCaptchaAnswer;
+                TextOf(login(), L"edt_passwd") == kPassword && !captcha.empty() && TextOf(login(), L"edt_code") == captcha;
        },
        [&] { Click(login(), L"btn_login"); }},
       {"logged in, the quick board priced",

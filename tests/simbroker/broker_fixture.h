@@ -25,15 +25,14 @@ namespace simbroker_test {
 
 using nlohmann::json;
 
-inline constexpr wchar_t kCaptcha[] = L"8888";  // the broker's captcha answer
-
 class BrokerTest : public HttpPeerTest {
  protected:
   static void SetUpTestSuite() {
     HttpPeerTest::SetUpTestSuite();
     s_state = new ScratchFolder("norvik-simbroker-test");
-    // Ten simulated minutes a second: resting orders fill within seconds.
-    s_broker = StartBroker(s_state->Path() + "keys", 11, 600);
+    // A simulated minute a second from 13:30, when every contract trades
+    // for an hour and a half on end: resting orders fill within seconds.
+    s_broker = StartBroker(s_state->Path() + "keys", 11, 60, 13 * 60 + 30);
     ASSERT_NE(s_broker, nullptr);
   }
   static void TearDownTestSuite() {
@@ -47,13 +46,16 @@ class BrokerTest : public HttpPeerTest {
                 s_broker->Keys().appId, s_broker->Keys().publicPem);
   }
 
-  // Logs in through a fresh captcha; the token, or empty with the reply's
-  // code in `*code`.
-  static std::wstring Login(const std::wstring &account, const std::wstring &password, const std::wstring &captcha,
-                            int *code) {
+  // Logs in through a fresh captcha, answered with what its picture shows
+  // unless `captcha` is given; the token, or empty with the reply's code in
+  // `*code`.
+  static std::wstring Login(const std::wstring &account, const std::wstring &password, int *code,
+                            const wchar_t *captcha = nullptr) {
     const json id = Call(VerifyCodeNew);
     const std::string captchaId = id.value("data", "");
-    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()), captcha,
+    const std::string shown = s_broker->CaptchaCode(captchaId);
+    const json reply = Call(UserLogin, {account, password, std::wstring(captchaId.begin(), captchaId.end()),
+                                        captcha != nullptr ? captcha : std::wstring(shown.begin(), shown.end()),
                                         L"00-11-22-33-44-55", L"127.0.0.1"});
     *code = reply.value("code", -1);
     if (*code != 0) return L"";

@@ -13,6 +13,7 @@
 
 #include "AccountTerms.h"
 #include "Broker.h"
+#include "Window/MAccounts/AccountRows.h"
 #include "Replies.h"
 #include "start_broker.h"
 #include "support/scratch_folder.h"
@@ -603,6 +604,101 @@ TEST_F(CtpFrontTest, PasswordUpdateNeedsTheCurrentPasswordOfTheSessionsAccount) 
   second->Release();
 
   EXPECT_EQ(update("sim002", "abcdef", "123456").info.ErrorID, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A second session of its own, logged in to `account`.
+struct SecondSession {
+  explicit SecondSession(const std::string &address, const std::string &account) {
+    api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+    api->RegisterSpi(&spi);
+    api->Init();
+    std::string front = address;
+    api->RegisterFront(front.data());
+    EXPECT_TRUE(spi.WaitForCount("OnFrontConnected", 1));
+    CThostFtdcReqAuthenticateField authenticate{};
+    api->ReqAuthenticate(&authenticate, 1);
+    EXPECT_TRUE(spi.WaitForCount("OnRspAuthenticate", 1));
+    CThostFtdcReqUserLoginField request{};
+    SetText(request.UserID, account);
+    SetText(request.Password, "123456");
+    api->ReqUserLogin(&request, 2);
+    EXPECT_TRUE(spi.WaitForCount("OnRspUserLogin", 1));
+    for (const SpiCall &c : spi.calls()) {
+      if (c.name == "OnRspUserLogin") login = FieldOf<CThostFtdcRspUserLoginField>(c);
+    }
+  }
+  ~SecondSession() { api->Release(); }
+
+  RecordingSpi spi;
+  CThostFtdcTraderApi *api = nullptr;
+  CThostFtdcRspUserLoginField login{};
+};
+
+// The order pushes a session heard of the order with `ref` from `session`.
+std::vector<CThostFtdcOrderField> OrdersOf(const RecordingSpi &spi, int session, const char *ref) {
+  std::vector<CThostFtdcOrderField> out;
+  for (const SpiCall &c : spi.calls()) {
+    if (c.name != "OnRtnOrder") continue;
+    const auto order = FieldOf<CThostFtdcOrderField>(c);
+    if (order.SessionID == session && std::strcmp(order.OrderRef, ref) == 0) out.push_back(order);
+  }
+  return out;
+}
+
+// Two sessions of one account hear every order of it, each order with the
+// front, session and reference of the session that placed it, its time
+// condition, and the limit price it was sent with.
+TEST_F(CtpFrontTest, EachOrderCarriesTheIdentityOfTheSessionThatPlacedIt) {
+  LogIn("sim001");
+  SpiCall loginCall;
+  for (const SpiCall &c : m_spi.calls()) {
+    if (c.name == "OnRspUserLogin") loginCall = c;
+  }
+  const auto first = FieldOf<CThostFtdcRspUserLoginField>(loginCall);
+  SecondSession second(s_broker->CtpAddress(), "sim001");
+  EXPECT_EQ(second.login.FrontID, first.FrontID);
+  ASSERT_NE(second.login.SessionID, first.SessionID);
+  ASSERT_NE(first.SessionID, 0);
+
+  // The same reference from both sessions: a market order sent with a
+  // limit price and "immediate or cancel", and a resting limit order.
+  CThostFtdcInputOrderField market = Order(AContract().code, '1', 1234, 1, "11");
+  market.TimeCondition = '1';
+  ASSERT_EQ(m_api->ReqOrderInsert(&market, 30), 0);
+  CThostFtdcInputOrderField resting = Order(AContract().code, '2', PriceAt(0.5), 1, "11");
+  ASSERT_EQ(second.api->ReqOrderInsert(&resting, 31), 0);
+
+  for (const RecordingSpi *spi : {&m_spi, &second.spi}) {
+    ASSERT_TRUE(spi->WaitFor([&] {
+      return !OrdersOf(*spi, first.SessionID, "11").empty() && !OrdersOf(*spi, second.login.SessionID, "11").empty();
+    }));
+    const CThostFtdcOrderField mine = OrdersOf(*spi, first.SessionID, "11").back();
+    EXPECT_EQ(mine.FrontID, first.FrontID);
+    EXPECT_EQ(mine.OrderPriceType, '1');
+    EXPECT_EQ(mine.TimeCondition, '1');
+    EXPECT_EQ(mine.LimitPrice, 1234) << "the price it was sent with, not the fill's";
+    const CThostFtdcOrderField theirs = OrdersOf(*spi, second.login.SessionID, "11").back();
+    EXPECT_EQ(theirs.FrontID, second.login.FrontID);
+    EXPECT_EQ(theirs.TimeCondition, '3');
+    EXPECT_EQ(theirs.LimitPrice, PriceAt(0.5));
+    EXPECT_STRNE(mine.OrderSysID, theirs.OrderSysID);
+    // The program's reader of the follower lists takes the insert time.
+    EXPECT_NE(FollowLocalTime(mine.InsertDate, mine.InsertTime), 0) << mine.InsertDate << " " << mine.InsertTime;
+  }
+  // The fill carries the reference, and its time reads as the order's does.
+  ASSERT_TRUE(m_spi.WaitForCount("OnRtnTrade", 1));
+  CThostFtdcTradeField trade{};
+  for (const SpiCall &c : m_spi.calls()) {
+    if (c.name == "OnRtnTrade") trade = FieldOf<CThostFtdcTradeField>(c);
+  }
+  EXPECT_STREQ(trade.OrderRef, "11");
+  EXPECT_NE(FollowLocalTime(trade.TradeDate, trade.TradeTime), 0) << trade.TradeDate << " " << trade.TradeTime;
+  EXPECT_GT(trade.Price, 0);
+  EXPECT_NE(trade.Price, 1234);
 }
 
 }  // namespace

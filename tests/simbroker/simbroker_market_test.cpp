@@ -1,8 +1,12 @@
 // The simulated market on its own: catalogue, keys, and the bars it makes.
+#include "BrokerOptions.h"
 #include "Market.h"
+#include "SimClock.h"
+#include "Snapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -138,6 +142,190 @@ TEST(SimMarketTest, TradingDayEndsAtTheDaySessionsCloseOfATradingDay) {
       {"month end", At(31, 16, 0), At(32, 15, 0)},  // 1 April
   };
   for (const Case &c : cases) EXPECT_EQ(simbroker::TradingDayEnd(c.t), c.end) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// Outside its sessions a contract's quotes stand where its last session
+// left them; inside they move.
+TEST(SimMarketTest, QuotesStandStillOutsideTheSessions) {
+  const Market market(2, At(2, 8, 0));
+  const simbroker::Contract &index = *market.Find("CFFEX,F,IF,0000");  // 09:30 to 11:30, 13:00 to 15:00
+  const simbroker::Commodity &m = market.CommodityOf(index);
+  struct Case {
+    const char *name;
+    time_t from, to;
+    time_t standsAt;
+  } still[] = {
+      {"Monday's pre-open", At(2, 8, 55), At(2, 9, 29) + 59, At(2, 15, 0) - 1 - 3 * 86400},  // Friday's close
+      {"the lunch break", At(2, 11, 30), At(2, 12, 59) + 59, At(2, 11, 30) - 1},
+      {"the evening", At(2, 15, 0), At(2, 23, 59), At(2, 15, 0) - 1},
+  };
+  for (const Case &c : still) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(market.IsTrading(m, c.from));
+    EXPECT_EQ(market.LastTradedSecond(m, c.from), c.standsAt);
+    EXPECT_EQ(market.LastTradedSecond(m, c.to), c.standsAt);
+    const simbroker::Snapshot a = simbroker::SnapshotOf(market, index, c.from);
+    const simbroker::Snapshot b = simbroker::SnapshotOf(market, index, c.to);
+    EXPECT_EQ(a.last, b.last);
+    EXPECT_EQ(a.bids[0].price, b.bids[0].price);
+    EXPECT_EQ(a.volume, b.volume);
+    EXPECT_EQ(market.QuotedPrice(index, c.to), market.LastPrice(index, c.standsAt));
+    EXPECT_EQ(market.MarkPrice(index, c.to), market.PriceAt(index, c.standsAt));
+  }
+  std::set<double> moving;
+  for (time_t t = At(2, 9, 30); t < At(2, 10, 30); t += 60) moving.insert(simbroker::SnapshotOf(market, index, t).last);
+  EXPECT_GT(moving.size(), 5u);
+  EXPECT_EQ(market.LastTradedSecond(m, At(2, 9, 45) + 7), At(2, 9, 45) + 7);
+}
+
+TEST(SimBrokerOptionsTest, StartTimeIsHoursAndMinutes) {
+  struct Case {
+    const char *text;
+    bool ok;
+    int minute;
+  } cases[] = {{"09:35", true, 9 * 60 + 35}, {"08:55", true, 8 * 60 + 55}, {"00:00", true, 0},
+               {"23:59", true, 23 * 60 + 59}, {"24:00", false, 0},        {"9:35", false, 0},
+               {"09:60", false, 0},           {"0935", false, 0},         {"09:35x", false, 0}};
+  for (const Case &c : cases) {
+    simbroker::BrokerOptions options;
+    bool help = false;
+    std::string error;
+    const char *argv[] = {"--start-time", c.text};
+    EXPECT_EQ(simbroker::ParseOptions(2, argv, &options, &help, &error), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(options.startMinute, c.minute) << c.text;
+    }
+  }
+  EXPECT_EQ(simbroker::BrokerOptions().startMinute, 9 * 60 + 35);
+  // The default start is a weekday morning with every session open.
+  const Market market(3, simbroker::ClockStart(3));
+  for (const auto &c : market.Commodities()) EXPECT_TRUE(market.IsTrading(c, simbroker::ClockStart(3))) << c.no;
+}
+
+}  // namespace
+
+namespace {
+
+// The day's bar is the aggregate of its minutes, whatever period reads them.
+TEST(SimMarketTest, ADaysBarIsTheAggregateOfItsMinutes) {
+  const time_t now = At(6, 16, 0);  // Friday, after the day session
+  const Market market(9, At(2, 9, 35));
+  for (const char *key : {"SHFE,F,cu,0000", "CFFEX,F,IF,0000", "DCE,F,m,0000"}) {
+    SCOPED_TRACE(key);
+    const simbroker::Contract &c = *market.Find(key);
+    const std::vector<Bar> days = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);
+    ASSERT_EQ(days.size(), 1u);
+    const Bar &day = days[0];
+    EXPECT_EQ(day.start, At(6, 0, 0));
+    std::vector<Bar> minutes = market.Bars(c, {PeriodUnit::kMinute, 1}, 0, now, 1440);
+    minutes.erase(std::remove_if(minutes.begin(), minutes.end(), [&](const Bar &b) { return b.start < day.start; }),
+                  minutes.end());
+    ASSERT_FALSE(minutes.empty());
+    double high = minutes[0].high, low = minutes[0].low;
+    int64_t volume = 0;
+    for (const Bar &m : minutes) {
+      high = std::max(high, m.high);
+      low = std::min(low, m.low);
+      volume += m.volume;
+    }
+    EXPECT_EQ(day.open, minutes.front().open);
+    EXPECT_EQ(day.close, minutes.back().close);
+    EXPECT_EQ(day.high, high);
+    EXPECT_EQ(day.low, low);
+    EXPECT_NEAR(static_cast<double>(day.volume), static_cast<double>(volume), static_cast<double>(minutes.size()));
+    // The time-sharing minutes are the same minutes.
+    const std::vector<Bar> points = market.TimeSharing(c, now);
+    ASSERT_EQ(points.size(), minutes.size());
+    EXPECT_EQ(points.back().close, day.close);
+    // And a live quote ends where the last minute closed.
+    EXPECT_EQ(market.MarkPrice(c, now), day.close);
+  }
+}
+
+// Three years of daily closes look like a market: they wander without
+// repeating, their daily moves have a believable size and no pattern, and
+// they stay in a believable range.
+TEST(SimMarketTest, TheDailyPathIsAWalkNotAWave) {
+  const time_t now = At(6, 16, 0);
+  const Market market(1, At(2, 9, 35));
+  for (const auto &c : market.Contracts()) {
+    if (!c.main) continue;
+    SCOPED_TRACE(c.code);
+    const std::vector<Bar> days = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 700);
+    ASSERT_GE(days.size(), 650u);
+    std::vector<double> moves;
+    for (size_t i = 1; i < days.size(); ++i) moves.push_back(std::log(days[i].close / days[i - 1].close));
+    double mean = 0, var = 0;
+    for (double m : moves) mean += m / moves.size();
+    for (double m : moves) var += (m - mean) * (m - mean) / moves.size();
+    const double sd = std::sqrt(var);
+    EXPECT_GT(sd, 0.004);
+    EXPECT_LT(sd, 0.04);
+    // No lag up to three months repeats the moves (a wave would).
+    for (size_t lag = 1; lag <= 60; ++lag) {
+      double cov = 0;
+      for (size_t i = lag; i < moves.size(); ++i) cov += (moves[i] - mean) * (moves[i - lag] - mean);
+      EXPECT_LT(std::fabs(cov / (moves.size() - lag) / var), 0.2) << "lag " << lag;
+    }
+    const double centre = market.CommodityOf(c).basePrice;
+    for (const Bar &d : days) {
+      EXPECT_GT(d.low, centre * 0.4);
+      EXPECT_LT(d.high, centre * 2.5);
+    }
+  }
+}
+
+// Volume follows the size of the move and gathers at the open and the close
+// of a session.
+TEST(SimMarketTest, VolumeRisesWithTheMoveAndAtTheOpenAndClose) {
+  const Market market(4, At(2, 9, 35));
+  const simbroker::Contract &c = *market.Find("CZCE,F,SR,0000");
+  double edge = 0, middle = 0, bigMoves = 0, smallMoves = 0;
+  int edges = 0, middles = 0, bigs = 0, smalls = 0;
+  for (int day = 2; day <= 6; ++day) {
+    // The afternoon session, 13:30 to 15:00.
+    const std::vector<Bar> minutes = market.Bars(c, {PeriodUnit::kMinute, 1}, At(day, 15, 0), At(day, 15, 0), 90);
+    ASSERT_EQ(minutes.size(), 90u);
+    std::vector<double> sizes;
+    for (const Bar &m : minutes) sizes.push_back(std::fabs(m.close - m.open));
+    std::vector<double> sorted = sizes;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (size_t i = 0; i < minutes.size(); ++i) {
+      const double v = static_cast<double>(minutes[i].volume);
+      if (i < 3 || i + 3 >= minutes.size()) {
+        edge += v;
+        ++edges;
+      } else if (i > 20 && i < 70) {
+        middle += v;
+        ++middles;
+        if (sizes[i] > median) {
+          bigMoves += v;
+          ++bigs;
+        } else {
+          smallMoves += v;
+          ++smalls;
+        }
+      }
+    }
+  }
+  EXPECT_GT(edge / edges, 1.5 * middle / middles);
+  EXPECT_GT(bigMoves / bigs, smallMoves / smalls);
+}
+
+// The market is the seed's: where the clock starts that day changes nothing.
+TEST(SimMarketTest, TheSeedAloneFixesTheMarket) {
+  const Market early(6, simbroker::ClockStart(6, 8 * 60 + 55)), late(6, simbroker::ClockStart(6, 13 * 60));
+  const simbroker::Contract &a = early.Contracts()[4], &b = late.Contracts()[4];
+  for (time_t t = At(3, 9, 0); t < At(3, 15, 0); t += 7 * 60 + 13) {
+    EXPECT_EQ(early.LastPrice(a, t), late.LastPrice(b, t));
+  }
+  EXPECT_EQ(early.Bars(a, {PeriodUnit::kDay, 1}, 0, At(3, 15, 0), 300).back().volume,
+            late.Bars(b, {PeriodUnit::kDay, 1}, 0, At(3, 15, 0), 300).back().volume);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // norvik-simbroker as a program: options, where it listens, the keys it
 // keeps between runs, and a clean stop on SIGTERM and SIGINT.
 #include "Utils/HttpEntity.h"
+#include "Utils/HttpEnvelope.h"
 #include "Utils/HttpRequestDispatch.h"
 #include "Utils/HttpRequestId.h"
+#include "Utils/UpdateService.h"
+#include "Utils/WininetHttp.h"
 
 #include "peers/TcpPeer.h"
 #include "support/http_peer_test.h"
@@ -11,9 +14,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -95,7 +101,8 @@ class SimBrokerProgramTest : public HttpPeerTest {
  protected:
   std::vector<std::string> Args() const {
     return {"--environment-port", "0", "--trade-port", "0", "--push-port", "0", "--quote-port", "0",
-            "--ctp-port", "0", "--market-port", "0", "--state-folder", m_state.Path() + "s"};
+            "--ctp-port", "0", "--market-port", "0", "--update-port", "0", "--management-port", "0",
+            "--state-folder", m_state.Path() + "s"};
   }
   ScratchFolder m_state{"norvik-simbroker-program"};
 };
@@ -124,7 +131,8 @@ TEST_F(SimBrokerProgramTest, ServesUntilTermAndKeepsItsKeysForTheNextRun) {
 
 TEST_F(SimBrokerProgramTest, RefusesBadOptions) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed"}, {"--seed", "x"}, {"--market-port", "70000"}, {"--time-scale", "0"}, {"--frobnicate", "1"}};
+      {"--seed"}, {"--seed", "x"}, {"--market-port", "70000"}, {"--time-scale", "0"}, {"--frobnicate", "1"},
+      {"--start-time", "25:00"}, {"--update-port", "-1"}};
   for (const auto &args : bad) {
     BrokerProcess broker(args);
     EXPECT_EQ(broker.Wait(), 2) << args[0];
@@ -132,7 +140,8 @@ TEST_F(SimBrokerProgramTest, RefusesBadOptions) {
   // A port that is taken ends the program with a message, not a crash.
   peers::ClosedPort taken;
   BrokerProcess busy({"--environment-port", "0", "--trade-port", "0", "--push-port", "0", "--quote-port", "0",
-                      "--ctp-port", "0", "--market-port", std::to_string(taken.Port()), "--state-folder",
+                      "--ctp-port", "0", "--update-port", "0", "--management-port", "0", "--market-port",
+                      std::to_string(taken.Port()), "--state-folder",
                       m_state.Path() + "s"});
   EXPECT_EQ(busy.Wait(), 1);
 
@@ -141,6 +150,86 @@ TEST_F(SimBrokerProgramTest, RefusesBadOptions) {
   ASSERT_TRUE(help.ReadLine(&line));
   EXPECT_NE(line.find("usage"), std::string::npos);
   EXPECT_EQ(help.Wait(), 0);
+}
+
+// A state folder that others may write is refused, not changed; a missing
+// one is made for the owner alone, and one of the owner's keeps its mode.
+TEST_F(SimBrokerProgramTest, TheStateFolderIsTheOwnersOrRefused) {
+  struct Case {
+    const char *name;
+    mode_t mode;  // 0: missing
+    int exit;
+    mode_t after;
+  } cases[] = {{"missing", 0, 0, 0700}, {"shared", 0777, 1, 0777}, {"group-writable", 0770, 1, 0770},
+               {"the owner's, readable by all", 0755, 0, 0755}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = m_state.Path() + "state-" + std::to_string(c.mode) + "/inner";
+    if (c.mode != 0) {
+      ASSERT_EQ(mkdir((m_state.Path() + "state-" + std::to_string(c.mode)).c_str(), 0700), 0);
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+    }
+    std::vector<std::string> args = Args();
+    args.back() = folder;
+    BrokerProcess broker(args);
+    if (c.exit == 0) {
+      EXPECT_FALSE(broker.UrlOf("environment service").empty());
+      EXPECT_EQ(broker.Stop(SIGTERM), 0);
+    } else {
+      EXPECT_EQ(broker.Wait(), c.exit);
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+  }
+}
+
+// The update check and request 53 find their services: no update by
+// default, a newer version with an installer whose digest matches when the
+// broker offers one.
+TEST_F(SimBrokerProgramTest, TheUpdateServicesAnswerTheUpdateCheckAndTheManagementRequest) {
+  for (const bool offer : {false, true}) {
+    SCOPED_TRACE(offer ? "offered" : "not offered");
+    std::vector<std::string> args = Args();
+    if (offer) args.push_back("--offer-update");
+    BrokerProcess broker(args);
+    const std::string update = broker.UrlOf("update service");
+    const std::string management = broker.UrlOf("management service");
+    ASSERT_FALSE(update.empty());
+    ASSERT_FALSE(management.empty());
+    SetUpdateServiceAddress(Utf8ToWide(update));
+    SetManagementAddress(Utf8ToWide(management));
+
+    const UpdateInfo info = QueryLatestVersion(L"norvik");
+    CTemplateHttpEntity platform;
+    platform.SetParam1(L"1");
+    std::unique_ptr<HttpResult> reply(CallRequest(SoftwareUpdate, &platform));
+    ASSERT_NE(reply, nullptr);
+    const json managed = json::parse(reply->Body, nullptr, false);
+    ASSERT_EQ(managed.value("code", -1), 0) << reply->Body;
+    EXPECT_EQ(managed["data"]["Platform"], 1);
+    if (!offer) {
+      EXPECT_EQ(info.version, L"");
+      EXPECT_EQ(managed["data"]["Version"], "");
+    } else {
+      EXPECT_EQ(info.version, L"2.0.0");
+      EXPECT_FALSE(info.isForce);
+      EXPECT_FALSE(info.remark.empty());
+      EXPECT_EQ(managed["data"]["Version"], "2.0.0");
+      EXPECT_EQ(Utf8ToWide(managed["data"]["Url"].get<std::string>()), info.url);
+      // The installer downloads whole and matches its digest; it is not
+      // started, since it did not come over https.
+      const std::wstring file = Utf8ToWide(m_state.Path() + "setup.sh");
+      CWininetHttp http;
+      ASSERT_TRUE(http.DownloadToFile(info.url.c_str(), file.c_str())) << http.GetErrorCode();
+      std::string digest = Md5ToHex(ReadFile(m_state.Path() + "setup.sh"));
+      std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_EQ(Utf8ToWide(digest), info.md5);
+      EXPECT_FALSE(MayStartInstaller(info.url, file, info.md5));
+    }
+    EXPECT_EQ(broker.Stop(SIGTERM), 0);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The broker's environment and market-data services in process, on
 // ephemeral ports, through Norvik's own REST request builders.
 #include "Broker.h"
+#include "CaptchaPicture.h"
 #include "MarketDataService.h"
 #include "Replies.h"
+#include "Snapshot.h"
 
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestDispatch.h"
@@ -11,10 +13,12 @@
 
 #include "broker_fixture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -22,7 +26,6 @@ namespace {
 
 using nlohmann::json;
 
-using simbroker_test::kCaptcha;
 
 class SimBrokerRestTest : public simbroker_test::BrokerTest {};
 
@@ -136,24 +139,131 @@ TEST_F(SimBrokerRestTest, BadRequestsGetErrorReplies) {
   EXPECT_EQ(CurlPost(s_broker->MarketDataUrl() + "/v1/no/such/path", "", "{}"), "");
 }
 
+// The pixels of a PNG, decoded by Cairo; an empty surface (0x0) when the
+// bytes are no PNG.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // RGB, row by row
+};
+Picture Decode(cairo_surface_t *surface) {
+  Picture picture;
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_t *rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(surface),
+                                                      cairo_image_surface_get_height(surface));
+    cairo_t *cr = cairo_create(rgb);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(rgb);
+    picture.width = cairo_image_surface_get_width(rgb);
+    picture.height = cairo_image_surface_get_height(rgb);
+    const unsigned char *data = cairo_image_surface_get_data(rgb);
+    const int stride = cairo_image_surface_get_stride(rgb);
+    for (int y = 0; y < picture.height; ++y) {
+      const auto *row = reinterpret_cast<const uint32_t *>(data + y * stride);
+      for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    cairo_surface_destroy(rgb);
+  }
+  cairo_surface_destroy(surface);
+  return picture;
+}
+Picture DecodeFile(const std::string &path) { return Decode(cairo_image_surface_create_from_png(path.c_str())); }
+Picture DecodeBytes(const std::string &png) {
+  struct Reader {
+    const std::string &bytes;
+    size_t at = 0;
+  } reader{png};
+  return Decode(cairo_image_surface_create_from_png_stream(
+      [](void *closure, unsigned char *data, unsigned int length) {
+        auto *r = static_cast<Reader *>(closure);
+        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes.data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader));
+}
+
+TEST_F(SimBrokerRestTest, TheCaptchaPictureShowsTheCodeTheLoginTakes) {
+  const std::string id = Call(VerifyCodeNew).value("data", "");
+  ASSERT_FALSE(id.empty());
+  const std::string code = s_broker->CaptchaCode(id);
+  ASSERT_EQ(code.size(), 4u);
+  EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
+
+  // The program fetches the picture into a file, as the trade login does.
+  CTemplateHttpEntity entity;
+  entity.SetParam1(Utf8ToWide(id).c_str());
+  std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, &entity));
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(result->Body, nullptr);
+  ASSERT_STRNE(result->Body, "") << "the picture was not downloaded";
+  const Picture shown = DecodeFile(result->Body);
+  EXPECT_GE(shown.width, 60);
+  EXPECT_GE(shown.height, 20);
+  // It is the broker's own drawing of this code, and no other code looks so.
+  const Picture drawn = DecodeBytes(simbroker::CaptchaPng(code));
+  ASSERT_EQ(drawn.width, shown.width);
+  EXPECT_TRUE(shown.pixels == drawn.pixels) << "the picture is not the code's";
+  std::string other = code;
+  other[0] = other[0] == '9' ? '0' : static_cast<char>(other[0] + 1);
+  EXPECT_FALSE(DecodeBytes(simbroker::CaptchaPng(other)).pixels == shown.pixels);
+  // Ink: the digits stand out of the ground.
+  std::set<uint32_t> colours(shown.pixels.begin(), shown.pixels.end());
+  EXPECT_GT(colours.size(), 10u);
+
+  // Another id shows a code of its own; an id never issued has no picture.
+  CTemplateHttpEntity unknown;
+  unknown.SetParam1(L"c999999");
+  std::unique_ptr<HttpResult> none(CallRequest(VerifyCodeGet, &unknown));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->Body == nullptr || DecodeFile(none->Body).width == 0);
+
+  // The code read off the picture logs in, once.
+  const json reply = Call(UserLogin, {L"sim001", L"123456", Utf8ToWide(id), Utf8ToWide(code), L"", L""});
+  EXPECT_EQ(reply.value("code", -1), 0) << reply;
+  EXPECT_EQ(Call(UserLogin, {L"sim001", L"123456", Utf8ToWide(id), Utf8ToWide(code), L"", L""}).value("code", -1),
+            simbroker::kWrongCaptcha);
+  EXPECT_EQ(s_broker->CaptchaCode(id), "");
+}
+
 TEST_F(SimBrokerRestTest, LoginNeedsTheCaptchaAndTheAccountsPassword) {
   int code = 0;
-  EXPECT_EQ(Login(L"sim001", L"wrong", kCaptcha, &code), L"");
+  EXPECT_EQ(Login(L"sim001", L"wrong", &code), L"");
   EXPECT_EQ(code, simbroker::kWrongPassword);
-  EXPECT_EQ(Login(L"nobody", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(Login(L"nobody", L"123456", &code), L"");
   EXPECT_EQ(code, simbroker::kWrongPassword);
-  EXPECT_EQ(Login(L"sim001", L"123456", L"0000", &code), L"");
+  EXPECT_EQ(Login(L"sim001", L"123456", &code, L"x"), L"");
   EXPECT_EQ(code, simbroker::kWrongCaptcha);
-  EXPECT_NE(Login(L"sim001", L"123456", kCaptcha, &code), L"");
+  EXPECT_NE(Login(L"sim001", L"123456", &code), L"");
   EXPECT_EQ(code, 0);
-  // A captcha id serves one login only.
-  const json reply = Call(UserLogin, {L"sim001", L"123456", L"c1", kCaptcha, L"", L""});
-  EXPECT_EQ(reply.value("code", -1), simbroker::kWrongCaptcha);
+  // A wrong answer spends the id as well.
+  const std::string id = Call(VerifyCodeNew).value("data", "");
+  const std::wstring right = Utf8ToWide(s_broker->CaptchaCode(id));
+  EXPECT_EQ(Call(UserLogin, {L"sim001", L"123456", Utf8ToWide(id), right == L"0000" ? L"1111" : L"0000", L"", L""})
+                .value("code", -1),
+            simbroker::kWrongCaptcha);
+  EXPECT_EQ(Call(UserLogin, {L"sim001", L"123456", Utf8ToWide(id), right, L"", L""}).value("code", -1),
+            simbroker::kWrongCaptcha);
+}
+
+// The moment of a "2026-03-02 13:30:05" text, local time.
+time_t TimeOf(const json &text) {
+  tm local{};
+  if (sscanf(text.get<std::string>().c_str(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday,
+             &local.tm_hour, &local.tm_min, &local.tm_sec) != 6) {
+    return 0;
+  }
+  local.tm_year -= 1900;
+  local.tm_mon -= 1;
+  local.tm_isdst = -1;
+  return mktime(&local);
 }
 
 TEST_F(SimBrokerRestTest, AMarketableLimitOrderFillsInPartsAndTheQueriesAgree) {
   int code = 0;
-  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim002", L"123456", &code);
   ASSERT_EQ(code, 0);
   const std::wstring contract = MainContract("SHFE,F,cu,0000");
   // Far above the market: it crosses at once, two lots a minute.
@@ -172,13 +282,20 @@ TEST_F(SimBrokerRestTest, AMarketableLimitOrderFillsInPartsAndTheQueriesAgree) {
   EXPECT_EQ(order["MatchQty"], 5);
   EXPECT_EQ(order["OrderState"], simbroker::kFilled);
 
+  // Each part at the book's ask of its moment: the limit is only a bound.
+  const simbroker::Market &market = s_broker->GetMarket();
+  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
   const json fills = Query(TodayFill, token);
   ASSERT_EQ(fills.value("code", -1), 0);
   int filled = 0;
+  double cost = 0;
   for (const json &f : fills["data"]) {
     EXPECT_EQ(f["OrderId"], orderId);
     EXPECT_LE(f["MatchQty"].get<int>(), 2) << "filled in parts";
     filled += f["MatchQty"].get<int>();
+    const double price = f["MatchPrice"];
+    EXPECT_EQ(price, simbroker::TouchOf(market, cu, TimeOf(f["MatchTime"])).ask) << f;
+    cost += price * f["MatchQty"].get<int>();
   }
   EXPECT_EQ(filled, 5);
   EXPECT_EQ(fills["data"].size(), 3u);
@@ -187,20 +304,68 @@ TEST_F(SimBrokerRestTest, AMarketableLimitOrderFillsInPartsAndTheQueriesAgree) {
   ASSERT_EQ(positions["data"].size(), 1u);
   EXPECT_EQ(positions["data"][0]["PositionQty"], 5);
   EXPECT_EQ(positions["data"][0]["MatchSide"], 'B');
-  EXPECT_EQ(positions["data"][0]["PositionPrice"], 150000.0);
+  EXPECT_NEAR(positions["data"][0]["PositionPrice"].get<double>(), cost / 5, 1e-6);
+  EXPECT_LT(positions["data"][0]["PositionPrice"].get<double>(), 150000.0);
 
   const json funds = Query(FundQuery, token);
   ASSERT_EQ(funds.value("code", -1), 0);
   EXPECT_EQ(funds["data"]["Fee"], 10.0);
-  EXPECT_DOUBLE_EQ(funds["data"]["OccupyDeposit"].get<double>(), 150000.0 * 5 * 5 * 0.1);
+  EXPECT_NEAR(funds["data"]["OccupyDeposit"].get<double>(), cost / 5 * 5 * 5 * 0.1, 1e-3);
   EXPECT_DOUBLE_EQ(funds["data"]["Available"].get<double>(),
                    funds["data"]["Equity"].get<double>() - funds["data"]["OccupyDeposit"].get<double>());
   EXPECT_TRUE(Query(TodayCancel, token)["data"].empty());
 }
 
+// A close sent far below the market takes the bid, as an exchange fills
+// it, not its limit; a buy limit the market comes down to fills no worse
+// than its limit.
+TEST_F(SimBrokerRestTest, OrdersFillAtThePricesTheMarketGives) {
+  int code = 0;
+  const std::wstring token = Login(L"sim001", L"123456", &code);
+  ASSERT_EQ(code, 0);
+  const simbroker::Market &market = s_broker->GetMarket();
+  const simbroker::Contract &rebar = *market.Find("SHFE,F,rb,0000");
+  const std::wstring contract = Utf8ToWide(rebar.no);
+  auto fillsOf = [&](const json &placed) {
+    const std::string id = placed["data"].value("OrderId", "");
+    json mine = json::array();
+    const json fills = Query(TodayFill, token);
+    for (const json &f : fills["data"]) {
+      if (f["OrderId"] == id) mine.push_back(f);
+    }
+    return mine;
+  };
+  const json bought = Order(token, L"rb", L"SHFE", contract.c_str(), 'B', '1', 0, 1);
+  ASSERT_EQ(bought.value("code", -1), 0) << bought;
+  const json boughtFills = fillsOf(bought);
+  ASSERT_EQ(boughtFills.size(), 1u);
+  EXPECT_EQ(boughtFills[0]["MatchPrice"], simbroker::TouchOf(market, rebar, TimeOf(boughtFills[0]["MatchTime"])).ask);
+
+  const json sold = Order(token, L"rb", L"SHFE", contract.c_str(), 'S', '2', 1, 1, 'C');
+  ASSERT_EQ(sold.value("code", -1), 0) << sold;
+  const json soldFills = fillsOf(sold);
+  ASSERT_EQ(soldFills.size(), 1u);
+  const double bid = simbroker::TouchOf(market, rebar, TimeOf(soldFills[0]["MatchTime"])).bid;
+  EXPECT_EQ(soldFills[0]["MatchPrice"], bid);
+  EXPECT_GT(bid, 1000);
+
+  // The lowest the path comes to in the next minutes, below today's ask.
+  const time_t now = s_broker->Now();
+  double low = market.PriceAt(rebar, now + 60);
+  for (time_t t = now + 60; t < now + 8 * 60; t += 60) low = std::min(low, market.PriceAt(rebar, t));
+  if (low >= simbroker::TouchOf(market, rebar, now).ask) GTEST_SKIP() << "the market does not come down here";
+  const json resting = Order(token, L"rb", L"SHFE", contract.c_str(), 'B', '2', low, 1);
+  ASSERT_EQ(resting.value("code", -1), 0) << resting;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  json restingFills = fillsOf(resting);
+  while (restingFills.empty() && std::chrono::steady_clock::now() < deadline) restingFills = fillsOf(resting);
+  ASSERT_EQ(restingFills.size(), 1u);
+  EXPECT_LE(restingFills[0]["MatchPrice"].get<double>(), low);
+}
+
 TEST_F(SimBrokerRestTest, ARestingOrderIsCancellableOnce) {
   int code = 0;
-  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim001", L"123456", &code);
   ASSERT_EQ(code, 0);
   const std::wstring contract = MainContract("DCE,F,m,0000");
   const json placed = Order(token, L"m", L"DCE", contract.c_str(), 'B', '2', 1, 1);  // far below the market
@@ -220,7 +385,7 @@ TEST_F(SimBrokerRestTest, ARestingOrderIsCancellableOnce) {
 
 TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
   int code = 0;
-  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim001", L"123456", &code);
   ASSERT_EQ(code, 0);
   const std::wstring contract = MainContract("CFFEX,F,IF,0000");
   EXPECT_EQ(Order(token, L"IF", L"CFFEX", contract.c_str(), 'B', '1', 0, 1000).value("code", -1),
@@ -237,16 +402,19 @@ TEST_F(SimBrokerRestTest, OrdersItCannotTakeGetErrorReplies) {
 }
 
 
-// Sum of the account's position lots on `side` in a positions reply.
-int Lots(const json &positions, char side) {
+// Sum of the account's position lots in `commodity` on `side` in a
+// positions reply.
+int Lots(const json &positions, const char *commodity, char side) {
   int lots = 0;
-  for (const json &p : positions["data"]) lots += p["MatchSide"] == side ? p["PositionQty"].get<int>() : 0;
+  for (const json &p : positions["data"]) {
+    if (p["CommodityNo"] == commodity && p["MatchSide"] == side) lots += p["PositionQty"].get<int>();
+  }
   return lots;
 }
 
 TEST_F(SimBrokerRestTest, APriceUpdateFillsAndReverseAndLockTurnThePosition) {
   int code = 0;
-  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim002", L"123456", &code);
   ASSERT_EQ(code, 0);
   const std::wstring contract = MainContract("DCE,F,i,0000");
   const json placed = Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 1, 2);  // far below the market
@@ -255,8 +423,8 @@ TEST_F(SimBrokerRestTest, APriceUpdateFillsAndReverseAndLockTurnThePosition) {
   EXPECT_EQ(Query(OrderUpdate, token, {id, L"1.3"}).value("code", -1), simbroker::kBadOrder);  // off the grid
   EXPECT_EQ(Query(OrderUpdate, token, {L"S999999", L"2000"}).value("code", -1), simbroker::kUnknownOrder);
   ASSERT_EQ(Query(OrderUpdate, token, {id, L"2000"}).value("code", -1), 0);  // now above the market
-  json positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; });
-  ASSERT_EQ(Lots(positions, 'B'), 2) << positions;
+  json positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, "i", 'B') == 2; });
+  ASSERT_EQ(Lots(positions, "i", 'B'), 2) << positions;
   EXPECT_EQ(Query(OrderUpdate, token, {id, L"1000"}).value("code", -1), simbroker::kUnknownOrder);  // filled
   // A lot's margin and fee, as the position list and the margin query give them.
   const json margin = Query(ContractMargin, token, {L"DCE", L"70", L"i", L"i" + contract});
@@ -264,8 +432,15 @@ TEST_F(SimBrokerRestTest, APriceUpdateFillsAndReverseAndLockTurnThePosition) {
   EXPECT_EQ(margin["data"]["Margin"]["CommodityNo"], "i");
   EXPECT_EQ(margin["data"]["Margin"]["CommodityType"], 'F');
   EXPECT_GT(margin["data"]["Margin"]["MarginValue"].get<double>(), 0);
-  EXPECT_EQ(margin["data"]["Fee"]["FeeValue"], positions["data"][0]["FeeValue"]);
-  EXPECT_DOUBLE_EQ(positions["data"][0]["MarginValue"].get<double>(), 2000 * 100 * 0.1);
+  json ore;
+  for (const json &p : positions["data"]) {
+    if (p["CommodityNo"] == "i") ore = p;
+  }
+  EXPECT_EQ(margin["data"]["Fee"]["FeeValue"], ore["FeeValue"]);
+  // Raised above the market, it filled at the market, not at 2000.
+  const double price = ore["PositionPrice"];
+  EXPECT_LT(price, 2000);
+  EXPECT_DOUBLE_EQ(ore["MarginValue"].get<double>(), price * 100 * 0.1);
   EXPECT_EQ(Query(ContractMargin, token, {L"DCE", L"70", L"i", L"i9999"}).value("code", -1),
             simbroker::kUnknownContract);
 
@@ -273,19 +448,20 @@ TEST_F(SimBrokerRestTest, APriceUpdateFillsAndReverseAndLockTurnThePosition) {
   EXPECT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 1000, 2, 'O', OrderReverse).value("code", -1),
             simbroker::kBadOrder);  // no short position to turn
   ASSERT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'S', '2', 500, 2, 'O', OrderReverse).value("code", -1), 0);
-  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0 && Lots(r, 'S') == 2; });
-  EXPECT_EQ(Lots(positions, 'B'), 0) << positions;
-  EXPECT_EQ(Lots(positions, 'S'), 2) << positions;
+  positions = QueryUntil(UserPosition, token,
+                         [](const json &r) { return Lots(r, "i", 'B') == 0 && Lots(r, "i", 'S') == 2; });
+  EXPECT_EQ(Lots(positions, "i", 'B'), 0) << positions;
+  EXPECT_EQ(Lots(positions, "i", 'S'), 2) << positions;
   // Lock: as many lots opened long against the short ones, which stay.
   ASSERT_EQ(Order(token, L"i", L"DCE", contract.c_str(), 'B', '2', 2000, 2, 'O', OrderLock).value("code", -1), 0);
-  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; });
-  EXPECT_EQ(Lots(positions, 'B'), 2) << positions;
-  EXPECT_EQ(Lots(positions, 'S'), 2) << positions;
+  positions = QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, "i", 'B') == 2; });
+  EXPECT_EQ(Lots(positions, "i", 'B'), 2) << positions;
+  EXPECT_EQ(Lots(positions, "i", 'S'), 2) << positions;
 }
 
 TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
   int code = 0;
-  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim001", L"123456", &code);
   ASSERT_EQ(code, 0);
   struct Case {
     std::vector<std::wstring> params;
@@ -297,9 +473,9 @@ TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
                           {{L"sim001", L"123456", L"65", L"65"}, simbroker::kBadRequest}};
   for (const Case &c : refused) EXPECT_EQ(Query(UserPassUpdate, token, c.params).value("code", -1), c.code);
   ASSERT_EQ(Query(UserPassUpdate, token, {L"sim001", L"123456", L"654321", L"654321"}).value("code", -1), 0);
-  EXPECT_EQ(Login(L"sim001", L"123456", kCaptcha, &code), L"");
+  EXPECT_EQ(Login(L"sim001", L"123456", &code), L"");
   EXPECT_EQ(code, simbroker::kWrongPassword);
-  EXPECT_NE(Login(L"sim001", L"654321", kCaptcha, &code), L"");
+  EXPECT_NE(Login(L"sim001", L"654321", &code), L"");
   ASSERT_EQ(Query(UserPassUpdate, token, {L"sim001", L"654321", L"123456", L"123456"}).value("code", -1), 0);
 
   const std::wstring soy = MainContract("DCE,F,m,0000");
@@ -332,7 +508,7 @@ std::wstring DayText(time_t t) {
 
 TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   int code = 0;
-  const std::wstring token = Login(L"sim002", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim002", L"123456", &code);
   ASSERT_EQ(code, 0);
   const time_t now = s_broker->Now();
   const std::vector<std::wstring> month = {DayText(now - 30 * 86400), DayText(now - 86400)};
@@ -396,11 +572,12 @@ void Name(Entity &e, const std::wstring &contract) {
 
 TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPrice) {
   int code = 0;
-  const std::wstring token = Login(L"sim001", L"123456", kCaptcha, &code);
+  const std::wstring token = Login(L"sim001", L"123456", &code);
   ASSERT_EQ(code, 0);
   const std::wstring contract = MainContract("CZCE,F,TA,0000");
   ASSERT_EQ(Order(token, L"TA", L"CZCE", contract.c_str(), 'B', '2', 9000, 2).value("code", -1), 0);
-  ASSERT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 2; }), 'B'), 2);
+  ASSERT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, "TA", 'B') == 2; }), "TA", 'B'),
+            2);
 
   // A rule beyond the position is refused; one that the price cannot reach waits.
   CSPLHttpEntity rule;
@@ -432,7 +609,8 @@ TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPric
   change.SetStopLoss(8998);
   change.SetState(0);  // on: the change path reads State inverted
   ASSERT_EQ(Send(StopWinLossMod, change, token).value("code", -1), 0);
-  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 0; }), 'B'), 0);
+  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, "TA", 'B') == 0; }), "TA", 'B'),
+            0);
   EXPECT_EQ(Send(StopWinLossQuery, which, token)["data"][0]["State"], 0);
   const json orders = Query(TodayOrder, token);
   bool stopped = false;
@@ -462,7 +640,8 @@ TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPric
   EXPECT_EQ(conditions["data"][0]["Status"], 4);
   EXPECT_EQ(conditions["data"][1]["Status"], 1);
   EXPECT_EQ(conditions["data"][1]["ContractNo"], WideToUtf8(contract));
-  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, 'B') == 1; }), 'B'), 1);
+  EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, "TA", 'B') == 1; }), "TA", 'B'),
+            1);
 
   never.SetId(conditions["data"][1]["Id"].get<int64_t>());
   never.SetConditionPrice(4);

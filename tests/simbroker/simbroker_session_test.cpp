@@ -18,6 +18,9 @@
 #include "Common/TradeTCPApi.h"
 #include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
+#include "Window/Adapter/DealDetailMcAdapter.h"
+#include "Window/Adapter/OrderTime.h"
+#include "Window/ChartHistory.h"
 #include "broker_fixture.h"
 #include "support/private_runtime_folder.h"
 #include "support/time_scale.h"
@@ -25,7 +28,6 @@
 namespace {
 
 using simbroker_test::json;
-using simbroker_test::kCaptcha;
 
 // The notify centre's window opens this process's session socket.
 PrivateRuntimeFolder g_runtimeFolder;
@@ -130,7 +132,7 @@ class SimBrokerSessionTest : public simbroker_test::BrokerTest {
   // waits for the funds the subscription brings.
   std::wstring LogInTrade(const std::wstring &account) {
     int code = -1;
-    const std::wstring token = Login(account, L"123456", kCaptcha, &code);
+    const std::wstring token = Login(account, L"123456", &code);
     EXPECT_EQ(code, 0);
     CUserInfo::GetInstance()->SetToken(token.c_str());
     const size_t logins = recorder.logins.size();
@@ -284,6 +286,104 @@ TEST_F(SimBrokerSessionTest, AStaleTokenIsRefusedWithTheReason) {
   EXPECT_FALSE(recorder.logins.back().first);
   EXPECT_EQ(recorder.logins.back().second, L"令牌无效或已过期");
   EXPECT_FALSE(trade.IsLoggedIn());
+}
+
+}  // namespace
+
+namespace {
+
+bool ReadsAsTime(const SOUI::SStringW &text) { return OrderTimeKey(text) != kInvalidOrderTime; }
+bool ReadsAsTime(const std::string &text) { return ReadsAsTime(Wide(text)); }
+
+// A query reply's "data" as the program's chart readers take it.
+rapidjson::Document DataOf(const json &reply) {
+  rapidjson::Document data;
+  data.Parse(reply["data"].dump().c_str());
+  return data;
+}
+
+// Every time and date the broker sends, pushed or replied, read by the reader
+// of the program that shows it: none is left unread.
+TEST_F(SimBrokerSessionTest, EveryTimeItSendsReadsWithTheProgramsReaders) {
+  const CContractInfo cu = Contract(s_broker->GetMarket(), "SHFE,F,cu,0000");
+  quotes.CreateApi();
+  quotes.SubscribeQuote(cu);
+  quotes.SubscribeKline(cu, 0);
+  quotes.SubscribeDetail(cu);
+  quotes.Connect(Wide(s_broker->QuoteAddress()));
+  const std::wstring token = LogInTrade(L"sim002");
+  const std::wstring contract = MainContract("SHFE,F,cu,0000");
+  const json placed = Order(token, L"cu", L"SHFE", contract.c_str(), 'B', '2', 150000, 1);  // marketable
+  ASSERT_EQ(placed.value("code", -1), 0) << placed;
+  const std::wstring id = Utf8ToWide(placed["data"]["OrderId"].get<std::string>());
+  ASSERT_TRUE(PumpUntil([&] {
+    const OrderPush *order = recorder.LastOrder(id);
+    return order != nullptr && order->OrderState == simbroker::kFilled && !recorder.positions.empty() &&
+           !recorder.floats.empty() && recorder.details.size() >= 3 && !recorder.quotes.empty() &&
+           !recorder.klines.empty();
+  }));
+
+  // The quote server's pushes.
+  for (const quote::StkDataRq &q : recorder.quotes) EXPECT_TRUE(ReadsAsTime(q.datetimestamp())) << q.datetimestamp();
+  for (const quote::QuoteFilledData &d : recorder.details) {
+    EXPECT_NE(TickFillTimeText(Wide(d.updatetime())), L"--:--:--") << d.updatetime();
+    EXPECT_GE(d.openinterestdeltaforward(), 1u);  // a nature the tick list names
+    EXPECT_LE(d.openinterestdeltaforward(), 5u);
+    EXPECT_GE(d.orderforward(), 1u);  // a buyer's or a seller's fill
+    EXPECT_LE(d.orderforward(), 2u);
+  }
+  const std::string shown = WideToUtf8(TickFillTimeText(Wide(recorder.details.back().updatetime())).c_str());
+  EXPECT_EQ(recorder.details.back().updatetime().substr(11, 8), shown);
+  for (const KlinePush &bar : recorder.klines) {
+    EXPECT_EQ(bar.m_time % 60, 0);
+    EXPECT_LE(bar.m_time, s_broker->Now());
+  }
+
+  // The trade push server's.
+  for (const OrderPush &o : recorder.orders) {
+    EXPECT_TRUE(ReadsAsTime(o.CreateTime)) << o.CreateTime.str();
+    EXPECT_TRUE(ReadsAsTime(o.UpdateTime)) << o.UpdateTime.str();
+  }
+  for (const PositionPush &p : recorder.positions) EXPECT_TRUE(ReadsAsTime(p.CreateTime)) << p.CreateTime.str();
+  for (const PositionFloat &f : recorder.floats) EXPECT_TRUE(ReadsAsTime(f.UpdateTime)) << f.UpdateTime.str();
+
+  // The back-end's replies: today's lists and the history.
+  struct Field {
+    int request;
+    const char *name;
+  };
+  const Field today[] = {{TodayOrder, "CreateTime"}, {TodayFill, "MatchTime"}, {UserPosition, "TradeTime"},
+                         {UserPosition, "CreateTime"}};
+  for (const Field &f : today) {
+    const json rows = Query(f.request, token)["data"];
+    ASSERT_FALSE(rows.empty()) << f.name;
+    for (const json &row : rows) EXPECT_TRUE(ReadsAsTime(row.value(f.name, ""))) << f.name << " " << row;
+  }
+  const time_t now = s_broker->Now();
+  char from[16], to[16];
+  tm local{};
+  const time_t monthAgo = now - 30 * 86400;
+  localtime_r(&monthAgo, &local);
+  strftime(from, sizeof from, "%Y-%m-%d", &local);
+  localtime_r(&now, &local);
+  strftime(to, sizeof to, "%Y-%m-%d", &local);
+  const Field history[] = {{HistoryFill, "MatchTime"},     {HistoryClose, "CloseMatchTime"},
+                           {HistoryClose, "CreateTime"},   {HistoryPosition, "TradeTime"},
+                           {HistoryPosition, "CreateTime"}};
+  for (const Field &f : history) {
+    const json rows = Query(f.request, token, {Wide(from).c_str(), Wide(to).c_str()})["data"];
+    ASSERT_FALSE(rows.empty()) << f.name;
+    for (const json &row : rows) EXPECT_TRUE(ReadsAsTime(row.value(f.name, ""))) << f.name << " " << row;
+  }
+
+  // The market-data service's bars and minutes, every row read by the chart.
+  for (int kType = 0; kType <= 7; ++kType) {
+    const json reply = Call(KlineData, {L"SHFE,F,cu,0000", std::to_wstring(kType), L"0", L"500"});
+    ASSERT_FALSE(reply["data"].empty()) << kType;
+    EXPECT_EQ(ReadKlineBars(DataOf(reply)).size(), reply["data"].size()) << "KType " << kType;
+  }
+  const json minutes = Call(KlineTime, {L"SHFE,F,cu,0000", L"0"});
+  EXPECT_EQ(ReadTimeSharePoints(DataOf(minutes)).size(), minutes["data"].size());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 class TriggersExpiryTest : public ::testing::Test {
  protected:
-  // The clock of seed 4 starts on a Friday, 08:55.
+  // The clock of seed 4 starts on a Friday morning.
   TriggersExpiryTest() : m_start(simbroker::ClockStart(4)), m_market(4, m_start), m_triggers(m_market) {}
 
   const simbroker::Contract &AContract() const { return m_market.Contracts().front(); }

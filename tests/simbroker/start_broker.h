@@ -1,5 +1,6 @@
 // A broker in process for a test suite: every server on an ephemeral port,
-// its keys kept in `keysFolder`. Null (with a test failure) when the keys
+// its keys kept in `keysFolder`, its clock starting at `startMinute` after
+// midnight on the seed's day. Null (with a test failure) when the keys
 // cannot be made.
 #pragma once
 
@@ -10,12 +11,14 @@
 
 #include "Broker.h"
 
-inline simbroker::Broker *StartBroker(const std::string &keysFolder, uint64_t seed, double timeScale) {
+inline simbroker::Broker *StartBroker(const std::string &keysFolder, uint64_t seed, double timeScale,
+                                      int startMinute = simbroker::kDefaultStartMinute) {
   simbroker::BrokerOptions options;
   options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort =
-      options.ctpPort = 0;
+      options.ctpPort = options.updatePort = options.managementPort = 0;
   options.seed = seed;
   options.timeScale = timeScale;
+  options.startMinute = startMinute;
   simbroker::BrokerKeys keys;
   std::string error;
   if (!simbroker::LoadOrCreateKeys(keysFolder, &keys, &error)) {

@@ -23,7 +23,7 @@ TEST_F(LoginDlgTest, TheSimulatedBrokersCodeTablesAreStoredAndItsQuoteServerConn
   keys.quoteToken = kQuoteToken;  // the token this program's quote session sends
   simbroker::BrokerOptions options;
   options.environmentPort = options.tradePort = options.pushPort = options.quotePort = options.marketDataPort =
-      options.ctpPort = 0;
+      options.ctpPort = options.updatePort = options.managementPort = 0;
   simbroker::Broker broker(options, keys);
   HttpPeerTest::UseServices({broker.EnvironmentUrl(), broker.TradeUrl(), broker.MarketDataUrl(), ""}, keys.appId,
                             keys.publicPem);

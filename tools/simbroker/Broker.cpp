@@ -3,6 +3,7 @@
 #include "EnvironmentService.h"
 #include "MarketDataService.h"
 #include "Replies.h"
+#include "UpdateServices.h"
 
 namespace simbroker {
 namespace {
@@ -26,8 +27,8 @@ std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys) {
 
 Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
     : m_keys(std::move(keys)),
-      m_clock(options.timeScale, ClockStart(options.seed)),
-      m_market(options.seed, m_clock.Now()),
+      m_market(options.seed, ClockStart(options.seed, options.startMinute)),
+      m_clock(options.timeScale, ClockStart(options.seed, options.startMinute)),
       m_backEnd(m_market, m_clock) {
   m_marketData = MakeServer(options.marketDataPort, m_keys);
   ServeMarketData(*m_marketData, m_market, m_clock);
@@ -36,6 +37,9 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
   m_push = std::make_unique<TradePushServer>(options.pushPort, m_backEnd);
   m_quote = std::make_unique<QuoteServer>(options.quotePort, m_market, m_clock, m_keys.quoteToken);
   m_ctp = std::make_unique<CtpFront>(options.ctpPort, m_backEnd, m_market, options.brokerId);
+  m_update = MakeServer(options.updatePort, m_keys);
+  m_management = MakeServer(options.managementPort, m_keys);
+  ServeUpdates(*m_update, *m_management, options.offerUpdate);
   m_environment = MakeServer(options.environmentPort, m_keys);
   BrokerAddresses addresses;
   addresses.brokerId = options.brokerId;
@@ -50,6 +54,8 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
 // hear its changes.
 Broker::~Broker() {
   m_environment.reset();
+  m_update.reset();
+  m_management.reset();
   m_trade.reset();
   m_push.reset();
   m_ctp.reset();
@@ -57,13 +63,16 @@ Broker::~Broker() {
   m_marketData.reset();
 }
 
+std::string Broker::ManagementUrl() const { return m_management->BaseUrl() + "/v1/software/get/update"; }
+
 std::vector<std::string> Broker::Listening() const {
-  std::string accounts = "test accounts (captcha " + std::string(kCaptchaAnswer) + "):";
+  std::string accounts = "test accounts (the captcha picture shows its code):";
   for (const TestAccount &a : kTestAccounts) accounts += " " + a.account + "/" + a.password;
   return {"environment service: " + m_environment->BaseUrl(), "trading back-end: " + m_trade->BaseUrl(),
           "trade push server: " + m_push->Address(),      "quote server: " + m_quote->Address(),
           "CTP front: " + m_ctp->Address(),
-          "market-data service: " + m_marketData->BaseUrl(), accounts};
+          "market-data service: " + m_marketData->BaseUrl(), "update service: " + UpdateUrl(),
+          "management service: " + ManagementUrl(), accounts};
 }
 
 }  // namespace simbroker

@@ -34,23 +34,31 @@ class Broker {
   // Base URLs ("http://127.0.0.1:<port>") of the REST services.
   std::string EnvironmentUrl() const { return m_environment->BaseUrl(); }
   std::string MarketDataUrl() const { return m_marketData->BaseUrl(); }
+  // The update check's base address, and the management service's whole
+  // address (the path included), as the program takes them.
+  std::string UpdateUrl() const { return m_update->BaseUrl(); }
+  std::string ManagementUrl() const;
   std::string TradeUrl() const { return m_trade->BaseUrl(); }
   // "tcp://127.0.0.1:<port>" of the framed servers, as the clients take them.
   std::string PushAddress() const { return m_push->Address(); }
   std::string QuoteAddress() const { return m_quote->Address(); }
   // "tcp://127.0.0.1:<port>" of the CTP-protocol front, as ZELTradeApi takes it.
   std::string CtpAddress() const { return m_ctp->Address(); }
+  // The code the picture of a live captcha id shows (TradingBackEnd).
+  std::string CaptchaCode(const std::string &id) { return m_backEnd.CaptchaCode(id); }
   // One line per server: what it is and where it listens.
   std::vector<std::string> Listening() const;
 
  private:
   const BrokerKeys m_keys;
-  const SimClock m_clock;
   const Market m_market;
+  const SimClock m_clock;  // made once the market is, so it starts where it was asked to
   TradingBackEnd m_backEnd;
   std::unique_ptr<peers::HttpPeer> m_trade;
   std::unique_ptr<peers::HttpPeer> m_environment;
   std::unique_ptr<peers::HttpPeer> m_marketData;
+  std::unique_ptr<peers::HttpPeer> m_update;
+  std::unique_ptr<peers::HttpPeer> m_management;
   std::unique_ptr<TradePushServer> m_push;
   std::unique_ptr<QuoteServer> m_quote;
   std::unique_ptr<CtpFront> m_ctp;

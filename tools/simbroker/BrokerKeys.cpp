@@ -47,7 +47,38 @@ std::string RandomHex(size_t bytes) {
   return text;
 }
 
+namespace {
+
+// The state folder is the broker's own: a missing one is made for the owner
+// alone; an existing one is taken as it is, unless others may write to it
+// (they could put keys of their own there), and its mode is never changed.
+bool CheckStateFolder(const std::string &folder, std::string *error) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) == 0) {
+    if (!S_ISDIR(info.st_mode)) {
+      *error = folder + " is not a folder";
+      return false;
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+      *error = "the state folder " + folder + " may be written by others; give a folder of your own";
+      return false;
+    }
+    return true;
+  }
+  std::error_code ec;
+  const std::filesystem::path path(folder);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec || mkdir(folder.c_str(), 0700) != 0) {
+    *error = "cannot make the state folder " + folder;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *error) {
+  if (!CheckStateFolder(folder, error)) return false;
   const std::string privatePath = folder + "/envelope-private.pem";
   const std::string clientPath = folder + "/norvik.json";
   std::string privatePem, clientText;
@@ -61,12 +92,6 @@ bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *
     }
     *keys = {client["AppId"], client["QuoteToken"], client["EnvelopePublicKey"], privatePem};
     return true;
-  }
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || chmod(folder.c_str(), 0700) != 0) {
-    *error = "cannot make the state folder " + folder;
-    return false;
   }
   const peers::RsaKeyPair pair = peers::MakeRsaKeyPair();
   *keys = {"simbroker-" + RandomHex(8), RandomHex(16), pair.publicPem, pair.privatePem};

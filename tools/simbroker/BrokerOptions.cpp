@@ -1,5 +1,6 @@
 #include "BrokerOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,7 +14,11 @@ const char kUsage[] =
     "  --quote-port N        quote server (default 18103)\n"
     "  --ctp-port N          CTP-protocol front for follower accounts (default 18104)\n"
     "  --market-port N       market-data service (default 60001)\n"
+    "  --update-port N       update service (default 8002)\n"
+    "  --management-port N   management service (default 20190)\n"
+    "  --offer-update        the update check finds a newer version to install\n"
     "  --seed N              seed of the simulated market (default 1)\n"
+    "  --start-time HH:MM    where the market clock starts on the seed's day (default 09:35)\n"
     "  --time-scale X        run the market clock X times faster (default 1)\n"
     "  --state-folder PATH   where the keys are kept (default $XDG_STATE_HOME/norvik-simbroker)\n"
     "  --broker-id TEXT      the broker id it reports (default 8888)\n"
@@ -30,6 +35,18 @@ bool ParsePort(const char *text, int *port) {
   return true;
 }
 
+// "HH:MM", 00:00 to 23:59.
+bool ParseClockTime(const char *text, int *minuteOfDay) {
+  int hour = 0, minute = 0;
+  char end = 0;
+  if (std::sscanf(text, "%2d:%2d%c", &hour, &minute, &end) != 2 || std::strlen(text) != 5 || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59) {
+    return false;
+  }
+  *minuteOfDay = hour * 60 + minute;
+  return true;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, const char *const *argv, BrokerOptions *options, bool *help, std::string *error) {
@@ -39,6 +56,10 @@ bool ParseOptions(int argc, const char *const *argv, BrokerOptions *options, boo
     if (name == "--help") {
       *help = true;
       return true;
+    }
+    if (name == "--offer-update") {
+      options->offerUpdate = true;
+      continue;
     }
     if (i + 1 >= argc) {
       *error = name.rfind("--", 0) == 0 ? "option " + name + " needs a value" : "unknown option " + name;
@@ -58,10 +79,16 @@ bool ParseOptions(int argc, const char *const *argv, BrokerOptions *options, boo
       ok = ParsePort(value, &options->ctpPort);
     } else if (name == "--market-port") {
       ok = ParsePort(value, &options->marketDataPort);
+    } else if (name == "--update-port") {
+      ok = ParsePort(value, &options->updatePort);
+    } else if (name == "--management-port") {
+      ok = ParsePort(value, &options->managementPort);
     } else if (name == "--seed") {
       char *end = nullptr;
       options->seed = std::strtoull(value, &end, 10);
       ok = end != value && *end == '\0';
+    } else if (name == "--start-time") {
+      ok = ParseClockTime(value, &options->startMinute);
     } else if (name == "--time-scale") {
       char *end = nullptr;
       options->timeScale = std::strtod(value, &end);

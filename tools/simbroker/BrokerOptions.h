@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SimClock.h"
+
 namespace simbroker {
 
 struct BrokerOptions {
@@ -14,7 +16,11 @@ struct BrokerOptions {
   int quotePort = 18103;  // the quote server
   int ctpPort = 18104;    // the CTP-protocol front for follower accounts
   int marketDataPort = 60001;  // the market-data service's usual port
+  int updatePort = 8002;       // the update service
+  int managementPort = 20190;  // the management service
+  bool offerUpdate = false;    // the update services offer a newer version
   uint64_t seed = 1;
+  int startMinute = kDefaultStartMinute;  // where the market clock starts, minutes after midnight
   double timeScale = 1.0;
   // Where the envelope key pair, application id and quote token are kept
   // between runs (made at the first start).

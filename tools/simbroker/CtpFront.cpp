@@ -12,7 +12,6 @@ namespace {
 using nlohmann::json;
 namespace pb = echoStruct;
 
-constexpr int32_t kFrontId = 1;
 constexpr int kFutures = '1';  // ProductClass
 
 // CTP codes -> the back-end's: direction '0' buy, '1' sell; offset '0'
@@ -177,6 +176,7 @@ void CtpFront::Login(size_t connection, Session &session, const CtpPackage &pack
     return;
   }
   session.account = request.userid();
+  session.id = static_cast<int32_t>(connection + 1);
   const time_t now = m_backEnd.Now();
   pb::CThostFtdcRspUserLoginField reply;
   reply.set_tradingday(TimeText(now, "%Y%m%d"));
@@ -184,8 +184,8 @@ void CtpFront::Login(size_t connection, Session &session, const CtpPackage &pack
   reply.set_brokerid(request.brokerid());
   reply.set_userid(session.account);
   reply.set_systemname("norvik-simbroker");
-  reply.set_frontid(kFrontId);
-  reply.set_sessionid(static_cast<int32_t>(connection + 1));
+  reply.set_frontid(kCtpFrontId);
+  reply.set_sessionid(session.id);
   reply.set_maxorderref("0");
   Answer(connection, kCtpRspUserLogin, requestId, reply);
 }
@@ -235,8 +235,13 @@ void CtpFront::InsertOrder(size_t connection, const Session &session, const CtpP
                      {"OrderQty", request.volumetotaloriginal()}};
   const peers::PeerReply reply = m_backEnd.PlaceOrder(session.account, body);
   if (Refused(connection, kCtpRspOrderInsert, requestId, reply)) return;
-  // The order's pushes were posted behind this task, so they find the ref.
-  m_orderRefs[json::parse(reply.body)["data"].value("OrderId", "")] = request.orderref();
+  // The order's pushes were posted behind this task, so they find it.
+  OrderOrigin origin;
+  origin.sessionId = session.id;
+  origin.orderRef = request.orderref();
+  origin.timeCondition = request.timecondition() != 0 ? request.timecondition() : '3';
+  origin.limitPrice = request.limitprice();
+  m_origins[json::parse(reply.body)["data"].value("OrderId", "")] = origin;
   Answer(connection, kCtpRspOrderInsert, requestId, request);
 }
 
@@ -278,12 +283,12 @@ bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std
   switch (package.header().command) {
     case kCtpReqQryOrder:
       for (const json &row : m_backEnd.Rows(account, Change::kOrder)) {
-        bodies->push_back(m_messages.Order(account, row, OrderRefOf(TextMember(row, "OrderId"))));
+        bodies->push_back(m_messages.Order(account, row, OriginOf(TextMember(row, "OrderId"))));
       }
       return true;
     case kCtpReqQryTrade:
       for (const json &row : m_backEnd.Rows(account, Change::kFill)) {
-        bodies->push_back(m_messages.Trade(account, row, OrderRefOf(TextMember(row, "OrderId"))));
+        bodies->push_back(m_messages.Trade(account, row, RefOf(TextMember(row, "OrderId"))));
       }
       return true;
     case kCtpReqQryInvestorPosition:
@@ -399,20 +404,25 @@ bool CtpFront::Refused(size_t connection, int32_t command, int32_t requestId, co
   return true;
 }
 
-std::string CtpFront::OrderRefOf(const std::string &orderId) const {
-  auto ref = m_orderRefs.find(orderId);
-  return ref != m_orderRefs.end() ? ref->second : "";
+const OrderOrigin *CtpFront::OriginOf(const std::string &orderId) const {
+  auto origin = m_origins.find(orderId);
+  return origin != m_origins.end() ? &origin->second : nullptr;
+}
+
+std::string CtpFront::RefOf(const std::string &orderId) const {
+  const OrderOrigin *origin = OriginOf(orderId);
+  return origin != nullptr ? origin->orderRef : "";
 }
 
 void CtpFront::Push(const std::string &account, Change change, const json &row) {
-  const std::string orderRef = OrderRefOf(TextMember(row, "OrderId"));
+  const std::string orderId = TextMember(row, "OrderId");
   std::string body;
   int32_t command = 0;
   if (change == Change::kOrder) {
-    body = m_messages.Order(account, row, orderRef);
+    body = m_messages.Order(account, row, OriginOf(orderId));
     command = kCtpRtnOrder;
   } else if (change == Change::kFill) {
-    body = m_messages.Trade(account, row, orderRef);
+    body = m_messages.Trade(account, row, RefOf(orderId));
     command = kCtpRtnTrade;
   } else {
     return;

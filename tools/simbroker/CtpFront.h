@@ -52,6 +52,7 @@ class CtpFront : public peers::TcpPeer {
     bool open = true;  // false once the front dropped the connection
     bool authenticated = false;
     std::string account;  // empty until the login
+    int32_t id = 0;       // the SessionID its login answered
   };
 
   void OnAccepted(size_t connection) override;
@@ -84,8 +85,10 @@ class CtpFront : public peers::TcpPeer {
   // as the back-end gave it, when it is not a success.
   void Refuse(size_t connection, int32_t command, int32_t requestId, int code, const std::string &text);
   bool Refused(size_t connection, int32_t command, int32_t requestId, const peers::PeerReply &reply);
-  // The client's OrderRef of an order the front placed; empty for others.
-  std::string OrderRefOf(const std::string &orderId) const;
+  // What the client sent with an order the front placed; null for others.
+  const OrderOrigin *OriginOf(const std::string &orderId) const;
+  // Its OrderRef; empty for orders the front did not place.
+  std::string RefOf(const std::string &orderId) const;
   // Front thread: one change of an account to each of its logged-in sessions.
   void Push(const std::string &account, Change change, const nlohmann::json &row);
 
@@ -96,7 +99,7 @@ class CtpFront : public peers::TcpPeer {
   // Front thread only.
   std::map<size_t, evpp::Buffer> m_inputs;
   std::map<size_t, Session> m_sessions;
-  std::map<std::string, std::string> m_orderRefs;  // order id -> the client's OrderRef
+  std::map<std::string, OrderOrigin> m_origins;  // order id -> what its client sent
 };
 
 }  // namespace simbroker

@@ -15,7 +15,6 @@ namespace {
 using nlohmann::json;
 namespace pb = echoStruct;
 
-constexpr int32_t kFrontId = 1;
 constexpr int kMaxVolume = 1000;  // the back-end's largest order
 constexpr char kCurrency[] = "CNY";
 
@@ -72,24 +71,33 @@ std::string CtpMessages::ExchangeOf(const std::string &commodityNo) const {
   return "";
 }
 
-std::string CtpMessages::Order(const std::string &account, const json &row, const std::string &orderRef) const {
+std::string CtpMessages::Order(const std::string &account, const json &row, const OrderOrigin *origin) const {
   pb::CThostFtdcOrderField m;
   m.set_brokerid(m_brokerId);
   m.set_investorid(account);
   m.set_userid(account);
   m.set_instrumentid(TextMember(row, "CommodityNo") + TextMember(row, "ContractNo"));
   m.set_exchangeid(TextMember(row, "ExchangeNo"));
-  m.set_orderref(orderRef);
   m.set_orderpricetype(IntMember(row, "OrderType"));
   m.set_direction(DirectionOfSide(IntMember(row, "OrderSide")));
   m.set_comboffsetflag(OffsetOfEffect(IntMember(row, "PositionEffect")));
   m.set_combhedgeflag(std::string(1, kSpeculation));
   m.set_limitprice(NumberMember(row, "OrderPrice"));
+  m.set_timecondition('3');
+  m.set_frontid(kCtpFrontId);
+  if (origin != nullptr) {
+    m.set_orderref(origin->orderRef);
+    m.set_frontid(origin->frontId);
+    m.set_sessionid(origin->sessionId);
+    m.set_timecondition(origin->timeCondition);
+    // A market order's row carries the price it took; the client sees the
+    // limit price it sent.
+    if (m.orderpricetype() == '1') m.set_limitprice(origin->limitPrice);
+  }
   const int qty = IntMember(row, "OrderQty");
   const int matched = IntMember(row, "MatchQty");
   const int status = StatusOf(IntMember(row, "OrderState"));
   m.set_volumetotaloriginal(qty);
-  m.set_timecondition('3');
   m.set_volumecondition('1');
   m.set_contingentcondition('1');
   m.set_ordersysid(TextMember(row, "OrderId"));
@@ -100,7 +108,6 @@ std::string CtpMessages::Order(const std::string &account, const json &row, cons
   m.set_insertdate(DateOf(created));
   m.set_inserttime(ClockOf(created));
   m.set_tradingday(DateOf(created));
-  m.set_frontid(kFrontId);
   return m.SerializeAsString();
 }
 
@@ -160,7 +167,7 @@ std::string CtpMessages::PositionDetail(const std::string &account, const json &
   const int qty = IntMember(heldFill, "MatchQty");
   const double open = NumberMember(heldFill, "MatchPrice");
   const double size = m_market.CommodityOf(*contract).contractSize;
-  const double price = m_market.PriceAt(*contract, now);
+  const double price = m_market.MarkPrice(*contract, now);
   const double profit = (price - open) * size * qty * (side == 'B' ? 1 : -1);
   m.set_instrumentid(instrument);
   m.set_brokerid(m_brokerId);

@@ -6,6 +6,7 @@
 // Immutable after construction; may be used from any thread.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -15,14 +16,29 @@
 
 namespace simbroker {
 
+// The front's id in every login answer and order of a session.
+inline constexpr int32_t kCtpFrontId = 1;
+
+// What a client sent with an order it placed through the front, which the
+// order's answers and pushes echo: the session's ids, its reference, its
+// time condition and, for a market order, the limit price it carried.
+struct OrderOrigin {
+  int32_t frontId = kCtpFrontId;
+  int32_t sessionId = 0;
+  std::string orderRef;
+  int timeCondition = '3';  // good for the day
+  double limitPrice = 0;
+};
+
 class CtpMessages {
  public:
   // `market` must outlive the messages.
   CtpMessages(const Market &market, std::string brokerId);
 
-  // The back-end's rows of `account` (Rows, HeldFills); `orderRef` is the
-  // client's reference of the order, empty when no client gave one.
-  std::string Order(const std::string &account, const nlohmann::json &row, const std::string &orderRef) const;
+  // The back-end's rows of `account` (Rows, HeldFills). `origin` is what the
+  // client sent with the order; null for an order placed elsewhere (no
+  // session, reference or time condition of a client).
+  std::string Order(const std::string &account, const nlohmann::json &row, const OrderOrigin *origin) const;
   std::string Trade(const std::string &account, const nlohmann::json &row, const std::string &orderRef) const;
   std::string Position(const std::string &account, const nlohmann::json &row, time_t now) const;
   std::string PositionDetail(const std::string &account, const nlohmann::json &heldFill, time_t now) const;

@@ -1,6 +1,7 @@
 #include "Market.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -11,8 +12,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMinute = 60;
 constexpr int kDaySeconds = 86400;
+constexpr int kDayMinutes = 1440;
 // Bars are generated no further back than this before the listing day.
 constexpr time_t kHistory = 3 * 366 * static_cast<time_t>(kDaySeconds);
+// The walk runs this many days past the listing day; later days repeat its
+// last one.
+constexpr int kFutureDays = 2 * 366;
+// A year's trading minutes, near enough, for the volatility of a minute.
+constexpr double kYearMinutes = 250.0 * 480;
+// Each day the walk is pulled this share of the way back to its centre.
+constexpr double kPull = 0.01;
+// A minute's chance of a jump, and the jump's size in the minute's usual moves.
+constexpr double kJumpChance = 1.0 / 4000;
+constexpr double kJumpSize = 10;
 
 uint64_t Mix(uint64_t x) {  // splitmix64's finaliser
   x += 0x9E3779B97F4A7C15ull;
@@ -40,6 +52,15 @@ std::vector<Session> WithNight(int nightEnd) {
 }
 
 double OnTick(double price, double tick) { return std::round(price / tick) * tick; }
+
+// A standard normal number of (seed, stream, step) (Box-Muller).
+double Normal(uint64_t seed, uint64_t stream, int64_t step) {
+  const double u1 = std::max(Unit(seed, stream, step), 1e-12);
+  const double u2 = Unit(seed, stream ^ 0x5BD1E995u, step);
+  return std::sqrt(-2 * std::log(u1)) * std::cos(2 * kPi * u2);
+}
+
+std::atomic<uint64_t> g_markets{0};
 
 tm LocalTime(time_t t) {
   tm out{};
@@ -79,14 +100,14 @@ Market::Market(uint64_t seed, time_t listed) : m_seed(seed) {
                  {3, "CZCE", "郑州商品交易所"},
                  {4, "CFFEX", "中国金融期货交易所"}};
   m_commodities = {
-      {101, "SHFE", 'F', "cu", "沪铜", "Copper", 10, 5, 72000, WithNight(Hm(1, 0))},
-      {102, "SHFE", 'F', "au", "沪金", "Gold", 0.02, 1000, 560, WithNight(Hm(2, 30))},
-      {103, "SHFE", 'F', "rb", "螺纹钢", "Rebar", 1, 10, 3600, WithNight(Hm(23, 0))},
-      {201, "DCE", 'F', "m", "豆粕", "Soybean Meal", 1, 10, 3100, WithNight(Hm(23, 0))},
-      {202, "DCE", 'F', "i", "铁矿石", "Iron Ore", 0.5, 100, 820, WithNight(Hm(23, 0))},
-      {301, "CZCE", 'F', "SR", "白糖", "White Sugar", 1, 10, 5900, WithNight(Hm(23, 0))},
-      {302, "CZCE", 'F', "TA", "精对苯二甲酸", "PTA", 2, 5, 5800, WithNight(Hm(23, 0))},
-      {401, "CFFEX", 'F', "IF", "沪深300", "CSI 300 Index", 0.2, 300, 3900,
+      {101, "SHFE", 'F', "cu", "沪铜", "Copper", 10, 5, 72000, 0.16, 60, WithNight(Hm(1, 0))},
+      {102, "SHFE", 'F', "au", "沪金", "Gold", 0.02, 1000, 560, 0.14, 80, WithNight(Hm(2, 30))},
+      {103, "SHFE", 'F', "rb", "螺纹钢", "Rebar", 1, 10, 3600, 0.24, 400, WithNight(Hm(23, 0))},
+      {201, "DCE", 'F', "m", "豆粕", "Soybean Meal", 1, 10, 3100, 0.20, 300, WithNight(Hm(23, 0))},
+      {202, "DCE", 'F', "i", "铁矿石", "Iron Ore", 0.5, 100, 820, 0.30, 250, WithNight(Hm(23, 0))},
+      {301, "CZCE", 'F', "SR", "白糖", "White Sugar", 1, 10, 5900, 0.15, 200, WithNight(Hm(23, 0))},
+      {302, "CZCE", 'F', "TA", "精对苯二甲酸", "PTA", 2, 5, 5800, 0.22, 300, WithNight(Hm(23, 0))},
+      {401, "CFFEX", 'F', "IF", "沪深300", "CSI 300 Index", 0.2, 300, 3900, 0.22, 40,
        {{Hm(9, 30), Hm(11, 30)}, {Hm(13, 0), kDayClose}}},
   };
   // Two contracts per commodity in the year after listing; the nearer one is
@@ -100,6 +121,24 @@ Market::Market(uint64_t seed, time_t listed) : m_seed(seed) {
       snprintf(no, sizeof no, "%02d%02d", year, month);
       m_contracts.push_back({id++, static_cast<int>(i), no, c.no + no, c.name + no, month == 5});
     }
+  }
+  // The walk's days, and each commodity's level at the start of each, from
+  // near its centre three years back.
+  m_serial = ++g_markets;
+  m_firstDay = LocalMidnight(listed - kHistory - 2 * kDaySeconds);
+  const int64_t days = (kHistory + 2 * kDaySeconds) / kDaySeconds + kFutureDays;
+  for (int64_t day = 0; day < days; ++day) {
+    m_weekday.push_back(IsWeekday(LocalTime(m_firstDay + day * kDaySeconds + kDaySeconds / 2)));
+  }
+  for (size_t k = 0; k < m_commodities.size(); ++k) {
+    double level = std::log(m_commodities[k].basePrice) + (Unit(seed, 900 + k, 0) - 0.5) * 0.2;
+    std::vector<double> opening;
+    opening.reserve(static_cast<size_t>(days));
+    for (int64_t day = 0; day < days; ++day) {
+      opening.push_back(level);
+      WalkDay(static_cast<int>(k), day, level, nullptr, &level);
+    }
+    m_opening.push_back(std::move(opening));
   }
 }
 
@@ -140,28 +179,125 @@ bool Market::IsTrading(const Commodity &commodity, time_t t) const {
   return false;
 }
 
-double Market::Noise(const Contract &c, int64_t step) const {
-  return Unit(m_seed, static_cast<uint64_t>(c.id), step) * 2 - 1;
+// Sessions begin and end on quarter hours, so the quarter that holds a
+// traded minute is traded through.
+time_t Market::LastTradedSecond(const Commodity &commodity, time_t t) const {
+  constexpr time_t kQuarter = 15 * kMinute;
+  if (IsTrading(commodity, t / kMinute * kMinute)) return t;
+  for (time_t quarter = t / kQuarter * kQuarter - kQuarter; quarter > t - 7 * kDaySeconds; quarter -= kQuarter) {
+    if (IsTrading(commodity, quarter)) return quarter + kQuarter - 1;
+  }
+  return t;
+}
+
+std::vector<bool> Market::TradingMinutes(const Commodity &commodity, int64_t day) const {
+  const auto weekday = [&](int64_t d) { return m_weekday[static_cast<size_t>(std::clamp<int64_t>(d, 0, m_weekday.size() - 1))]; };
+  std::vector<bool> trading(kDayMinutes, false);
+  auto mark = [&](int from, int to) {
+    for (int minute = from; minute < to; ++minute) trading[static_cast<size_t>(minute)] = true;
+  };
+  for (const Session &s : commodity.sessions) {
+    if (s.start < s.end) {
+      if (weekday(day)) mark(s.start, s.end);
+    } else {
+      if (weekday(day)) mark(s.start, kDayMinutes);
+      if (weekday(day - 1)) mark(0, s.end);  // the small hours of the night before
+    }
+  }
+  return trading;
+}
+
+// Without `minutes` only the level is walked (the history of the day
+// openings); with it every minute's open, high, low, close and volume.
+void Market::WalkDay(int commodity, int64_t day, double level, std::vector<Minute> *minutes, double *closeLevel) const {
+  const Commodity &m = m_commodities[static_cast<size_t>(commodity)];
+  const std::vector<bool> trading = TradingMinutes(m, day);
+  const int count = static_cast<int>(std::count(trading.begin(), trading.end(), true));
+  const double sigma = m.volatility / std::sqrt(kYearMinutes);
+  const double drift = count > 0 ? kPull * (std::log(m.basePrice) - level) / count : 0;
+  const uint64_t stream = 1000 + static_cast<uint64_t>(commodity) * 16;
+  if (minutes != nullptr) minutes->assign(kDayMinutes, Minute{level, level, level, level, 0, false});
+  // Minutes since the session opened; the minutes until it closes are
+  // counted from the end first.
+  std::vector<int> untilClose(kDayMinutes, 0);
+  for (int i = kDayMinutes - 2; i >= 0; --i) untilClose[i] = trading[i + 1] ? untilClose[i + 1] + 1 : 0;
+  int sinceOpen = 0;
+  for (int i = 0; i < kDayMinutes; ++i) {
+    if (!trading[static_cast<size_t>(i)]) {
+      sinceOpen = 0;
+      if (minutes != nullptr) (*minutes)[i] = Minute{level, level, level, level, 0, false};
+      continue;
+    }
+    const int64_t step = day * kDayMinutes + i;
+    double move = drift + sigma * Normal(m_seed, stream, step);
+    if (Unit(m_seed, stream + 1, step) < kJumpChance) {
+      move += (Unit(m_seed, stream + 2, step) < 0.5 ? -1 : 1) * sigma * kJumpSize * (1 + Unit(m_seed, stream + 3, step));
+    }
+    const double open = level;
+    level += move;
+    if (minutes != nullptr) {
+      Minute &minute = (*minutes)[i];
+      minute.open = open;
+      minute.close = level;
+      minute.high = std::max(open, level) + std::fabs(Normal(m_seed, stream + 4, step)) * sigma * 0.4;
+      minute.low = std::min(open, level) - std::fabs(Normal(m_seed, stream + 5, step)) * sigma * 0.4;
+      // More lots for a larger move and near a session's open and close.
+      const double shape = 1 + 2.5 * std::exp(-sinceOpen / 8.0) + 1.5 * std::exp(-untilClose[i] / 8.0);
+      const double size = 0.5 + 0.7 * std::fabs(move) / sigma;
+      minute.volume = std::max(1.0, std::round(m.lotsPerMinute * shape * size * std::exp(0.35 * Normal(m_seed, stream + 6, step))));
+      minute.trading = true;
+    }
+    ++sinceOpen;
+  }
+  *closeLevel = level;
+}
+
+// The last few days worked out on this thread; a scan of bars asks for the
+// same day minute after minute.
+const Market::DayMinutes &Market::MinutesOf(int commodity, int64_t day) const {
+  constexpr size_t kKept = 8;
+  thread_local DayMinutes kept[kKept];
+  thread_local size_t next = 0;
+  for (const DayMinutes &d : kept) {
+    if (d.market == m_serial && d.commodity == commodity && d.day == day) return d;
+  }
+  DayMinutes &d = kept[next++ % kKept];
+  d.market = m_serial;
+  d.commodity = commodity;
+  d.day = day;
+  double close = 0;
+  WalkDay(commodity, day, m_opening[static_cast<size_t>(commodity)][static_cast<size_t>(day)], &d.minutes, &close);
+  return d;
+}
+
+int64_t Market::DayIndex(time_t t, int *minute) const {
+  const time_t midnight = LocalMidnight(t);
+  *minute = std::clamp(static_cast<int>((t - midnight) / kMinute), 0, kDayMinutes - 1);
+  const int64_t day = std::llround(static_cast<double>(midnight - m_firstDay) / kDaySeconds);
+  return std::clamp<int64_t>(day, 0, static_cast<int64_t>(m_weekday.size()) - 1);
+}
+
+double Market::Premium(const Contract &c) const { return c.main ? 0 : (Unit(m_seed, c.id, -7) - 0.4) * 0.02; }
+
+double Market::Price(const Contract &c, double logLevel) const {
+  return OnTick(std::exp(logLevel) * (1 + Premium(c)), CommodityOf(c).tickSize);
 }
 
 double Market::PriceAt(const Contract &c, time_t t) const {
-  const Commodity &m = CommodityOf(c);
-  const double minute = static_cast<double>(t / kMinute);
-  const double phase1 = Unit(m_seed, c.id, -1) * 2 * kPi;
-  const double phase2 = Unit(m_seed, c.id, -2) * 2 * kPi;
-  // Smooth noise: knots every ten minutes, straight lines between them.
-  const int64_t knot = static_cast<int64_t>(minute) / 10;
-  const double frac = (minute - static_cast<double>(knot) * 10) / 10;
-  const double noise = Noise(c, knot) * (1 - frac) + Noise(c, knot + 1) * frac;
-  const double offset = 0.04 * std::sin(2 * kPi * minute / (1440 * 23) + phase1) +
-                        0.015 * std::sin(2 * kPi * minute / 390 + phase2) + 0.004 * noise;
-  return OnTick(m.basePrice * (1 + offset), m.tickSize);
+  int minute = 0;
+  const int64_t day = DayIndex(t, &minute);
+  return Price(c, MinutesOf(c.commodity, day).minutes[static_cast<size_t>(minute)].close);
 }
 
 double Market::LastPrice(const Contract &c, time_t t) const {
+  int minute = 0;
+  const int64_t day = DayIndex(t, &minute);
+  const Minute &m = MinutesOf(c.commodity, day).minutes[static_cast<size_t>(minute)];
   const double tick = CommodityOf(c).tickSize;
-  const double jitter = std::round((Draw(c, 5555, t) * 2 - 1) * 2);
-  return OnTick(PriceAt(c, t) + jitter * tick, tick);
+  const double share = static_cast<double>(t % kMinute + 1) / kMinute;
+  const double jitter = std::round(Draw(c, 5555, t) * 2 - 1) * tick;
+  const double price = Price(c, m.open + (m.close - m.open) * share) + jitter;
+  return OnTick(std::clamp(price, Price(c, m.low), Price(c, m.high)), tick);
 }
 
 double Market::Draw(const Contract &c, uint64_t stream, int64_t step) const {
@@ -170,48 +306,58 @@ double Market::Draw(const Contract &c, uint64_t stream, int64_t step) const {
 
 double Market::PreClose(const Contract &c, time_t now) const { return PriceAt(c, LocalMidnight(now) - kMinute); }
 
+// The minutes from `start` on, those inside the sessions; a bar without
+// any has no volume.
 Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {
-  const Commodity &m = CommodityOf(c);
   Bar bar{start, 0, 0, 0, 0, 0, 0};
+  double open = 0, high = 0, low = 0, close = 0, volume = 0;
   bool any = false;
-  const int stride = std::max(1, minutes / 240);
-  for (int i = 0; i < minutes; i += stride) {
+  int minute = 0;
+  int64_t day = DayIndex(start, &minute);
+  const DayMinutes *of = &MinutesOf(c.commodity, day);
+  time_t midnight = LocalMidnight(start);
+  for (int i = 0; i < minutes; ++i) {
     const time_t t = start + static_cast<time_t>(i) * kMinute;
-    if (!IsTrading(m, t)) continue;
-    const double p = PriceAt(c, t);
-    if (!any) bar.open = bar.high = bar.low = p;
-    bar.high = std::max(bar.high, p);
-    bar.low = std::min(bar.low, p);
-    bar.close = p;
-    bar.volume += 10 + static_cast<int64_t>(Unit(m_seed, c.id + 7777, t / kMinute) * 490) * stride;
+    if (t - midnight >= kDaySeconds || t < midnight) {  // the next day (or a day that a clock change made short)
+      midnight = LocalMidnight(t);
+      day = DayIndex(t, &minute);
+      of = &MinutesOf(c.commodity, day);
+    }
+    minute = std::clamp(static_cast<int>((t - midnight) / kMinute), 0, kDayMinutes - 1);
+    const Minute &m = of->minutes[static_cast<size_t>(minute)];
+    if (!m.trading) continue;
+    if (!any) {
+      open = m.open;
+      high = m.high;
+      low = m.low;
+    }
+    high = std::max(high, m.high);
+    low = std::min(low, m.low);
+    close = m.close;
+    volume += m.volume;
     any = true;
   }
-  bar.amount = std::min<int64_t>(INT_MAX, static_cast<int64_t>(bar.volume * bar.close));
-  return bar;
-}
-
-Bar Market::DayBar(const Contract &c, time_t dayStart) const {
-  Bar bar = MinuteBar(c, dayStart, 1440);
-  bar.start = dayStart;
+  if (!any) return bar;
+  bar.open = Price(c, open);
+  bar.high = Price(c, high);
+  bar.low = Price(c, low);
+  bar.close = Price(c, close);
+  bar.volume = static_cast<int64_t>(volume);
+  bar.amount = std::min<int64_t>(INT_MAX, static_cast<int64_t>(volume * bar.close));
   return bar;
 }
 
 std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, time_t now, int count) const {
   std::vector<Bar> bars;
   if (count <= 0 || period.count <= 0) return bars;
-  const Commodity &m = CommodityOf(c);
   const time_t end = before > 0 ? std::min(before, now + 1) : now + 1;  // bars begin before `end`
   const time_t oldest = now - kHistory;
   if (period.unit == PeriodUnit::kMinute) {
     const time_t length = static_cast<time_t>(period.count) * kMinute;
     for (time_t start = (end - 1) / length * length; start >= oldest && static_cast<int>(bars.size()) < count;
          start -= length) {
-      // Sampled as the bar itself is, so a long bar costs no more than 240 looks.
-      const time_t step = static_cast<time_t>(std::max(1, period.count / 240)) * kMinute;
-      bool trades = false;
-      for (time_t t = start; t < start + length && !trades; t += step) trades = IsTrading(m, t);
-      if (!trades) continue;
       Bar bar = MinuteBar(c, start, std::min<int>(period.count, static_cast<int>((now - start) / kMinute) + 1));
+      if (bar.volume == 0) continue;  // no session in it
       bar.start = start;
       bars.push_back(bar);
     }
@@ -230,8 +376,12 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
     int index = 0;
     for (time_t day = LocalMidnight(end - 1); day >= oldest; day = LocalMidnight(day - kDaySeconds / 2)) {
       if (!IsWeekday(LocalTime(day))) continue;
+      // A day's bar is its minutes up to now; one without a session minute
+      // yet (today before the open) has none.
+      Bar d = MinuteBar(c, day, std::min<int>(kDayMinutes, static_cast<int>((now - day) / kMinute) + 1));
+      if (d.volume == 0) continue;
+      d.start = day;
       const long key = keyOf(day, index++);
-      const Bar d = DayBar(c, day);
       if (key != currentKey) {
         if (static_cast<int>(bars.size()) == count) break;
         bars.push_back(d);

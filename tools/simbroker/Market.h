@@ -1,8 +1,18 @@
 // The simulated broker's market: a fixed catalogue of exchanges, commodities
-// and contracts, and prices that follow a deterministic path of the seed, so
-// that the same seed gives the same history, bars and quotes.
+// and contracts, and prices that follow a seeded random walk, so that the
+// same seed gives the same history, bars and quotes.
 //
-// Immutable after construction; every method may be called from any thread.
+// The walk is one per commodity, a minute at a time through its sessions:
+// geometric steps of the commodity's volatility, now and then a jump, and a
+// weak pull back to its centre price so that years of history stay in a
+// believable range; outside the sessions it stands still. A contract trades
+// at its commodity's level times a small premium of its own. Each minute has
+// its open, high, low, close and volume (more lots for larger moves and near
+// a session's open and close); every bar of every period, the time-sharing
+// minutes and the quotes are read from those minutes, so they agree.
+//
+// Immutable after construction (the minutes of a day are worked out again
+// on demand, kept per thread); every method may be called from any thread.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +44,9 @@ struct Commodity {
   std::string engName;
   double tickSize;
   int contractSize;
-  double basePrice;  // the centre of the price path
+  double basePrice;   // the centre of the price path
+  double volatility;  // yearly, of the log price
+  double lotsPerMinute;  // a typical minute's volume
   std::vector<Session> sessions;
 };
 
@@ -82,15 +94,25 @@ class Market {
 
   // Whether the commodity trades in the minute that begins at `t`.
   bool IsTrading(const Commodity &commodity, time_t t) const;
+  // `t` inside the commodity's sessions; outside them the last second of
+  // the session before, where its market stands still (`t` itself when
+  // there was none in the week before).
+  time_t LastTradedSecond(const Commodity &commodity, time_t t) const;
   // The price of the path at `t` (on the tick grid); it moves once a minute.
   double PriceAt(const Contract &c, time_t t) const;
+  // What a position in the contract is marked at: the path's price at the
+  // last traded second (LastTradedSecond).
+  double MarkPrice(const Contract &c, time_t t) const { return PriceAt(c, LastTradedSecond(CommodityOf(c), t)); }
   // The last price of the second `t`: the path's price give or take two
   // ticks, so that quotes move between the path's minutes.
   double LastPrice(const Contract &c, time_t t) const;
+  // The last price quoted at `t`: LastPrice of the last traded second, so
+  // it stands still outside the sessions.
+  double QuotedPrice(const Contract &c, time_t t) const { return LastPrice(c, LastTradedSecond(CommodityOf(c), t)); }
   // A number in [0, 1) fixed by the seed, the contract, `stream` and `step`:
   // the market's volumes and book sizes.
   double Draw(const Contract &c, uint64_t stream, int64_t step) const;
-  // The previous trading day's settlement and the day's limits (+-7 %).
+  // The previous day's close: the basis of the day's change and limits.
   double PreClose(const Contract &c, time_t now) const;
 
   // Up to `count` bars of `period`, newest last, of bars that begin before
@@ -100,11 +122,39 @@ class Market {
   std::vector<Bar> TimeSharing(const Contract &c, time_t now) const;
 
  private:
+  struct Minute {
+    double open, high, low, close;  // log prices
+    double volume;
+    bool trading;  // inside a session
+  };
+  // The minutes of one calendar day of a commodity's walk, from local
+  // midnight; a minute outside the sessions has no volume and its price
+  // stands at the last close.
+  struct DayMinutes {
+    uint64_t market = 0;  // the Market's serial
+    int commodity = -1;
+    int64_t day = -1;
+    std::vector<Minute> minutes;
+  };
+  // Day `day` (counted from m_firstDay) of `commodity`, made from the day's
+  // opening level; the minutes are those of the calendar day.
+  void WalkDay(int commodity, int64_t day, double level, std::vector<Minute> *minutes, double *closeLevel) const;
+  const DayMinutes &MinutesOf(int commodity, int64_t day) const;
+  // The day (from m_firstDay, clamped to the walk) and the minute of `t`.
+  int64_t DayIndex(time_t t, int *minute) const;
+  // Whether the minute of day `day` is inside the commodity's sessions.
+  std::vector<bool> TradingMinutes(const Commodity &commodity, int64_t day) const;
+  double Premium(const Contract &c) const;
+  double Price(const Contract &c, double logLevel) const;
+  // The bar of `minutes` minutes from `start`, of those inside the
+  // sessions; a bar without any has no volume.
   Bar MinuteBar(const Contract &c, time_t start, int minutes) const;
-  Bar DayBar(const Contract &c, time_t dayStart) const;
-  double Noise(const Contract &c, int64_t step) const;
 
   uint64_t m_seed;
+  uint64_t m_serial;     // tells this market's cached days from another's
+  time_t m_firstDay;     // local midnight of the walk's first day
+  std::vector<bool> m_weekday;  // per day of the walk
+  std::vector<std::vector<double>> m_opening;  // per commodity and day: the log level at midnight
   std::vector<Exchange> m_exchanges;
   std::vector<Commodity> m_commodities;
   std::vector<Contract> m_contracts;

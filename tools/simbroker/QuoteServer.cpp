@@ -92,7 +92,7 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
   const std::vector<Bar> bars = market.Bars(c, period, 0, now, 1);
   if (bars.empty()) return std::string();
   Bar bar = bars.back();
-  bar.close = market.LastPrice(c, now);
+  bar.close = market.QuotedPrice(c, now);
   bar.high = std::max(bar.high, bar.close);
   bar.low = std::min(bar.low, bar.close);
   quote::StkKline k;
@@ -109,20 +109,27 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
   return peers::Gzip(k.SerializeAsString());
 }
 
+// The second's last fill. Its open-interest change decides its nature as the
+// tick list names it: 1 turnover (no change), 2 both sides opened, 3 an
+// open, 4 both sides closed, 5 a close; the direction is 1 a buyer's, 2 a
+// seller's fill.
 std::string LastFill(const Market &market, const Contract &c, time_t now) {
   const Commodity &m = market.CommodityOf(c);
   const Snapshot s = SnapshotOf(market, c, now);
+  const int volume = s.lastQty;
+  const int change = static_cast<int>(std::lround((market.Draw(c, 4, now) * 2 - 1) * volume));
+  const int nature = change == 0 ? 1 : change == volume ? 2 : change > 0 ? 3 : change == -volume ? 4 : 5;
   quote::QuoteFilledData fill;
   fill.set_exchangeno(m.exchangeNo);
   fill.set_commoditytype(std::string(1, m.type));
   fill.set_commodityno(m.no);
   fill.set_contractno(c.no);
   fill.set_lastprice(s.last);
-  fill.set_volume(s.lastQty);
-  fill.set_filledvolume(static_cast<double>(s.volume));
-  fill.set_openinterestdeltaforward(static_cast<uint32_t>(market.Draw(c, 4, now) * 10));
-  fill.set_orderforward(market.Draw(c, 5, now) < 0.5 ? 'B' : 'S');
-  fill.set_updatetime(TimeText(now, "%H:%M:%S"));
+  fill.set_volume(volume);
+  fill.set_filledvolume(change);
+  fill.set_openinterestdeltaforward(nature);
+  fill.set_orderforward(market.Draw(c, 5, now) < 0.5 ? 1 : 2);
+  fill.set_updatetime(TimeText(now) + ".000");
   return peers::Gzip(fill.SerializeAsString());
 }
 
@@ -240,7 +247,10 @@ void QuoteServer::Tick() {
       const std::string bar = KlineBar(m_market, *c, code, now);
       if (!bar.empty()) Send(connection, kKlinePush, 0, bar);
     }
-    for (const Contract *c : client.details) Send(connection, kDetailPush, 0, LastFill(m_market, *c, now));
+    // Fills happen inside the sessions only.
+    for (const Contract *c : client.details) {
+      if (m_market.IsTrading(m_market.CommodityOf(*c), now)) Send(connection, kDetailPush, 0, LastFill(m_market, *c, now));
+    }
   }
 }
 

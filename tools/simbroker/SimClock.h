@@ -10,15 +10,19 @@
 
 namespace simbroker {
 
-// Where the clock of `seed` starts: 08:55 local time on a weekday of the
-// week of 2 March 2026, the day session five minutes away.
-inline time_t ClockStart(uint64_t seed) {
+// Where the clock starts by default: 09:35, when every session of the
+// market is open.
+inline constexpr int kDefaultStartMinute = 9 * 60 + 35;
+
+// Where the clock of `seed` starts: `minuteOfDay` (minutes after midnight,
+// local time) on a weekday of the week of 2 March 2026.
+inline time_t ClockStart(uint64_t seed, int minuteOfDay = kDefaultStartMinute) {
   tm start{};
   start.tm_year = 2026 - 1900;
   start.tm_mon = 2;
   start.tm_mday = 2 + static_cast<int>(seed % 5);
-  start.tm_hour = 8;
-  start.tm_min = 55;
+  start.tm_hour = minuteOfDay / 60;
+  start.tm_min = minuteOfDay % 60;
   start.tm_isdst = -1;
   return mktime(&start);
 }

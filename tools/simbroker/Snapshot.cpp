@@ -6,9 +6,18 @@
 
 namespace simbroker {
 
+// The book is quoted around the second's last price: the asks from it up,
+// the bids from a tick below it down.
+Touch TouchOf(const Market &market, const Contract &c, time_t now) {
+  const double last = market.QuotedPrice(c, now);
+  return {last - market.CommodityOf(c).tickSize, last};
+}
+
+// Outside the sessions the book is the one the last session ended with.
 Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now) {
   const Commodity &m = market.CommodityOf(c);
   const double tick = m.tickSize;
+  now = market.LastTradedSecond(m, now);
   Snapshot s{};
   s.last = market.LastPrice(c, now);
   const std::vector<Bar> bars = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);

@@ -34,4 +34,12 @@ struct Snapshot {
 
 Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now);
 
+// The best levels of that book: what a seller gets (bid) and a buyer pays
+// (ask) at `now`.
+struct Touch {
+  double bid;
+  double ask;
+};
+Touch TouchOf(const Market &market, const Contract &c, time_t now);
+
 }  // namespace simbroker

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <openssl/rand.h>
+
 #include "AccountTerms.h"
 #include "BrokerKeys.h"
+#include "CaptchaPicture.h"
+#include "Snapshot.h"
 #include "Replies.h"
 
 namespace simbroker {
@@ -18,19 +22,22 @@ constexpr int kLotsPerMinute = 2;     // what the book fills of one order per si
 constexpr int kMaxCatchUpMinutes = 240;
 constexpr int kHistoryDays = 90;
 
-// A 1x1 PNG: the captcha picture (the answer is kCaptchaAnswer).
-const unsigned char kPicture[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
-    0x0B, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0x0F, 0x04, 0x00, 0x09, 0xFB, 0x03, 0xFD, 0x68, 0xFA,
-    0x1C, 0xCC, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+constexpr int kCaptchaDigits = 4;
+
+// A fresh code of random digits.
+std::string CaptchaDigits() {
+  unsigned char raw[kCaptchaDigits];
+  RAND_bytes(raw, sizeof raw);
+  std::string code;
+  for (unsigned char c : raw) code += static_cast<char>('0' + c % 10);
+  return code;
+}
 
 std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
 
 }  // namespace
 
 const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
-const char kCaptchaAnswer[] = "8888";
 
 TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
     : m_market(market), m_clock(clock), m_watchList(market), m_triggers(market), m_history(market, clock.Now(), kHistoryDays) {
@@ -58,8 +65,10 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
     });
   };
   server.Respond("/v1/verifycode/new", open([this](const RecordedRequest &, const json &) {
+                   const auto now = std::chrono::steady_clock::now();
+                   std::erase_if(m_captchas, [&](const auto &c) { return now - c.second.issued > kCaptchaLifetime; });
                    const std::string id = "c" + std::to_string(++m_serial);
-                   m_captchas[id] = true;
+                   m_captchas[id] = {CaptchaDigits(), now};
                    return Success(id);
                  }));
   server.Respond("/v1/user/login",
@@ -160,10 +169,10 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
     if (request.method == "GET" && request.path.rfind(prefix, 0) == 0 && request.path.size() > prefix.size() + 4 &&
         request.path.compare(request.path.size() - 4, 4, ".png") == 0) {
       const std::string id = request.path.substr(prefix.size(), request.path.size() - prefix.size() - 4);
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_captchas.count(id) != 0) {
+      const std::string code = CaptchaCode(id);
+      if (!code.empty()) {
         PeerReply picture;
-        picture.body.assign(reinterpret_cast<const char *>(kPicture), sizeof kPicture);
+        picture.body = CaptchaPng(code);
         return picture;
       }
     }
@@ -174,8 +183,12 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
 }
 
 PeerReply TradingBackEnd::Login(const json &body) {
-  const std::string captchaId = TextMember(body, "CaptchaId");
-  if (m_captchas.erase(captchaId) == 0 || TextMember(body, "Captcha") != kCaptchaAnswer) {
+  // The id is spent by any attempt, right or wrong, as a real back-end does.
+  auto captcha = m_captchas.find(TextMember(body, "CaptchaId"));
+  if (captcha == m_captchas.end()) return JsonReply(kWrongCaptcha, "验证码错误");
+  const Captcha issued = captcha->second;
+  m_captchas.erase(captcha);
+  if (std::chrono::steady_clock::now() - issued.issued > kCaptchaLifetime || TextMember(body, "Captcha") != issued.code) {
     return JsonReply(kWrongCaptcha, "验证码错误");
   }
   const std::string account = TextMember(body, "Account");
@@ -206,8 +219,10 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body,
   order.effect = IntMember(body, "PositionEffect");
   order.qty = IntMember(body, "OrderQty");
   const time_t now = m_clock.Now();
-  const double market = m_market.PriceAt(*contract, now);
-  order.price = order.type == '1' ? market : NumberMember(body, "OrderPrice");
+  // A market order is priced, for its margin and its row, at the side of
+  // the book it takes.
+  const Touch touch = TouchOf(m_market, *contract, now);
+  order.price = order.type == '1' ? (order.side == 'B' ? touch.ask : touch.bid) : NumberMember(body, "OrderPrice");
   const double tick = m_market.CommodityOf(*contract).tickSize;
   if ((order.side != 'B' && order.side != 'S') || (order.type != '1' && order.type != '2') ||
       (order.effect != 'O' && order.effect != 'C') || order.qty <= 0 || order.qty > 1000 || order.price <= 0 ||
@@ -224,14 +239,16 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body,
   order.id = "S" + std::to_string(++m_serial);
   order.created = order.lastMatch = now;
   m_orders.push_back(order);
-  if (!Match(m_orders.back(), now, market)) NotifyOrder(m_orders.back(), now);
+  m_live.push_back(m_orders.size() - 1);
+  if (!Match(m_orders.back(), now)) NotifyOrder(m_orders.back(), now);
   return Success(json{{"OrderId", order.id}});
 }
 
 PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &body) {
   const std::string id = TextMember(body, "OrderId");
   const double price = NumberMember(body, "NewPrice");
-  for (Order &o : m_orders) {
+  for (size_t index : m_live) {
+    Order &o = m_orders[index];
     if (o.id != id || o.account != account || !o.Live() || o.type != '2') continue;
     const double tick = m_market.CommodityOf(*o.contract).tickSize;
     if (price <= 0 || std::fabs(price / tick - std::round(price / tick)) > 1e-6) {
@@ -239,7 +256,7 @@ PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &bo
     }
     const time_t now = m_clock.Now();
     o.price = price;
-    if (!Match(o, now, m_market.PriceAt(*o.contract, now))) NotifyOrder(o, now);
+    if (!Match(o, now)) NotifyOrder(o, now);
     return Success(json{{"OrderId", id}});
   }
   return JsonReply(kUnknownOrder, "委托不存在或不可改");
@@ -288,7 +305,7 @@ PeerReply TradingBackEnd::ContractMargin(const json &body) const {
         IntMember(body, "CommodityType") != m.type || (c.code != code && c.no != code)) {
       continue;
     }
-    const double margin = Margin(c, m_market.PriceAt(c, m_clock.Now()), 1);
+    const double margin = Margin(c, m_market.MarkPrice(c, m_clock.Now()), 1);
     return Success(json{{"Margin", {{"ExchangeCode", m.exchangeNo},
                                     {"CommodityType", static_cast<int>(m.type)},
                                     {"CommodityNo", m.no},
@@ -308,7 +325,8 @@ const TradingBackEnd::Position *TradingBackEnd::PositionOf(const std::string &ac
 
 int TradingBackEnd::Closable(const std::string &account, const Position &position) const {
   int closing = 0;
-  for (const Order &o : m_orders) {
+  for (size_t index : m_live) {
+    const Order &o = m_orders[index];
     if (o.account == account && o.contract == position.contract && o.effect == 'C' && o.side != position.side &&
         o.Live()) {
       closing += o.qty - o.matched;
@@ -319,7 +337,8 @@ int TradingBackEnd::Closable(const std::string &account, const Position &positio
 
 PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
   const std::string id = TextMember(body, "OrderId");
-  for (Order &o : m_orders) {
+  for (size_t index : m_live) {
+    Order &o = m_orders[index];
     if (o.id == id && o.account == account && o.Live()) {
       o.state = o.matched > 0 ? kPartCancelled : kCancelled;
       NotifyOrder(o, m_clock.Now());
@@ -330,13 +349,15 @@ PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
 }
 
 void TradingBackEnd::Advance(time_t now) {
-  for (Order &o : m_orders) {
+  for (size_t index : m_live) {
+    Order &o = m_orders[index];
     if (!o.Live()) continue;
     const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
     for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
-      Match(o, t, m_market.PriceAt(*o.contract, t));
+      Match(o, t);
     }
   }
+  std::erase_if(m_live, [this](size_t index) { return !m_orders[index].Live(); });
   for (const DueOrder &due : m_triggers.Check(now)) {
     const json reply = json::parse(NewOrder(due.account, due.body, due.source).body);
     if (due.condition != 0) {
@@ -345,12 +366,25 @@ void TradingBackEnd::Advance(time_t now) {
   }
 }
 
-bool TradingBackEnd::Match(Order &order, time_t when, double price) {
+bool TradingBackEnd::Match(Order &order, time_t when) {
   order.lastMatch = when;
-  const bool crosses = order.type == '1' || (order.side == 'B' ? price <= order.price : price >= order.price);
-  if (!crosses) return false;
+  const Contract &contract = *order.contract;
+  if (!m_market.IsTrading(m_market.CommodityOf(contract), when)) return false;
+  // An order that meets the other side of the book takes its price, the
+  // better of that and its limit; one below the book fills at its limit
+  // once the market's path comes to it.
+  const bool buy = order.side == 'B';
+  const Touch touch = TouchOf(m_market, contract, when);
+  const double opposite = buy ? touch.ask : touch.bid;
+  double fillPrice = 0;
+  if (order.type == '1' || (buy ? order.price >= opposite : order.price <= opposite)) {
+    fillPrice = opposite;
+  } else {
+    const double path = m_market.PriceAt(contract, when);
+    if (buy ? path > order.price : path < order.price) return false;
+    fillPrice = order.price;
+  }
   const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
-  const double fillPrice = order.type == '1' ? price : order.price;
   order.matched += qty;
   order.state = order.matched == order.qty ? kFilled : kPartFilled;
   Account &account = m_accounts[order.account];
@@ -451,6 +485,13 @@ void TradingBackEnd::Tick() {
   }
 }
 
+std::string TradingBackEnd::CaptchaCode(const std::string &id) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_captchas.find(id);
+  if (it == m_captchas.end() || std::chrono::steady_clock::now() - it->second.issued > kCaptchaLifetime) return "";
+  return it->second.code;
+}
+
 void TradingBackEnd::Report(const std::string &name) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const time_t now = m_clock.Now();
@@ -472,10 +513,11 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
   double occupied = 0, floating = 0, frozen = 0;
   for (const Position &p : account.positions) {
     occupied += Margin(*p.contract, p.price, p.qty);
-    floating += (m_market.PriceAt(*p.contract, now) - p.price) * m_market.CommodityOf(*p.contract).contractSize * p.qty *
+    floating += (m_market.MarkPrice(*p.contract, now) - p.price) * m_market.CommodityOf(*p.contract).contractSize * p.qty *
                 (p.side == 'B' ? 1 : -1);
   }
-  for (const Order &o : m_orders) {
+  for (size_t index : m_live) {
+    const Order &o = m_orders[index];
     if (o.account == name && o.effect == 'O' && o.Live()) {
       frozen += Margin(*o.contract, o.price, o.qty - o.matched);
     }
@@ -566,7 +608,7 @@ json TradingBackEnd::FillRow(const Fill &f) const {
 json TradingBackEnd::PositionRow(const std::string &account, const Position &p, time_t now) const {
   const Contract &c = *p.contract;
   const Commodity &m = m_market.CommodityOf(c);
-  const double price = m_market.PriceAt(c, now);
+  const double price = m_market.MarkPrice(c, now);
   const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
   return {{"ExchangeNo", m.exchangeNo},
           {"CommodityType", static_cast<int>(m.type)},

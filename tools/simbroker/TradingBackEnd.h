@@ -7,6 +7,7 @@
 // so that the other servers may read it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,8 +33,8 @@ struct TestAccount {
 
 // The accounts anyone may log in with; printed at start.
 extern const std::vector<TestAccount> kTestAccounts;
-// The answer to every captcha picture.
-extern const char kCaptchaAnswer[];
+// How long an issued captcha id may be used for a login.
+inline constexpr std::chrono::minutes kCaptchaLifetime{5};
 
 // Order states in the replies and pushes: character codes, as the order
 // lists show them.
@@ -78,6 +79,10 @@ class TradingBackEnd {
   time_t Now() const { return m_clock.Now(); }
   // Reports the account's funds and each of its positions as they stand.
   void Report(const std::string &account);
+  // The code the picture of a live captcha id shows; empty for an id never
+  // issued, used or expired. What a person reads off the picture, for the
+  // tests that play one.
+  std::string CaptchaCode(const std::string &id);
 
   // The CTP front's entry points: the same checks and replies as the REST
   // paths (`body` as the "/v1/order/new" and "/v1/order/cancel" bodies).
@@ -162,10 +167,11 @@ class TradingBackEnd {
   void NotifyOrder(const Order &order, time_t now);
   // Matches the resting orders against the price path up to `now`.
   void Advance(time_t now);
-  // One step of the book at `when`: fills up to kLotsPerMinute of the order
-  // when the price crosses it and reports the order, the fill, the position
-  // and the funds. False when nothing filled (and nothing was reported).
-  bool Match(Order &order, time_t when, double price);
+  // One step of the book at `when`: inside the contract's sessions, fills
+  // up to kLotsPerMinute of the order when it meets the book or the price
+  // comes to it, and reports the order, the fill, the position and the
+  // funds. False when nothing filled (and nothing was reported).
+  bool Match(Order &order, time_t when);
   double Margin(const Contract &c, double price, int qty) const;
   // 1, 2, ... in the accounts' order: the login's "Id".
   int64_t AccountId(const std::string &account) const;
@@ -178,8 +184,18 @@ class TradingBackEnd {
   std::mutex m_mutex;  // guards everything below
   std::map<std::string, Account> m_accounts;
   std::map<std::string, std::string> m_tokens;  // token -> account
-  std::map<std::string, bool> m_captchas;       // issued ids
+  struct Captcha {
+    std::string code;
+    std::chrono::steady_clock::time_point issued;
+  };
+  // Issued ids not yet used; each login takes its own, and ids older than
+  // kCaptchaLifetime are dropped whenever a new one is issued.
+  std::map<std::string, Captcha> m_captchas;
   std::vector<Order> m_orders;
+  // The orders that may still fill, by their place in m_orders, oldest
+  // first: what matching, the funds and the closable lots look at. An order
+  // that is done leaves it at the next Advance.
+  std::vector<size_t> m_live;
   std::vector<Fill> m_fills;
   int m_serial = 0;
   std::map<int, ChangeListener> m_listeners;

@@ -36,7 +36,7 @@ PeerReply Triggers::SetStop(const std::string &account, const json &body, int he
   Stop stop{++m_serial, account, contract, IntMember(body, "MatchSide"), IntMember(body, "OrderQty"),
             IntMember(body, "CloseType"), NumberMember(body, "StopWin"), NumberMember(body, "StopLoss"),
             NumberMember(body, "FloatLoss"), kActive, now,
-            ExpiryOf(IntMember(body, "CloseType") == kRuleForTheDay, now), m_market.LastPrice(*contract, now)};
+            ExpiryOf(IntMember(body, "CloseType") == kRuleForTheDay, now), m_market.QuotedPrice(*contract, now)};
   if (held <= 0 || stop.qty <= 0 || stop.qty > held) return JsonReply(kBadOrder, "止盈止损数量超过持仓");
   if (stop.stopWin <= 0 && stop.stopLoss <= 0 && stop.floatLoss <= 0) return JsonReply(kBadOrder, "未设置止盈止损价");
   m_stops.push_back(stop);
@@ -186,7 +186,7 @@ PeerReply Triggers::QueryConditions(const std::string &account) const {
 }
 
 double Triggers::Watched(const Contract &c, int priceType, time_t now) const {
-  const double last = m_market.LastPrice(c, now);
+  const double last = m_market.QuotedPrice(c, now);
   return priceType == 2 ? last - m_market.CommodityOf(c).tickSize : last;  // the book's bid is a tick below
 }
 
@@ -206,7 +206,7 @@ std::vector<DueOrder> Triggers::Check(time_t now) {
   std::vector<DueOrder> due;
   for (Stop &s : m_stops) {
     if (s.state != kActive) continue;
-    const double price = m_market.LastPrice(*s.contract, now);
+    const double price = m_market.QuotedPrice(*s.contract, now);
     const double sign = s.side == 'B' ? 1 : -1;
     if ((price - s.best) * sign > 0) s.best = price;
     const bool win = s.stopWin > 0 && (price - s.stopWin) * sign >= 0;

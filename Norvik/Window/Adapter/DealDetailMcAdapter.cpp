@@ -35,14 +35,6 @@ int64_t SortKey(const SStringW &text) {
   return ((((int64_t{t.year} * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) * 100 + t.second;
 }
 
-SStringW TimeText(const SStringW &updateTime) {
-  FillTime t;
-  if (!ParseFillTime(updateTime, t)) return L"--:--:--";
-  SStringW text;
-  text.Format(L"%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return text;
-}
-
 const wchar_t *NatureText(int32_t nature) {
   static const wchar_t *const kTexts[] = {L"--", L"换手", L"双开", L"开仓", L"双平", L"平仓"};
   return nature >= 0 && nature <= 5 ? kTexts[nature] : L"--";
@@ -74,6 +66,14 @@ CTickFillRow RowOf(const quote::QuoteFilledData &fill) {
 }
 
 }  // namespace
+
+SStringW TickFillTimeText(const SStringW &updateTime) {
+  FillTime t;
+  if (!ParseFillTime(updateTime, t)) return L"--:--:--";
+  SStringW text;
+  text.Format(L"%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return text;
+}
 
 SStringW TickFillKey(const quote::QuoteFilledData &fill) {
   SStringW key;
@@ -122,7 +122,7 @@ void CDealDetailMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node 
   const double tick = m_pDetailContract ? m_pDetailContract->m_info.m_commodity.m_tickSize : 0;
   const double preSettle = m_pDetailContract ? m_pDetailContract->m_snapshot.qpresettleprice() : 0;
 
-  SetColumnAttribute(pItem, L"txt_time", L"text", TimeText(row.m_updateTime));
+  SetColumnAttribute(pItem, L"txt_time", L"text", TickFillTimeText(row.m_updateTime));
   SStringW price;
   price.Format(PriceFormatFromTick(tick).c_str(), row.m_price);
   SetColumnAttribute(pItem, L"txt_price", L"text", price);

@@ -31,6 +31,10 @@ struct CTickFillRow {
 // ("exchange,type,commodity,contract"). Never cleared.
 extern std::map<SOUI::SStringW, std::vector<CTickFillRow>> TickFillCache;
 
+// The time column's text of a fill's update time: "hh:mm:ss", or
+// "--:--:--" when the text does not follow the quote server's pattern.
+SOUI::SStringW TickFillTimeText(const SOUI::SStringW &updateTime);
+
 // The cache key of a pushed fill and of a contract; equal for the same
 // contract.
 SOUI::SStringW TickFillKey(const quote::QuoteFilledData &fill);

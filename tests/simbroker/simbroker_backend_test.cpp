@@ -1,0 +1,60 @@
+// The trading back-end on its own clock: orders and the market's sessions.
+#include "TradingBackEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "Replies.h"
+#include "SimClock.h"
+#include "Snapshot.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Parse(const peers::PeerReply &reply) { return json::parse(reply.body); }
+
+time_t LocalTimeOf(const std::string &text) {
+  tm local{};
+  sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday, &local.tm_hour,
+         &local.tm_min, &local.tm_sec);
+  local.tm_year -= 1900;
+  local.tm_mon -= 1;
+  local.tm_isdst = -1;
+  return mktime(&local);
+}
+
+// An order sent before the day session is taken and waits, as at an
+// exchange's pre-open; it fills at the book once its session opens.
+TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
+  const time_t start = simbroker::ClockStart(11, 8 * 60 + 58);  // copper opens two simulated minutes later
+  const simbroker::Market market(11, start);
+  const simbroker::SimClock clock(60, start);  // started once the market is made
+  simbroker::TradingBackEnd backEnd(market, clock);
+  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
+  const json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
+                      {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  json orders = backEnd.Rows("sim001", simbroker::Change::kOrder);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0]["OrderState"], simbroker::kQueued);
+  EXPECT_TRUE(backEnd.Rows("sim001", simbroker::Change::kFill).empty());
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (orders[0]["OrderState"] != simbroker::kFilled && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    orders = backEnd.Rows("sim001", simbroker::Change::kOrder);
+  }
+  ASSERT_EQ(orders[0]["OrderState"], simbroker::kFilled);
+  const json fills = backEnd.Rows("sim001", simbroker::Change::kFill);
+  ASSERT_EQ(fills.size(), 1u);
+  const time_t filled = LocalTimeOf(fills[0]["MatchTime"]);
+  EXPECT_GE(filled, start + 120) << "not before the open";
+  EXPECT_TRUE(market.IsTrading(market.CommodityOf(cu), filled));
+  EXPECT_EQ(fills[0]["MatchPrice"], simbroker::TouchOf(market, cu, filled).ask);
+}
+
+}  // namespace
