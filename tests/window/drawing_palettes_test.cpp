@@ -315,11 +315,11 @@ TEST_F(PaletteTest, TheDrawOrderPaletteGivesTypeQuantityAndMethod) {
   } quantities[] = {{L"12", 12},
                     {L"abc", 0},
                     {L"", 0},
-                    {L"10000000", 10000000},
                     // Held at the limits, never wrapped: 2^32 + 1 is no single lot.
                     {L"4294967297", INT_MAX},
                     {L"-4294967297", INT_MIN},
-                    {L"99999999999999999999", INT_MAX}};
+                    {L"99999999999999999999", INT_MAX},
+                    {L"10000000", 10000000}};
   for (const auto &q : quantities) {
     drive.Find(L"edt_qty")->SetWindowText(q.text);
     EXPECT_EQ(Order()->GetQty(), q.qty) << SOUI::SStringW(q.text).c_str();
