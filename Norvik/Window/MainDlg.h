@@ -345,15 +345,21 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // btn_refresh_jy of either bar: the six queries of the trade lists and
   // funds (16, 14, 15, 28, 21, 52), in this order.
   bool OnTradeRefresh(SOUI::EventArgs *event);
+  // Sets "pos" of lay_quotation and shows the chart status bar below it
+  // exactly while that place leaves it room: a bar over the chart area would
+  // cover the quote view's exchange tabs.
+  void PlaceChartArea(const wchar_t *pos, bool statusBarShown);
   // btn_lock_jy: hides the trade pane and shows its lock screen; the login
-  // state stays 2.
+  // state stays 2. In the streamlined layout the pane stays: the lock
+  // screen on it is all the window shows.
   bool OnLock(SOUI::EventArgs *event);
   // btn_unlock: the logged-in user's password opens the trading page again;
   // any other text (empty included) shows why in txt_error.
   bool OnUnlock(SOUI::EventArgs *event);
   // btn_close_jy of either bar: leaves the trade login. Empties the session
   // record, the settings (in memory) and the draw orders, hides the pane,
-  // sends the logout on the trade link and lets go of the login mutex.
+  // sends the logout on the trade link and lets go of the login mutex. The
+  // streamlined layout is left first, so the charts come back.
   bool OnTradeClose(SOUI::EventArgs *event);
 
   // ---- trade settings page (MainDlg_TradeSettings.cpp)
@@ -370,6 +376,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // shows the pane and moves the window back to the initial rectangle. The
   // flag is kept in memory only.
   bool OnStreamlineRadio(SOUI::EventArgs *event);
+  // The chart pane shown again, the window back at the initial rectangle,
+  // the flag cleared.
+  void LeaveStreamlinedLayout();
   // The file dialog for a WAV file; a chosen one becomes the fill sound.
   // The settings are saved also when the dialog is cancelled.
   bool OnChangeVoice(SOUI::EventArgs *event);

@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr int kChartPane = 0;
 constexpr int kTradePane = 1;
 constexpr int kLockPage = 0;
 constexpr int kTradingPage = 1;
@@ -115,12 +116,21 @@ bool CMainDlg::OnTradeRefresh(SOUI::EventArgs *) {
   return true;
 }
 
+void CMainDlg::PlaceChartArea(const wchar_t *pos, bool statusBarShown) {
+  if (SOUI::SWindow *quotation = FindChildByName(L"lay_quotation")) quotation->SetAttribute(L"pos", pos);
+  if (SOUI::SWindow *bar = FindChildByName(L"lay_status_chart")) bar->SetVisible(statusBarShown, TRUE);
+}
+
 bool CMainDlg::OnLock(SOUI::EventArgs *) {
   auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   if (split == nullptr) return true;
-  split->HidePane(kTradePane);
-  if (SOUI::SWindow *quotation = FindChildByName(L"lay_quotation")) quotation->SetAttribute(L"pos", kQuotationLocked);
+  // With the charts hidden (the streamlined layout) the lock screen on the
+  // trade pane is all that is left to unlock with.
+  if (split->IsPaneVisible(kChartPane)) split->HidePane(kTradePane);
+  PlaceChartArea(kQuotationLocked, true);
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
+  // A password left from the last unlock would open the pane to anyone.
+  if (SOUI::SWindow *password = FindChildByName(L"edt_password")) password->SetWindowText(L"");
   SelectTabPage(L"tab_login", kLockPage);
   return true;
 }
@@ -141,7 +151,13 @@ bool CMainDlg::OnUnlock(SOUI::EventArgs *) {
 }
 
 bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
-  if (SOUI::SWindow *quotation = FindChildByName(L"lay_quotation")) quotation->SetAttribute(L"pos", kQuotationFull);
+  // The pane goes below: without it the streamlined layout would show
+  // nothing, and the settings' reset forgets the layout.
+  if (CUserConfig::GetInstance()->GetStreamline()) {
+    LeaveStreamlinedLayout();
+    CheckRadio(L"rdo_streamline_no");
+  }
+  PlaceChartArea(kQuotationFull, false);
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
   // The token goes before the logout: a reconnection in between
   // authenticates with an empty token and is refused.

@@ -145,7 +145,7 @@ LRESULT CTransLoginDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
     case BrokerInfo:
     case BrokerInfoV1: OnBrokerInfoReply(body); break;
     case VerifyCodeNew: OnCaptchaIdReply(body); break;
-    case VerifyCodeGet: OnCaptchaPictureReply(AnsiToWide(body)); break;
+    case VerifyCodeGet: OnCaptchaPictureReply(Utf8ToWide(body)); break;  // a file-system path
     case UserLogin: OnLoginReply(body); break;
     default: break;
   }
@@ -170,6 +170,10 @@ void CTransLoginDlg::OnDestroy() {
 void CTransLoginDlg::OnClose() { EndDialog(IDCANCEL); }
 
 void CTransLoginDlg::OnLogin() {
+  // A login on its way keeps the inputs disabled until it ends; Enter would
+  // send another with the captcha the first one spent.
+  SOUI::SWindow *button = FindChildByName(L"btn_login");
+  if (button != nullptr && button->IsDisabled(TRUE)) return;
   if (CConfiguration::GetInstance()->GetTradeUrl().empty()) {
     ShowStatus(L"服务商代码不存在，请确认后重试");
     return;
