@@ -816,6 +816,16 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // The contract whose id `contractEdit` carries: from the database (an
   // error line when it is missing there), then the market tree; or null.
   CContract *BoardContract(SOUI::SWindow *contractEdit);
+  // BoardContract for an order: null, after BoardShowsCode's refusal, when
+  // the edit no longer shows the loaded contract's code.
+  CContract *BoardOrderContract(SOUI::SWindow *contractEdit);
+  // True when the board's contract edit shows `loadedCode` (spaces around
+  // it aside). Otherwise a typed code was never loaded: the user is told,
+  // the edit gets the loaded code back and the answer is false, so that no
+  // order goes to a contract other than the one the board names.
+  bool BoardShowsCode(SOUI::SWindow &contractEdit, const std::wstring &loadedCode);
+  // Puts `code` into the contract edit without offering commodities.
+  static void PutBackContractCode(SOUI::SWindow &contractEdit, const std::wstring &code);
   // The quantity edit's text read as _wtoi does; false silently without the
   // edit, with "下单数量不能小于1" below 1.
   bool TakeBoardQuantity(const wchar_t *quantityEdit, int *quantity);
