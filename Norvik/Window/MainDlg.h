@@ -40,6 +40,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 class CContract;
 class CContractsMcAdapter;
@@ -763,6 +764,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // A warning of the main window's commands, the reply dispatcher and the
   // order boards: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
+  // A failed reply's message; of a refresh's queries only the first failure
+  // is shown (the rest are logged), and one for which nothing came back
+  // says the service could not be reached.
+  void ShowReplyFailure(const ReplyRoute &route, bool ofRefresh, bool nothingCameBack, const wchar_t *text);
   // The keyboard's steps (MainDlg_Keyboard.cpp).
   bool LastClickInCharts();
   void OpenIntelKeyboard();
@@ -916,6 +921,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
   CContractInfo m_selectedContract;
+  // The queries of the last refresh whose replies are still awaited, and
+  // whether one of its failures has been shown.
+  std::vector<int> m_refreshAwaited;
+  bool m_refreshFailureShown = false;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

@@ -7,6 +7,7 @@
 #include "Common/TradeTCPApi.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
+#include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
 #include "Window/MainDlg.h"
@@ -107,6 +108,9 @@ bool CMainDlg::OnSearchListTab(SOUI::EventArgs *event) {
 }
 
 bool CMainDlg::OnTradeRefresh(SOUI::EventArgs *) {
+  // The dispatcher reports the failures of these six as one.
+  m_refreshAwaited = {UserPosition, TodayOrder, TodayCancel, TodayFill, FundQuery, ConditionQry};
+  m_refreshFailureShown = false;
   QueryPositions();
   QueryTodayOrders();
   QueryCancellableOrders();

@@ -4,6 +4,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 #include "Utils/HttpEndpoints.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
@@ -274,8 +275,7 @@ void CTransLoginDlg::StoreLoginReply(const TradeLoginReply &reply) {
   AppendTextToFile(brokerFile.c_str(), std::to_wstring(loginTime), true);
 
   const std::wstring userFolder = std::wstring(config->GetUserDir()) + user->GetAccount();
-  std::error_code error;
-  std::filesystem::create_directory(WideToUtf8(userFolder), error);
+  MakeOwnerOnlyFolder(userFolder);
   SOUI::SWindow *remember = FindChildByName(L"ck_remember");
   user->SaveAccountFile(remember != nullptr && remember->IsChecked());
   CUserConfig::GetInstance()->Load(userFolder);
@@ -397,7 +397,7 @@ void CTransLoginDlg::OnBrokerInfoReply(const std::string &body) {
       RefreshCaptcha();
       break;
   }
-  LOG(INFO) << WideToAnsi(L"服务商信息:") << Utf8ToAnsi(body);
+  LOG(INFO) << WideToAnsi(L"服务商信息:") << PeerLogText(body);
 }
 
 void CTransLoginDlg::OnCaptchaIdReply(const std::string &body) {
