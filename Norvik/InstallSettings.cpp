@@ -4,6 +4,7 @@
 #include "Utils/HttpSettings.h"
 #include "Utils/SysUtils.h"
 #include "Utils/UpdateService.h"
+#include "Window/MAccounts/CtpAuthCode.h"
 
 #include <windows.h>
 
@@ -21,25 +22,29 @@ namespace {
 
 using Json = nlohmann::json;
 
+// What a key's value must be.
+enum class ValueKind { kText, kPositiveInteger, kAuthCode };
+
 // One key of the file: how its value is checked and which setter takes it.
 struct SettingKey {
   const char *name;
-  bool isText;  // else a positive integer
+  ValueKind kind;
   std::function<void(const Json &value)> apply;
 };
 
 const std::vector<SettingKey> &Keys() {
   static const std::vector<SettingKey> keys = {
-      {"EnvelopeAppId", true, [](const Json &v) { SetEnvelopeAppId(v.get<std::string>()); }},
-      {"EnvelopePublicKey", true, [](const Json &v) { SetEnvelopePublicKey(v.get<std::string>()); }},
-      {"MarketDataAddress", true, [](const Json &v) { SetMarketDataAddress(Utf8ToWide(v.get<std::string>())); }},
-      {"ManagementAddress", true, [](const Json &v) { SetManagementAddress(Utf8ToWide(v.get<std::string>())); }},
-      {"UpdateServiceAddress", true,
+      {"EnvelopeAppId", ValueKind::kText, [](const Json &v) { SetEnvelopeAppId(v.get<std::string>()); }},
+      {"EnvelopePublicKey", ValueKind::kText, [](const Json &v) { SetEnvelopePublicKey(v.get<std::string>()); }},
+      {"MarketDataAddress", ValueKind::kText, [](const Json &v) { SetMarketDataAddress(Utf8ToWide(v.get<std::string>())); }},
+      {"ManagementAddress", ValueKind::kText, [](const Json &v) { SetManagementAddress(Utf8ToWide(v.get<std::string>())); }},
+      {"UpdateServiceAddress", ValueKind::kText,
        [](const Json &v) { SetUpdateServiceAddress(Utf8ToWide(v.get<std::string>())); }},
-      {"HttpTimeLimitMs", false, [](const Json &v) { SetHttpTimeLimit(v.get<long>()); }},
-      {"HttpTrustFile", true, [](const Json &v) { SetHttpTrustFile(v.get<std::string>()); }},
-      {"LookupHost", true, [](const Json &v) { SetLookupHost(v.get<std::string>()); }},
-      {"SystemCodePage", false, [](const Json &v) { SetSystemCodePage(v.get<UINT>()); }},
+      {"HttpTimeLimitMs", ValueKind::kPositiveInteger, [](const Json &v) { SetHttpTimeLimit(v.get<long>()); }},
+      {"HttpTrustFile", ValueKind::kText, [](const Json &v) { SetHttpTrustFile(v.get<std::string>()); }},
+      {"LookupHost", ValueKind::kText, [](const Json &v) { SetLookupHost(v.get<std::string>()); }},
+      {"SystemCodePage", ValueKind::kPositiveInteger, [](const Json &v) { SetSystemCodePage(v.get<UINT>()); }},
+      {"CtpAuthCode", ValueKind::kAuthCode, [](const Json &v) { SetCtpAuthCode(v.get<std::string>()); }},
   };
   return keys;
 }
@@ -54,6 +59,36 @@ const SettingKey *FindKey(const std::string &name) {
 bool IsPositiveInteger(const Json &value) {
   return value.is_number_unsigned() && value.get<unsigned long long>() > 0 &&
          value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max());
+}
+
+// The follower accounts' CTP authentication code: 16 upper-case
+// hexadecimal characters, as the broker issues it.
+bool IsAuthCode(const Json &value) {
+  if (!value.is_string()) return false;
+  const std::string &code = value.get_ref<const std::string &>();
+  if (code.size() != 16) return false;
+  for (char c : code) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+bool IsGood(ValueKind kind, const Json &value) {
+  switch (kind) {
+    case ValueKind::kText: return value.is_string();
+    case ValueKind::kPositiveInteger: return IsPositiveInteger(value);
+    case ValueKind::kAuthCode: return IsAuthCode(value);
+  }
+  return false;
+}
+
+const char *Expected(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kText: return "a string";
+    case ValueKind::kPositiveInteger: return "a positive integer";
+    case ValueKind::kAuthCode: return "16 upper-case hexadecimal characters";
+  }
+  return "";
 }
 
 bool Fail(std::string *error, std::string why) {
@@ -78,10 +113,8 @@ bool ApplyInstallSettings(const std::wstring &path, std::string *error) {
   for (const auto &[name, value] : object.items()) {
     const SettingKey *key = FindKey(name);
     if (key == nullptr) return Fail(error, "has the unknown key \"" + name + "\"");
-    const bool good = key->isText ? value.is_string() : IsPositiveInteger(value);
-    if (!good) {
-      return Fail(error, "\"" + name + "\" must be " + (key->isText ? "a string" : "a positive integer"));
-    }
+    // The message names the key, never the value: some values are secrets.
+    if (!IsGood(key->kind, value)) return Fail(error, "\"" + name + "\" must be " + Expected(key->kind));
     found.emplace_back(key, &value);
   }
   for (const auto &[key, value] : found) key->apply(*value);

@@ -25,6 +25,7 @@
 #include <soui/SNotifyCenter.h>
 #include <soui/SResProvider.h>
 #include <soui/SScreen.h>
+#include <soui/SWkeWebkit.h>
 #include <soui/controls/BasicControls.h>
 #include <soui/controls/ListControlsReg.h>
 #include <soui/render/render_cairo.h>
@@ -198,7 +199,9 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   app->SetLogManager(nullptr);
   SOUI::RegisterBasicControls(*app);
   SOUI::RegisterListControls(*app);
-  RegisterWidgetClasses(*app);
+  // The engine stays loaded until the application and its windows are gone.
+  auto webViewEngine = std::make_unique<SOUI::SWkeLoader>();
+  RegisterWidgetClasses(*app, webViewEngine.get());
 
   const bool loggingOwned = SetUpLogging();
   LogProgress(L"运行开始");
@@ -238,6 +241,7 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   LogProgress(L"运行结束");
 
   delete app;
+  webViewEngine.reset();
   kit.Release();
   if (loggingOwned) google::ShutdownGoogleLogging();
   // After the windows: a reply finished meanwhile finds its window gone

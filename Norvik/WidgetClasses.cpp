@@ -29,6 +29,7 @@
 #include "controls/QuoteText.h"
 #include "controls/SpinButtonEx.h"
 #include "soui/SApplication.h"
+#include "soui/SWkeWebkit.h"
 #include "soui/controls/SButtonCtrls.h"
 #include "soui/controls/SFreeMoveWindow.h"
 #include "soui/controls/SShellNotifyIcon.h"
@@ -44,8 +45,9 @@ void Register(SOUI::SApplication &application) {
 
 }  // namespace
 
-void RegisterWidgetClasses(SOUI::SApplication &application) {
+void RegisterWidgetClasses(SOUI::SApplication &application, SOUI::SWkeLoader *webViewEngineLoader) {
   Register<SOUI::SShellNotifyIcon>(application);
+  if (webViewEngineLoader != nullptr && webViewEngineLoader->Init(L"wke.dll")) Register<SOUI::SWkeWebkit>(application);
   Register<SOUI::SRadioBox2>(application);
   Register<SOUI::SGroup2>(application);
   Register<SOUI::SFSView>(application);

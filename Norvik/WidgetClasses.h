@@ -4,6 +4,7 @@
 
 namespace SOUI {
 class SApplication;
+class SWkeLoader;
 }
 
 // Registers, once during start-up and before the first window is created,
@@ -11,6 +12,7 @@ class SApplication;
 // the fixed order of the registration table; a class the registry already
 // holds keeps its factory. Start-up calls the kit's RegisterBasicControls
 // and RegisterListControls first. The web view joins the table second, and
-// only when its engine library has loaded, once the kit supplies the
-// engine's loader and control. UI thread only.
-void RegisterWidgetClasses(SOUI::SApplication &application);
+// only when `webViewEngineLoader` (which start-up owns and keeps until
+// shutdown) loads the engine library "wke.dll"; without a loader it is left
+// out. UI thread only.
+void RegisterWidgetClasses(SOUI::SApplication &application, SOUI::SWkeLoader *webViewEngineLoader = nullptr);

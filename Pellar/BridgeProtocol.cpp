@@ -93,3 +93,11 @@ void CBridgeProtocol::OnBroadcast(WPARAM code, LPARAM lParam) {
     DestroyWindow(m_bridge);
   }
 }
+
+void CBridgeProtocol::OnDestroy() {
+  MSG msg;
+  while (PeekMessageW(&msg, m_bridge, UM_FOLLOW_ORDER, UM_FOLLOW_CANCEL, PM_REMOVE)) {
+    LOG(INFO) << "bridge closing: queued follow command " << msg.message << " run before the window goes";
+    OnFollow(msg.message, msg.lParam);
+  }
+}

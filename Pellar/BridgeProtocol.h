@@ -84,6 +84,11 @@ class CBridgeProtocol {
   // The "qxbroadcast" message.
   void OnBroadcast(WPARAM code, LPARAM lParam);
 
+  // WM_DESTROY of the bridge window: the follow commands still queued for
+  // it are run now, in order, so that an Exit (or the close button) right
+  // behind an order neither drops the order nor leaks its record.
+  void OnDestroy();
+
  private:
   void Accept(HWND caller);
   void PostFollow(UINT message, const COPYDATASTRUCT &data);

@@ -43,6 +43,9 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
     case UM_SHOW_ACCOUNTS:
       ShowAccountDlg();
       return TRUE;
+    case WM_DESTROY:
+      m_protocol.OnDestroy();
+      break;  // the host's own handling goes on
   }
   if (uMsg == m_broadcastMessage && m_broadcastMessage != 0) {
     m_protocol.OnBroadcast(wParam, lParam);

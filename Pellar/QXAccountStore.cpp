@@ -10,7 +10,7 @@ class QXStore final : public IAccountStore {
   bool AccountExists(const std::wstring &account) override { return Db().AccountExists(account); }
   int64_t InsertAccount(const CAccountRecord &record) override { return Db().InsertAccount(record); }
   bool UpdateAccount(const CAccountRecord &record) override { return Db().UpdateAccount(record); }
-  bool DeleteAccount(int64_t id) override { return Db().DeleteAccount(static_cast<int>(id)); }
+  bool DeleteAccount(int64_t id) override { return Db().DeleteAccount(id); }
 
  private:
   static CQXDatabase &Db() { return *CQXDatabase::GetInstance(); }

@@ -71,10 +71,8 @@ void CQXDatabase::SelectAccounts(std::vector<CAccountRecord> &records) { Account
 
 bool CQXDatabase::AccountExists(const std::wstring &account) { return AccountTableExists(m_db, account); }
 
-int CQXDatabase::InsertAccount(const CAccountRecord &record) {
-  return static_cast<int>(AccountTableInsert(m_db, record));
-}
+int64_t CQXDatabase::InsertAccount(const CAccountRecord &record) { return AccountTableInsert(m_db, record); }
 
 bool CQXDatabase::UpdateAccount(const CAccountRecord &record) { return AccountTableUpdate(m_db, record); }
 
-bool CQXDatabase::DeleteAccount(int id) { return AccountTableDelete(m_db, id); }
+bool CQXDatabase::DeleteAccount(int64_t id) { return AccountTableDelete(m_db, id); }

@@ -40,9 +40,9 @@ class CQXDatabase {
   void SelectAccounts(std::vector<CAccountRecord> &records);
   bool AccountExists(const std::wstring &account);
   // The new row's id, or 0 when the insert fails.
-  int InsertAccount(const CAccountRecord &record);
+  int64_t InsertAccount(const CAccountRecord &record);
   bool UpdateAccount(const CAccountRecord &record);
-  bool DeleteAccount(int id);
+  bool DeleteAccount(int64_t id);
 
  private:
   CQXDatabase() = default;

@@ -21,7 +21,7 @@
 
 #include <port/mutex.h>
 
-#include "Utils/ThreadObject.h"
+#include "port/thread_object.h"
 
 struct event_base;
 struct event;

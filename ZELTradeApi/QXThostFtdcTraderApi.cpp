@@ -7,6 +7,7 @@
 #include "CtpPackage.h"
 #include "evpp/tcp_client.h"
 #include "evpp/tcp_conn.h"
+#include "port/thread.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void CQXThostFtdcTraderApi::Release() {
     // Inside a callback: the loop ends after it, and nothing more is
     // delivered; this thread cannot wait for itself.
     m_thread.loop()->Stop();
-    std::thread([this] { FinishRelease(); }).detach();
+    port::StartThread([this] { FinishRelease(); }).detach();
     return;
   }
   FinishRelease();

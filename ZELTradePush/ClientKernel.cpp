@@ -6,6 +6,7 @@
 
 #include "EchoPackage.h"
 #include "PushTrace.h"
+#include "port/thread.h"
 
 CClientKernel &CClientKernel::GetInstance() {
   static CClientKernel kernel;
@@ -19,7 +20,7 @@ CClientKernel::CClientKernel() : m_keepAlive(asio::make_work_guard(m_scheduler))
   ping.m_header.type = QX::kEchoTypePing;
   ping.m_body = "ping";
   ping.Encode(m_heartbeat);
-  m_thread = std::thread([this] {
+  m_thread = port::StartThread([this] {
     m_scheduler.run();
     PushTrace("tb_co_scheduler_loop exit   ..");
   });

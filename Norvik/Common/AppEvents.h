@@ -119,7 +119,8 @@ NORVIK_EVENT(EventLogin, 10000028, L"on_event_login",
              SOUI::SStringW m_message;)  // the server's text when refused
 NORVIK_EVENT(EventLogout, 10000029, L"on_event_logout",
              int32_t m_logoutType = 0;  // 0 UNIVERSAL, 1 INITIATIVE, 2 PASSIVE
-             SOUI::SStringW m_message;)
+             SOUI::SStringW m_message;
+             bool m_failed = false;)  // refused or unreadable: no logout took place
 NORVIK_EVENT(EventFundUpdate, 10000030, L"on_event_fund_update")  // figures are in CUserInfo
 NORVIK_EVENT(EventOrderUpdate, 10000031, L"on_event_order_update",
              OrderPush m_order;)

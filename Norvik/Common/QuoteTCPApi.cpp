@@ -11,6 +11,7 @@
 #include "Common/AppEvents.h"
 #include "Common/QuotePush.h"
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ enum {
 // Log lines are narrow text in the system code page.
 std::string LogText(const wchar_t *prefix) { return WideToAnsi(prefix); }
 std::string LogText(const wchar_t *prefix, const char *utf8, int len) {
-  return WideToAnsi(prefix) + Utf8ToAnsi(std::string(utf8, static_cast<size_t>(len)));
+  return WideToAnsi(prefix) + PeerLogText(std::string_view(utf8, static_cast<size_t>(len)));
 }
 
 // Hands a filled event to the UI thread and drops the firer's reference.

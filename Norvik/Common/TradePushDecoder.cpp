@@ -6,6 +6,7 @@
 
 #include "Common/proto.pb.h"
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 #include "Utils/UserInfo.h"
 
 namespace {
@@ -64,14 +65,18 @@ EventLogin *CTradePushDecoder::DecodeAuthReply(int code, const char *data, int l
 EventLogout *CTradePushDecoder::DecodeLogoutReply(int code, const char *data, int len, bool &loggedOut) {
   auto *e = new EventLogout(nullptr);
   loggedOut = false;
+  e->m_failed = true;
   if (code != 0) {
-    LOG(ERROR) << WideToAnsi(L"退出失败[") << QX_TRADE_SDK::RSP_OPT_LOGOUT << "-" << code << "]:"
-               << Utf8ToAnsi(BodyText(data, len));
+    const std::string text = BodyText(data, len);
+    LOG(ERROR) << WideToAnsi(L"退出失败[") << QX_TRADE_SDK::RSP_OPT_LOGOUT << "-" << code << "]:" << PeerLogText(text);
+    e->m_message = Wide(text);
     return e;
   }
   QX_TRADE_SDK::CZELRspUserLogOutField reply;
-  if (Parse(reply, data, len)) {
+  // A kind outside the three is as unreadable as a body that does not parse.
+  if (Parse(reply, data, len) && QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType_IsValid(reply.ltype())) {
     loggedOut = true;
+    e->m_failed = false;
     e->m_logoutType = reply.ltype();
     e->m_message = Wide(reply.message());
   }
@@ -82,7 +87,7 @@ SOUI::EventArgs *CTradePushDecoder::DecodePush(int type, int code, const char *d
   const wchar_t *prefix = PushErrorPrefix(type);
   if (prefix == nullptr) return nullptr;
   if (code != 0) {
-    LOG(ERROR) << WideToAnsi(prefix) << "[" << type << "-" << code << "]:" << Utf8ToAnsi(BodyText(data, len));
+    LOG(ERROR) << WideToAnsi(prefix) << "[" << type << "-" << code << "]:" << PeerLogText(BodyText(data, len));
     return nullptr;
   }
   switch (type) {
@@ -118,7 +123,8 @@ EventFundUpdate *CTradePushDecoder::DecodeFund(const char *data, int len) {
 
 EventOrderUpdate *CTradePushDecoder::DecodeOrder(const char *data, int len) {
   auto &push = Made(m_order);
-  if (!Parse(*push, data, len)) return nullptr;
+  // A push without an order would show as a blank order in the lists and tips.
+  if (!Parse(*push, data, len) || push->orderid().empty()) return nullptr;
   auto *e = new EventOrderUpdate(nullptr);
   OrderPush &order = e->m_order;
   order.OrderId = Wide(push->orderid());

@@ -41,14 +41,16 @@ class CTradePushDecoder {
   EventLogin *DecodeAuthReply(int code, const char *data, int len);
 
   // Type 5, the logout reply or notice. Always an event: the logout type and
-  // message when the code is 0 and the body parses (`loggedOut` true), else
-  // type 0 and an empty text (`loggedOut` false). A non-zero code writes its
-  // error line first.
+  // message when the code is 0 and the body parses with one of the three
+  // kinds (`loggedOut` true); else a failed event of type 0 (`loggedOut`
+  // false) carrying the server's error text (non-zero code, which also
+  // writes its error line) or an empty text (a body it cannot read).
   EventLogout *DecodeLogoutReply(int code, const char *data, int len, bool &loggedOut);
 
   // Types 103 to 107, the account pushes: the push's event, or null for an
   // error push (one error line), a body that does not parse (silently) or any
-  // other type (silently). A fund push without its figures zeroes them.
+  // other type (silently). A fund push without its figures zeroes them; an
+  // order push without an order id gives nothing.
   SOUI::EventArgs *DecodePush(int type, int code, const char *data, int len);
 
  private:

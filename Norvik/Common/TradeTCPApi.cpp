@@ -40,11 +40,23 @@ void CTradeTCPApi::CreateApi() {
 void CTradeTCPApi::Connect(const SOUI::SStringW &address) {
   QX::CQXTradeApi *client = m_client.load();
   if (client == nullptr) return;
+  // A link still up from an earlier login (its token refused, or its dialog
+  // closed) would take the new token nowhere: authentication happens once
+  // per connection. The new login gets a connection of its own.
+  Disconnect();
   client->RegisterFront(WideToAnsi(address.str()).c_str());
   client->Init();
   SOUI::SStringW line;
   line.Format(L"api version:%s", AnsiToWide(QX::CQXTradeApi::GetApiVersion()).c_str());
   OutputDebugStringW(line);
+}
+
+void CTradeTCPApi::Disconnect() {
+  QX::CQXTradeApi *client = m_client.load();
+  if (client == nullptr) return;
+  client->Release();
+  // Release ends the link without a disconnection callback.
+  m_loggedIn = false;
 }
 
 int CTradeTCPApi::Login(const SOUI::SStringW &token) {

@@ -12,7 +12,7 @@
 //
 // Threads: the client's network thread runs the four callbacks and, from
 // them, Login and SubscribeAllPrivate. The UI thread calls CreateApi,
-// Connect, Logout and IsLoggedIn. The client pointer and the logged-in flag
+// Connect, Disconnect, Logout and IsLoggedIn. The client pointer and the logged-in flag
 // are atomics; every other field belongs to the network thread. No lock is
 // taken: sends go through the client, which is safe from any thread, and
 // events through FireEventAsync.
@@ -40,9 +40,13 @@ class CTradeTCPApi : public SOUI::SSingleton<CTradeTCPApi>, public QX::CQXTradeS
   // Asks QXTradeApi for a new trade client and calls back from it from now
   // on. A client held before is released and gets no further calls.
   void CreateApi();
-  // Starts the client's link to "tcp://host:port"; whether it comes up is
-  // reported later by OnFrontConnected (EventFrontConnected).
+  // Starts the client's link to "tcp://host:port", ending a link still
+  // running first, so that every Connect authenticates anew; whether it comes
+  // up is reported later by OnFrontConnected (EventFrontConnected).
   void Connect(const SOUI::SStringW &address);
+  // Ends the link (waits, bounded, for the network thread) and clears the
+  // logged-in flag; no event is fired. Nothing happens without a client.
+  void Disconnect();
   // Sends the authentication (type 2) with `token`: 0 sent, -1 not connected
   // or a token too long for the request buffer.
   int Login(const SOUI::SStringW &token);

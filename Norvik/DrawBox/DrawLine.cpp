@@ -45,7 +45,13 @@ void CDrawLine::Recompute(bool fromAnchors) {
   if (!m_anchors.empty()) BuildPath(m_path.get());
 }
 
+bool CDrawLine::IsDrawn() const { return m_attributes.m_show != 0 && !m_path->isEmpty(); }
+
 bool CDrawLine::HitTest(POINT pt) {
+  // What is not painted cannot be grabbed: after a recompute that stopped
+  // early the grips still hold their old places.
+  m_hitPart = kHitNothing;
+  if (!IsDrawn()) return false;
   for (size_t i = 0; i < m_anchors.size(); ++i) {
     if (m_anchors[i].HandleContains(pt)) {
       m_hitPart = kHitHandle;
@@ -172,7 +178,7 @@ RECT CDrawLine::OverlayRect() const { return m_owner->GetClientRect(); }
 // ---- painting
 
 void CDrawLine::Draw(SOUI::IRenderTarget *pRT) {
-  if (m_attributes.m_show == 0 || m_path->isEmpty()) return;
+  if (!IsDrawn()) return;
   const COLORREF color = m_highlighted != 0 ? m_attributes.m_selectColor : m_attributes.m_color;
   SOUI::RefPtr<SOUI::IPen> pen;
   if (!pRT->CreatePen(m_attributes.m_style, color, m_attributes.m_size, pen.Receive())) return;

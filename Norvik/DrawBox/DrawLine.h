@@ -83,10 +83,13 @@ class CDrawLine : public CDrawObj {
   // Recomputes the anchors' screen points from their times and prices
   // (fromAnchors) and rebuilds the path. An anchor whose time is no loaded
   // bar stops it there with an empty path: the drawing is then neither
-  // painted nor hit through its figure until a later recompute succeeds.
+  // painted nor hit until a later recompute succeeds.
   void Recompute(bool fromAnchors);
+  // Whether Draw paints it: shown, with a figure.
+  bool IsDrawn() const;
   // Sets the hit part and hit handle for `pt`: a grip first (the first
-  // anchor in order wins), then the figure; true when either was hit.
+  // anchor in order wins), then the figure; true when either was hit. A
+  // drawing that is not drawn is never hit.
   bool HitTest(POINT pt);
 
   // A left press on this drawing. A drawing still lacking anchors places

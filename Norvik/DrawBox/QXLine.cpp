@@ -231,14 +231,14 @@ void CQXLine::OnLButtonDown(UINT nFlags, SOUI::CPoint pt) {
 void CQXLine::StartDrawing(UINT flags, POINT pt, int tool) {
   if (m_current == nullptr) {
     m_current = CreateDrawLine(tool, m_host, this);
-    if (m_current != nullptr) {
-      AppendDrawing(m_current);
-    } else {
-      SOUI::SMessageBox(GetHostHwnd(), L"暂不支持该绘画，敬请期待！", L"敬请期待", MB_OKCANCEL);
-    }
     SetCapture();
     m_creating = true;
-    return;
+    if (m_current == nullptr) {
+      SOUI::SMessageBox(GetHostHwnd(), L"暂不支持该绘画，敬请期待！", L"敬请期待", MB_OKCANCEL);
+      return;
+    }
+    // The press that makes the drawing also places its first anchor.
+    AppendDrawing(m_current);
   }
   SetSystemCursor(IDC_HAND);
   HandlerScope scope(this);

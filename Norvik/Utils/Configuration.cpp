@@ -90,7 +90,8 @@ int CConfiguration::Load() {
   m_brokerIdDir = m_exeDir + L"BrokerId/";
   CreateFolder(m_logDir);
   DeleteOldFiles(m_logDir, kLogKeepDays);
-  CreateFolder(m_userDir);
+  // The accounts' saved logins and settings live below it.
+  MakeOwnerOnlyFolder(m_userDir);
   CreateFolder(m_brokerIdDir);
 
   std::wstring hexText = ReadFileToWide((m_exeDir + L"Config.json").c_str(), -1);

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <libunwind.h>
-#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "port/thread.h"
+
 namespace {
 
 CCrashHandler *g_handler = nullptr;
@@ -25,8 +26,6 @@ CCrashHandler *g_handler = nullptr;
 std::atomic<pid_t> g_writer{0};
 std::atomic<int> g_crashing{0};
 constexpr int kCrashGraceMs = 250;
-
-constexpr size_t kAlternateStackSize = 256 * 1024;
 
 pid_t ThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
@@ -218,16 +217,8 @@ CCrashHandler::CCrashHandler(int showMessages) : m_showMessages(showMessages) {
     CopyText(m_programFileName, sizeof m_programFileName, program + folder, strlen(program + folder));
   }
 
-  void *stack = mmap(nullptr, kAlternateStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (stack != MAP_FAILED) {
-    stack_t alternate{};
-    alternate.ss_sp = stack;
-    alternate.ss_size = kAlternateStackSize;
-    if (sigaltstack(&alternate, nullptr) == 0)
-      m_alternateStack = stack;
-    else
-      munmap(stack, kAlternateStackSize);
-  }
+  // Every other thread gets its own when it starts (port::StartThread).
+  port::EnsureAlternateSignalStack();
 
   g_handler = this;
   struct sigaction action {};
@@ -238,8 +229,6 @@ CCrashHandler::CCrashHandler(int showMessages) : m_showMessages(showMessages) {
 }
 
 CCrashHandler::~CCrashHandler() {
-  // The alternate stack stays: a signal may still arrive while the process
-  // ends, and the system's default handling then takes over.
   g_handler = nullptr;
 }
 

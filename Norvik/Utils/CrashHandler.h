@@ -17,8 +17,9 @@
 // Threads crashing together write one dump each, one after the other; a
 // dump never overwrites another (a later one waits for the next second).
 // SIGPIPE is not a crash and is left as it is. The handler runs on an
-// alternate signal stack on the thread that made it, so a stack overflow of
-// the UI thread is still caught.
+// alternate signal stack: the thread that made it gets one, and so does every
+// thread the program starts (port::StartThread, CreateThread), so a stack
+// overflow on any of them is still caught.
 #pragma once
 
 #include <csignal>
@@ -45,5 +46,4 @@ class CCrashHandler {
   char m_programFolder[4096] = {};  // ends with '/'
   char m_programFileName[256] = {};
   int m_showMessages = 0;
-  void *m_alternateStack = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "Utils/DBStatement.h"
 #include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
+#include "Utils/SysUtils.h"
 
 namespace {
 
@@ -141,6 +142,9 @@ int DBOpen() {
   DBClose();
   const std::wstring folder = ProgramFolder();
   const std::wstring path = folder + L"data.db";
+  // It holds the follower accounts' ciphered passwords; SQLite's journal
+  // files take the database file's rights.
+  MakeOwnerOnlyFile(path);
   sqlite3 *handle = nullptr;
   if (sqlite3_open(WideToUtf8(path).c_str(), &handle) != SQLITE_OK) {
     sqlite3_close(handle);

@@ -76,6 +76,8 @@ void DBSearchContracts(const std::wstring &text, std::vector<CContractRecord> &r
 // The joined lookups: true and the record filled from the first match, or
 // false with the record left as it was.
 bool DBSelectContractInfoById(int64_t contractId, CContractInfoRecord &record);
+// The contract whose code is `contractCode` exactly, else the one contract
+// whose code differs from it in ASCII case only (false when several do).
 // Leaves the record's m_isMain untouched.
 bool DBSelectContractDetailByCode(const std::wstring &contractCode, CContractDetailRecord &record);
 // Sets m_isMain to 1 when the commodity's main contract is this contract.

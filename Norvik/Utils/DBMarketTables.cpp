@@ -234,10 +234,15 @@ bool DBSelectContractDetailByCode(const std::wstring &contractCode, CContractDet
       L"select category.EXCHANGENO, category.COMMODITYTYPE, category.COMMODITYNO, category.TRADECURRENCY, "
       L"contract.CONTRACTNO, contract.CONTRACTCODE, contract.CONTRACTNAME "
       L"from category join contract on category.COMMODITYID = contract.COMMODITY "
-      L"where contract.CONTRACTCODE = ?;");
+      L"where contract.CONTRACTCODE = ?1 collate nocase order by contract.CONTRACTCODE = ?1 desc limit 2;");
   query.BindText(1, contractCode);
+  // Codes are matched as the exchanges write them ("rb2705", "IF2705");
+  // another case finds a code only when it names one contract alone.
   if (!query.NextRow()) return false;
-  ReadContractDetail(query, record);
+  CContractDetailRecord first = record;
+  ReadContractDetail(query, first);
+  if (first.m_contractCode != contractCode && query.NextRow()) return false;
+  record = first;
   return true;
 }
 

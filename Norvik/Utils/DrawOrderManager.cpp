@@ -26,13 +26,6 @@ void DrawOrderManager::UpdateOrder(const CDrawOrderRecord &record) {
   if (CDrawOrderRecord *order = Find(record.m_id)) *order = record;
 }
 
-void DrawOrderManager::MoveOrder(const CDrawOrderRecord &record) {
-  if (CDrawOrderRecord *order = Find(record.m_id)) {
-    *order = record;
-    order->m_triggered = 0;
-  }
-}
-
 void DrawOrderManager::RemoveOrder(int64_t id) {
   auto it = std::find_if(m_orders.begin(), m_orders.end(),
                          [id](const CDrawOrderRecord &order) { return order.m_id == id; });

@@ -56,11 +56,10 @@ class DrawOrderManager {
   // Appends a copy of `record` (stored already, so with its row id).
   void AddOrder(const CDrawOrderRecord &record);
   // Assigns `record` to the first record of its id, which keeps its id and
-  // triggered flag; nothing when no record has that id.
+  // triggered flag; nothing when no record has that id. A moved or edited
+  // line that fired stays fired: its order may have reached the back-end
+  // although no reply came, and arming it again could send it twice.
   void UpdateOrder(const CDrawOrderRecord &record);
-  // The same for a line the user moved, which is armed again: the move is
-  // a new condition, confirmed by the user, that fires at the new price.
-  void MoveOrder(const CDrawOrderRecord &record);
   // Erases the first record of `id`; nothing when none has it.
   void RemoveOrder(int64_t id);
   // Erases every record of the contract key.

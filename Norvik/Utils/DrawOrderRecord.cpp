@@ -30,3 +30,11 @@ const wchar_t *DrawOrderMethodText(int32_t method) {
     default: return L"";
   }
 }
+
+bool DrawOrderReached(const CDrawOrderRecord &record, double last) {
+  if (record.m_direction == 1) return last >= record.m_price;
+  if (record.m_direction == 0) return last <= record.m_price;
+  return false;
+}
+
+const wchar_t *DrawOrderComparisonText(int32_t direction) { return direction == 1 ? L">=" : L"<="; }

@@ -68,12 +68,6 @@ bool TermsOf(const CDrawOrderRecord &order, const Book &book, OrderTerms &terms)
   }
 }
 
-bool Reached(const CDrawOrderRecord &order, double last) {
-  if (order.m_direction == 1) return last >= order.m_price;
-  if (order.m_direction == 0) return last <= order.m_price;
-  return false;
-}
-
 // Log lines go out in the system code page.
 void Trace(const std::wstring &line) { LOG(INFO) << WideToAnsi(line); }
 
@@ -96,7 +90,7 @@ void TraceFiring(const CDrawOrderRecord &order, const OrderTerms &terms, const B
   Trace(std::wstring(L"操作账号:") + CUserInfo::GetInstance()->GetAccount());
   Trace(L"画线下单id:" + std::to_wstring(order.m_id));
   Trace(L"合约:" + order.m_contractKey);
-  Trace((order.m_direction == 1 ? L"最新价>=" : L"最新价<=") + Number(f, order.m_price) + L"下单");
+  Trace(L"最新价" + std::wstring(DrawOrderComparisonText(order.m_direction)) + Number(f, order.m_price) + L"下单");
   Trace(kTypes[order.m_type - 1]);
   Trace(source);
   Trace(L"跳价:" + Number(f, book.tick));
@@ -133,7 +127,7 @@ void DrawOrderManager::OnQuote(const quote::StkDataRq &quote) {
   const int commodityTypeCode = commodityType.empty() ? 0 : static_cast<int>(commodityType[0]);
 
   for (CDrawOrderRecord &order : m_orders) {
-    if (order.m_triggered || order.m_contractKey != key || !Reached(order, book.last)) continue;
+    if (order.m_triggered || order.m_contractKey != key || !DrawOrderReached(order, book.last)) continue;
     OrderTerms terms;
     if (!TermsOf(order, book, terms)) continue;
 

@@ -20,7 +20,7 @@
 #pragma once
 
 #include "Utils/HttpEntity.h"
-#include "Utils/ThreadObject.h"
+#include "port/thread_object.h"
 
 #include <windows.h>
 

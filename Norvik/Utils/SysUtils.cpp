@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -186,4 +187,23 @@ bool IsPlainFileName(const std::wstring &name) {
     if (c == L'/' || c == L'\\' || c < 0x20 || c == 0x7F) return false;
   }
   return true;
+}
+
+bool MakeOwnerOnlyFolder(const std::wstring &path) {
+  const std::string folder = WideToUtf8(path);
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return (info.st_mode & 077) == 0 || chmod(folder.c_str(), info.st_mode & 0700) == 0;
+}
+
+bool MakeOwnerOnlyFile(const std::wstring &path) {
+  const int fd = open(WideToUtf8(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool ownerOnly =
+      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      ((info.st_mode & 077) == 0 || fchmod(fd, info.st_mode & 0700) == 0);
+  close(fd);
+  return ownerOnly;
 }

@@ -62,3 +62,14 @@ bool AppendTextToFile(const wchar_t *path, const std::wstring &text, bool delete
 // "\") and control characters. Names that come from a server or the user
 // (accounts, broker ids) pass this before they reach a path.
 bool IsPlainFileName(const std::wstring &name);
+
+// Creates the folder `path` (its parent must exist) or, when it exists
+// already, takes away every right of others on it: only its owner may list
+// or enter it. For the folders that hold an account's secrets. True when the
+// folder exists owner-only afterwards.
+bool MakeOwnerOnlyFolder(const std::wstring &path);
+
+// Creates the file `path` empty, or takes away every right of others on an
+// existing one: only its owner may read or write it. True when the file
+// exists owner-only afterwards.
+bool MakeOwnerOnlyFile(const std::wstring &path);

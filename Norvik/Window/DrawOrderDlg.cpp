@@ -1,5 +1,7 @@
 #include "Window/DrawOrderDlg.h"
 
+#include "Utils/WideNumber.h"
+
 #include "soui/controls/SComboBase.h"
 
 #include <cwchar>
@@ -38,8 +40,7 @@ int CDrawOrderDlg::GetMethod() const {
 int CDrawOrderDlg::GetQty() const {
   SOUI::SWindow *qty = FindChildByName(L"edt_qty");
   if (qty == nullptr) return 0;
-  const SOUI::SStringW text = qty->GetWindowText();
-  return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+  return WideToInt(qty->GetWindowText().c_str());
 }
 
 void CDrawOrderDlg::OnDestroy() {

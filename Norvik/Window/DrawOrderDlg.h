@@ -26,8 +26,14 @@ class CDrawOrderDlg : public SOUI::SHostWnd {
   // By cbv_price's selection: 1 line price, 2 counter price, 3 over price,
   // 4 market; 0 with none. The selection counts while the row is hidden.
   int GetMethod() const;
-  // edt_qty's text as an integer; 0 when it is no number.
+  // edt_qty's text as an integer, read as every board quantity is
+  // (WideToInt: 0 when it is no number, a number out of range held at the
+  // int's limits, never wrapped); the caller refuses what lies outside
+  // kMinQty..kMaxQty.
   int GetQty() const;
+  // The quantity's range, the limits of edt_qty's spin.
+  static constexpr int kMinQty = 1;
+  static constexpr int kMaxQty = 10000000;
   // Unchecks the order button and forgets it.
   void ClearTool() { m_tool.Clear(); }
 

@@ -181,6 +181,8 @@ void CLoginDlg::RestartAfterFailedStore() {
 }
 
 void CLoginDlg::FinishSynchronisation() {
+  // The limit is for failures in a row.
+  m_storeRestarts = 0;
   DBInsertUpdateTime(m_serverUpdateTime);
   SetStatus(L"同步市场信息完成");
   RequestQuoteServers();

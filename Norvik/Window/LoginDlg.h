@@ -9,7 +9,8 @@
 // Every progress and failure text goes to `txt_error`. After a failure the
 // screen keeps its text and waits for the close button; nothing is retried,
 // except that a code table that cannot be stored is fetched again from the
-// exchange list, at most kMaxStoreRestarts times.
+// exchange list, at most kMaxStoreRestarts times in a row (a table stored
+// in full starts the count again).
 //
 // Before DoModal: the database is open, the notify centre, the indicator
 // configuration and the quote session (its client created) exist, and the
@@ -83,7 +84,7 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   // Posts request 8 for the first pending exchange; nothing when none is left.
   void RequestNextExchange();
   // A failed insert (its transaction committed): starts the code tables
-  // over, or gives up after kMaxStoreRestarts restarts.
+  // over, or gives up after kMaxStoreRestarts restarts in a row.
   void RestartAfterFailedStore();
   // Writes the update time and moves on to the quote servers.
   void FinishSynchronisation();

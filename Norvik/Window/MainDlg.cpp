@@ -53,6 +53,9 @@ CMainDlg::CMainDlg() : SHostWnd(L"LAYOUT:XML_MAINWND") {
 }
 
 CMainDlg::~CMainDlg() {
+  // The notify centre outlives the window; its trade-link slots would call
+  // into a freed object.
+  UnsubscribeTradeLink();
   ReleaseTradeLists();
   delete CAccountDlg::GetInstance();
   delete COrderDlg::GetInstance();

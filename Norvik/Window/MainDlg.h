@@ -40,6 +40,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 class CContract;
 class CContractsMcAdapter;
@@ -345,15 +346,21 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // btn_refresh_jy of either bar: the six queries of the trade lists and
   // funds (16, 14, 15, 28, 21, 52), in this order.
   bool OnTradeRefresh(SOUI::EventArgs *event);
+  // Sets "pos" of lay_quotation and shows the chart status bar below it
+  // exactly while that place leaves it room: a bar over the chart area would
+  // cover the quote view's exchange tabs.
+  void PlaceChartArea(const wchar_t *pos, bool statusBarShown);
   // btn_lock_jy: hides the trade pane and shows its lock screen; the login
-  // state stays 2.
+  // state stays 2. In the streamlined layout the pane stays: the lock
+  // screen on it is all the window shows.
   bool OnLock(SOUI::EventArgs *event);
   // btn_unlock: the logged-in user's password opens the trading page again;
   // any other text (empty included) shows why in txt_error.
   bool OnUnlock(SOUI::EventArgs *event);
   // btn_close_jy of either bar: leaves the trade login. Empties the session
   // record, the settings (in memory) and the draw orders, hides the pane,
-  // sends the logout on the trade link and lets go of the login mutex.
+  // sends the logout on the trade link and lets go of the login mutex. The
+  // streamlined layout is left first, so the charts come back.
   bool OnTradeClose(SOUI::EventArgs *event);
 
   // ---- trade settings page (MainDlg_TradeSettings.cpp)
@@ -370,6 +377,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // shows the pane and moves the window back to the initial rectangle. The
   // flag is kept in memory only.
   bool OnStreamlineRadio(SOUI::EventArgs *event);
+  // The chart pane shown again, the window back at the initial rectangle,
+  // the flag cleared.
+  void LeaveStreamlinedLayout();
   // The file dialog for a WAV file; a chosen one becomes the fill sound.
   // The settings are saved also when the dialog is cancelled.
   bool OnChangeVoice(SOUI::EventArgs *event);
@@ -754,6 +764,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // A warning of the main window's commands, the reply dispatcher and the
   // order boards: product title, warning icon.
   void ShowReplyMessage(const wchar_t *text);
+  // A failed reply's message; of a refresh's queries only the first failure
+  // is shown (the rest are logged), and one for which nothing came back
+  // says the service could not be reached.
+  void ShowReplyFailure(const ReplyRoute &route, bool ofRefresh, bool nothingCameBack, const wchar_t *text);
   // The keyboard's steps (MainDlg_Keyboard.cpp).
   bool LastClickInCharts();
   void OpenIntelKeyboard();
@@ -802,6 +816,16 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // The contract whose id `contractEdit` carries: from the database (an
   // error line when it is missing there), then the market tree; or null.
   CContract *BoardContract(SOUI::SWindow *contractEdit);
+  // BoardContract for an order: null, after BoardShowsCode's refusal, when
+  // the edit no longer shows the loaded contract's code.
+  CContract *BoardOrderContract(SOUI::SWindow *contractEdit);
+  // True when the board's contract edit shows `loadedCode` (spaces around
+  // it aside). Otherwise a typed code was never loaded: the user is told,
+  // the edit gets the loaded code back and the answer is false, so that no
+  // order goes to a contract other than the one the board names.
+  bool BoardShowsCode(SOUI::SWindow &contractEdit, const std::wstring &loadedCode);
+  // Puts `code` into the contract edit without offering commodities.
+  static void PutBackContractCode(SOUI::SWindow &contractEdit, const std::wstring &code);
   // The quantity edit's text read as _wtoi does; false silently without the
   // edit, with "下单数量不能小于1" below 1.
   bool TakeBoardQuantity(const wchar_t *quantityEdit, int *quantity);
@@ -897,6 +921,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   SOUI::SMCListView *m_cancelList = nullptr;
   COrdersMcAdapter *m_cancelAdapter = nullptr;
   CContractInfo m_selectedContract;
+  // The queries of the last refresh whose replies are still awaited, and
+  // whether one of its failures has been shown.
+  std::vector<int> m_refreshAwaited;
+  bool m_refreshFailureShown = false;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

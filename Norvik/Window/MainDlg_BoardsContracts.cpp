@@ -66,7 +66,30 @@ bool ChosenData(SOUI::SWindow *root, const wchar_t *listName, LPARAM *data) {
   return true;
 }
 
+std::wstring TrimmedText(SOUI::SWindow &window) {
+  SOUI::SStringW text = window.GetWindowText();
+  return text.Trim().c_str();
+}
+
 }  // namespace
+
+bool CMainDlg::BoardShowsCode(SOUI::SWindow &contractEdit, const std::wstring &loadedCode) {
+  const std::wstring shown = TrimmedText(contractEdit);
+  if (shown == loadedCode) return true;
+  ShowReplyMessage((L"合约" + shown + L"未加载，请输入合约代码后按回车键确认").c_str());
+  PutBackContractCode(contractEdit, loadedCode);
+  return false;
+}
+
+void CMainDlg::PutBackContractCode(SOUI::SWindow &contractEdit, const std::wstring &code) {
+  auto *edit = SOUI::sobj_cast<SOUI::SRichEdit>(&contractEdit);
+  const DWORD mask = edit != nullptr ? edit->SetEventMask(0) : 0;
+  contractEdit.SetWindowText(code.c_str());
+  if (edit != nullptr) {
+    edit->SetEventMask(mask);
+    edit->SetSel(static_cast<DWORD>(-1));
+  }
+}
 
 bool CMainDlg::OnBoardContractChange(SOUI::EventArgs *event) {
   auto *notify = SOUI::sobj_cast<SOUI::EventRENotify>(event);

@@ -66,6 +66,12 @@ CContract *CMainDlg::BoardContract(SOUI::SWindow *contractEdit) {
   return FindContract(detail.m_exchangeNo.c_str(), detail.m_commodityNo.c_str(), detail.m_contractNo.c_str());
 }
 
+CContract *CMainDlg::BoardOrderContract(SOUI::SWindow *contractEdit) {
+  CContract *contract = BoardContract(contractEdit);
+  if (contract == nullptr || !BoardShowsCode(*contractEdit, contract->m_info.m_contractCode.c_str())) return nullptr;
+  return contract;
+}
+
 bool CMainDlg::TakeBoardQuantity(const wchar_t *quantityEdit, int *quantity) {
   SOUI::SWindow *edit = FindChildByName(quantityEdit);
   if (edit == nullptr) return false;
@@ -102,21 +108,20 @@ void CMainDlg::QuickOrder(int side) {
   if (!CheckTradeSession()) return;
   SOUI::SWindow *edit = FindChildByName(L"edt_quick_contract");
   if (edit == nullptr) return;
-  CContract *contract = BoardContract(edit);
+  CContract *contract = BoardOrderContract(edit);
   if (contract == nullptr) return;
   int quantity = 0;
   if (!TakeBoardQuantity(L"edt_quick_quantity", &quantity)) return;
 
   const CContractInfo &info = contract->m_info;
+  auto heldNow = [&info]() {
+    return FindPositions(info.m_commodity.m_exchange.m_exchangeNo, info.m_commodity.m_commodityType,
+                         info.m_commodity.m_commodityNo, info.m_contractNo);
+  };
   SOUI::SWindow *automatic = FindChildByName(L"chk_quick_cpauto");
-  const std::vector<CPositionRecord> held =
-      automatic != nullptr && automatic->IsChecked()
-          ? FindPositions(info.m_commodity.m_exchange.m_exchangeNo, info.m_commodity.m_commodityType,
-                          info.m_commodity.m_commodityNo, info.m_contractNo)
-          : std::vector<CPositionRecord>();
   double price = 0;
   int orderType = 0;
-  if (held.empty()) {
+  if (automatic == nullptr || !automatic->IsChecked() || heldNow().empty()) {
     const int effect = CheckedCode(this, kQuickEffect);
     if (!TakeComboPrice(*contract, side, L"cbv_quick_price", &price, &orderType)) return;
     ConfirmAndSubmit(*contract, side, effect, orderType, quantity, price);
@@ -124,12 +129,14 @@ void CMainDlg::QuickOrder(int side) {
   }
 
   // Close the opposite positions first, in list order, each sized by its
-  // whole quantity; open with what is left.
+  // whole quantity; open with what is left. The positions are read once
+  // the user has confirmed: pushes handled while the confirmation was open
+  // may have closed some of them.
   if (!TakeComboPrice(*contract, side, L"cbv_quick_price", &price, &orderType)) return;
   if (!ConfirmOrder(*contract, side, kAutomaticEffect, orderType, quantity, price)) return;
   int remaining = quantity;
-  for (const CPositionRecord &position : held) {
-    if (position.Key.MatchSide == side) continue;
+  for (const CPositionRecord &position : heldNow()) {
+    if (position.Key.MatchSide == side || position.PositionQty <= 0) continue;
     if (position.PositionQty >= remaining) {
       SubmitOrder(*contract, side, 'C', orderType, remaining, price);
       return;
@@ -154,7 +161,7 @@ void CMainDlg::ThreeOpen(int side) {
   if (!CheckTradeSession()) return;
   SOUI::SWindow *edit = FindChildByName(L"edt_three_contract");
   if (edit == nullptr) return;
-  CContract *contract = BoardContract(edit);
+  CContract *contract = BoardOrderContract(edit);
   if (contract == nullptr) return;
   double price = 0;
   int orderType = 0;
@@ -191,7 +198,7 @@ bool CMainDlg::OnTraditionOrder(SOUI::EventArgs *) {
   if (!CheckTradeSession()) return true;
   SOUI::SWindow *edit = FindChildByName(L"edt_tradition_contract");
   if (edit == nullptr) return true;
-  CContract *contract = BoardContract(edit);
+  CContract *contract = BoardOrderContract(edit);
   if (contract == nullptr) return true;
   // An order without a side or an effect would reach the back-end as
   // whatever it makes of a zero: ask for the missing choice instead.

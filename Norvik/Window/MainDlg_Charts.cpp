@@ -6,6 +6,7 @@
 
 #include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
@@ -62,7 +63,7 @@ bool CodeIsZero(const Value &reply, const wchar_t *what) {
     if (code == 0) return true;
   }
   if (const Value *text = JsonMember(reply, "msg"); text != nullptr && text->IsString()) msg = JsonText(*text);
-  LOG(ERROR) << WideToAnsi(what) << code << WideToAnsi(L" 错误信息:") << Utf8ToAnsi(msg);
+  LOG(ERROR) << WideToAnsi(what) << code << WideToAnsi(L" 错误信息:") << PeerLogText(msg);
   return false;
 }
 
@@ -151,7 +152,7 @@ void CMainDlg::OnOlderKlines(HttpResult *reply, const Value &body) {
   auto *chart = SOUI::sobj_cast<SOUI::SKlViewWnd>(FindChartWindow(reply->Value));
   if (chart == nullptr) return;
   if (!body.IsObject()) {
-    LOG(ERROR) << WideToAnsi(L"接收到返回的k线数据不是json形式:") << reply->Body;
+    LOG(ERROR) << WideToAnsi(L"接收到返回的k线数据不是json形式:") << PeerLogText(reply->Body);
     return;
   }
   if (!CodeIsZero(body, kKlineError)) return;

@@ -97,6 +97,7 @@ void CMainDlg::SubmitConditionOrder(int side) {
     LOG(ERROR) << WideToAnsi(L"数据库没有查到该合约信息:") << contractId;
     return;
   }
+  if (!BoardShowsCode(*contractEdit, record.m_contractCode)) return;
   const std::wstring format = ConditionPriceFormat(record.m_exchangeNo.c_str(), record.m_commodityNo.c_str());
   const std::optional<BoardEditors> editors = ReadBoardEditors(this);
   if (!editors) return;

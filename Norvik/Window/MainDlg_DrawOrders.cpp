@@ -12,6 +12,7 @@
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/DrawOrderAttDlg.h"
+#include "Window/DrawOrderDlg.h"
 #include "Window/MainDlg.h"
 #include "Window/NMessageBox.h"
 #include "controls/DrawingOverlay.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr wchar_t kTitle[] = L"画线下单";
 constexpr int kWarningIcon = 0x30;
 constexpr wchar_t kNoPosition[] = L"指定合约没有持仓，不能平仓";
+// The manager follows the table: a change whose row was not written is not
+// made in memory either, so what the user sees is what the next login arms.
+constexpr wchar_t kNotStored[] = L"画线下单保存失败";
 constexpr wchar_t kStars[] = L"**************************************";
 
 // The draw orders belong to the logged-in user's whole id.
@@ -48,7 +52,7 @@ int Confirm(HWND owner, const CContract &contract, const CDrawOrderRecord &recor
   SOUI::SStringW hands;
   hands.Format(L"%d手", record.m_hands);
   std::wstring text = L"当 最新价";
-  text += record.m_direction == 1 ? L">=" : L"<=";
+  text += DrawOrderComparisonText(record.m_direction);
   text += price.c_str();
   text += L" 时以 ";
   // The question writes a space after the method's text, the log does not.
@@ -75,7 +79,7 @@ void LogOperation(const wchar_t *operation, const CDrawOrderRecord &record) {
   LogAccountAndContract(record.m_contractKey);
   std::ostringstream price;
   price << record.m_price;
-  LOG(INFO) << WideToAnsi(std::wstring(L"当最新价") + (record.m_direction == 1 ? L">=" : L"<=")) << price.str()
+  LOG(INFO) << WideToAnsi(std::wstring(L"当最新价") + DrawOrderComparisonText(record.m_direction)) << price.str()
             << WideToAnsi(std::wstring(L"时 以") + DrawOrderMethodText(record.m_method));
   LOG(INFO) << WideToAnsi(DrawOrderTypeText(record.m_type)) << record.m_hands << WideToAnsi(L"手");
   LogEnd(operation);
@@ -101,6 +105,14 @@ bool CMainDlg::OnDrawOrderCreate(SOUI::EventArgs *event) {
   SOUI::STraceW(L"画线下单:%s %.10f", placed->m_contractKey.c_str(), placed->m_price);
   CContract *contract = FindContractOfKey(placed->m_contractKey.c_str());
   if (contract == nullptr) return false;
+  if (placed->m_hands < CDrawOrderDlg::kMinQty) {
+    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能小于1", kWarningIcon);
+    return true;
+  }
+  if (placed->m_hands > CDrawOrderDlg::kMaxQty) {
+    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能大于10000000", kWarningIcon);
+    return true;
+  }
   CDrawOrderRecord record;
   record.m_contractKey = placed->m_contractKey.c_str();
   record.m_hands = placed->m_hands;
@@ -111,7 +123,7 @@ bool CMainDlg::OnDrawOrderCreate(SOUI::EventArgs *event) {
   // An order whose row was not written would fire without the user ever
   // seeing it again: only a stored order goes to the manager.
   if (!DBInsertDrawOrder(AccountId(), record)) {
-    ShowMessageBox(GetHwnd(), kTitle, L"画线下单保存失败", kWarningIcon);
+    ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
     return true;
   }
   DrawOrderManager::GetInstance()->AddOrder(record);
@@ -129,11 +141,14 @@ bool CMainDlg::OnDrawOrderUpdate(SOUI::EventArgs *event) {
   if (contract == nullptr) return false;
   PlaceLine(*contract, moved->m_price, record);
   if (Confirm(GetHwnd(), *contract, record) == 1) {
-    DBUpdateDrawOrder(record);
-    DrawOrderManager::GetInstance()->MoveOrder(record);
-    LogOperation(L"画线下单位置更新操作", record);
+    if (DBUpdateDrawOrder(record)) {
+      DrawOrderManager::GetInstance()->UpdateOrder(record);
+      LogOperation(L"画线下单位置更新操作", record);
+    } else {
+      ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+    }
   }
-  // A refused move puts the line back at its stored price.
+  // A refused or unstored move puts the line back at its stored price.
   ReloadSender(event);
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;
@@ -167,9 +182,12 @@ bool CMainDlg::OnDrawOrderAtt(SOUI::EventArgs *event) {
       record.m_price = dialog.GetPrice();
       record.m_direction = record.m_price >= LastPrice(*contract) ? 1 : 0;
     }
-    DBUpdateDrawOrder(record);
-    DrawOrderManager::GetInstance()->UpdateOrder(record);
-    LogOperation(L"画线属性更改操作", record);
+    if (DBUpdateDrawOrder(record)) {
+      DrawOrderManager::GetInstance()->UpdateOrder(record);
+      LogOperation(L"画线属性更改操作", record);
+    } else {
+      ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+    }
   }
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;
@@ -186,8 +204,11 @@ bool CMainDlg::OnDrawOrderDelete(SOUI::EventArgs *event) {
   auto *removed = SOUI::sobj_cast<EventDrawOrderDelete>(event);
   if (removed == nullptr) return false;
   LogOperation(L"画线下单删除操作", StoredOrder(removed->m_drawOrderId));
-  DBDeleteDrawOrder(removed->m_drawOrderId);
-  DrawOrderManager::GetInstance()->RemoveOrder(removed->m_drawOrderId);
+  if (DBDeleteDrawOrder(removed->m_drawOrderId)) {
+    DrawOrderManager::GetInstance()->RemoveOrder(removed->m_drawOrderId);
+  } else {
+    ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+  }
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;
 }
@@ -199,8 +220,11 @@ bool CMainDlg::OnDrawOrderDeleteAll(SOUI::EventArgs *event) {
   LogStart(L"画线下单全部删除操作");
   LogAccountAndContract(key);
   LogLine(std::wstring(L"画线下单全部操作结束") + kStars);
-  DBDeleteDrawOrdersOfContract(AccountId(), key);
-  DrawOrderManager::GetInstance()->RemoveOrdersOfContract(key);
+  if (DBDeleteDrawOrdersOfContract(AccountId(), key)) {
+    DrawOrderManager::GetInstance()->RemoveOrdersOfContract(key);
+  } else {
+    ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+  }
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;
 }

@@ -96,7 +96,17 @@ void CMainDlg::OpenIntelKeyboard() {
 
 bool CMainDlg::LookUpBoardContract(SOUI::SWindow &edit) {
   CContractDetailRecord detail;
-  if (!DBSelectContractDetailByCode(TrimmedUpper(edit.GetWindowText().c_str()), detail)) return false;
+  const std::wstring typed = TrimSpaces(edit.GetWindowText().c_str());
+  if (!DBSelectContractDetailByCode(typed, detail)) {
+    // The board keeps its contract: the edit shows it again, so the buttons
+    // and the code in view agree.
+    ShowReplyMessage((L"合约不存在:" + typed).c_str());
+    CContractDetailRecord loaded;
+    PutBackContractCode(edit, DBSelectContractDetailById(static_cast<int64_t>(edit.GetUserData()), loaded)
+                                  ? loaded.m_contractCode
+                                  : std::wstring());
+    return false;
+  }
   SOUI::SQuoteView *view = ActiveQuoteView;
   if (view == nullptr) return false;
   if (CContract *contract = TreeContract(detail)) view->SelectContract(contract);

@@ -134,7 +134,16 @@ void CMainDlg::OnLogout(SOUI::EventArgs *event) {
   if (logout == nullptr) return;
   const int kind = logout->m_logoutType;
   const SOUI::SStringW text = logout->m_message;
-  if (kind == kLogoutPassive) {
+  if (logout->m_failed) {
+    // The server refused the logout or sent what cannot be read: nothing
+    // ended, so neither does the program.
+    SOUI::SStringW shown = L"退出交易失败";
+    if (!text.IsEmpty()) {
+      shown += L":";
+      shown += text;
+    }
+    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), shown, kWarningIcon);
+  } else if (kind == kLogoutPassive) {
     ShowMessageBox(GetHwnd(), L"登出提示", text, kWarningIcon);
     RestartProgram();
   } else if (kind == kLogoutInitiative) {

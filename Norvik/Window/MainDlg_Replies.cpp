@@ -21,6 +21,7 @@
 #include <rapidjson/document.h>
 #include <soui/SString.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <exception>
 #include <memory>
@@ -162,8 +163,11 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
     (this->*route.onEveryReply)();
     return;
   }
+  const auto awaited = std::find(m_refreshAwaited.begin(), m_refreshAwaited.end(), route.id);
+  const bool ofRefresh = awaited != m_refreshAwaited.end();
+  if (ofRefresh) m_refreshAwaited.erase(awaited);
   if (reply->Body == nullptr || reply->Body[0] == '\0') {
-    ShowReplyMessage(route.timeoutText);
+    ShowReplyFailure(route, ofRefresh, true, route.timeoutText);
     return;
   }
   // Parsed here once: the handlers read this document, never the text, and
@@ -173,15 +177,32 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
   const ReplyStatus status = ReadReplyStatus(body);
   if (!status.readable) {
     LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
-    ShowReplyMessage(route.timeoutText);
+    ShowReplyFailure(route, ofRefresh, false, route.timeoutText);
   } else if (status.code != 0) {
-    if (route.refusalPrefix != nullptr) ShowReplyMessage((route.refusalPrefix + status.msg).c_str());
+    if (route.refusalPrefix != nullptr)
+      ShowReplyFailure(route, ofRefresh, false, (route.refusalPrefix + status.msg).c_str());
     if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply, body);
   } else {
     if (route.successText != nullptr) ShowReplyMessage(route.successText);
     if (route.onSuccess != nullptr) (this->*route.onSuccess)(reply, body);
   }
   if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply, body);
+}
+
+void CMainDlg::ShowReplyFailure(const ReplyRoute &route, bool ofRefresh, bool nothingCameBack,
+                                const wchar_t *text) {
+  if (!ofRefresh) {
+    ShowReplyMessage(text);
+    return;
+  }
+  // With the services down all six queries fail at once; a box for each
+  // would open inside the loop of the one before.
+  if (m_refreshFailureShown) {
+    LOG(ERROR) << "reply " << route.id << " of the refresh failed";
+    return;
+  }
+  m_refreshFailureShown = true;
+  ShowReplyMessage(nothingCameBack ? L"无法连接交易服务，请检查网络是否正常" : text);
 }
 
 void CMainDlg::ShowReplyMessage(const wchar_t *text) {

@@ -7,6 +7,7 @@
 // shown while logged in, and only a hidden pane without a login runs the
 // trade login dialog.
 #include "Common/AppEvents.h"
+#include "Common/TradeTCPApi.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpEntity.h"
@@ -55,7 +56,9 @@ void CMainDlg::SubscribeTradeLink() {
 }
 
 void CMainDlg::UnsubscribeTradeLink() {
-  SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
+  SOUI::SNotifyCenter *centre = SOUI::SNotifyCenter::getSingletonPtr();
+  if (centre == nullptr) return;
+  SOUI::SNotifyCenter &center = *centre;
   center.unsubscribeEvent(EventFrontConnected::EventID,
                           SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(&CMainDlg::OnTradeFrontConnected, this));
   center.unsubscribeEvent(EventFrontDisconnected::EventID, SOUI::MemberFunctionSlot<CMainDlg, SOUI::EventArgs>(
@@ -69,21 +72,25 @@ bool CMainDlg::OnTradeButton(SOUI::EventArgs *) {
   auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   if (split == nullptr || split->GetPane(kTradePane) == nullptr) return false;
   const bool loggedIn = CUserInfo::GetInstance()->GetLoginState() != 0;
-  SOUI::SWindow *quotation = FindChildByName(L"lay_quotation");
   if (split->IsPaneVisible(kTradePane)) {
     split->HidePane(kTradePane);
-    if (quotation != nullptr) quotation->SetAttribute(L"pos", loggedIn ? kQuotationAboveStatus : kQuotationFull);
+    PlaceChartArea(loggedIn ? kQuotationAboveStatus : kQuotationFull, loggedIn);
     return true;
   }
   if (loggedIn) {
     split->ShowPane(kTradePane);
-    if (quotation != nullptr) quotation->SetAttribute(L"pos", kQuotationFull);
+    PlaceChartArea(kQuotationFull, false);
     return true;
   }
   // While the dialog runs, the trade link's events are its own.
   UnsubscribeTradeLink();
   CTransLoginDlg login;
-  if (login.DoModal(GetHwnd()) != IDOK) return true;
+  if (login.DoModal(GetHwnd()) != IDOK) {
+    // A link the dialog started must not log in behind a window that shows
+    // no login: closed before its authentication, the session ends.
+    if (CTradeTCPApi *session = CTradeTCPApi::getSingletonPtr()) session->Disconnect();
+    return true;
+  }
   SubscribeTradeLink();
   OpenTradeSession();
   return true;
@@ -107,6 +114,7 @@ void CMainDlg::OpenTradeSession() {
   user->SetLoginState(2);
   if (auto *pages = FindChildByName2<SOUI::STabCtrl>(L"tab_login")) pages->SetCurSel(kTradingPage);
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->ShowPane(kTradePane);
+  PlaceChartArea(kQuotationFull, false);
 
   // One running copy per broker and account: the trade login dialog refuses
   // an account while this name is held.

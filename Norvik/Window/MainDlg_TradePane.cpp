@@ -7,6 +7,7 @@
 #include "Common/TradeTCPApi.h"
 #include "Utils/Configuration.h"
 #include "Utils/DrawOrderManager.h"
+#include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
 #include "Window/MainDlg.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+constexpr int kChartPane = 0;
 constexpr int kTradePane = 1;
 constexpr int kLockPage = 0;
 constexpr int kTradingPage = 1;
@@ -106,6 +108,9 @@ bool CMainDlg::OnSearchListTab(SOUI::EventArgs *event) {
 }
 
 bool CMainDlg::OnTradeRefresh(SOUI::EventArgs *) {
+  // The dispatcher reports the failures of these six as one.
+  m_refreshAwaited = {UserPosition, TodayOrder, TodayCancel, TodayFill, FundQuery, ConditionQry};
+  m_refreshFailureShown = false;
   QueryPositions();
   QueryTodayOrders();
   QueryCancellableOrders();
@@ -115,12 +120,21 @@ bool CMainDlg::OnTradeRefresh(SOUI::EventArgs *) {
   return true;
 }
 
+void CMainDlg::PlaceChartArea(const wchar_t *pos, bool statusBarShown) {
+  if (SOUI::SWindow *quotation = FindChildByName(L"lay_quotation")) quotation->SetAttribute(L"pos", pos);
+  if (SOUI::SWindow *bar = FindChildByName(L"lay_status_chart")) bar->SetVisible(statusBarShown, TRUE);
+}
+
 bool CMainDlg::OnLock(SOUI::EventArgs *) {
   auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   if (split == nullptr) return true;
-  split->HidePane(kTradePane);
-  if (SOUI::SWindow *quotation = FindChildByName(L"lay_quotation")) quotation->SetAttribute(L"pos", kQuotationLocked);
+  // With the charts hidden (the streamlined layout) the lock screen on the
+  // trade pane is all that is left to unlock with.
+  if (split->IsPaneVisible(kChartPane)) split->HidePane(kTradePane);
+  PlaceChartArea(kQuotationLocked, true);
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
+  // A password left from the last unlock would open the pane to anyone.
+  if (SOUI::SWindow *password = FindChildByName(L"edt_password")) password->SetWindowText(L"");
   SelectTabPage(L"tab_login", kLockPage);
   return true;
 }
@@ -141,7 +155,13 @@ bool CMainDlg::OnUnlock(SOUI::EventArgs *) {
 }
 
 bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
-  if (SOUI::SWindow *quotation = FindChildByName(L"lay_quotation")) quotation->SetAttribute(L"pos", kQuotationFull);
+  // The pane goes below: without it the streamlined layout would show
+  // nothing, and the settings' reset forgets the layout.
+  if (CUserConfig::GetInstance()->GetStreamline()) {
+    LeaveStreamlinedLayout();
+    CheckRadio(L"rdo_streamline_no");
+  }
+  PlaceChartArea(kQuotationFull, false);
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
   // The token goes before the logout: a reconnection in between
   // authenticates with an empty token and is refused.

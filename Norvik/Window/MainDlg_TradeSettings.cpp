@@ -70,10 +70,9 @@ bool CMainDlg::OnBoardTypeRadio(SOUI::EventArgs *event) {
 }
 
 bool CMainDlg::OnStreamlineRadio(SOUI::EventArgs *event) {
-  CUserConfig *config = CUserConfig::GetInstance();
-  auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   if (SenderIs(event, L"rdo_streamline_yes")) {
-    config->SetStreamline(true);
+    CUserConfig::GetInstance()->SetStreamline(true);
+    auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
     // A maximised window is restored first, so that the move below sizes it.
     SendRestore();
     int chartHeight = 0;
@@ -84,10 +83,14 @@ bool CMainDlg::OnStreamlineRadio(SOUI::EventArgs *event) {
     MoveWindow(m_initRect.left, m_initRect.top, m_initRect.Width(), m_initRect.Height() - chartHeight, TRUE);
     return true;
   }
-  config->SetStreamline(false);
-  if (split != nullptr) split->ShowPane(kChartPane);
-  MoveWindow(m_initRect.left, m_initRect.top, m_initRect.Width(), m_initRect.Height(), TRUE);
+  LeaveStreamlinedLayout();
   return true;
+}
+
+void CMainDlg::LeaveStreamlinedLayout() {
+  CUserConfig::GetInstance()->SetStreamline(false);
+  if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->ShowPane(kChartPane);
+  MoveWindow(m_initRect.left, m_initRect.top, m_initRect.Width(), m_initRect.Height(), TRUE);
 }
 
 bool CMainDlg::OnChangeVoice(SOUI::EventArgs *) {

@@ -169,7 +169,7 @@ bool CMainDlg::PostExchangeRefresh() {
 
 bool CMainDlg::OnTradePaneMax(SOUI::EventArgs *) {
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->ShowPane(1);
-  if (SOUI::SWindow *charts = FindChildByName(L"lay_quotation")) charts->SetAttribute(L"pos", L"[0,0,-0,-0");
+  PlaceChartArea(L"[0,0,-0,-0", false);
   return true;
 }
 
@@ -177,7 +177,7 @@ bool CMainDlg::OnTradePaneMin(SOUI::EventArgs *) {
   if (CUserConfig::GetInstance()->GetStreamline()) return true;
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(1);
   // The charts leave room for their status bar with btn_max_jy.
-  if (SOUI::SWindow *charts = FindChildByName(L"lay_quotation")) charts->SetAttribute(L"pos", L"[0,0,-0,-32");
+  PlaceChartArea(L"[0,0,-0,-32", true);
   return true;
 }
 

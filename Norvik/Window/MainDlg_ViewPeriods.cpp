@@ -95,12 +95,13 @@ bool CMainDlg::OnKPeriodButton(SOUI::EventArgs *event) {
   if (taken == SelectedContract::kNone) return true;
 
   if (pressed->IsChecked() && button->count != kCountAsked) return false;
-  pressed->SetCheck(TRUE);
   int count = button->count;
   if (count == kCountAsked) {
+    // Cancelled: the period in force keeps its button.
     count = AskCustomCount(button->period, GetHwnd());
     if (count == 0) return true;
   }
+  pressed->SetCheck(TRUE);
   CurrentKlinePeriod = button->period;
   if (count != kCountKept) CurrentPeriodCount = count;
   for (const PeriodButton &row : kPeriodButtons)

@@ -12,6 +12,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
 #include "Utils/JsonDocument.h"
+#include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PLShowAdapter.h"
 
@@ -71,7 +72,8 @@ void CPLTipsDlg::ShowForPosition(const SOUI::SStringW &exchangeNo, int commodity
   entity->SetContractNo(contractNo.c_str());
   entity->SetMatchSide(side);
   PostHttpRequest(StopWinLossQuery, GetHwnd(), entity);
-  ++m_pendingQueries;
+  m_latest = {WideToUtf8(exchangeNo.c_str()), WideToUtf8(commodityNo.c_str()), WideToUtf8(contractNo.c_str()),
+              commodityType, side};
   m_hidden = false;
 }
 
@@ -84,17 +86,32 @@ void CPLTipsDlg::Hide() {
 LRESULT CPLTipsDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
   std::unique_ptr<HttpResult> reply(reinterpret_cast<HttpResult *>(lParam));
   if (static_cast<int>(wParam) != StopWinLossQuery) return 0;
-  // Replies come in posting order: while another query is outstanding this
-  // reply belongs to a position the pointer has already left.
-  if (m_pendingQueries > 0) --m_pendingQueries;
-  if (m_pendingQueries > 0 || m_hidden || !reply || reply->Body == nullptr) return 0;
+  if (m_hidden || !reply || reply->Body == nullptr) return 0;
   ShowReply(reply->Body);
   return 0;
+}
+
+bool CPLTipsDlg::AnswersLatestQuery(const rapidjson::Value &reply) const {
+  const rapidjson::Value *source = JsonMember(reply, "src");
+  if (source == nullptr || !source->IsObject()) return false;
+  auto text = [source](const char *name, const std::string &expected) {
+    const rapidjson::Value *value = JsonMember(*source, name);
+    return value != nullptr && value->IsString() && expected == value->GetString();
+  };
+  auto number = [source](const char *name, int expected) {
+    const rapidjson::Value *value = JsonMember(*source, name);
+    return value != nullptr && value->IsInt() && value->GetInt() == expected;
+  };
+  return text("ExchangeNo", m_latest.exchangeNo) && text("CommodityNo", m_latest.commodityNo) &&
+         text("ContractNo", m_latest.contractNo) && number("CommodityType", m_latest.commodityType) &&
+         number("MatchSide", m_latest.side);
 }
 
 void CPLTipsDlg::ShowReply(const char *body) {
   rapidjson::Document reply;
   if (!ParseJson(body, reply) || !reply.IsObject() || m_adapter == nullptr) return;
+  // A reply to a position the pointer has already left.
+  if (!AnswersLatestQuery(reply)) return;
   // "code" must be a number equal to 0 (0.0 too).
   const rapidjson::Value *code = JsonMember(reply, "code");
   if (code == nullptr || !code->IsNumber() || code->GetDouble() != 0) return;
@@ -127,9 +144,6 @@ void CPLTipsDlg::OnDestroy() {
   // DestroyWindow drops what is still queued for the window; the replies
   // among it own memory.
   DiscardQueuedHttpReplies(GetHwnd());
-  // Replies not yet queued are destroyed by the REST worker; none of them
-  // will come, and the list goes with the window.
-  m_pendingQueries = 0;
   // The object outlives its window: a later Create builds the list anew
   // from the layout rather than beside the old one.
   while (SOUI::SWindow *child = GetWindow(SOUI::GSW_FIRSTCHILD)) DestroyChild(child);

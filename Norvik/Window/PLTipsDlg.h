@@ -6,8 +6,9 @@
 // the pop-up and the end of that time hide it again.
 //
 // Only the reply to the latest ShowForPosition is shown, and none after
-// Hide: replies come back in posting order, so the pop-up counts the queries
-// still outstanding and takes a reply only when it answers the last one.
+// Hide: each reply names the position it was asked for ("src"), and only
+// one naming the latest query's position is taken. A query whose reply
+// never comes (dropped by a stopped service) holds nothing up.
 //
 // Before ShowForPosition: the main window has created the pop-up (Create
 // with itself as owner, then WM_INITDIALOG); until then ShowForPosition and
@@ -20,7 +21,10 @@
 #include <soui/SMsgMap.h>
 #include <soui/SString.h>
 
+#include <rapidjson/fwd.h>
+
 #include <functional>
+#include <string>
 
 class CPLShowAdapter;
 
@@ -77,7 +81,17 @@ class CPLTipsDlg : public SOUI::SHostWnd {
   // "data" array or holds no enabled rule.
   void ShowReply(const char *body);
 
+  // Whether the reply's "src" names the position of the latest query.
+  bool AnswersLatestQuery(const rapidjson::Value &reply) const;
+
+  // The position a query asks about, as its reply names it.
+  struct QueriedPosition {
+    std::string exchangeNo, commodityNo, contractNo;  // UTF-8
+    int commodityType = 0;
+    int side = 0;
+  };
+
   CPLShowAdapter *m_adapter = nullptr;  // owned by the list once set
-  int m_pendingQueries = 0;             // posted, reply not yet here
+  QueriedPosition m_latest;             // of the last ShowForPosition
   bool m_hidden = false;                // Hide since the last query
 };

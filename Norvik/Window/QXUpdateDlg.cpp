@@ -8,6 +8,7 @@
 
 #include "Common/AppEvents.h"
 #include "Utils/Encoding.h"
+#include "port/thread.h"
 #include "win32/debug_output.h"
 #include "win32/guid.h"
 #include "win32/module_path.h"
@@ -52,6 +53,9 @@ bool CQXUpdateDlg::CheckUpdate() {
   const std::wstring key = ReadVersionFile(L"Key");
   const std::wstring installed = ReadVersionFile(L"Version");
   const UpdateInfo latest = QueryLatestVersion(key);
+  // A version that could not be stored as one line of version.ini is no
+  // answer at all: the check failed.
+  if (latest.version.find_first_of(L"\r\n") != std::wstring::npos) return false;
   // Any other version is offered, an older one too: the service decides.
   if (!latest.version.empty() && latest.version != installed) return ShowUpdate(latest);
   return false;
@@ -80,7 +84,7 @@ void CQXUpdateDlg::OnUpdate() {
   // One download at a time: a finished one is joined before the next.
   if (m_download.joinable()) m_download.join();
   ShowPage(1);
-  m_download = std::thread(&CQXUpdateDlg::Download, this, m_info.url);
+  m_download = port::StartThread(&CQXUpdateDlg::Download, this, m_info.url);
 }
 
 void CQXUpdateDlg::Download(std::wstring url) {

@@ -10,17 +10,10 @@ SOUI::SQuoteView *ActiveQuoteView = nullptr;
 
 namespace {
 
-// Levels from a pressed window up to its quote view: a board list sits in a
-// page of "tab_quote_view"; a chart in a page of "tab_commodity_chart", in a
-// pane of "chart_view_main", in "commodity_chart_view", in a page of
-// "tab_quote_view".
-constexpr int kBoardLevels = 3;
-constexpr int kChartLevels = 8;
-
-int LevelsToQuoteView(const SOUI::SWindow &pressed) {
-  if (pressed.IsClass(L"quotesmclistview")) return kBoardLevels;
-  if (pressed.IsClass(L"klviewwnd") || pressed.IsClass(L"fsviewwnd")) return kChartLevels;
-  return 0;
+// The windows whose presses choose the active view: a board list and the
+// two chart windows.
+bool ChoosesTheView(const SOUI::SWindow &pressed) {
+  return pressed.IsClass(L"quotesmclistview") || pressed.IsClass(L"klviewwnd") || pressed.IsClass(L"fsviewwnd");
 }
 
 void TraceActive(const wchar_t *format) {
@@ -33,10 +26,13 @@ bool MakeQuoteViewActive(SOUI::EventArgs *e) {
   auto *pressed = SOUI::sobj_cast<SOUI::SWindow>(e->sender);
   if (pressed == nullptr) return false;
   TraceActive(L"3--[%llX]");
-  const int levels = LevelsToQuoteView(*pressed);
-  SOUI::SWindow *w = levels > 0 ? pressed : nullptr;
-  for (int i = 0; i < levels && w != nullptr; ++i) w = w->GetParent();
-  if (auto *view = SOUI::sobj_cast<SOUI::SQuoteView>(w)) ActiveQuoteView = view;
+  // The nearest quote view above, however the layouts nest it.
+  for (SOUI::SWindow *w = ChoosesTheView(*pressed) ? pressed->GetParent() : nullptr; w != nullptr; w = w->GetParent()) {
+    if (auto *view = SOUI::sobj_cast<SOUI::SQuoteView>(w)) {
+      ActiveQuoteView = view;
+      break;
+    }
+  }
   TraceActive(L"4--[%llX]");
   return false;
 }

@@ -16,8 +16,7 @@ class EventArgs;
 }
 
 // EventLButtonDown of a board list ("quotesmclistview") or a chart window
-// ("klviewwnd", "fsviewwnd"): the quote view holding it, three levels up
-// from a list and eight from a chart with the quote view's layout, becomes
-// the active view. Any other sender, or a place where that level is missing
-// or is no quote view, changes nothing. Never handles the press.
+// ("klviewwnd", "fsviewwnd"): the nearest quote view above it becomes the
+// active view. Any other sender, or one with no quote view above it,
+// changes nothing. Never handles the press.
 bool MakeQuoteViewActive(SOUI::EventArgs *e);

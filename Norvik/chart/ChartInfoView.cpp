@@ -76,7 +76,7 @@ void SChartInfoView::SetContract(CContractInfo info) {
   m_contractInfo = info;
   if (SWindow *title = FindChildByName(L"txt_contract")) {
     SStringW text;
-    text.Format(L"%s(%s)", m_contractInfo.m_contractName.c_str(), m_contractInfo.m_contractNo.c_str());
+    text.Format(L"%s(%s)", m_contractInfo.m_contractName.c_str(), m_contractInfo.m_contractCode.c_str());
     title->SetWindowText(text);
   }
   m_pContract = FindContractOf(m_contractInfo);

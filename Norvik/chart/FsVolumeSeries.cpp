@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/FsFormat.h"
+#include "chart/KlBarSeries.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void CFsVolumeSeries::OnMinutePush(const CFsPoint &point) {
 }
 
 void CFsVolumeSeries::UpdateMaxVolume(double volume) {
-  if (volume > m_nMaxVolume) m_nMaxVolume = static_cast<int>(volume);
+  // A volume from the wire may lie beyond an int: held at its limit.
+  if (volume > m_nMaxVolume) m_nMaxVolume = TruncateToInt32(volume);
 }
 
 int CFsVolumeSeries::YToVolume(int y, const RECT &plot) const {

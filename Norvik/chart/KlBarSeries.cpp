@@ -81,6 +81,11 @@ int32_t TruncateToInt32(double value) {
   return static_cast<int32_t>(value);
 }
 
+bool IsPushOf(const KlinePush &push, const CContractInfo &info) {
+  return push.m_exchangeNo == info.m_commodity.m_exchange.m_exchangeNo &&
+         push.m_commodityNo == info.m_commodity.m_commodityNo && push.m_contractNo == info.m_contractNo;
+}
+
 CKlineBar KlineBarFromPush(const KlinePush &push) {
   CKlineBar bar;
   bar.time = CTime(push.m_time);

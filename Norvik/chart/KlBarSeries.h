@@ -42,6 +42,10 @@ int32_t TruncateToInt32(double value);
 // toward zero (a turnover beyond the 32-bit range is held at its limit).
 CKlineBar KlineBarFromPush(const KlinePush &push);
 
+// Whether the pushed bar is `info`'s: the same exchange, commodity and
+// contract numbers (the commodity type is not compared).
+bool IsPushOf(const KlinePush &push, const CContractInfo &info);
+
 class CKlBarSeries {
  public:
   // What a merge did to the series.

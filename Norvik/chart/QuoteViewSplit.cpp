@@ -21,10 +21,13 @@ void SQuoteView::SplitPane(bool columns) {
   if (!columns) UpdateChildrenPosition();
   const CRect rc = GetClientRect();
   const int half = (columns ? rc.Width() : rc.Height()) / 2;
+  // The split stands where the view stood: in the main window the view
+  // shares its parent with the quote-board tabs above it.
+  const SStringW splitXml = SplitXml(columns, half, GetWindowRect(), parent->GetClientRect());
 
   SWindow *before = GetWindow(GSW_PREVSIBLING);
   parent->RemoveChild(this);  // owned here until pane 0 takes the view
-  SSplitWnd *split = parent->CreateChildren(SplitXml(columns, half))
+  SSplitWnd *split = parent->CreateChildren(splitXml)
                          ? sobj_cast<SSplitWnd>(parent->GetWindow(GSW_LASTCHILD))
                          : nullptr;
   SSplitPane *first = split != nullptr ? split->GetPane(0) : nullptr;

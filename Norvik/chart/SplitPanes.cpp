@@ -43,17 +43,18 @@ bool ShowPanesBeside(const SWindow &window, bool show) {
   return true;
 }
 
-SStringW SplitXml(bool columns, int idealSize) {
+SStringW SplitXml(bool columns, int idealSize, const CRect &within, const CRect &parent) {
   SStringW xml;
-  xml.Format(columns ? L"<splitcol name=\"spr_main\" pos=\"0, 0, -0, -0\" sepSize=\"5\">"
+  xml.Format(columns ? L"<splitcol name=\"spr_main\" pos=\"%d, %d, -%d, -%d\" sepSize=\"5\">"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"2\" clipClient=\"1\" />"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"1\" clipClient=\"1\" >"
                        L"<include src=\"LAYOUT:NEW_SPLIT_WIN\"/></pane></splitcol>"
-                     : L"<splitrow name=\"spr_main\" pos=\"0, 0, -0, -0\" sepSize=\"5\">"
+                     : L"<splitrow name=\"spr_main\" pos=\"%d, %d, -%d, -%d\" sepSize=\"5\">"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"2\" clipClient=\"1\" />"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"1\" clipClient=\"1\" >"
                        L"<include src=\"LAYOUT:NEW_SPLIT_WIN\"/></pane></splitrow>",
-             idealSize, idealSize);
+             within.left - parent.left, within.top - parent.top, parent.right - within.right,
+             parent.bottom - within.bottom, idealSize, idealSize);
   return xml;
 }
 

@@ -70,8 +70,10 @@ SSplitWnd *SplitAround(const SWindow &window, int *paneIndex);
 bool ShowPanesBeside(const SWindow &window, bool show);
 
 // The text of a split of `idealSize` pixels per pane: "spr_main" with
-// NEW_SPLIT_WIN in pane 1; columns side by side, else rows.
-SStringW SplitXml(bool columns, int idealSize);
+// NEW_SPLIT_WIN in pane 1; columns side by side, else rows. It takes the
+// place of `within` inside its parent's client rectangle `parent`, so what
+// the parent holds beside that place stays in sight.
+SStringW SplitXml(bool columns, int idealSize, const CRect &within, const CRect &parent);
 
 // What closing a pane did: the parent the split was taken from and the
 // window that took its place there (both null when the split was kept).

@@ -32,7 +32,13 @@ void ShowPositionLine(SPositionLine *line, const PriceLineAxis &axis, CContract 
     line->UpdateLabel();
     line->PlaceAtY(axis.positionLabelTop, axis.priceToY(posPrice));
     line->SetVisible(TRUE, TRUE);
-    if (contract != nullptr) line->SetQuoteContract(contract);
+    // A contract the market tree lacks has no quotes to follow; the one
+    // followed before is another contract's.
+    if (contract != nullptr) {
+      line->SetQuoteContract(contract);
+    } else {
+      line->ClearQuoteContract();
+    }
     return;
   }
   line->SetVisible(FALSE, TRUE);
@@ -41,6 +47,15 @@ void ShowPositionLine(SPositionLine *line, const PriceLineAxis &axis, CContract 
 
 void HidePriceLine(SWindow *line) {
   if (line != nullptr) line->SetVisible(FALSE, TRUE);
+}
+
+void DropPriceLines(SWindow &chart) {
+  for (const wchar_t *name : {L"pl_buy", L"pl_sell", L"fl_buy_profit", L"fl_buy_loss", L"fl_sell_profit",
+                              L"fl_sell_loss"}) {
+    SWindow *line = chart.FindChildByName(name);
+    HidePriceLine(line);
+    if (auto *position = sobj_cast<SPositionLine>(line)) position->ClearQuoteContract();
+  }
 }
 
 }  // namespace SOUI

@@ -26,11 +26,15 @@ struct PriceLineAxis {
 // Writes the line's size, price and tick, then shows and places it or hides it.
 void ShowStopLine(SFloatLine *line, const PriceLineAxis &axis, double price, int size, int tick);
 // Writes the line's size, prices, tick and multiplier, then shows and places
-// it, following `contract` (none: it stays unregistered), or hides it and
+// it, following `contract` (none: it follows no contract), or hides it and
 // ends its following.
 void ShowPositionLine(SPositionLine *line, const PriceLineAxis &axis, CContract *contract, double posPrice, int size,
                       int tick, int mul, double lastPrice);
 // Hides the line; a position line keeps following its contract.
 void HidePriceLine(SWindow *line);
+// Hides the six price lines of `chart` and ends the position lines'
+// following: the chart changes contract, and the lines of the next one come
+// with its own data.
+void DropPriceLines(SWindow &chart);
 
 }  // namespace SOUI

@@ -7,6 +7,7 @@
 #include "Common/MarketModel.h"
 #include "Utils/SysUtils.h"
 #include "chart/FsFormat.h"
+#include "chart/KlBarSeries.h"
 #include "controls/ChartPriceLines.h"
 #include "controls/FSDrawView.h"
 #include "controls/FSVolView.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kTitleInset = 5;
 constexpr int kTitleGap = 15;
 constexpr int kTimeLabelGap = 2;
+constexpr int32_t kOneMinutePeriod = 0;
 
 // The moment of a quote: its "year-month-day hour:minute:second" stamp (an
 // unreadable field stays 0), or the wall clock when it has none.
@@ -132,16 +134,18 @@ void SFSViewWnd::SetContract(CContractInfo info) {
   // makes the one data request of the new contract.
   m_bDataRequested = false;
   Reset();
+  // Nothing of the contract shown before stays: its minutes stop at once
+  // (whatever the new day's reply brings) and its lines go.
+  ClearKlineContract();
+  DropPriceLines(*this);
   m_contractInfo = info;
   m_strPriceFormat = PriceFormatFromTick(info.m_commodity.m_tickSize).c_str();
   m_tradingTime.LoadTemplates(info.m_commodity.m_tradeTime.str());
 
   CContract *contract = FindContractOf(m_contractInfo);
   if (contract == nullptr) {
-    // No live data for a contract the market tree does not know; the
-    // previous contract's data must not arrive under the new one's name.
+    // No live data for a contract the market tree does not know.
     ClearQuoteContract();
-    ClearKlineContract();
   } else {
     if (contract->m_snapshot.qpresettleprice() > 0) {
       if (m_pPricePane != nullptr) m_pPricePane->SetBasePrice(contract->m_snapshot.qpresettleprice());
@@ -178,9 +182,11 @@ void SFSViewWnd::SetMinuteData(CFsPointSet points) {
     RebuildMinuteIndex();
     const CFsPointSet shown = m_minuteIndex.FillGaps(points);
     for (FSViewNotify *listener : m_listeners) listener->SetMinutes(shown);
-    // Period 0 is the one-minute K-line that feeds OnKline.
-    if (CContract *contract = FindContractOf(m_contractInfo)) SetKlineContract(contract, 0);
   }
+  // Period 0 is the one-minute K-line that feeds OnKline. An empty day (a
+  // chart opened before the session opens, a month not traded yet) follows
+  // it too, so that the first minute of the session shows.
+  if (CContract *contract = FindContractOf(m_contractInfo)) SetKlineContract(contract, kOneMinutePeriod);
   FireShowEvent();
 }
 
@@ -190,6 +196,7 @@ void SFSViewWnd::InvalidateViews() {
 }
 
 void SFSViewWnd::OnKline(const KlinePush &kline) {
+  if (kline.m_period != kOneMinutePeriod || !IsPushOf(kline, m_contractInfo)) return;
   const CFsPoint point{kline.m_close, kline.m_volume, CTime(kline.m_time)};
   // Only a push after the day's last minute starts a new day: the day's own
   // last minute (15:00) is updated like any other.

@@ -17,6 +17,10 @@ void CFloatProfitNotifyList::Remove(CFloatProfitNotify *listener) {
 }
 
 void CFloatProfitNotifyList::Broadcast(float floatProfit) {
-  // By index: a listener may leave the list while it is being called.
-  for (size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->OnFloatProfit(floatProfit);
+  // Over a copy: a listener may leave the list (or another one) while it is
+  // called; one that has left is not called, none that stays is skipped.
+  const std::vector<CFloatProfitNotify *> listeners = m_listeners;
+  for (CFloatProfitNotify *listener : listeners)
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+      listener->OnFloatProfit(floatProfit);
 }

@@ -71,12 +71,9 @@ void SKlViewWnd::ParseTradeTime(const SStringW &text) {
 }
 
 void SKlViewWnd::OnKline(const KlinePush &kline) {
-  // The commodity type is not compared; week, month and year windows follow
-  // no live bars, so their pushes are not told apart by period.
-  const CCommodityInfo &commodity = m_contractInfo.m_commodity;
-  if (kline.m_exchangeNo != commodity.m_exchange.m_exchangeNo || kline.m_commodityNo != commodity.m_commodityNo ||
-      kline.m_contractNo != m_contractInfo.m_contractNo)
-    return;
+  // Week, month and year windows follow no live bars, so their pushes are
+  // not told apart by period.
+  if (!IsPushOf(kline, m_contractInfo)) return;
   const int32_t pushPeriod = KlinePushPeriod(m_nPeriod);
   if (pushPeriod >= 0 && kline.m_period != pushPeriod) return;
 

@@ -6,6 +6,7 @@
 #include "Common/AppEvents.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/SysUtils.h"
+#include "controls/ChartPriceLines.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 
@@ -25,6 +26,14 @@ void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
   // The new bars subscribe again once they are set.
   ClearKlineContract();
   m_nPeriod = period;
+  // Nothing of the contract shown before stays until the new bars come: not
+  // its bars (a drag would page back from their oldest time), not its last
+  // price, not its lines.
+  m_series.SetBars({});
+  ShowBars(0);
+  m_bCanRequestMore = false;
+  if (m_pDrawView != nullptr) m_pDrawView->SetLastPrice(0);
+  DropPriceLines(*this);
 
   EventFsWndGetData evt(this);
   FireEvent(evt);

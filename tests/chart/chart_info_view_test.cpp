@@ -99,9 +99,11 @@ class ChartInfoViewTest : public ChartPageFixture {
     ChartPageFixture::SetUp();
     m_a = &AddMarketContract(L"SHFE", 'F', L"rb", L"2701", 0.2);
     m_a->m_info.m_contractName = L"螺纹钢";
+    m_a->m_info.m_contractCode = L"RB2701";
     m_a->m_snapshot = Snapshot(0.2);
     m_b = &AddMarketContract(L"DCE", 'F', L"m", L"2705", 1);
     m_b->m_info.m_contractName = L"豆粕";
+    m_b->m_info.m_contractCode = L"M2705";
     m_b->m_snapshot = Snapshot(1);
     BuildPage();
     m_panel = Find<SChartInfoView>(L"chart_view_info");
@@ -148,6 +150,7 @@ class ChartInfoViewTest : public ChartPageFixture {
     info.m_commodity.m_commodityNo = L"rb";
     info.m_contractNo = L"9999";
     info.m_contractName = L"远月";
+    info.m_contractCode = L"RB9999";
     return info;
   }
   bool RowShown(const wchar_t *side, int n) const {
@@ -190,7 +193,7 @@ TEST_F(ChartInfoViewTest, SetContractShowsTheSnapshotWithTheTickDecimalsAtOnce) 
   m_panel->AddDetailRow(L"09:00:01", 3501, 1, 1, 1);
   m_panel->SetContract(m_a->m_info);
   EXPECT_EQ(m_panel->GetContract(), m_a);
-  EXPECT_EQ(Text(L"txt_contract"), L"螺纹钢(2701)");
+  EXPECT_EQ(Text(L"txt_contract"), L"螺纹钢(RB2701)");
   for (const std::wstring &name : QuoteCellNames()) {
     auto *cell = m_host->FindChildByName2<CQuoteText>(name.c_str());
     ASSERT_NE(cell, nullptr) << name;
@@ -235,7 +238,7 @@ TEST_F(ChartInfoViewTest, TextsAreClearedBeforeTheSnapshotIsShown) {
   ASSERT_NE(panel, nullptr);
   panel->SetContract(m_a->m_info);
   EXPECT_EQ(panel->GetContract(), m_a);
-  EXPECT_EQ(Text(L"txt_contract"), L"螺纹钢(2701)");
+  EXPECT_EQ(Text(L"txt_contract"), L"螺纹钢(RB2701)");
   EXPECT_EQ(Text(L"txt_sell_price_3"), L"--");
   EXPECT_EQ(Text(L"txt_zuigao"), L"--");
   EXPECT_EQ(Text(L"txt_buy_count_1"), L"20");
@@ -258,7 +261,7 @@ TEST_F(ChartInfoViewTest, AnotherContractReusesTheFillsAdapterAndMovesEverySubsc
   EXPECT_GE(observer.invalidated, 1);
   EXPECT_EQ(PanelObservers(*m_a), 0);
   EXPECT_EQ(PanelObservers(*m_b), onA);
-  EXPECT_EQ(Text(L"txt_contract"), L"豆粕(2705)");
+  EXPECT_EQ(Text(L"txt_contract"), L"豆粕(M2705)");
   EXPECT_EQ(Text(L"txt_sell_price_1"), L"3503");  // tick 1: no decimals
   fills->unregisterDataSetObserver(&observer);
 }
@@ -273,7 +276,7 @@ TEST_F(ChartInfoViewTest, AContractMissingFromTheTreeLeavesThePreviousOneAndShow
 
   m_panel->SetContract(Missing());
   EXPECT_EQ(m_panel->GetContract(), nullptr);
-  EXPECT_EQ(Text(L"txt_contract"), L"远月(9999)");
+  EXPECT_EQ(Text(L"txt_contract"), L"远月(RB9999)");
   for (const std::wstring &name : QuoteCellNames()) EXPECT_EQ(Text(name), L"--") << name;
   for (int row = 1; row <= SChartInfoView::kGridRows; ++row) EXPECT_EQ(Grid(L"txt_detail_price", row), L"") << row;
   EXPECT_EQ(PanelObservers(*m_a), 0);

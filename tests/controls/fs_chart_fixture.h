@@ -88,6 +88,15 @@ class FsChartFixture : public NorvikUiFixture {
     info.m_commodity.m_tradeTime = sessions;
     return info;
   }
+  // A one-minute push of `info`'s contract, without prices or time.
+  static KlinePush PushOf(const CContractInfo &info) {
+    KlinePush push;
+    push.m_exchangeNo = info.m_commodity.m_exchange.m_exchangeNo;
+    push.m_commodityType = L"F";
+    push.m_commodityNo = info.m_commodity.m_commodityNo;
+    push.m_contractNo = info.m_contractNo;
+    return push;
+  }
   CContract *AddContract(const CContractInfo &info, const quote::StkDataRq &snapshot = {}) {
     CExchangeNode &exchange =
         MarketTree.try_emplace(info.m_commodity.m_exchange.m_exchangeNo, info.m_commodity.m_exchange).first->second;

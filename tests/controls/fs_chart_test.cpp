@@ -135,7 +135,7 @@ TEST_F(FsChartTest, PushesUpdateTheDayUntilOneComesAfterItsLastMinute) {
   m_chart->SetMinuteData({Point(15, 21, 1, 10), Point(16, 14, 59, 11)});
   ASSERT_EQ(m_chart->LastMinute(), At(16, 15, 0));
 
-  KlinePush push;
+  KlinePush push = PushOf(Info(L"2701"));
   push.m_close = 12;
   push.m_volume = 5;
   push.m_time = At(16, 15, 0).GetTime();
@@ -163,7 +163,7 @@ TEST_F(FsChartTest, WithoutADayEveryPushStartsOne) {
   m_chart->SetContract(Info(L"2701", L"[]"));
   ASSERT_TRUE(m_chart->MinuteIndex().Empty());
   contract->AddKlineSubscriber(m_chart, 0);
-  KlinePush push;
+  KlinePush push = PushOf(Info(L"2701"));
   push.m_close = 10;
   push.m_volume = 1;
   for (int minute : {31, 32}) {

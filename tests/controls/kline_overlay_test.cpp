@@ -128,7 +128,7 @@ class KlOverlayTest : public KlWindowFixture {
   // 4010, stored.
   void DrawSegment(int from, int to) {
     PaletteButton tool(CDrawDlg::GetInstance(), kDrawLineSegment, L"segment");
-    for (const CPoint &pt : {BarPoint(from, 4000), BarPoint(from, 4000), BarPoint(to, 4010)}) m_drive->ClickAt(pt);
+    for (const CPoint &pt : {BarPoint(from, 4000), BarPoint(to, 4010)}) m_drive->ClickAt(pt);
   }
   CPoint BarPoint(int bar, double price) const {
     int x = 0;
@@ -207,12 +207,11 @@ TEST_F(KlOverlayTest, OfTwoOverlappingDrawingsTheFirstIsHighlightedGrabbedAndDel
 TEST_F(KlOverlayTest, AThreeAnchorToolTakesThreePressesThenTheNextPressSelects) {
   PaletteButton tool(CDrawDlg::GetInstance(), kDrawLineParallel, L"parallel");
   const CPoint a = BarPoint(250, 4000), b = BarPoint(270, 4020), c = BarPoint(260, 3990);
-  m_drive->ClickAt(a);  // makes the drawing
+  m_drive->ClickAt(a);  // makes the drawing and places its first anchor
   ASSERT_EQ(QxLine()->GetDrawings().size(), 1u);
   CDrawLine *parallel = QxLine()->GetDrawings()[0].get();
   EXPECT_TRUE(QxLine()->IsCreating());
   EXPECT_TRUE(HoldsCapture());
-  m_drive->ClickAt(a);
   EXPECT_EQ(parallel->GetAnchors().size(), 1u);
   m_drive->MoveTo(b.x, b.y);
   EXPECT_EQ(CPoint(parallel->GetPendingPoint()), b);
@@ -501,6 +500,7 @@ TEST_F(KlOverlayTest, TheMenuDeletesOneOrEveryToolDrawingOfThisPeriodOnly) {
   DrawSegment(260, 280);
   for (int period : {5, 1}) {  // another period, another key
     m_wnd->SetContract(Contract(), period);
+    Load(Bars(300));  // the period's own bars
     m_view->SetPriceRange(4400, 3900);
     if (period == 5) DrawSegment(250, 290);
   }

@@ -237,6 +237,7 @@ TEST_F(KlWindowMouseTest, DragScrollsByTheMovedPixelsAndEndsOnRelease) {
 
 TEST_F(KlWindowMouseTest, OlderBarsAreAskedForOnceHoweverLongTheDragAtTheLeftEnd) {
   m_wnd->GetEventSet()->subscribeEvent(EventHorScrollBegin::EventID, &KlWindowTest::OnScrollBegin, this);
+  m_wnd->SetCanRequestMore(true);  // as when the first page came
   DragToTheLeftEnd();
   EXPECT_EQ(m_view->GetScrollPos(FALSE), 0);
   EXPECT_GT(m_begins, 1);

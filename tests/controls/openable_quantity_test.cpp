@@ -78,6 +78,30 @@ TEST(FloatProfitNotifyList, OneEntryPerListenerCalledInTheOrderAdded) {
   EXPECT_EQ(calls, (std::vector<std::string>{"b", "a", "a"}));
 }
 
+// A listener that leaves the list when it is called.
+class LeavingListener : public Listener {
+ public:
+  using Listener::Listener;
+  void OnFloatProfit(float profit) override {
+    Listener::OnFloatProfit(profit);
+    CFloatProfitNotifyList::GetInstance().Remove(this);
+  }
+};
+
+TEST(FloatProfitNotifyList, AListenerLeavingDuringABroadcastMakesNoOtherMissIt) {
+  std::vector<std::string> calls;
+  LeavingListener leaving(&calls, "leaving");
+  Listener a(&calls, "a"), b(&calls, "b");
+  CFloatProfitNotifyList &list = CFloatProfitNotifyList::GetInstance();
+  list.Add(&leaving);
+  list.Add(&a);
+  list.Add(&b);
+  list.Broadcast(2.0f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leaving", "a", "b"}));
+  list.Broadcast(2.0f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leaving", "a", "b", "a", "b"}));
+}
+
 class FloatProfitTextTest : public QuoteCellsFixture {
  protected:
   void SetUp() override {

@@ -491,6 +491,25 @@ TEST_F(SplitScreenTest, OtherSendersAndShortParentChainsChangeNothing) {
   }
 }
 
+// Presses are followed to the nearest quote view above, however deep the
+// board or chart sits in it.
+TEST_F(SplitScreenTest, APressFindsItsQuoteViewAtAnyDepth) {
+  ASSERT_TRUE(m_host->CreateChildren(
+      L"<quoteview name=\"deep_view\" pos=\"0,0,200,200\"><window pos=\"0,0,-0,-0\">"
+      L"<include src=\"LAYOUT:LAYOUT_QUOTE_VIEW\"/></window></quoteview>"));
+  auto *deep = m_host->FindChildByName2<SQuoteView>(L"deep_view");
+  ASSERT_NE(deep, nullptr);
+  for (const wchar_t *name : {L"mclv_quotation", L"spr_klview", L"spr_fsview"}) {
+    SCOPED_TRACE(std::wstring(name));
+    ActiveQuoteView = m_view;
+    SWindow *sender = deep->FindChildByName(name);
+    ASSERT_NE(sender, nullptr);
+    SOUI::EventLButtonDown press(sender);
+    MakeQuoteViewActive(&press);
+    EXPECT_EQ(ActiveQuoteView, deep);
+  }
+}
+
 // ---- the look
 
 // Four panes: two boards above, a time-sharing and a K-line chart below;

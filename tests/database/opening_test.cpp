@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -172,6 +173,25 @@ TEST_F(OpeningTest, FirstOpenCreatesTheElevenTablesWithExactlyTheDeclaredColumns
     EXPECT_EQ(keys[0][6], "CASCADE");    // on delete
   }
   EXPECT_TRUE(m_log.Lines().empty());
+}
+
+// The file holds the follower accounts' ciphered passwords: only its owner
+// may read it, also when an earlier run made it readable to others.
+TEST_F(OpeningTest, TheFileIsTheOwnersAlone) {
+  const std::string path = m_folder.File("data.db");
+  for (bool existedOpen : {false, true}) {
+    SCOPED_TRACE(existedOpen);
+    DBClose();
+    std::filesystem::remove(path);
+    if (existedOpen) {
+      std::ofstream(path).close();
+      ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    }
+    ASSERT_EQ(DBOpen(), 1);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
 }
 
 TEST_F(OpeningTest, SecondOpenKeepsEveryRow) {

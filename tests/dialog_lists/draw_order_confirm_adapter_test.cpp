@@ -98,15 +98,17 @@ class DrawOrderConfirmTest : public RowCellsFixture {
   std::unique_ptr<KitDriver> m_drive;
 };
 
+// The comparison reads as the trigger makes it: a line below the market
+// fires at or below its price.
 TEST_F(DrawOrderConfirmTest, TheConditionReadsAsTheTriggerAndTheOrder) {
   struct Case {
     CDrawOrderRecord order;
     const wchar_t *condition;
   } cases[] = {
       {Order(2, 1, 2, 1), L"当 最新价>=3500时以 对手价 买开"},
-      {Order(2, 0, 1, 4), L"当 最新价<3500时以 3500 卖平"},
+      {Order(2, 0, 1, 4), L"当 最新价<=3500时以 3500 卖平"},
       {Order(2, 1, 3, 2), L"当 最新价>=3500时以 超价 卖开"},
-      {Order(2, 7, 4, 3), L"当 最新价<3500时以 市价 买平"},
+      {Order(2, 7, 4, 3), L"当 最新价<=3500时以 市价 买平"},
       {Order(2, 1, 9, 0), L"当 最新价>=3500时以  "},
   };
   for (const Case &c : cases) Store(c.order);

@@ -102,14 +102,14 @@ TEST_F(DrawingPaintTest, NothingIsPaintedWhileHiddenOrWithoutAFigure) {
   hidden->Draw(m_rt.get());
   EXPECT_TRUE(Untouched());
 
-  // An arc on one price has no figure: not even its grips are painted, yet
-  // they still answer the mouse.
+  // An arc on one price has no figure: not even its grips are painted, and
+  // what is not painted does not answer the mouse.
   CDrawLine *arc = Loaded(kDrawLineArc, {{100, 200}, {200, 200}}, {0, 0}, kGreen);
   arc->Draw(m_rt.get());
   EXPECT_TRUE(Untouched());
-  EXPECT_TRUE(arc->HitTest(POINT{200, 200}));
-  EXPECT_EQ(arc->GetHitPart(), CDrawLine::kHitHandle);
-  EXPECT_EQ(arc->GetHitHandle(), 1);
+  EXPECT_FALSE(arc->HitTest(POINT{200, 200}));
+  EXPECT_EQ(arc->GetHitPart(), CDrawLine::kHitNothing);
+  EXPECT_FALSE(hidden->HitTest(POINT{150, 200}));
 
   // A drawing whose bar is not loaded.
   CDrawLine *unloaded = Loaded(kDrawLineSegment, {{100, 200}, {200, 200}}, {0, 0}, kGreen);
@@ -117,6 +117,8 @@ TEST_F(DrawingPaintTest, NothingIsPaintedWhileHiddenOrWithoutAFigure) {
   unloaded->Recompute(true);
   unloaded->Draw(m_rt.get());
   EXPECT_TRUE(Untouched());
+  // Its grips keep their old places, and do not answer there.
+  EXPECT_FALSE(unloaded->HitTest(unloaded->GetAnchors()[0].ScreenPoint()));
 }
 
 // Labels: in the font "宋体" of size 12 from the kit's font pool, the text

@@ -71,7 +71,7 @@ TEST_F(DrawOrderManagerTest, CopyTakesEverythingAndAssignmentKeepsIdAndTriggered
   EXPECT_EQ(target.m_direction, 0);
 }
 
-TEST_F(DrawOrderManagerTest, UpdateMoveAndRemoveFindTheirIdOrChangeNothing) {
+TEST_F(DrawOrderManagerTest, UpdateAndRemoveFindTheirIdOrChangeNothing) {
   CDrawOrderRecord fired = Order(1, L"SHFE.F.rb.2105", 4000);
   fired.m_triggered = 1;
   m_manager.AddOrder(fired);
@@ -83,14 +83,9 @@ TEST_F(DrawOrderManagerTest, UpdateMoveAndRemoveFindTheirIdOrChangeNothing) {
   const CDrawOrderRecord &first = m_manager.GetOrders().front();
   EXPECT_EQ(first.m_price, 4050);
   EXPECT_EQ(first.m_triggered, 1) << "an edited draw order that fired stays fired";
-  // A line the user moved is armed again, at its new price.
-  m_manager.MoveOrder(Order(1, L"SHFE.F.rb.2105", 4060));
-  EXPECT_EQ(first.m_price, 4060);
-  EXPECT_EQ(first.m_triggered, 0);
   EXPECT_EQ(first.m_id, 1);
 
   m_manager.UpdateOrder(Order(42, L"SHFE.F.rb.2105", 1));
-  m_manager.MoveOrder(Order(42, L"SHFE.F.rb.2105", 1));
   m_manager.RemoveOrder(42);
   EXPECT_EQ(Ids(), (std::vector<int64_t>{1, 2, 3}));
   EXPECT_EQ(m_manager.GetOrders().back().m_price, 3000);

@@ -4,6 +4,7 @@
 
 #include "http/LogCapture.h"
 #include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -409,9 +410,9 @@ TEST_F(EndpointsTest, NoRequestWithoutAUsableEntityOrForUnknownIds) {
 }
 
 TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
-  char folder[] = "/tmp/norvik-endpoints-test-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  setenv("TMPDIR", folder, 1);
+  ScratchFolder scratch("norvik-endpoints-test");
+  const std::string folder = scratch.Path().substr(0, scratch.Path().size() - 1);
+  setenv("TMPDIR", folder.c_str(), 1);
   PeerReply picture;
   picture.body = "PNG";
   m_peers[kTrade]->SetDefaultReply(picture);
@@ -420,12 +421,11 @@ TEST_F(EndpointsTest, CaptchaIdFetchesThePictureIntoAFile) {
   unsetenv("TMPDIR");
   ASSERT_NE(result, nullptr);
   const std::string path =
-      std::string(folder) + "/norvik-" + std::to_string(getuid()) + "/zel-" + std::to_string(getpid()) + ".png";
+      folder + "/norvik-" + std::to_string(getuid()) + "/zel-" + std::to_string(getpid()) + ".png";
   EXPECT_EQ(std::string(result->Body), path);
   RecordedRequest r = OnlyRequest(kTrade);
   EXPECT_EQ(r.method, "GET");
   EXPECT_EQ(r.path, "/v1/verifycode/get/5 中\"x.png");
-  EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
 }
 
 TEST_F(EndpointsTest, EmptyTokenLeavesTheAuthorizationLineEmpty) {

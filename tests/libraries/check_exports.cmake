@@ -2,7 +2,8 @@
 # and at least the symbols a caller cannot do without. Run as:
 #   cmake -DLIBRARY=<lib.so> -DVERSION_SCRIPT=<lib.map> "-DREQUIRED=<name>|..." -P check_exports.cmake
 # The version script's C++ entries are read as the allowed names: "Class::*"
-# allows every member of Class, a quoted entry allows that one name.
+# allows every member of Class, a quoted entry allows that one name; a plain
+# name in the global section allows that C function.
 cmake_minimum_required(VERSION 3.25)
 
 file(READ ${VERSION_SCRIPT} script)
@@ -23,6 +24,19 @@ foreach(entry IN LISTS entries)
     message(FATAL_ERROR "${VERSION_SCRIPT}: entry not understood: ${entry}")
   endif()
 endforeach()
+
+# C entries stand in the global section outside the C++ block, one per line.
+string(REGEX REPLACE "extern \"C\\+\\+\" *{[^}]*} *;?" "" plain "${script}")
+if(plain MATCHES "global:([^:]*)local:")
+  string(REPLACE ";" "\n" plain "${CMAKE_MATCH_1}")
+  string(REPLACE "\n" ";" plain "${plain}")
+  foreach(entry IN LISTS plain)
+    string(STRIP "${entry}" entry)
+    if(entry MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      list(APPEND names "${entry}")
+    endif()
+  endforeach()
+endif()
 
 execute_process(COMMAND nm -D --defined-only -C ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE result)

@@ -112,7 +112,7 @@ class FollowTest : public ::testing::Test {
 
   static void SetUpTestSuite() { SetUpFollowTestProcess(); }
 
-  static CAccountRecord Account(int id, const std::wstring &account, const std::wstring &password, uint16_t port,
+  static CAccountRecord Account(int64_t id, const std::wstring &account, const std::wstring &password, uint16_t port,
                                 const std::wstring &address = L"127.0.0.1") {
     CAccountRecord record;
     record.m_id = id;

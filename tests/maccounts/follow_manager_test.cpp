@@ -106,6 +106,21 @@ TEST_F(FollowManagerTest, SwitchedOnEveryLoggedInFollowerAndOnlyThoseFollow) {
   EXPECT_EQ(log.Count(google::GLOG_INFO, L"收到撤单请求"), 1);
 }
 
+// A follower's row id is 64-bit: its connection is found, queried and
+// removed by the whole id, never by its low 32 bits.
+TEST_F(FollowManagerTest, ConnectionsAreFoundByTheirWholeId) {
+  const int64_t id = (int64_t{1} << 32) + 1;
+  AccountNodifyAdd(Account(id, L"F1", L"pw", fronts[0]->Port()));
+  ASSERT_TRUE(PumpUntilState(L"登陆成功"));
+  ASSERT_NE(AccountNodifyFind(id), nullptr);
+  EXPECT_EQ(AccountNodifyFind(id)->GetAccountId(), id);
+  EXPECT_EQ(AccountNodifyFind(1), nullptr);
+  AccountNodifyRemove(1);
+  EXPECT_NE(AccountNodifyFind(id), nullptr);
+  AccountNodifyRemove(id);
+  EXPECT_EQ(AccountNodifyFind(id), nullptr);
+}
+
 TEST_F(FollowManagerTest, AddingAnIdTwiceKeepsOneConnectionAndUnknownIdsDoNothing) {
   AccountNodifyAdd(Account(1, L"F1", L"pw", fronts[0]->Port()));
   AccountNodifyAdd(Account(1, L"F1-again", L"pw", fronts[1]->Port()));

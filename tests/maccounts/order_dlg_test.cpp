@@ -126,7 +126,7 @@ TEST_F(OrderDlgTest, TheChosenAccountIsAskedEverySecondUntilNoneIsChosen) {
   const CAccountRecord account = Store(L"S001", front.Port());
   Connect(account);
   ASSERT_TRUE(front.WaitRequests(kCtpReqQryInstrument, 2));
-  ASSERT_TRUE(PumpUntil([&] { return AccountNodifyFind(static_cast<int>(account.m_id))->IsLoggedIn(); }));
+  ASSERT_TRUE(PumpUntil([&] { return AccountNodifyFind(account.m_id)->IsLoggedIn(); }));
   auto dlg = Open();
   KitDriver drive(dlg.get());
   auto *accounts = drive.Find<SOUI::SMCListView>(L"mc_account");
@@ -162,7 +162,7 @@ TEST_F(OrderDlgTest, TheChosenAccountIsAskedEverySecondUntilNoneIsChosen) {
   Elapse(COrderDlg::kRefreshMs);
   Elapse(COrderDlg::kRefreshMs);
   // A query of our own reaches the front behind anything the window sent.
-  AccountNodifyQueryTrades(static_cast<int>(account.m_id));
+  AccountNodifyQueryTrades(account.m_id);
   ASSERT_TRUE(front.WaitRequests(kCtpReqQryTrade, 4));
   EXPECT_EQ(Sent(kCtpReqQryInvestorPosition), 3u);
   EXPECT_EQ(Sent(kCtpReqQryOrder), 3u);

@@ -58,6 +58,7 @@ class BoardFixture : public MainWindowFixture {
     al.m_tickSize = 0.5;
     ASSERT_TRUE(DBInsertCategory(al));
     ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"2502", L"沪铝2502")));
+    StoreMoreContracts();
     PositionList.clear();
     CUserInfo::GetInstance()->SetToken(L"tok-1");
     CUserConfig::GetInstance()->SetOrderVerify(false);
@@ -78,6 +79,10 @@ class BoardFixture : public MainWindowFixture {
     CUserInfo::GetInstance()->SetToken(L"");
     CUserConfig::GetInstance()->SetDefaults();
   }
+
+  // Rows a test adds to the local database before the window builds its
+  // market tree from it.
+  virtual void StoreMoreContracts() {}
 
   // A trade session that has authenticated, or one that has not.
   void LogIn() {

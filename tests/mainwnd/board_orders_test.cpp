@@ -2,6 +2,7 @@
 // as the user pushes them (the areas' and button's commands): what each
 // refuses and says, how it reads its quantity and price, the quick board's
 // automatic close-then-open and the orders that reach the REST service.
+#include "Common/AppEvents.h"
 #include "Common/TradeTCPApi.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpEntity.h"
@@ -280,6 +281,37 @@ TEST_F(BoardOrdersTest, AutomaticCloseClosesOppositePositionsInListOrderThenOpen
     ASSERT_EQ(confirmed.size(), 1u);  // one confirmation for the whole action
     EXPECT_EQ(confirmed[0].find(L"自动") != std::wstring::npos, c.automatic);
   }
+}
+
+// The closes are sized from the positions as they are once the user has
+// confirmed: a push handled inside the confirmation's loop may have closed
+// one meanwhile, and a close of a position that is gone would be refused by
+// the back-end (and copied to the followers) while fewer lots open.
+TEST_F(BoardOrdersTest, AutomaticCloseReadsThePositionsAfterTheConfirmation) {
+  CUserConfig::GetInstance()->SetOrderVerify(true);
+  Find(L"chk_quick_cpauto")->SetCheck(TRUE);
+  SelectMode(L"cbv_quick_price", 3);
+  SetText(L"edt_quick_quantity", L"5");
+  ASSERT_NO_FATAL_FAILURE(HoldPositions({PositionJson("P1", "SHFE", "2502", 'S', 2, "al")}));
+  // Declared as start-up declares the trade session's events.
+  SOUI::SNotifyCenter::getSingleton().addEvent(EventPositionUpdate::EventID, EventPositionUpdate::GetClassName());
+  m_boxes.AnswerDialogs([](SOUI::SHostDialog *) {
+    // The short is closed elsewhere while the confirmation is open.
+    auto *push = new EventPositionUpdate(nullptr);
+    push->m_position.PositionNo = L"P1";
+    push->m_position.ExchangeNo = L"SHFE";
+    push->m_position.CommodityType = 'F';
+    push->m_position.CommodityNo = L"al";
+    push->m_position.ContractNo = L"2502";
+    push->m_position.Side = 'S';
+    push->m_position.PositionQty = 0;
+    SOUI::SNotifyCenter::getSingleton().FireEventAsync(push);
+    push->Release();
+    SOUI::SMessageLoop::PumpMessages();
+    return 1;
+  });
+  Push(L"lay_quick_mairu");
+  EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'B', 'O', '2', 5, 100.5}}));
 }
 
 }  // namespace

@@ -196,7 +196,9 @@ TEST_F(ChartHistoryTest, ScrollingBackAsksOnceUntilTheOlderBarsArrive) {
 TEST_F(ChartHistoryTest, AWindowOfACustomPeriodScrollsBackWithItsOwnCount) {
   CurrentPeriodCount = 5;
   m_kl->SetContract(m_plain, 9);
-  EXPECT_EQ(TakeOne().requestId, KlineData);  // five minutes, the ordinary way
+  const PostedRequest first = TakeOne();
+  EXPECT_EQ(first.requestId, KlineData);  // five minutes, the ordinary way
+  PostHistoryReply(KlineData, kTwoBars, Entity(first).Tag);
   m_kl->SetCustomCount(5);
   ScrollBack();
   const PostedRequest request = TakeOne();

@@ -253,7 +253,9 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
   crude.m_tickSize = 0.1;
   ASSERT_TRUE(DBInsertCategory(crude));
   ASSERT_TRUE(DBInsertContract(ContractRow(401, 40, L"2501", L"原油2501")));
+  // Loaded as the boards load a contract: its id and its code.
   Find(L"edt_tjd_contract")->SetUserData(401);
+  Find(L"edt_tjd_contract")->SetWindowText(L"code2501");
   Type(L"edt_orderprice", L"512.6");
   Type(L"edt_tjd_conditionPrice", L"500.4");
   AnswerConfirmation(IDOK);

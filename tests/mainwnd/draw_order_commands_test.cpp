@@ -19,6 +19,7 @@
 #include <soui/STrace.h>
 #include <sqlite3.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,28 @@ class DrawOrderCommandsTest : public MainWindowFixture {
     EventDrawOrderDeleteAll evt(&m_overlay);
     evt.m_contractKey = key;
     return m_window->OnDrawOrderDeleteAll(&evt);
+  }
+
+  // A quote tick of the fixture's contract reaching the draw-order manager.
+  static void Tick(double last) {
+    quote::StkDataRq quote;
+    quote::CommodityInfo *commodity = quote.mutable_contract()->mutable_commodity();
+    commodity->set_exchangeno("SHFE");
+    commodity->set_commoditytype("F");
+    commodity->set_commodityno("rb");
+    quote.mutable_contract()->set_contractno1("2505");
+    quote.set_qlastprice(last);
+    DrawOrderManager::GetInstance()->OnQuote(quote);
+  }
+  // Makes every `statement` ("insert", "update", "delete") on DRAW_ORDER
+  // fail from now on, as a full or locked disk does.
+  void RefuseWrites(const std::string &statement) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_db.Folder().File("data.db").c_str(), &db), SQLITE_OK);
+    const std::string trigger = "create trigger refuse_" + statement + " before " + statement +
+                                " on DRAW_ORDER begin select raise(abort, 'full'); end;";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
   }
 
   // A stored order of the user, listed by the manager as well.
@@ -219,16 +242,33 @@ TEST_F(DrawOrderCommandsTest, ALineOfAContractOutsideTheTreeIsNotStored) {
   EXPECT_EQ(m_overlay.loads, 0);
 }
 
+// A quantity outside the palette's range is refused before anything is
+// asked or stored.
+TEST_F(DrawOrderCommandsTest, AQuantityOutsideThePalettesRangeIsRefused) {
+  const struct {
+    int hands;
+    const wchar_t *message;
+  } cases[] = {{0, L"下单数量不能小于1"},
+               {-1, L"下单数量不能小于1"},
+               {10000001, L"下单数量不能大于10000000"},
+               {INT_MAX, L"下单数量不能大于10000000"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.hands);
+    m_boxes.AnswerNext({1});
+    EXPECT_TRUE(Create(kKey, c.hands, 1, 1, 3500));
+    EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{c.message});
+  }
+  EXPECT_TRUE(Rows(kUserId).empty());
+  EXPECT_TRUE(DrawOrderManager::GetInstance()->GetOrders().empty());
+  m_boxes.AnswerNext({1});
+  EXPECT_TRUE(Create(kKey, 10000000, 1, 1, 3500));
+  EXPECT_EQ(Rows(kUserId).size(), 1u);
+}
+
 // An order the user cannot see must never fire: when its row cannot be
 // written the manager does not get it and the user is told.
 TEST_F(DrawOrderCommandsTest, AnOrderWhoseRowIsNotWrittenIsNotArmed) {
-  sqlite3 *db = nullptr;
-  ASSERT_EQ(sqlite3_open(m_db.Folder().File("data.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "create trigger refuse before insert on DRAW_ORDER begin select raise(abort, 'full'); end;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  RefuseWrites("insert");
   m_boxes.AnswerNext({1});
   EXPECT_TRUE(Create(kKey, 2, 1, 1, 3500.37));
   EXPECT_EQ(m_boxes.TakeTexts(),
@@ -267,32 +307,67 @@ TEST_F(DrawOrderCommandsTest, AMovedLineIsStoredWhenConfirmedAndRedrawnEitherWay
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
-// A line that fired and whose reply has not come is armed again by a
-// confirmed move: the user asked for a new condition, at the new price.
-TEST_F(DrawOrderCommandsTest, AMovedLineFiresAgainAtItsNewPrice) {
+// A line that fired and whose reply has not come stays fired when it is
+// moved: its order may have reached the back-end, and a second firing at the
+// new price would send a second real order.
+TEST_F(DrawOrderCommandsTest, AFiredLineStaysFiredWhenMoved) {
   CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
-  auto tick = [](double last) {
-    quote::StkDataRq quote;
-    quote::CommodityInfo *commodity = quote.mutable_contract()->mutable_commodity();
-    commodity->set_exchangeno("SHFE");
-    commodity->set_commoditytype("F");
-    commodity->set_commodityno("rb");
-    quote.mutable_contract()->set_contractno1("2505");
-    quote.set_qlastprice(last);
-    DrawOrderManager::GetInstance()->OnQuote(quote);
-  };
-  tick(3500.4);
+  Tick(3500.4);
   EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{DrawOrderNew});
-  tick(3500.6);
+  Tick(3500.6);
   EXPECT_TRUE(m_requests.TakeIds().empty()) << "a fired line waits for its reply";
 
   m_boxes.AnswerNext({1});
   ASSERT_TRUE(Move(order.m_id, 3497.93));  // below the last price 3499
   EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"当 最新价<=3497.9 时以 画线价 买开2手"});
-  tick(3498);
-  EXPECT_TRUE(m_requests.TakeIds().empty());
-  tick(3497.9);
+  EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3497.9);
+  EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, 3497.9);
+  Tick(3497.9);
+  Tick(3490);
+  EXPECT_TRUE(m_requests.TakeIds().empty()) << "a moved line that fired sent its order again";
+
+  // An unfired line moved the same way fires at its new price.
+  CDrawOrderRecord armed = Store(kKey, 1, 3500.4, 1);
+  m_boxes.AnswerNext({1});
+  ASSERT_TRUE(Move(armed.m_id, 3497.93));
+  m_boxes.TakeTexts();
+  Tick(3497.9);
   EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{DrawOrderNew});
+}
+
+// The manager changes only with the table: a move, an edit or a deletion
+// whose row was not written leaves the line as the table has it (the next
+// trade login arms what the table holds), and the user is told.
+TEST_F(DrawOrderCommandsTest, AChangeWhoseRowIsNotWrittenLeavesTheLineAsStored) {
+  const CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
+  RefuseWrites("update");
+  m_boxes.AnswerNext({1});
+  EXPECT_TRUE(Move(order.m_id, 3497.93));
+  EXPECT_EQ(m_boxes.TakeTexts(),
+            (std::vector<std::wstring>{L"当 最新价<=3497.9 时以 画线价 买开2手", L"画线下单保存失败"}));
+  EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, 3500.4);
+  EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_direction, 1);
+  EXPECT_EQ(m_overlay.loads, 1) << "the line springs back to its stored price";
+
+  m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
+    dialog->FindChildByName(L"edt_hands")->SetWindowText(L"7");
+    dialog->FindChildByID(IDOK)->FireCommand();
+    return 1;
+  });
+  EXPECT_TRUE(Edit(order.m_id));
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"画线下单保存失败"});
+  EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_hands, 2);
+
+  RefuseWrites("delete");
+  EXPECT_TRUE(Delete(order.m_id));
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"画线下单保存失败"});
+  EXPECT_EQ(Stored(order.m_id).m_contractKey, kKey);
+  ASSERT_EQ(DrawOrderManager::GetInstance()->GetOrders().size(), 1u) << "the line vanished while its row stays";
+
+  EXPECT_TRUE(DeleteAll(kKey));
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"画线下单保存失败"});
+  EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().size(), 1u);
+  EXPECT_EQ(Rows(kUserId).size(), 1u);
 }
 
 TEST_F(DrawOrderCommandsTest, TheAttributeDialogEditsOnlyWhatTheUserChanged) {

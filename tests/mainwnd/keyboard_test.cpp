@@ -69,7 +69,8 @@ class KeyboardTest : public MainWindowFixture {
   }
   void ClickCharts() {
     SOUI::SWindow *charts = SOUI::sobj_cast<SOUI::SSplitWnd>(Find(L"spr_main"))->GetPane(0);
-    m_drive->ClickAt(charts->GetWindowRect().left + 5, charts->GetWindowRect().bottom - 5);
+    // The bare right end of the quote-board tabs' strip.
+    m_drive->ClickAt(charts->GetWindowRect().right - 5, charts->GetWindowRect().top + 5);
   }
   void ClickTradePane() { ::ClickTradePane(*m_drive); }
   void ShowBoard(int page) { ShowTradingBoard(*m_window, page); }

@@ -212,6 +212,8 @@ TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
 TEST_F(MenusTest, TheTradePaneIsMaximisedAndMinimisedUnlessStreamlined) {
   auto *split = m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   ASSERT_NE(split, nullptr);
+  // The chart status bar, with btn_max_jy, shows once the pane is hidden.
+  Find(L"btn_min_jy")->FireCommand();
   KitDriver(m_window.get()).Click(L"btn_max_jy");
   EXPECT_TRUE(split->IsPaneVisible(1));
   EXPECT_EQ(QuotationGap(), 0);

@@ -250,6 +250,22 @@ TEST_F(TradeLoginTest, AGoodLoginOpensTheSession) {
   EXPECT_FALSE(MutexHeld(L"8888-pc-wp-10086"));
 }
 
+// The window's trade-link slots go with it: the notify centre, which
+// outlives it, holds none of them afterwards (comparing the slots calls
+// nothing).
+TEST_F(TradeLoginTest, TheTradeLinkSlotsGoWithTheWindow) {
+  PressTrade();
+  ASSERT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
+  CMainDlg *gone = m_window.get();
+  CloseMainWindow();
+  SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
+  EXPECT_FALSE(center.unsubscribeEvent(EventFrontConnected::EventID,
+                                       SOUI::Subscriber(&CMainDlg::OnTradeFrontConnected, gone)));
+  EXPECT_FALSE(center.unsubscribeEvent(EventFrontDisconnected::EventID,
+                                       SOUI::Subscriber(&CMainDlg::OnTradeFrontDisconnected, gone)));
+  EXPECT_FALSE(center.unsubscribeEvent(EventLogin::EventID, SOUI::Subscriber(&CMainDlg::OnTradeLoginResult, gone)));
+}
+
 TEST_F(TradeLoginTest, ALoginMarkThatCannotBeMadeLeavesOneWarningAndTheLoginGoesOn) {
   // Names of more than 240 bytes cannot be held.
   CUserInfo::GetInstance()->SetBrokerId(std::wstring(250, L'b'));

@@ -172,6 +172,28 @@ TEST_F(TradePaneTest, RefreshOfEitherBarPostsTheSixQueriesInOrder) {
   }
 }
 
+// With the services down every query of a refresh fails; the boxes of their
+// failures would stack, each in the loop of the one before.
+TEST_F(TradePaneTest, ARefreshWhoseQueriesFailReportsOnce) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    FindIn(L"lay_status", L"btn_refresh_jy")->FireCommand();
+    ASSERT_EQ(TakeIdsWithToken(), kRefreshQueries);
+    // Nothing came back for the first queries; the fund query was refused.
+    for (int id : kRefreshQueries) {
+      auto *reply = new HttpResult(id == FundQuery ? R"({"code":5,"msg":"busy"})" : "");
+      PostMessageW(m_window->GetHwnd(), UM_HTTP_RESPONSE, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(reply));
+    }
+    SOUI::SMessageLoop::PumpMessages();
+    EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"无法连接交易服务，请检查网络是否正常"});
+  }
+  // Outside a refresh each failed query still speaks for itself.
+  PostReply(TodayFill, "");
+  PostReply(FundQuery, "");
+  EXPECT_EQ(m_boxes.TakeTexts(), (std::vector<std::wstring>{L"获取我的成交超时，请检查网络是否正常",
+                                                             L"获取资金超时，请检查网络是否正常"}));
+}
+
 TEST_F(TradePaneTest, AGoodLoginResultRefreshes) {
   // The login result is the trade link's, subscribed by the trade login.
   auto *good = new EventLogin(nullptr);
@@ -341,6 +363,67 @@ TEST_F(TradeCloseTest, LeavesTheTradeLoginAndLetsGoOfTheMutexOnce) {
   const uint64_t closesAfter = win32::CloseHandleCount();
   CloseMainWindow();
   EXPECT_EQ(win32::CloseHandleCount(), closesAfter);
+}
+
+// The server's answer to the logout, through the session to the window: a
+// refusal or a reply that cannot be read is shown, and the program goes on;
+// only a logout that took place acts on its kind.
+TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheProgramGoesOn) {
+  QX_TRADE_SDK::CZELRspUserLogOutField unknownKind;
+  unknownKind.set_ltype(static_cast<QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType>(9));
+  unknownKind.set_message("?");
+  QX_TRADE_SDK::CZELRspUserLogOutField initiative;
+  initiative.set_ltype(QX_TRADE_SDK::CZELRspUserLogOutField::INITIATIVE);
+  struct Case {
+    const char *name;
+    int code;
+    std::string body;
+    std::wstring shown;  // empty: no box
+  };
+  const std::vector<Case> cases = {
+      {"refused", 500, "服务器忙", L"退出交易失败:服务器忙"},
+      {"body that does not parse", 0, std::string("\x12\x09" "x", 3), L"退出交易失败"},
+      {"a kind that does not exist", 0, unknownKind.SerializeAsString(), L"退出交易失败"},
+      {"logged out", 0, initiative.SerializeAsString(), L""},
+  };
+  size_t authentications = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each round logs in again on a new connection: a logout reply ends the link.
+    m_session.CreateApi();
+    m_session.Connect(SOUI::SStringW(AnsiToWide(m_peer.Address()).c_str()));
+    ++authentications;
+    ASSERT_TRUE(m_peer.WaitFrames([&](const std::vector<peers::RecordedFrame> &frames) {
+      size_t auths = 0;
+      for (const auto &frame : frames) auths += frame.type == QX_TRADE_SDK::REQ_OPT_AUTH;
+      return auths >= authentications;
+    }));
+    ASSERT_TRUE(m_peer.SendFrame(QX_TRADE_SDK::RSP_OPT_AUTH, 0, "", 0));
+    ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([this] { return m_session.IsLoggedIn(); }, 10000));
+
+    FindIn(L"lay_status", L"btn_close_jy")->FireCommand();
+    ASSERT_TRUE(m_peer.WaitFrames([&](const std::vector<peers::RecordedFrame> &frames) {
+      size_t logouts = 0;
+      for (const auto &frame : frames) logouts += frame.type == QX_TRADE_SDK::REQ_OPT_LOGOUT;
+      return logouts >= authentications;
+    }));
+    std::vector<ShownMessageBox> boxes;
+    auto tip = [this] { return std::wstring(Find(L"img_user")->GetToolTipText().c_str()); };
+    ASSERT_TRUE(m_peer.SendFrame(QX_TRADE_SDK::RSP_OPT_LOGOUT, c.code, c.body, 0));
+    ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil(
+        [&] {
+          for (ShownMessageBox &box : m_boxes.Take()) boxes.push_back(box);
+          return !boxes.empty() || m_window->GetHwnd() == nullptr || tip() == L"交易已退出";
+        },
+        10000));
+    ASSERT_NE(m_window->GetHwnd(), nullptr);
+    if (c.shown.empty()) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(tip(), L"交易已退出");
+    } else {
+      EXPECT_EQ(boxes, (std::vector<ShownMessageBox>{{kProductTitle, c.shown, 0x30}}));
+    }
+  }
 }
 
 // The trade link's network thread reads the token on every reconnection

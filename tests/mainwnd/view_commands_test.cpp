@@ -211,13 +211,18 @@ TEST_F(PeriodCommandsTest, PressingACheckedButtonDoesNothingButTheNButtonsAskAga
   Click(L"btn_k_anymin");
   Click(L"btn_k_anymin");
   EXPECT_EQ(m_dialogsShown, 2);
-  // Cancelled, or 0: the button stays checked and nothing else changes.
+  // Cancelled, or 0: nothing changes, and the one button checked is still
+  // the one of the period in force.
   m_typedCount = 0;
   Click(L"btn_k_anyday");
   EXPECT_EQ(m_dialogsShown, 3);
   EXPECT_EQ(CurrentKlinePeriod, 9);
   EXPECT_EQ(CurrentPeriodCount, 7);
-  EXPECT_EQ(CheckedButtons(), (std::vector<std::wstring>{L"btn_k_anyday", L"btn_k_anymin"}));
+  EXPECT_EQ(CheckedButtons(), std::vector<std::wstring>{L"btn_k_anymin"});
+  // The N-minute button itself, pressed again and cancelled, stays checked.
+  Click(L"btn_k_anymin");
+  EXPECT_EQ(m_dialogsShown, 4);
+  EXPECT_EQ(CheckedButtons(), std::vector<std::wstring>{L"btn_k_anymin"});
 }
 
 TEST_F(PeriodCommandsTest, TheKlineDataListIsReloadedInTheNewPeriod) {

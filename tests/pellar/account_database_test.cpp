@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "QXDatabase.h"
 #include "Utils/DBManager.h"
@@ -112,6 +113,28 @@ TEST_F(AccountDatabaseTest, AccountsRoundTripWithQuotesAndEncipheredPasswords) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].m_id, quoted.m_id);
   ExpectSameAccount(quoted, rows[0]);
+}
+
+// Row ids are 64-bit: an account inserted after a row of id 2^32 gets
+// 2^32 + 1, and deleting it by that id deletes it, not the row of id 1.
+TEST_F(AccountDatabaseTest, AccountIdsStayWholeBeyondThirtyTwoBits) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  const int64_t low = m_db.InsertAccount(Account(L"8001", L"pw"));
+  ASSERT_EQ(low, 1);
+  sqlite3 *file = nullptr;
+  ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &file), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(file, "insert into account(id, address, port, account, password) values (4294967296, 'a', 1, 'x', 'y');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(file);
+  const int64_t high = m_db.InsertAccount(Account(L"8002", L"pw"));
+  EXPECT_EQ(high, (int64_t{1} << 32) + 1);
+  EXPECT_TRUE(m_db.DeleteAccount(high));
+  std::vector<CAccountRecord> rows;
+  m_db.SelectAccounts(rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].m_id, low);
+  EXPECT_EQ(rows[1].m_id, int64_t{1} << 32);
 }
 
 // Norvik and Pellar encipher with the same stored-data key, so a row Norvik

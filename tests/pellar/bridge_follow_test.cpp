@@ -100,4 +100,21 @@ TEST_F(BridgeFollowTest, ReverseAndCancelReachTheFollowers) {
   EXPECT_EQ(log.Count(google::GLOG_INFO, L"收到撤单请求"), 1);
 }
 
+// An Exit right behind an order (the caller's last order before it quits)
+// still places the order: the queued command runs as the bridge closes.
+TEST_F(BridgeFollowTest, AnOrderQueuedBeforeExitStillReachesTheFollowers) {
+  ASSERT_NO_FATAL_FAILURE(AddFollowers());
+  bridge.Send(BridgeCommand::SetFollow, nullptr, 0, 1);
+  bridge.SendRecord(BridgeCommand::FollowOrder, Order('B', 3));
+  bridge.Send(BridgeCommand::Exit, nullptr, 0);
+  EXPECT_FALSE(IsWindow(bridge.window.Handle()));
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto orders = Orders(i);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].volumetotaloriginal(), 3);
+  }
+}
+
 }  // namespace

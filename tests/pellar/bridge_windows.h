@@ -72,6 +72,9 @@ class TestBridge {
         case UM_SHOW_ACCOUNTS:
           posted.push_back(message);
           return 0;
+        case WM_DESTROY:
+          protocol.OnDestroy();
+          return 0;
       }
       return 0;
     };

@@ -299,6 +299,19 @@ TEST_F(PLTipsTest, OnlyTheLatestPositionsRulesAreShown) {
   EXPECT_EQ(TipsList()->GetAdapter()->getCount(), 0);
 }
 
+// A query the service drops unanswered (posted while it was down) does not
+// keep later replies from showing.
+TEST_F(PLTipsTest, AQueryThatNeverGetsItsReplyDoesNotSilenceThePopUp) {
+  Answer(kThreeRules);
+  StopHttpService();
+  tips->ShowForPosition(L"SHFE", 'F', L"al", L"2101", 'S', 0.5);
+  ASSERT_EQ(StartHttpService(), 1);
+  tips->ShowForPosition(L"SHFE", 'F', L"cu", L"2101", 'B', 0.5);
+  Settle();
+  EXPECT_TRUE(tips->IsWindowVisible());
+  EXPECT_EQ(TipsList()->GetAdapter()->getCount(), 2);
+}
+
 TEST_F(PLTipsTest, AReplyStillQueuedWhenThePopUpCloses) {
   // Run under LeakSanitizer: the queued reply is freed with the window.
   Answer(kThreeRules);

@@ -9,6 +9,7 @@
 #include "Utils/HttpSettings.h"
 #include "Utils/SysUtils.h"
 #include "Utils/UpdateService.h"
+#include "Window/MAccounts/CtpAuthCode.h"
 
 #include "support/http_peer_test.h"
 
@@ -113,8 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NegativeTimeLimit", R"({"LookupHost":"a.example","HttpTimeLimitMs":-5})",
                 "\"HttpTimeLimitMs\" must be a positive integer"},
         BadFile{"TextForNumber", R"({"LookupHost":"a.example","SystemCodePage":"936"})",
-                "\"SystemCodePage\" must be a positive integer"}),
+                "\"SystemCodePage\" must be a positive integer"},
+        BadFile{"LowerCaseAuthCode", R"({"LookupHost":"a.example","CtpAuthCode":"0123456789abcdef"})",
+                "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"},
+        BadFile{"ShortAuthCode", R"({"LookupHost":"a.example","CtpAuthCode":"0123456789ABCDE"})",
+                "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"}),
     [](const testing::TestParamInfo<BadFile> &info) { return std::string(info.param.name); });
+
+// The follower accounts authenticate with the code the broker issued to
+// the installation, set without rebuilding; the code is never logged.
+TEST_F(InstallSettingsTest, TheCtpAuthenticationCodeIsTheInstallationsAndNeverLogged) {
+  const std::string issued = "0123456789ABCDEF";
+  WriteSettings(R"({"CtpAuthCode":")" + issued + R"("})");
+  WriteConfig("http://127.0.0.1:18100");
+  EXPECT_EQ(Run(EndScreenWith(2)), 0);
+  EXPECT_EQ(GetCtpAuthCode(), issued);
+  for (const std::wstring &line : Log()) EXPECT_EQ(line.find(Utf8ToWide(issued)), std::wstring::npos);
+  SetCtpAuthCode("7A3F9C21D84B6E05");
+}
 
 TEST_F(InstallSettingsTest, AnEmptyObjectKeepsTheDefaults) {
   WriteSettings("{}");

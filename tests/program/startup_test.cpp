@@ -9,6 +9,7 @@
 
 #include "peers/UpdatePeer.h"
 
+#include <soui/SApplication.h>
 #include <soui/SMessageLoop.h>
 
 #include <unistd.h>
@@ -19,13 +20,30 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
+// The element names of the program's widget classes but the web view.
+constexpr const wchar_t *kWidgetElements[] = {
+    L"shellnotifyicon", L"radio2",      L"group2",           L"fsview",         L"fsvolview",      L"fsdrawview",
+    L"fsviewwnd",       L"klinectl",    L"kassistview",      L"kldrawview",     L"klview",         L"klviewwnd",
+    L"comboview2",      L"freeMoveWindow", L"combobox2",     L"mclistview2",    L"quotesmclistview", L"switch",
+    L"spinex",          L"charview",    L"charviewinfo",     L"quoteview",      L"qtext",          L"chartviewsplit",
+    L"newSplitWnd",     L"edit2",       L"dateTimePicker2",  L"linelist",       L"linebox",        L"posline",
+    L"floatline",       L"floatprofittext", L"progressRing", L"qxline",
+};
+
 TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   WriteConfig();
   bool eventsBeforeScreen = false;
   std::string workingFolder;
   bool mainWindowShown = false;
+  int widgetClasses = 0;
+  bool webView = true;
   const int exitCode = Run(
       [&](SOUI::SHostDialog *dialog) {
+        // No web-view engine lies beside the test program: its class is
+        // left out and the other 34 are there.
+        for (const wchar_t *element : kWidgetElements)
+          widgetClasses += SOUI::SApplication::getSingleton().HasFactory(element) ? 1 : 0;
+        webView = SOUI::SApplication::getSingleton().HasFactory(L"wkeWebkit");
         SOUI::SNotifyCenter &center = SOUI::SNotifyCenter::getSingleton();
         eventsBeforeScreen = true;
         for (DWORD id : kSessionEvents) eventsBeforeScreen = eventsBeforeScreen && center.isEventPresent(id);
@@ -40,6 +58,8 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
 
   EXPECT_EQ(exitCode, 7);
   EXPECT_TRUE(mainWindowShown);
+  EXPECT_EQ(widgetClasses, 34);
+  EXPECT_FALSE(webView);
   EXPECT_TRUE(eventsBeforeScreen);
   EXPECT_EQ(std::filesystem::canonical(workingFolder), std::filesystem::canonical(m_folder.Path()));
   EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"进入主界面", L"退出主界面", L"运行结束"}));

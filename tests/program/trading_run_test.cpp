@@ -13,7 +13,10 @@
 // object. Skipped when Xvfb is not installed.
 #include "program_fixture.h"
 
+#include "Common/TradeTCPApi.h"
 #include "Utils/DBManager.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/HttpService.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
 #include "Window/Adapter/DealsMcAdapter.h"
@@ -332,6 +335,9 @@ class TradingRunTest : public ProgramTest {
   bool m_mainDestroyed = false;
   std::map<SOUI::SHostWnd *, std::string> m_open;
   std::set<uint64_t> m_boardPictures;
+  // Closing the trade login as its login reply arrives.
+  bool m_closeLoginOnReply = false;
+  bool m_closedLoginOnReply = false;
 };
 
 TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
@@ -435,6 +441,107 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
   EXPECT_TRUE(open.empty()) << testing::PrintToString(open);
   MSG msg;
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, UM_HTTP_RESPONSE, UM_HTTP_RESPONSE, PM_NOREMOVE));
+}
+
+// The trade login's roads when something goes wrong, in one run: a wrong
+// captcha, then the right one; a logout; a login whose dialog is closed
+// while its link comes up, then a login again. Each login that completes
+// ends with the session authenticated and the account's pushes arriving
+// (the fund push fills the session record).
+TEST_F(TradingRunTest, LoginsAfterAWrongCaptchaAndAfterAClosedDialogEndLoggedIn) {
+  auto login = [this] { return dynamic_cast<CTransLoginDlg *>(m_modal); };
+  auto session = [] { return CTradeTCPApi::getSingletonPtr(); };
+  auto captchaShown = [&] {
+    return login() != nullptr && Shown(login(), L"img_verify") && !TextOf(login(), L"edt_verifyid").empty();
+  };
+  // Types what the fields do not hold yet; the captcha field is emptied
+  // first (a refused try leaves its text).
+  auto fill = [&](const wchar_t *captcha) {
+    if (TextOf(login(), L"cbx_account") != kAccount) Type(login(), L"cbx_account", kAccount);
+    if (TextOf(login(), L"edt_passwd") != kPassword) Type(login(), L"edt_passwd", kPassword);
+    login()->FindChildByName(L"edt_code")->SetWindowText(L"");
+    Type(login(), L"edt_code", captcha);
+  };
+  // The code the broker's picture of the shown captcha says.
+  std::wstring code;
+  auto fillRight = [&] {
+    code = Utf8ToWide(m_broker->CaptchaCode(WideToUtf8(TextOf(login(), L"edt_verifyid"))));
+    fill(code.c_str());
+  };
+  auto typed = [&](const std::wstring &captcha) {
+    return login() != nullptr && !captcha.empty() && TextOf(login(), L"cbx_account") == kAccount &&
+           TextOf(login(), L"edt_passwd") == kPassword && TextOf(login(), L"edt_code") == captcha;
+  };
+  auto loggedInWithPushes = [&] {
+    return m_modal == nullptr && CUserInfo::GetInstance()->GetLoginState() == 2 && session() != nullptr &&
+           session()->IsLoggedIn() && CUserInfo::GetInstance()->GetEquity() > 0;
+  };
+  std::wstring firstCaptchaId;
+  std::chrono::steady_clock::time_point closedAt;
+  std::vector<Step> steps = {
+      {"the main window", [&] { return m_main != nullptr && m_main->IsVisible(); },
+       [&] { Click(m_main, L"btn_trade"); }},
+      {"the trade login with its captcha", captchaShown,
+       [&] {
+         firstCaptchaId = TextOf(login(), L"edt_verifyid");
+         fill(L"x");
+       }},
+      {"a wrong captcha typed", [&] { return typed(L"x"); }, [&] { Click(login(), L"btn_login"); }},
+      {"the refusal, the inputs back and a new captcha",
+       [&] {
+         return captchaShown() && TextOf(login(), L"txt_error") == L"验证码错误" &&
+                !login()->FindChildByName(L"btn_login")->IsDisabled(TRUE) &&
+                TextOf(login(), L"edt_verifyid") != firstCaptchaId;
+       },
+       [&] { fillRight(); }},
+      {"the right captcha typed", [&] { return typed(code); }, [&] { Click(login(), L"btn_login"); }},
+      {"logged in, the pushes arriving", loggedInWithPushes,
+       [&] { ClickAt(m_main, m_main->FindChildByName(L"lay_status")->FindChildByName(L"btn_close_jy")
+                                 ->GetWindowRect().CenterPoint()); }},
+      {"logged out", [&] { return CUserInfo::GetInstance()->GetLoginState() == 0 && !session()->IsLoggedIn(); },
+       [&] { Click(m_main, L"btn_trade"); }},
+      {"the trade login again", captchaShown, [&] { fillRight(); }},
+      {"typed, the dialog to be closed as the link comes up", [&] { return typed(code); },
+       [&] {
+         m_closeLoginOnReply = true;
+         Click(login(), L"btn_login");
+       }},
+      {"the dialog closed while it connected", [&] { return m_modal == nullptr && m_closedLoginOnReply; },
+       [&] { closedAt = std::chrono::steady_clock::now(); }},
+      {"no session behind the window's back",
+       [&] { return std::chrono::steady_clock::now() - closedAt > 500ms; },
+       [&] {
+         EXPECT_FALSE(session()->IsLoggedIn());
+         EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 0);
+         Click(m_main, L"btn_trade");
+       }},
+      {"the trade login a third time", captchaShown, [&] { fillRight(); }},
+      {"typed once more", [&] { return typed(code); }, [&] { Click(login(), L"btn_login"); }},
+      {"logged in again, the pushes arriving", loggedInWithPushes, [&] { Click(m_main, L"btn_close"); }},
+  };
+  SOUI::SHostDialog::SetModalHook([this](SOUI::SHostDialog *dialog) { OnDialog(dialog); });
+  // The close is posted as the login's reply is handled: it comes before
+  // anything the trade link can report.
+  SOUI::SHostWnd::SetMessageHook([this](SOUI::SHostWnd *host, UINT message, WPARAM wParam, LPARAM) {
+    Follow(host, message);
+    if (m_closeLoginOnReply && message == UM_HTTP_RESPONSE && wParam == UserLogin && host == m_modal) {
+      m_closeLoginOnReply = false;
+      m_closedLoginOnReply = true;
+      Click(m_modal, L"btn_close");
+    }
+  });
+  int exitCode = -1;
+  {
+    RunDriver driver(std::move(steps), [this] { Abandon(); });
+    std::wstring commandLine;
+    exitCode = wWinMain(nullptr, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    EXPECT_EQ(driver.GaveUpAt(), "") << driver.Left()
+                                     << " steps not reached; dialogs: " << testing::PrintToString(m_dialogs)
+                                     << "; the log ends:\n"
+                                     << LogTail(40);
+    EXPECT_EQ(driver.Left(), 0u);
+  }
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

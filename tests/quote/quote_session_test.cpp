@@ -495,12 +495,15 @@ TEST_F(QuotePushTest, TickDetailsReachTheDetailViews) {
   EXPECT_EQ(view.details[0].updatetime(), "2021-01-04 09:00:01");
 }
 
-TEST_F(QuotePushTest, ServerTextsAreLoggedInTheSystemCodePage) {
+// A server's line break or escape sequence must not start a log line of its
+// own: control bytes and backslashes are escaped.
+TEST_F(QuotePushTest, ServerTextsAreLoggedInTheSystemCodePageWithControlBytesEscaped) {
   LogCapture log;
   ASSERT_TRUE(Push(28, "订阅成功"));
   ASSERT_TRUE(Push(32, "k线订阅成功"));
   ASSERT_TRUE(Push(100, "服务器维护"));
   ASSERT_TRUE(Push(201, "无效合约"));
+  ASSERT_TRUE(Push(201, "bad\nE1217 09:00:00.000000 1 forged.cc:1] \x1b[2J\\x0a\r\x7f"));
   struct Line {
     google::LogSeverity severity;
     std::string text;
@@ -509,6 +512,8 @@ TEST_F(QuotePushTest, ServerTextsAreLoggedInTheSystemCodePage) {
       {google::GLOG_INFO, WideToAnsi(L"k线订阅反馈:k线订阅成功")},
       {google::GLOG_ERROR, WideToAnsi(L"行情主动断开连接:服务器维护")},
       {google::GLOG_ERROR, WideToAnsi(L"行情错误推送:无效合约")},
+      {google::GLOG_ERROR,
+       WideToAnsi(L"行情错误推送:") + "bad\\x0aE1217 09:00:00.000000 1 forged.cc:1] \\x1b[2J\\\\x0a\\x0d\\x7f"},
   };
   for (const Line &line : expected) {
     EXPECT_TRUE(Eventually([&] { return log.Has(line.severity, line.text); })) << line.text;

@@ -57,4 +57,32 @@ TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
   EXPECT_EQ(fills[0]["MatchPrice"], simbroker::TouchOf(market, cu, filled).ask);
 }
 
+// At the day's end the finished orders and the fills leave today's lists;
+// the position and its opening fill stay, and a resting order works on.
+TEST(SimBackEndTest, TheDaysEndLeavesTodaysListsToTheNextDay) {
+  const time_t start = simbroker::ClockStart(11, 14 * 60 + 58);  // the day ends two simulated minutes later
+  const simbroker::Market market(11, start);
+  const simbroker::SimClock clock(60, start);
+  simbroker::TradingBackEnd backEnd(market, clock);
+  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
+  json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
+                {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  order.update({{"OrderType", '2'}, {"OrderPrice", 10}});  // far below the market: it rests
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  ASSERT_EQ(backEnd.Rows("sim001", simbroker::Change::kOrder).size(), 2u);
+  ASSERT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 1u);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (clock.Now() < simbroker::TradingDayEnd(start) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const json orders = backEnd.Rows("sim001", simbroker::Change::kOrder);
+  ASSERT_EQ(orders.size(), 1u) << orders;
+  EXPECT_EQ(orders[0]["OrderState"], simbroker::kQueued);
+  EXPECT_TRUE(backEnd.Rows("sim001", simbroker::Change::kFill).empty());
+  EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kPosition).size(), 1u);
+  EXPECT_EQ(backEnd.HeldFills("sim001").size(), 1u);
+}
+
 }  // namespace

@@ -482,6 +482,10 @@ TEST_F(SimBrokerRestTest, PasswordChangeAndWatchList) {
   ASSERT_EQ(Query(OptionAdd, token, {L"SHFE", L"cu", L"70", L"0000", L"1"}).value("code", -1), 0);
   ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", soy, L"0"}).value("code", -1), 0);
   ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", soy, L"0"}).value("code", -1), 0);  // already there
+  // The program names the contract by its code, as its market tree has it.
+  ASSERT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", L"m" + soy, L"0"}).value("code", -1), 0);
+  EXPECT_EQ(Query(OptionAdd, token, {L"SHFE", L"cu", L"70", L"m" + soy, L"0"}).value("code", -1),
+            simbroker::kUnknownContract);
   EXPECT_EQ(Query(OptionAdd, token, {L"DCE", L"m", L"70", L"9999", L"0"}).value("code", -1),
             simbroker::kUnknownContract);
   json list = Query(OptionQuery, token);

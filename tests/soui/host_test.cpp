@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace SOUI;
 
@@ -175,6 +176,30 @@ TEST_F(HostTest, DoModalOnACreatedDialogDoesNotInitialiseTwice) {
   SHostDialog::SetModalHook([](SHostDialog *d) { d->EndDialog(3); });
   EXPECT_EQ(dlg.DoModal(), 3);
   EXPECT_EQ(dlg.initCount, 1);
+}
+
+// DoModal centres the dialog on the window it runs over, also one created
+// (and placed at the origin) before: an owner away from the origin shows
+// the difference.
+TEST_F(HostTest, DoModalCentresTheDialogOnItsOwnerWhoeverCreatedIt) {
+  SHostWnd owner(L"LAYOUT:XML_INPUT");
+  ASSERT_NE(owner.Create(nullptr, 100, 100, 0, 0), nullptr);  // 300 x 200
+  CRect placed;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    placed = d->GetWindowRect();
+    d->EndDialog(IDOK);
+  });
+  for (bool createdBefore : {false, true}) {
+    SCOPED_TRACE(createdBefore);
+    placed = CRect();
+    TestDialog dlg;
+    if (createdBefore) {
+      ASSERT_NE(dlg.Create(nullptr), nullptr);
+      dlg.SendMessage(WM_INITDIALOG);
+    }
+    dlg.DoModal(owner.GetHwnd());
+    EXPECT_TRUE(placed.EqualRect(CRect(150, 140, 350, 260)));
+  }
 }
 
 TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
@@ -365,6 +390,51 @@ class XmlHost : public SHostWnd {
  public:
   explicit XmlHost(const wchar_t *xml) { m_strLayoutXml = xml; }
 };
+
+// The root's margin is the frame a shadow draws in around a restored
+// window; maximised, the content fills the work area, and the margin is
+// back once the window is restored, however often. Size reports follow
+// the state, whatever the X server calls them.
+// Records the size type of every WM_SIZE its map sees.
+class SizeRecordingHost : public XmlHost {
+ public:
+  using XmlHost::XmlHost;
+  BOOL ProcessWindowMessage(HWND, UINT msg, WPARAM wp, LPARAM, LRESULT &, DWORD) override {
+    if (msg == WM_SIZE) sizes.push_back(wp);
+    return FALSE;
+  }
+  std::vector<WPARAM> sizes;
+};
+
+TEST_F(HostTest, AMaximisedHostDropsTheRootMarginUntilRestored) {
+  SizeRecordingHost host(L"<SOUI size=\"200,100\" margin=\"10,10,10,10\"><window name=\"content\" pos=\"0,0,-0,-0\"/></SOUI>");
+  ASSERT_NE(host.Create(nullptr, 0, 0), nullptr);
+  host.UpdateWindow();
+  SWindow *content = host.FindChildByName(L"content");
+  ASSERT_TRUE(content->GetWindowRect().EqualRect(CRect(10, 10, 190, 90)));
+  for (int round = 0; round < 2; ++round) {
+    host.SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+    host.UpdateWindow();
+    const CRect screen = host.GetWindowRect();
+    EXPECT_TRUE(content->GetWindowRect().EqualRect(CRect(0, 0, screen.Width(), screen.Height()))) << round;
+    // The X server reports the new size as a restored one: the map still
+    // learns that the host is maximised.
+    host.sizes.clear();
+    host.PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(screen.Width(), screen.Height()));
+    SMessageLoop::PumpMessages();
+    EXPECT_EQ(host.sizes, std::vector<WPARAM>{SIZE_MAXIMIZED}) << round;
+    // Maximising again changes nothing.
+    host.ShowWindow(SW_MAXIMIZE);
+    host.SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    host.UpdateWindow();
+    EXPECT_TRUE(content->GetWindowRect().EqualRect(CRect(10, 10, 190, 90))) << round;
+    host.sizes.clear();
+    host.PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100));
+    SMessageLoop::PumpMessages();
+    EXPECT_EQ(host.sizes, std::vector<WPARAM>{SIZE_RESTORED}) << round;
+  }
+  host.DestroyWindow();
+}
 
 // A translucent host's picture keeps the alpha of what is painted on it,
 // on screen and in its saved picture: the parts left bare stay clear; an

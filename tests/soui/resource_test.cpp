@@ -7,6 +7,7 @@
 #include "soui/SWindow.h"
 
 #include "idgen_ids.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(NamedIdGeneratorTest, FollowsTheCatalogueRule) {
 }
 
 TEST(NamedIdGeneratorTest, RefusesAnOverlongNameAndABadCatalogue) {
-  const auto dir = std::filesystem::temp_directory_path() / ("soui_resgen_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  ScratchFolder scratch("soui_resgen");
+  const std::filesystem::path dir = scratch.Path();
   std::ofstream(dir / "long.xml") << "<SOUI><window name=\"" << std::string(52, 'n') << "\"/></SOUI>";
   std::ofstream(dir / "ok.cat") << "LAYOUT:LONG long.xml\n";
   std::ofstream(dir / "bad.cat") << "NOCOLON long.xml\n";
@@ -57,7 +58,6 @@ TEST(NamedIdGeneratorTest, RefusesAnOverlongNameAndABadCatalogue) {
   EXPECT_NE(run("bad.cat"), 0);
   std::ofstream(dir / "long.xml") << "<SOUI><window name=\"" << std::string(51, 'n') << "\"/></SOUI>";
   EXPECT_EQ(run("ok.cat"), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(NamedIdTest, LooksUpByNameAndById) {

@@ -223,6 +223,38 @@ TEST_F(LoginDlgTest, AnInsertThatKeepsFailingRestartsThreeTimesThenStops) {
   EXPECT_EQ(CountRows("CONTRACT"), 1);
 }
 
+// The limit counts failures in a row: a code table stored in full in
+// between gives the next failures their three restarts again.
+TEST_F(LoginDlgTest, AStoredCodeTableResetsTheRestartLimit) {
+  RecordingLoginDlg dlg;
+  Open(dlg);
+  const std::string duplicate = Success(R"([{"Id":1,"ExchangeNo":"A"},{"Id":1,"ExchangeNo":"B"}])");
+  auto exchangeLists = [this] {
+    Requests now = Seen(m_marketData);
+    return std::count_if(now.begin(), now.end(), [](auto &r) { return r.first == "/v1/user/all/exchange"; });
+  };
+  Inject(dlg, UpdateTime, Success(std::string("\"") + kServerTime + "\""));
+  ASSERT_TRUE(WaitFor([&] { return exchangeLists() == 1; }));
+  for (int failure = 1; failure <= 2; ++failure) {
+    Inject(dlg, AllExchange, duplicate);
+    ASSERT_TRUE(WaitFor([&] { return exchangeLists() == 1 + failure; }));
+  }
+  Inject(dlg, AllExchange, ExchangeList({"A"}));
+  Inject(dlg, ExchangeContract, CommodityOf("A", 0));
+  ASSERT_EQ(dlg.statuses.back(), L"正在获取行情地址...");
+  ASSERT_EQ(CountRows("UPDATETIME"), 1);
+
+  // A later synchronisation of the same screen fails again.
+  Inject(dlg, UpdateTime, Success(R"("2024-02-01 08:00:00")"));
+  ASSERT_TRUE(WaitFor([&] { return exchangeLists() == 4; }));
+  for (int failure = 1; failure <= 4; ++failure) Inject(dlg, AllExchange, duplicate);
+  EXPECT_EQ(dlg.statuses.back(), L"保存码表失败");
+  RecordingLoginDlg second;
+  Open(second);
+  ASSERT_TRUE(WaitFor([&] { return Seen(m_marketData).back().first == "/v1/user/updatetime"; }));
+  EXPECT_EQ(exchangeLists(), 7);
+}
+
 TEST_F(LoginDlgTest, TheChosenQuoteServerIsConnectedAndItsEventsShow) {
   RecordingLoginDlg dlg;
   Open(dlg);

@@ -49,6 +49,7 @@ struct Delivered {
   bool loggedIn = false;  // the session's flag when the handler ran
   bool success = false;
   int logoutType = 0;
+  bool failed = false;
   std::wstring text;
   FundFigures fund{};
   OrderPush order;
@@ -68,6 +69,7 @@ class Recorder {
       d.text = login->m_message.str();
     } else if (auto *logout = SOUI::sobj_cast<EventLogout>(e)) {
       d.logoutType = logout->m_logoutType;
+      d.failed = logout->m_failed;
       d.text = logout->m_message.str();
     } else if (SOUI::sobj_cast<EventFundUpdate>(e) != nullptr) {
       d.fund = ReadFund();
@@ -292,14 +294,18 @@ TEST_F(TradeSessionTest, LogoutRepliesReleaseTheClientUntilTheNextConnect) {
     int code;
     std::string body;
     int logoutType;
+    bool failed;
     std::wstring text;
     bool loggedInAfter;
     std::string errorLine;
   };
+  QX_TRADE_SDK::CZELRspUserLogOutField unknownKind;
+  unknownKind.set_ltype(static_cast<QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType>(9));
   const std::vector<Case> cases = {
-      {"error reply", 500, "服务器忙", 0, L"", true, Ansi(L"退出失败[") + "5-500]:" + Ansi(L"服务器忙")},
-      {"body that does not parse", 0, std::string("\x12\x09" "x", 3), 0, L"", true, ""},
-      {"passive logout", 0, Serialized(passive), 2, L"账号在别处登录", false, ""},
+      {"error reply", 500, "服务器忙", 0, true, L"服务器忙", true, Ansi(L"退出失败[") + "5-500]:" + Ansi(L"服务器忙")},
+      {"body that does not parse", 0, std::string("\x12\x09" "x", 3), 0, true, L"", true, ""},
+      {"a kind that does not exist", 0, Serialized(unknownKind), 0, true, L"", true, ""},
+      {"passive logout", 0, Serialized(passive), 2, false, L"账号在别处登录", false, ""},
   };
   int connections = 0;
   for (const Case &c : cases) {
@@ -316,6 +322,7 @@ TEST_F(TradeSessionTest, LogoutRepliesReleaseTheClientUntilTheNextConnect) {
     ASSERT_TRUE(PumpUntilCount(EventLogout::EventID, logouts + 1));
     const Delivered &logout = recorder.Last(EventLogout::EventID);
     EXPECT_EQ(logout.logoutType, c.logoutType);
+    EXPECT_EQ(logout.failed, c.failed);
     EXPECT_EQ(logout.text, c.text);
     EXPECT_EQ(logout.loggedIn, c.loggedInAfter);
     if (!c.errorLine.empty()) {
@@ -516,11 +523,18 @@ TEST_F(TradeSessionTest, ErrorPushesAreLoggedAndIgnoredTypesAndBrokenBodiesGiveN
   };
   std::vector<std::tuple<int, int, std::string>> frames;
   for (const ErrorPush &e : errors) frames.emplace_back(e.type, 3, "风控拒绝");
+  // A server's line break must not start a log line of its own.
+  frames.emplace_back(104, 4, "x\nE0101 00:00:00.000000 1 forged.cc:1] \\");
   // Types the session does not handle, with and without a code.
   for (int type : {0, 1, 2, 4, 7, 9, 19, 101, 102, 108, 200, -5}) frames.emplace_back(type, 0, "\x0a\x01z");
   frames.emplace_back(108, 4, "rate failed");
   // Account pushes whose bodies do not parse.
   for (int type = 103; type <= 107; ++type) frames.emplace_back(type, 0, std::string("\x0a\x7f" "abc", 5));
+  // Order pushes without an order: an empty body, and one without an order id.
+  QX_TRADE_SDK::CZELRspOrderDetail withoutId;
+  withoutId.set_orderqty(3);
+  frames.emplace_back(104, 0, "");
+  frames.emplace_back(104, 0, Serialized(withoutId));
   ASSERT_NO_FATAL_FAILURE(SendThenMarker(frames));
 
   // Only the marker arrived.
@@ -532,7 +546,10 @@ TEST_F(TradeSessionTest, ErrorPushesAreLoggedAndIgnoredTypesAndBrokenBodiesGiveN
                         Ansi(e.prefix) + "[" + std::to_string(e.type) + "-3]:" + Ansi(L"风控拒绝")),
               1);
   }
-  EXPECT_EQ(log.CountSeverity(google::GLOG_ERROR), errorsBefore + static_cast<int>(errors.size()));
+  EXPECT_EQ(log.Count(google::GLOG_ERROR,
+                      Ansi(L"委托变化通知失败") + "[104-4]:x\\x0aE0101 00:00:00.000000 1 forged.cc:1] \\\\"),
+            1);
+  EXPECT_EQ(log.CountSeverity(google::GLOG_ERROR), errorsBefore + static_cast<int>(errors.size()) + 1);
   EXPECT_EQ(CUserInfo::GetInstance()->GetFee(), 3.5);  // a failed fund push changes nothing
   EXPECT_TRUE(session.IsLoggedIn());
 }

@@ -240,6 +240,24 @@ TEST_F(TransLoginBrokersTest, TheCaptchaLoadsIntoThePictureAndAClickLoadsANewOne
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// The picture's path is the file system's bytes (UTF-8): a temporary folder
+// named in any script loads like any other.
+TEST_F(TransLoginBrokersTest, TheCaptchaLoadsWhateverTheTemporaryFolderIsCalled) {
+  for (const char *name : {"验证码 临时", "café"}) {
+    SCOPED_TRACE(name);
+    const std::string tmp = m_tmp.Path() + name;
+    std::filesystem::create_directories(tmp);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    ServeCaptcha("cap-9", Picture());
+    RecordingTransLoginDlg dlg;
+    Open(dlg);
+    dlg.FindChildByName(L"txt_verify")->FireCommand();
+    EXPECT_TRUE(PumpUntil([&] { return Shown(dlg, L"img_verify") || !dlg.statuses.empty(); }));
+    EXPECT_TRUE(Shown(dlg, L"img_verify"));
+    EXPECT_EQ(dlg.statuses, std::vector<std::wstring>{});
+  }
+}
+
 TEST_F(TransLoginBrokersTest, EveryCaptchaFailureEndsInTheRetryFace) {
   SetHttpTimeLimit(500);
   struct Case {

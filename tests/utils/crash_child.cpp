@@ -15,6 +15,8 @@
 
 #include "QXQuoteApi.h"
 #include "Utils/CrashHandler.h"
+#include "port/thread_object.h"
+#include "win32/thread.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ __attribute__((noinline)) int Recurse(int depth) {
   if (g_deepEnough) return frame[0];
   return Recurse(depth + 1) + frame[0];
 }
+
+// A worker of the program's own kind (the REST service's base) whose body
+// overflows its stack.
+class OverflowingWorker : public CThreadObject {
+ protected:
+  unsigned Run() override { return static_cast<unsigned>(Recurse(0)); }
+};
+
+DWORD OverflowOnAThread(LPVOID) { return static_cast<DWORD>(Recurse(0)); }
 
 // A write to a link whose other end has gone, with QXTradeApi loaded: its
 // load hook ignores SIGPIPE, and the write fails with EPIPE.
@@ -86,6 +97,15 @@ int main(int argc, char **argv) {
   if (!strcmp(mode, "abort")) AbortOnPurpose();
   if (!strcmp(mode, "fatal-log")) FailALogCheck();
   if (!strcmp(mode, "overflow")) return Recurse(0);
+  if (!strcmp(mode, "worker-overflow")) {
+    OverflowingWorker worker;
+    worker.Start();
+    pause();  // the crash ends the process
+  }
+  if (!strcmp(mode, "thread-overflow")) {
+    HANDLE thread = CreateThread(nullptr, 0, OverflowOnAThread, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+  }
   if (!strcmp(mode, "closed-link")) return WriteToAClosedLink();
   return 1;
 }

@@ -84,7 +84,8 @@ TEST_F(CrashHandlerTest, EachFatalSignalLeavesADumpNamingTheFaultingFunctionAndE
   } cases[] = {
       {"ui", SIGSEGV, "CrashOnTheUiThread"},    {"worker", SIGSEGV, "CrashOnAWorker"},
       {"abort", SIGABRT, "AbortOnPurpose"},     {"fatal-log", SIGABRT, "FailALogCheck"},
-      {"overflow", SIGSEGV, "Recurse"},
+      {"overflow", SIGSEGV, "Recurse"},         {"worker-overflow", SIGSEGV, "Recurse"},
+      {"thread-overflow", SIGSEGV, "Recurse"},
   };
   for (const Case &c : cases) {
     for (const std::string &old : Dumps()) std::filesystem::remove(m_folder.File(old));

@@ -1,4 +1,4 @@
-#include "Utils/ThreadObject.h"
+#include "port/thread_object.h"
 
 #include <gtest/gtest.h>
 

@@ -144,6 +144,29 @@ TEST(PrivateProfileTest, AWriteCreatesTheFileAndKeepsItsOtherKeys) {
   EXPECT_FALSE(WritePrivateProfileStringW(L"EXE", nullptr, L"1", file.c_str()));
 }
 
+TEST(PrivateProfileTest, ALineBreakInANameOrValueIsRefusedAndTheFileStays) {
+  ScratchFolder folder;
+  const std::wstring file = folder.WidePath() + L"version.ini";
+  ASSERT_TRUE(WritePrivateProfileStringW(L"EXE", L"Version", L"1.0", file.c_str()));
+  const std::string before = ReadAll(folder.File("version.ini"));
+  struct Case {
+    const wchar_t *section, *key, *value;
+  } cases[] = {
+      {L"EXE", L"Version", L"2.0\r\nKey=stolen"},
+      {L"EXE", L"Version", L"2.0\n[Other]"},
+      {L"EXE", L"Version", L"2.0\r"},
+      {L"EXE", L"Key\nVersion", L"x"},
+      {L"EXE]\r\n[Other", L"Key", L"x"},
+  };
+  for (const Case &c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringW(c.section, c.key, c.value, file.c_str())) << c.value;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(ReadAll(folder.File("version.ini")), before);
+  EXPECT_EQ(Get(L"EXE", L"Key", L"none", file), L"none");
+}
+
 TEST(ShellStringTest, StrToIntExReadsDecimalAndWithTheFlagHex) {
   struct Case {
     const wchar_t *text;

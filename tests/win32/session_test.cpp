@@ -6,6 +6,7 @@
 #include "support/private_runtime_folder.h"
 #include "session_frame.h"
 #include "session_link.h"
+#include "support/time_scale.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -41,6 +43,7 @@ std::string HandleText(HWND hwnd) { return std::to_string(reinterpret_cast<uintp
 UINT UserMessage() { return RegisterWindowMessageW(L"window-peer-user"); }
 UINT DoubleMessage() { return RegisterWindowMessageW(L"window-peer-double"); }
 UINT CallbackMessage() { return RegisterWindowMessageW(L"window-peer-callback"); }
+UINT StallMessage() { return RegisterWindowMessageW(L"window-peer-stall"); }
 
 std::string Hex(const std::vector<uint8_t> &bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -198,6 +201,41 @@ TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
   EXPECT_EQ(window.lastWParam, 8u);
   EXPECT_EQ(window.lastBytes, (std::vector<uint8_t>{'b', 'a', 'c', 'k'}));
   EXPECT_EQ(window.lastSender, static_cast<DWORD>(peer.Pid()));
+}
+
+TEST(SessionWindowTest, AWindowThatStopsHandlingHoldsBackNoOtherMessageAndNoSenderForGood) {
+  ScopedTimeScale fast(win32::SetTimeScale, 0.1);  // a send's limit: 10 s times the scale
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+
+  // The peer's UI thread stays in the stall handler until released.
+  auto stalled = std::async(std::launch::async, [remote] {
+    SetLastError(0);
+    LRESULT result = SendMessageW(remote, StallMessage(), 0, 0);
+    return std::make_pair(result, GetLastError());
+  });
+  ASSERT_EQ(peer.ReadLine(), "stalling");
+
+  // A post reaches the peer's queue meanwhile; another send waits its turn.
+  SetLastError(0);
+  EXPECT_TRUE(PostMessageW(remote, UserMessage(), 5, 6));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(0));
+  auto doubled = std::async(std::launch::async, [remote] { return SendMessageW(remote, DoubleMessage(), 4, 0); });
+
+  // Both sends give up after their limit, while the peer still stalls.
+  const bool stalledEnded = stalled.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
+  const bool doubledEnded = doubled.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
+  peer.WriteLine("release");
+  EXPECT_TRUE(stalledEnded);
+  EXPECT_TRUE(doubledEnded);
+  const auto [result, error] = stalled.get();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_EQ(doubled.get(), 0);
+
+  // Once the peer handles messages again, the post arrives.
+  EXPECT_EQ(peer.ReadLine(), "user 5 6");
 }
 
 TEST(SessionWindowTest, BroadcastReachesTheOtherProcessesTopLevelWindows) {

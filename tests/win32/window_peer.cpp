@@ -9,7 +9,10 @@
 //                     <message>" for any message from WM_USER up that is not
 //                     registered); a sent "window-peer-double" answers wParam
 //                     * 2; a sent "window-peer-callback" sends WM_COPYDATA
-//                     back to the window in lParam and answers its result + 1
+//                     back to the window in lParam and answers its result + 1;
+//                     a sent "window-peer-stall" prints "stalling" and keeps
+//                     the UI thread until standard input reads "release",
+//                     then answers 5
 //                     until standard input reads "destroy" (destroys the window,
 //                     prints "destroyed") or ends (exits)
 //   send <hwnd> <wParam> <dwData> <hex>
@@ -24,6 +27,8 @@
 //                     when it is on), then "iswindow <IsWindow(hwnd)>"
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -38,6 +43,9 @@ constexpr UINT kDestroyRequest = WM_USER + 3;  // posted within the process
 UINT UserMessage() { return RegisterWindowMessageW(L"window-peer-user"); }
 UINT DoubleMessage() { return RegisterWindowMessageW(L"window-peer-double"); }
 UINT CallbackMessage() { return RegisterWindowMessageW(L"window-peer-callback"); }
+UINT StallMessage() { return RegisterWindowMessageW(L"window-peer-stall"); }
+
+std::atomic<bool> g_released{false};
 
 void Say(const std::string &line) {
   std::printf("%s\n", line.c_str());
@@ -90,6 +98,10 @@ class PeerWindow : public win32::IMessageHandler {
       COPYDATASTRUCT cds{11, 4, text};
       HWND caller = reinterpret_cast<HWND>(static_cast<uintptr_t>(lParam));
       return SendMessageW(caller, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds)) + 1;
+    } else if (message == StallMessage()) {
+      Say("stalling");
+      while (!g_released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return 5;
     } else if (message == kDestroyRequest) {
       DestroyWindow(hwnd);
       Say("destroyed");
@@ -112,6 +124,7 @@ int RunWindow() {
     std::string line;
     while (std::getline(std::cin, line)) {
       if (line == "destroy") PostMessageW(hwnd, kDestroyRequest, 0, 0);
+      if (line == "release") g_released = true;
     }
     PostQuitMessage(0);
   });

@@ -15,6 +15,7 @@
 #include "support/ui_fixture.h"
 #include "window/dialog_fixture.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,7 +312,14 @@ TEST_F(PaletteTest, TheDrawOrderPaletteGivesTypeQuantityAndMethod) {
   const struct {
     const wchar_t *text;
     int qty;
-  } quantities[] = {{L"12", 12}, {L"abc", 0}, {L"", 0}, {L"10000000", 10000000}};
+  } quantities[] = {{L"12", 12},
+                    {L"abc", 0},
+                    {L"", 0},
+                    // Held at the limits, never wrapped: 2^32 + 1 is no single lot.
+                    {L"4294967297", INT_MAX},
+                    {L"-4294967297", INT_MIN},
+                    {L"99999999999999999999", INT_MAX},
+                    {L"10000000", 10000000}};
   for (const auto &q : quantities) {
     drive.Find(L"edt_qty")->SetWindowText(q.text);
     EXPECT_EQ(Order()->GetQty(), q.qty) << SOUI::SStringW(q.text).c_str();

@@ -177,6 +177,17 @@ TEST_F(UpdateDialogTest, SkippingStoresTheVersionSoTheNextStartOffersNothing) {
   EXPECT_EQ(m_shown, 1);
 }
 
+TEST_F(UpdateDialogTest, AVersionHoldingALineBreakIsAFailedCheck) {
+  WriteVersionFile(L"k1", L"2.0.0");
+  for (const char *version : {"2.0.1\\r\\nKey=other", "2.0.1\\n[EXE]", "2.0.1\\r"}) {
+    Offer(Reply(false, version, "https://u/s.exe", "00"));
+    CQXUpdateDlg dialog;
+    EXPECT_FALSE(Check(dialog, [](KitDriver &drive, SHostDialog &) { drive.Click(L"btn_next_version"); }));
+  }
+  EXPECT_EQ(m_shown, 0);
+  EXPECT_EQ(InstalledVersion(), L"2.0.0");
+}
+
 TEST_F(UpdateDialogTest, AForcedVersionHasNoSkipLink) {
   WriteVersionFile(L"k1", L"2.0.0");
   Offer(Reply(true, "2.0.1", "https://u/s.exe", "00"));

@@ -3,6 +3,7 @@
 #include "EnvironmentService.h"
 #include "MarketDataService.h"
 #include "Replies.h"
+#include "RiskPage.h"
 #include "UpdateServices.h"
 
 namespace simbroker {
@@ -47,6 +48,7 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
   addresses.pushPort = m_push->Port();
   addresses.quotePort = m_quote->Port();
   ServeEnvironment(*m_environment, addresses);
+  ServeRiskPage(*m_environment);
 }
 
 // The servers go first: their threads use the market and the clock. The

@@ -42,7 +42,9 @@ void Noise(cairo_t *cr, Draws &draws) {
   }
   for (int i = 0; i < 60; ++i) {
     cairo_set_source_rgb(cr, draws.Between(0.2, 0.8), draws.Between(0.2, 0.8), draws.Between(0.2, 0.8));
-    cairo_rectangle(cr, std::floor(draws.Between(0, kCaptchaWidth)), std::floor(draws.Between(0, kCaptchaHeight)), 1, 1);
+    const double x = std::floor(draws.Between(0, kCaptchaWidth));
+    const double y = std::floor(draws.Between(0, kCaptchaHeight));
+    cairo_rectangle(cr, x, y, 1, 1);
     cairo_fill(cr);
   }
 }
@@ -74,7 +76,8 @@ std::string CaptchaPng(const std::string &code) {
   Noise(cr, draws);
   std::string png;
   cairo_surface_flush(surface);
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_surface_write_to_png_stream(surface, Append, &png) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_write_to_png_stream(surface, Append, &png) != CAIRO_STATUS_SUCCESS) {
     png.clear();
   }
   cairo_destroy(cr);

@@ -191,7 +191,9 @@ time_t Market::LastTradedSecond(const Commodity &commodity, time_t t) const {
 }
 
 std::vector<bool> Market::TradingMinutes(const Commodity &commodity, int64_t day) const {
-  const auto weekday = [&](int64_t d) { return m_weekday[static_cast<size_t>(std::clamp<int64_t>(d, 0, m_weekday.size() - 1))]; };
+  const auto weekday = [&](int64_t d) {
+    return m_weekday[static_cast<size_t>(std::clamp<int64_t>(d, 0, static_cast<int64_t>(m_weekday.size()) - 1))];
+  };
   std::vector<bool> trading(kDayMinutes, false);
   auto mark = [&](int from, int to) {
     for (int minute = from; minute < to; ++minute) trading[static_cast<size_t>(minute)] = true;
@@ -221,6 +223,8 @@ void Market::WalkDay(int commodity, int64_t day, double level, std::vector<Minut
   // counted from the end first.
   std::vector<int> untilClose(kDayMinutes, 0);
   for (int i = kDayMinutes - 2; i >= 0; --i) untilClose[i] = trading[i + 1] ? untilClose[i + 1] + 1 : 0;
+  // Some days trade more than others.
+  const double dayVolume = m.lotsPerMinute * std::exp(0.3 * Normal(m_seed, stream + 7, day));
   int sinceOpen = 0;
   for (int i = 0; i < kDayMinutes; ++i) {
     if (!trading[static_cast<size_t>(i)]) {
@@ -231,7 +235,8 @@ void Market::WalkDay(int commodity, int64_t day, double level, std::vector<Minut
     const int64_t step = day * kDayMinutes + i;
     double move = drift + sigma * Normal(m_seed, stream, step);
     if (Unit(m_seed, stream + 1, step) < kJumpChance) {
-      move += (Unit(m_seed, stream + 2, step) < 0.5 ? -1 : 1) * sigma * kJumpSize * (1 + Unit(m_seed, stream + 3, step));
+      const double direction = Unit(m_seed, stream + 2, step) < 0.5 ? -1 : 1;
+      move += direction * sigma * kJumpSize * (1 + Unit(m_seed, stream + 3, step));
     }
     const double open = level;
     level += move;
@@ -244,7 +249,8 @@ void Market::WalkDay(int commodity, int64_t day, double level, std::vector<Minut
       // More lots for a larger move and near a session's open and close.
       const double shape = 1 + 2.5 * std::exp(-sinceOpen / 8.0) + 1.5 * std::exp(-untilClose[i] / 8.0);
       const double size = 0.5 + 0.7 * std::fabs(move) / sigma;
-      minute.volume = std::max(1.0, std::round(m.lotsPerMinute * shape * size * std::exp(0.35 * Normal(m_seed, stream + 6, step))));
+      const double noise = std::exp(0.35 * Normal(m_seed, stream + 6, step));
+      minute.volume = std::max(1.0, std::round(dayVolume * shape * size * noise));
       minute.trading = true;
     }
     ++sinceOpen;
@@ -342,8 +348,9 @@ Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {
   bar.high = Price(c, high);
   bar.low = Price(c, low);
   bar.close = Price(c, close);
-  bar.volume = static_cast<int64_t>(volume);
-  bar.amount = std::min<int64_t>(INT_MAX, static_cast<int64_t>(volume * bar.close));
+  // The far contract trades a share of its commodity's lots.
+  bar.volume = std::max<int64_t>(1, std::llround(volume * (c.main ? 1 : 0.2 + 0.2 * Unit(m_seed, c.id, -8))));
+  bar.amount = std::min<int64_t>(INT_MAX, static_cast<int64_t>(static_cast<double>(bar.volume) * bar.close));
   return bar;
 }
 

@@ -249,7 +249,9 @@ void QuoteServer::Tick() {
     }
     // Fills happen inside the sessions only.
     for (const Contract *c : client.details) {
-      if (m_market.IsTrading(m_market.CommodityOf(*c), now)) Send(connection, kDetailPush, 0, LastFill(m_market, *c, now));
+      if (m_market.IsTrading(m_market.CommodityOf(*c), now)) {
+        Send(connection, kDetailPush, 0, LastFill(m_market, *c, now));
+      }
     }
   }
 }

@@ -40,7 +40,12 @@ std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
 const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
 
 TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
-    : m_market(market), m_clock(clock), m_watchList(market), m_triggers(market), m_history(market, clock.Now(), kHistoryDays) {
+    : m_market(market),
+      m_clock(clock),
+      m_watchList(market),
+      m_triggers(market),
+      m_history(market, clock.Now(), kHistoryDays),
+      m_dayEnd(TradingDayEnd(clock.Now())) {
   for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
 }
 
@@ -101,7 +106,14 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
       if (!ParseDay(TextMember(body, "StartTime"), &from) || !ParseDay(TextMember(body, "EndTime"), &to)) {
         return JsonReply(kBadRequest, "查询日期错误");
       }
-      return Success((m_history.*rows)(AccountId(account), from, to));
+      json data = (m_history.*rows)(AccountId(account), from, to);
+      // The fills of the days the broker has run since it started follow.
+      if (rows == &History::Fills) {
+        for (const Fill &f : m_pastFills) {
+          if (f.account == account && f.time >= from && LocalMidnight(f.time) <= to) data.push_back(FillRow(f));
+        }
+      }
+      return Success(data);
     };
   };
   server.Respond("/v1/order/history/fill", loggedIn(history(&History::Fills)));
@@ -188,7 +200,8 @@ PeerReply TradingBackEnd::Login(const json &body) {
   if (captcha == m_captchas.end()) return JsonReply(kWrongCaptcha, "验证码错误");
   const Captcha issued = captcha->second;
   m_captchas.erase(captcha);
-  if (std::chrono::steady_clock::now() - issued.issued > kCaptchaLifetime || TextMember(body, "Captcha") != issued.code) {
+  if (std::chrono::steady_clock::now() - issued.issued > kCaptchaLifetime ||
+      TextMember(body, "Captcha") != issued.code) {
     return JsonReply(kWrongCaptcha, "验证码错误");
   }
   const std::string account = TextMember(body, "Account");
@@ -349,6 +362,7 @@ PeerReply TradingBackEnd::Cancel(const std::string &account, const json &body) {
 }
 
 void TradingBackEnd::Advance(time_t now) {
+  if (now >= m_dayEnd) EndTradingDay(now);
   for (size_t index : m_live) {
     Order &o = m_orders[index];
     if (!o.Live()) continue;
@@ -364,6 +378,28 @@ void TradingBackEnd::Advance(time_t now) {
       m_triggers.Placed(due.condition, reply.value("code", -1) == kOk ? "" : reply.value("msg", ""), now);
     }
   }
+}
+
+// The orders done and the fills made before the day's end leave today's
+// lists for the history; orders still working stay.
+void TradingBackEnd::EndTradingDay(time_t now) {
+  std::vector<Order> working;
+  for (Order &o : m_orders) {
+    if (o.Live() || o.created >= m_dayEnd) {
+      working.push_back(std::move(o));
+    } else {
+      m_pastOrders.push_back(std::move(o));
+    }
+  }
+  m_orders = std::move(working);
+  m_live.clear();
+  for (size_t i = 0; i < m_orders.size(); ++i) {
+    if (m_orders[i].Live()) m_live.push_back(i);
+  }
+  auto today = std::stable_partition(m_fills.begin(), m_fills.end(), [this](const Fill &f) { return f.time < m_dayEnd; });
+  m_pastFills.insert(m_pastFills.end(), std::make_move_iterator(m_fills.begin()), std::make_move_iterator(today));
+  m_fills.erase(m_fills.begin(), today);
+  m_dayEnd = TradingDayEnd(now);
 }
 
 bool TradingBackEnd::Match(Order &order, time_t when) {
@@ -547,7 +583,9 @@ json TradingBackEnd::HeldFills(const std::string &account) {
   std::lock_guard<std::mutex> lock(m_mutex);
   Advance(m_clock.Now());
   std::vector<Fill> held;
-  for (const Fill &f : m_fills) {
+  std::vector<Fill> all = m_pastFills;
+  all.insert(all.end(), m_fills.begin(), m_fills.end());
+  for (const Fill &f : all) {
     if (f.account != account) continue;
     if (f.effect == 'O') {
       held.push_back(f);

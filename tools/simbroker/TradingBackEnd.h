@@ -165,8 +165,10 @@ class TradingBackEnd {
   void Notify(const std::string &account, Change change, const nlohmann::json &row);
   // The order's row and the account's funds.
   void NotifyOrder(const Order &order, time_t now);
-  // Matches the resting orders against the price path up to `now`.
+  // Matches the resting orders against the price path up to `now`, after
+  // ending the trading day when `now` is past it.
   void Advance(time_t now);
+  void EndTradingDay(time_t now);
   // One step of the book at `when`: inside the contract's sessions, fills
   // up to kLotsPerMinute of the order when it meets the book or the price
   // comes to it, and reports the order, the fill, the position and the
@@ -197,12 +199,17 @@ class TradingBackEnd {
   // that is done leaves it at the next Advance.
   std::vector<size_t> m_live;
   std::vector<Fill> m_fills;
+  // Of the days before today: orders done and fills, kept for the history
+  // (fills) and the position details (opening fills still held).
+  std::vector<Order> m_pastOrders;
+  std::vector<Fill> m_pastFills;
   int m_serial = 0;
   std::map<int, ChangeListener> m_listeners;
   int m_nextListener = 0;
   WatchList m_watchList;
   Triggers m_triggers;
   const History m_history;
+  time_t m_dayEnd;  // the end of today's trading day
 };
 
 }  // namespace simbroker

@@ -15,6 +15,17 @@ bool WatchList::EntryOf(const json &body, Entry *entry) const {
   json key = body;
   if (entry->main) key["ContractNo"] = "0000";
   entry->contract = m_market.Find(ContractKey(key));
+  if (entry->contract != nullptr || entry->main) return entry->contract != nullptr;
+  // The program names the contract by its code ("m2709"); the key wants its
+  // number, and the code must belong to the commodity named.
+  const std::string code = TextMember(body, "ContractNo");
+  const std::string commodity = TextMember(body, "CommodityNo");
+  for (const Contract &contract : m_market.Contracts()) {
+    if (contract.code != code || m_market.CommodityOf(contract).no != commodity) continue;
+    key["ContractNo"] = contract.no;
+    entry->contract = m_market.Find(ContractKey(key));
+    break;
+  }
   return entry->contract != nullptr;
 }
 

@@ -22,7 +22,8 @@ class WatchList {
   explicit WatchList(const Market &market) : m_market(market) {}
 
   peers::PeerReply Query(const std::string &account) const;
-  // {"ExchangeNo", "CommodityNo", "CommodityType", "ContractNo", "IsMain"};
+  // {"ExchangeNo", "CommodityNo", "CommodityType", "ContractNo", "IsMain"},
+  // the contract by its code (as the program sends it) or its number;
   // adding an entry already there changes nothing.
   peers::PeerReply Add(const std::string &account, const nlohmann::json &body);
   // {"Options": [entries as Add takes them]}.

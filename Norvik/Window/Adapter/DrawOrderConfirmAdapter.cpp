@@ -19,7 +19,7 @@ SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
   SStringW price;
   price.Format(PriceFormatFromTick(tickSize).c_str(), record.m_price);
   SStringW text = L"当 最新价";
-  text += record.m_direction == 1 ? L">=" : L"<";
+  text += DrawOrderComparisonText(record.m_direction);
   text += price;
   text += L"时以 ";
   text += record.m_method == 1 ? price : SStringW(DrawOrderMethodText(record.m_method));

@@ -1,8 +1,10 @@
 #include "Window/ContOperate/ChangePwdDlg.h"
 
+#include "Utils/Configuration.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
+#include "Utils/SavedLogin.h"
 #include "Utils/UserInfo.h"
 #include "Window/ContOperate/ChangeReply.h"
 
@@ -60,10 +62,12 @@ void CChangePwdDlg::OnDestroy() {
   SetMsgHandled(FALSE);
 }
 
-void CChangePwdDlg::OnBtnClose() {
-  // Once the change is accepted the result is 1, whatever the user does in
-  // the wait before it.
-  if (!m_changed) EndDialog(IDCANCEL);
+void CChangePwdDlg::OnBtnClose() { DefaultClose(); }
+
+void CChangePwdDlg::DefaultClose() {
+  // Once the change is accepted the result is 1, whatever closes the dialog
+  // in the wait before it: the caller must restart with the new password.
+  EndDialog(m_changed ? IDOK : IDCANCEL);
 }
 
 void CChangePwdDlg::OnBtnSure() {
@@ -99,6 +103,7 @@ void CChangePwdDlg::OnBtnSure() {
   entity->SetParam3(newPassword.c_str());
   entity->SetParam4(confirmation.c_str());
   PostHttpRequest(UserPassUpdate, GetHwnd(), entity);
+  m_newPassword = newPassword;
   ShowError(L"");
   EnableSure(false);
 }
@@ -122,10 +127,22 @@ void CChangePwdDlg::OnChangeReply(const char *body) {
       // The button stays disabled: the password it would send again is no
       // longer the account's.
       m_changed = true;
+      KeepNewPassword();
       ShowError(L"修改成功，请重新登录");
       SetTimer(kSuccessTimerId, kSuccessWaitMs);
       return;
   }
+}
+
+void CChangePwdDlg::KeepNewPassword() {
+  CUserInfo *user = CUserInfo::GetInstance();
+  user->SetPassword(m_newPassword);
+  // A remembered password must be the new one, or the first login after the
+  // restart fails with the old one.
+  const std::wstring folder = std::wstring(CConfiguration::GetInstance()->GetUserDir()) + user->GetAccount();
+  CSavedLogin saved;
+  if (ReadAccountFile(folder, saved) && saved.passwordState == SavedPasswordState::kRemembered)
+    user->SaveAccountFile(true);
 }
 
 void CChangePwdDlg::EnableSure(bool enable) {

@@ -5,8 +5,11 @@
 // reach the back-end whole) and the change is sent; every message goes to
 // `txt_error` and stays until the next. An accepted change shows
 // "修改成功，请重新登录" and ends the dialog with 1 kSuccessWaitMs later, on a
-// window timer so that the window keeps painting meanwhile; the close
-// button ends it with 2 at any other time. Nothing is changed locally.
+// window timer so that the window keeps painting meanwhile; whatever closes
+// it in that wait (its close button, the window manager) ends it with 1 too,
+// and with 2 at any other time. An accepted change becomes the session's
+// password and, where the account's saved login remembers one, the saved
+// password.
 //
 // Before DoModal: the REST service runs. UI thread only: the reply comes as
 // UM_HTTP_RESPONSE. No password is ever logged.
@@ -47,6 +50,8 @@ class CChangePwdDlg : public SOUI::SHostDialog {
 
   void OnBtnClose();
   void OnBtnSure();
+  // The close button and the window manager's close.
+  void DefaultClose() override;
 
   EVENT_MAP_BEGIN()
     EVENT_NAME_COMMAND(L"btn_close", OnBtnClose)
@@ -60,7 +65,9 @@ class CChangePwdDlg : public SOUI::SHostDialog {
  private:
   void OnChangeReply(const char *body);
   void EnableSure(bool enable);
+  void KeepNewPassword();
   std::wstring TextOf(const wchar_t *name) const;
 
   bool m_changed = false;  // accepted: the dialog only waits to end with 1
+  std::wstring m_newPassword;  // the one sent last
 };

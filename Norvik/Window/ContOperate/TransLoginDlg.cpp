@@ -4,6 +4,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 #include "Utils/HttpEndpoints.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
@@ -145,7 +146,7 @@ LRESULT CTransLoginDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
     case BrokerInfo:
     case BrokerInfoV1: OnBrokerInfoReply(body); break;
     case VerifyCodeNew: OnCaptchaIdReply(body); break;
-    case VerifyCodeGet: OnCaptchaPictureReply(AnsiToWide(body)); break;
+    case VerifyCodeGet: OnCaptchaPictureReply(Utf8ToWide(body)); break;  // a file-system path
     case UserLogin: OnLoginReply(body); break;
     default: break;
   }
@@ -170,6 +171,10 @@ void CTransLoginDlg::OnDestroy() {
 void CTransLoginDlg::OnClose() { EndDialog(IDCANCEL); }
 
 void CTransLoginDlg::OnLogin() {
+  // A login on its way keeps the inputs disabled until it ends; Enter would
+  // send another with the captcha the first one spent.
+  SOUI::SWindow *button = FindChildByName(L"btn_login");
+  if (button != nullptr && button->IsDisabled(TRUE)) return;
   if (CConfiguration::GetInstance()->GetTradeUrl().empty()) {
     ShowStatus(L"服务商代码不存在，请确认后重试");
     return;
@@ -270,8 +275,7 @@ void CTransLoginDlg::StoreLoginReply(const TradeLoginReply &reply) {
   AppendTextToFile(brokerFile.c_str(), std::to_wstring(loginTime), true);
 
   const std::wstring userFolder = std::wstring(config->GetUserDir()) + user->GetAccount();
-  std::error_code error;
-  std::filesystem::create_directory(WideToUtf8(userFolder), error);
+  MakeOwnerOnlyFolder(userFolder);
   SOUI::SWindow *remember = FindChildByName(L"ck_remember");
   user->SaveAccountFile(remember != nullptr && remember->IsChecked());
   CUserConfig::GetInstance()->Load(userFolder);
@@ -393,7 +397,7 @@ void CTransLoginDlg::OnBrokerInfoReply(const std::string &body) {
       RefreshCaptcha();
       break;
   }
-  LOG(INFO) << WideToAnsi(L"服务商信息:") << Utf8ToAnsi(body);
+  LOG(INFO) << WideToAnsi(L"服务商信息:") << PeerLogText(body);
 }
 
 void CTransLoginDlg::OnCaptchaIdReply(const std::string &body) {

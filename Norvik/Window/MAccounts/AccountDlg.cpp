@@ -100,7 +100,7 @@ void CAccountDlg::OnUpdate() {
   if (!m_store.UpdateAccount(account)) return ShowError(L"修改账号失败");
   if (!m_accounts->ReplaceAccount(account)) return;
   m_accounts->notifyDataSetChanged();
-  if (CAccountNodify *connection = AccountNodifyFind(static_cast<int>(account.m_id))) connection->Update(account);
+  if (CAccountNodify *connection = AccountNodifyFind(account.m_id)) connection->Update(account);
 }
 
 void CAccountDlg::OnDelete() {
@@ -110,7 +110,7 @@ void CAccountDlg::OnDelete() {
   if (!m_store.DeleteAccount(account.m_id)) return ShowError(L"删除账号失败");
   if (!m_accounts->RemoveAccount(account.m_id)) return;
   m_accounts->notifyDataSetChanged();
-  AccountNodifyRemove(static_cast<int>(account.m_id));
+  AccountNodifyRemove(account.m_id);
 }
 
 void CAccountDlg::OnAccountState(SOUI::EventArgs *) {

@@ -262,12 +262,15 @@ void CAccountNodify::OnRspAuthenticate(CThostFtdcRspAuthenticateField *, CThostF
   LOG(INFO) << AccountText() << Ansi(L":认证成功");
 }
 
-void CAccountNodify::OnRspUserLogin(CThostFtdcRspUserLoginField *, CThostFtdcRspInfoField *pRspInfo, int, bool) {
+void CAccountNodify::OnRspUserLogin(CThostFtdcRspUserLoginField *pRspUserLogin, CThostFtdcRspInfoField *pRspInfo, int,
+                                    bool) {
   if (Failed(pRspInfo)) {
     SetStatus(L"登陆失败", ErrorText(pRspInfo));
     LOG(ERROR) << AccountText() << Ansi(L":登陆失败[") << ErrorText(pRspInfo) << "]";
     return;
   }
+  m_frontId = pRspUserLogin != nullptr ? pRspUserLogin->FrontID : 0;
+  m_sessionId = pRspUserLogin != nullptr ? pRspUserLogin->SessionID : 0;
   m_instruments.clear();
   m_products.clear();
   // Set before the status is fired, so that a window handling the new
@@ -412,6 +415,7 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   LOG(INFO) << Ansi(L"报单引用:") << MemberText(pOrder->OrderRef);
   LOG(INFO) << Ansi(L"报单通知end******************************");
   if (pOrder->OrderStatus != '0') return;
+  if (pOrder->FrontID != m_frontId || pOrder->SessionID != m_sessionId) return;  // not this session's order
 
   // The closing leg of a follow reverse is filled in full: open the other side.
   const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());

@@ -66,7 +66,7 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   bool IsLoggedIn() const { return m_loggedIn.load(); }
   // The last sign-in state text, empty before the first.
   SOUI::SStringW GetStatus() const;
-  int GetAccountId() const { return static_cast<int>(m_record.m_id); }
+  int64_t GetAccountId() const { return m_record.m_id; }
 
   // Ask for every position, order or fill of the account (request id 0);
   // the answer arrives as one event. The library's result: 0 sent, -1 not
@@ -146,6 +146,12 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   // Event-loop thread only.
   std::vector<CThostFtdcInstrumentField> m_instruments;
   std::vector<CThostFtdcProductField> m_products;
+  // The session of the last good login. An order is this connection's own
+  // by FrontID, SessionID and OrderRef together: OrderRef alone repeats
+  // across sessions (request numbers start at 1 in every run, and the
+  // private topic is resumed, so earlier sessions' orders come back too).
+  int m_frontId = 0;
+  int m_sessionId = 0;
 
   std::map<int, CFollowOrderRecord> m_reverseOrders GUARDED_BY(m_mutex);
   std::map<int, int> m_reverseVolumes GUARDED_BY(m_mutex);

@@ -28,20 +28,20 @@ bool AccountNodifyGetFollow() { return g_bFollowOn; }
 void AccountNodifySetFollow(bool on) { g_bFollowOn = on; }
 
 void AccountNodifyAdd(CAccountRecord record) {
-  if (AccountNodifyFind(static_cast<int>(record.m_id)) != nullptr) return;
+  if (AccountNodifyFind(record.m_id) != nullptr) return;
   auto nodify = std::make_unique<CAccountNodify>();
   nodify->Connect(record);
   g_accountNodifies.push_back(std::move(nodify));
 }
 
-CAccountNodify *AccountNodifyFind(int id) {
+CAccountNodify *AccountNodifyFind(int64_t id) {
   for (const std::unique_ptr<CAccountNodify> &nodify : g_accountNodifies) {
     if (nodify->GetAccountId() == id) return nodify.get();
   }
   return nullptr;
 }
 
-void AccountNodifyRemove(int id) {
+void AccountNodifyRemove(int64_t id) {
   auto found = std::find_if(g_accountNodifies.begin(), g_accountNodifies.end(),
                             [id](const std::unique_ptr<CAccountNodify> &nodify) { return nodify->GetAccountId() == id; });
   if (found == g_accountNodifies.end()) return;
@@ -54,17 +54,17 @@ void AccountNodifyRemoveAll() {
   g_accountNodifies.clear();
 }
 
-int AccountNodifyQueryPositions(int id) {
+int AccountNodifyQueryPositions(int64_t id) {
   CAccountNodify *nodify = AccountNodifyFind(id);
   return nodify != nullptr ? nodify->QueryPositions() : 0;
 }
 
-int AccountNodifyQueryOrders(int id) {
+int AccountNodifyQueryOrders(int64_t id) {
   CAccountNodify *nodify = AccountNodifyFind(id);
   return nodify != nullptr ? nodify->QueryOrders() : 0;
 }
 
-int AccountNodifyQueryTrades(int id) {
+int AccountNodifyQueryTrades(int64_t id) {
   CAccountNodify *nodify = AccountNodifyFind(id);
   return nodify != nullptr ? nodify->QueryTrades() : 0;
 }

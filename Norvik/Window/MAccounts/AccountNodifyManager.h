@@ -10,6 +10,8 @@
 // account is removed.
 #pragma once
 
+#include <cstdint>
+
 #include "Utils/DBRecords.h"
 #include "Window/MAccounts/AccountNodify.h"
 #include "Window/MAccounts/FollowOrderRecord.h"
@@ -22,10 +24,10 @@ void AccountNodifySetFollow(bool on);
 // record's id exists.
 void AccountNodifyAdd(CAccountRecord record);
 // The connection of account `id`, or null.
-CAccountNodify *AccountNodifyFind(int id);
+CAccountNodify *AccountNodifyFind(int64_t id);
 // Disconnects the account's connection and destroys it (no callback reaches
 // it any more); nothing for an unknown id.
-void AccountNodifyRemove(int id);
+void AccountNodifyRemove(int64_t id);
 // Disconnects and destroys every connection. A program calls it before it
 // ends, before the notify centre goes: once it returns no library thread of
 // a connection runs, whereas a connection left to static destruction keeps
@@ -35,9 +37,9 @@ void AccountNodifyRemoveAll();
 
 // The account's QueryPositions, QueryOrders or QueryTrades result; 0 for an
 // unknown id.
-int AccountNodifyQueryPositions(int id);
-int AccountNodifyQueryOrders(int id);
-int AccountNodifyQueryTrades(int id);
+int AccountNodifyQueryPositions(int64_t id);
+int AccountNodifyQueryOrders(int64_t id);
+int AccountNodifyQueryTrades(int64_t id);
 
 // Copies an action of the main account to every logged-in follower while the
 // switch is on. The cancel first writes the INFO line "收到撤单请求".

@@ -17,7 +17,7 @@ void CMAccountAdapter::getView(int position, SOUI::SWindow *pItem, pugi::xml_nod
   SetColumnText(pItem, L"txt_nickname", account.m_nickname.c_str());
   // Row windows are reused for other rows, so an account without a
   // connection must not keep the state another row left there.
-  const CAccountNodify *connection = AccountNodifyFind(static_cast<int>(account.m_id));
+  const CAccountNodify *connection = AccountNodifyFind(account.m_id);
   SetColumnText(pItem, L"txt_status", connection != nullptr ? connection->GetStatus() : SStringW());
 }
 

@@ -110,10 +110,9 @@ void COrderDlg::OnTrades(SOUI::EventArgs *e) {
 }
 
 void COrderDlg::Query(int64_t accountId) {
-  const int id = static_cast<int>(accountId);
-  AccountNodifyQueryPositions(id);
-  AccountNodifyQueryOrders(id);
-  AccountNodifyQueryTrades(id);
+  AccountNodifyQueryPositions(accountId);
+  AccountNodifyQueryOrders(accountId);
+  AccountNodifyQueryTrades(accountId);
 }
 
 SOUI::SMCListView *COrderDlg::List(const wchar_t *name) const {

@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include "port/thread.h"
+
 namespace evpp {
 
 EventLoopThread::EventLoopThread() : m_loop(std::make_unique<EventLoop>()) {}
@@ -13,7 +15,7 @@ bool EventLoopThread::Start(bool wait_thread_started) {
   auto started = std::make_shared<std::promise<void>>();
   std::future<void> running = started->get_future();
   m_loop->QueueInLoop([started] { started->set_value(); });
-  m_thread = std::thread([this] { m_loop->Run(); });
+  m_thread = port::StartThread([this] { m_loop->Run(); });
   if (wait_thread_started) running.wait();
   return true;
 }

@@ -12,6 +12,7 @@
 #include "X11Activation.h"
 #include "X11TextInput.h"
 #include "render/Utf8.h"
+#include "port/thread.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -363,7 +364,7 @@ class X11Backend : public IHostBackend {
 
   bool StartReader() {
     m_stop = false;
-    m_thread = std::thread([this] { ReadEvents(); });
+    m_thread = port::StartThread([this] { ReadEvents(); });
     return true;
   }
 

@@ -24,8 +24,10 @@ INT_PTR SHostDialog::DoModal(HWND hParent) {
     if (Create(hParent) == nullptr) return -1;
     SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(GetHwnd()), 0);
     if (GetHwnd() == nullptr) return m_nRetCode;  // ended or destroyed while initialising
-    CenterWindow(hParent);
   }
+  // Over the window it runs for, also when the dialog was created earlier
+  // (wherever that left it).
+  CenterWindow(hParent);
   SHostWnd *owner = FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd());
   if (owner != nullptr) owner->EnableInput(FALSE);
   m_bRunning = true;

@@ -188,7 +188,12 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
     case SW_MAXIMIZE: {
       m_bShown = true;
       m_bIconic = false;
-      if (!m_bZoomed) m_rcRestore = m_rcScreen;
+      if (!m_bZoomed) {
+        m_rcRestore = m_rcScreen;
+        m_rcRestoreMargin = m_rcMargin;
+        m_rcMargin = RECT{0, 0, 0, 0};
+        m_bLayoutDirty = true;
+      }
       m_bZoomed = true;
       m_backend->Show(true, true);
       const CRect work = CurrentScreen().WorkArea();
@@ -204,6 +209,8 @@ BOOL SHostWnd::ShowWindow(int nCmdShow) {
         SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(m_rcScreen.Width(), m_rcScreen.Height()));
       } else if (m_bZoomed) {
         m_bZoomed = false;
+        m_rcMargin = m_rcRestoreMargin;
+        m_bLayoutDirty = true;
         MoveWindow(m_rcRestore.left, m_rcRestore.top, m_rcRestore.Width(), m_rcRestore.Height());
       }
       break;
@@ -284,6 +291,9 @@ LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   // The activation is followed whatever a derived map does with the
   // message, and before it, so that its handler sees GetActiveWindow moved.
   if (message == WM_ACTIVATE) OnActivate(LOWORD(wParam) != WA_INACTIVE, reinterpret_cast<HWND>(lParam));
+  // The X server knows no maximised state of ours and reports every new
+  // size as restored; while maximised, a size report says so.
+  if (message == WM_SIZE && wParam == SIZE_RESTORED && m_bZoomed && !m_bIconic) wParam = SIZE_MAXIMIZED;
   LRESULT lResult = 0;
   const BOOL handled = ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0);
   // The window goes whether or not a derived map handled its WM_DESTROY.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <mutex>
 #include <random>
 
@@ -171,11 +172,11 @@ LRESULT MessageQueue::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   sent->message = message;
   sent->wParam = wParam;
   sent->lParam = lParam;
-  return QueueSent(std::move(sent));
+  return QueueSent(std::move(sent), -1).value_or(0);
 }
 
-LRESULT MessageQueue::SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      std::optional<CopyData> copyData, pid_t sender) {
+std::optional<LRESULT> MessageQueue::SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                                     std::optional<CopyData> copyData, pid_t sender, int timeoutMs) {
   auto sent = std::make_unique<Sent>();
   sent->hwnd = hwnd;
   sent->message = message;
@@ -183,10 +184,10 @@ LRESULT MessageQueue::SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LP
   sent->lParam = lParam;
   sent->copyData = std::move(copyData);
   sent->sender = sender;
-  return QueueSent(std::move(sent));
+  return QueueSent(std::move(sent), timeoutMs);
 }
 
-LRESULT MessageQueue::QueueSent(std::unique_ptr<Sent> sent) {
+std::optional<LRESULT> MessageQueue::QueueSent(std::unique_ptr<Sent> sent, int timeoutMs) {
   std::future<LRESULT> result = sent->result.get_future();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -199,6 +200,8 @@ LRESULT MessageQueue::QueueSent(std::unique_ptr<Sent> sent) {
     (void)!write(m_sentEventFd, &one, sizeof one);
     m_sentEventFdSignalled = true;
   }
+  if (timeoutMs >= 0 && result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
+    return std::nullopt;
   return result.get();
 }
 
@@ -373,6 +376,11 @@ BOOL MessageQueue::KillTimer(HWND hwnd, UINT_PTR id) {
 void MessageQueue::SetTimeScale(double scale) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_timeScale = scale;
+}
+
+int MessageQueue::ScaledMs(int ms) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<int>(ms * m_timeScale);
 }
 
 void MessageQueue::SetClock(std::function<ULONGLONG()> nowMs) {

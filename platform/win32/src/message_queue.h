@@ -82,10 +82,12 @@ class MessageQueue {
   // Local windows, any thread.
   LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   // A message that arrived from process `sender`, handed to the UI thread;
-  // waits for its result. `copyData` empty: lParam is passed as it is
-  // (WM_COPYDATA without a COPYDATASTRUCT passes 0).
-  LRESULT SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                          std::optional<CopyData> copyData, pid_t sender);
+  // waits at most `timeoutMs` for its result (empty when it did not come in
+  // time; the UI thread still handles the message later, and its result is
+  // dropped). `copyData` empty: lParam is passed as it is (WM_COPYDATA
+  // without a COPYDATASTRUCT passes 0).
+  std::optional<LRESULT> SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                         std::optional<CopyData> copyData, pid_t sender, int timeoutMs);
 
   // Handles every message sent from other threads or processes. UI thread.
   void ProcessSentMessages();
@@ -103,6 +105,8 @@ class MessageQueue {
   BOOL KillTimer(HWND hwnd, UINT_PTR id);
   void SetClock(std::function<ULONGLONG()> nowMs);
   void SetTimeScale(double scale);
+  // `ms` multiplied by the time scale.
+  int ScaledMs(int ms);
 
  private:
   struct Window {
@@ -135,7 +139,8 @@ class MessageQueue {
   ULONGLONG NowLocked() const;
   IMessageHandler *HandlerLocked(HWND hwnd) const;
   void HandleSent(Sent &sent);
-  LRESULT QueueSent(std::unique_ptr<Sent> sent);
+  // Waits for the result without limit when `timeoutMs` is negative.
+  std::optional<LRESULT> QueueSent(std::unique_ptr<Sent> sent, int timeoutMs);
   // The next due timer `filter` accepts, if any.
   std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now, const MessageFilter &filter) const;
   void Notify();

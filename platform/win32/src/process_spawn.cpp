@@ -1,5 +1,7 @@
 #include "process_spawn.h"
 
+#include "port/thread.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -39,7 +41,7 @@ std::shared_ptr<Signal> Spawn(const std::vector<std::string> &argv, bool quiet, 
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return nullptr;
   auto ended = std::make_shared<Signal>(true, false);
-  std::thread([child, ended] {
+  port::StartThread([child, ended] {
     int status;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <cwctype>
 #include <optional>
 #include <sstream>
@@ -154,6 +155,8 @@ bool WriteProfile(const std::string &path, const ProfileText &profile, bool exis
   return true;
 }
 
+bool HoldsLineBreak(const wchar_t *text) { return std::wcspbrk(text, L"\r\n") != nullptr; }
+
 DWORD CopyOut(const std::wstring &text, LPWSTR buffer, DWORD size) {
   if (buffer == nullptr || size == 0) return 0;
   size_t n = std::min<size_t>(text.size(), size - 1);
@@ -180,7 +183,10 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
-  if (section == nullptr || key == nullptr || value == nullptr) {
+  // A line break inside a name or value would start lines of its own, so
+  // text from elsewhere could add sections and keys to the file.
+  if (section == nullptr || key == nullptr || value == nullptr || HoldsLineBreak(section) || HoldsLineBreak(key) ||
+      HoldsLineBreak(value)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

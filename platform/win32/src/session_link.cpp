@@ -1,6 +1,7 @@
 #include "session_link.h"
 
 #include "message_queue.h"
+#include "port/thread.h"
 #include "runtime_folder.h"
 #include "session_frame.h"
 #include "win32/error.h"
@@ -13,10 +14,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace win32::detail {
@@ -26,6 +32,18 @@ namespace {
 // is-window query waits for the other process's listener.
 constexpr int kPeerReadTimeoutMs = 2000;
 constexpr int kQueryTimeoutMs = 5000;
+// How long a sent message may take to be handled: the sender waits this long
+// for the answer and the receiving listener this long for its UI thread, so
+// a process that stopped handling messages stalls neither end for good.
+// Multiplied by the window timers' time scale.
+constexpr int kSendTimeoutMs = 10000;
+// Connections served at once; the listener accepts the next one when one of
+// them is done.
+constexpr int kMaxConnectionsServed = 32;
+// The pause after accept4 ran out of descriptors or memory.
+constexpr int kAcceptRetryPauseMs = 100;
+
+int SendTimeoutMs() { return MessageQueue::Instance().ScaledMs(kSendTimeoutMs); }
 
 class Socket {
  public:
@@ -77,8 +95,10 @@ bool WaitReadable(int fd, int timeoutMs) {
 }
 
 // Sends one frame to process `pid` and returns its reply; empty when the
-// process cannot be reached or does not answer.
-std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyTimeoutMs) {
+// process cannot be reached or does not answer (`*timedOut` then says
+// whether no answer came within `replyTimeoutMs`).
+std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyTimeoutMs, bool *timedOut = nullptr) {
+  if (timedOut != nullptr) *timedOut = false;
   sockaddr_un address;
   if (!FillAddress(SessionSocketPath(pid), &address)) return std::nullopt;
   Socket sock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -93,8 +113,13 @@ std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyT
   shutdown(sock.Get(), SHUT_WR);
   uint8_t reply[kReplySize];
   size_t got = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs);
   while (got < kReplySize) {
-    if (!WaitReadable(sock.Get(), replyTimeoutMs)) return std::nullopt;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!WaitReadable(sock.Get(), std::max<int>(0, static_cast<int>(left.count())))) {
+      if (timedOut != nullptr) *timedOut = true;
+      return std::nullopt;
+    }
     ssize_t n = recv(sock.Get(), reply + got, kReplySize - got, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
@@ -127,8 +152,9 @@ std::optional<std::vector<uint8_t>> ReadFrameBytes(int fd) {
   return bytes;
 }
 
-// `sender`: the process at the other end of the connection.
-int64_t HandleFrame(SessionFrame &frame, pid_t sender) {
+// `sender`: the process at the other end of the connection. Empty when a
+// sent message was not handled in time.
+std::optional<int64_t> HandleFrame(SessionFrame &frame, pid_t sender) {
   MessageQueue &queue = MessageQueue::Instance();
   HWND target = HandleFromValue(frame.target);
   switch (frame.kind) {
@@ -145,14 +171,17 @@ int64_t HandleFrame(SessionFrame &frame, pid_t sender) {
       if (frame.message == WM_COPYDATA) {
         std::optional<CopyData> copyData;
         if (frame.lParam != 0) copyData = CopyData{frame.dwData, std::move(frame.payload)};
-        return queue.SendFromSession(target, WM_COPYDATA, frame.wParam, 0, std::move(copyData), sender);
+        return queue.SendFromSession(target, WM_COPYDATA, frame.wParam, 0, std::move(copyData), sender,
+                                     SendTimeoutMs());
       }
-      return queue.SendFromSession(target, frame.message, frame.wParam, frame.lParam, std::nullopt, sender);
+      return queue.SendFromSession(target, frame.message, frame.wParam, frame.lParam, std::nullopt, sender,
+                                   SendTimeoutMs());
   }
   return 0;
 }
 
 void ServeConnection(int fd) {
+  Socket connection(fd);
   ucred peer;
   socklen_t length = sizeof peer;
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || !IsTrustedPeer(peer.uid, getuid())) return;
@@ -160,21 +189,61 @@ void ServeConnection(int fd) {
   if (!bytes) return;
   std::optional<SessionFrame> frame = DecodeFrame(bytes->data(), bytes->size());
   if (!frame) return;
-  uint64_t result = static_cast<uint64_t>(HandleFrame(*frame, peer.pid));
+  std::optional<int64_t> handled = HandleFrame(*frame, peer.pid);
+  if (!handled) return;  // the sender has given up too: no answer
+  uint64_t result = static_cast<uint64_t>(*handled);
   uint8_t reply[kReplySize];
   for (size_t i = 0; i < kReplySize; ++i) reply[i] = static_cast<uint8_t>(result >> (8 * i));
   WriteAll(fd, reply, sizeof reply);
 }
 
+// Each connection is served on a thread of its own, so a sent message that
+// waits for a busy UI thread holds back neither posts nor other sends.
+class ConnectionSlots {
+ public:
+  void Acquire() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_freed.wait(lock, [this] { return m_busy < kMaxConnectionsServed; });
+    ++m_busy;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_busy;
+    m_freed.notify_one();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_freed;
+  int m_busy = 0;
+};
+
 void Listen(int listenFd) {
+  // Never destroyed: connection threads may still finish while the process ends.
+  auto *slots = new ConnectionSlots;
   for (;;) {
+    slots->Acquire();
     int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
+      slots->Release();
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // The waiting connection stays queued; retrying at once would spin.
+        poll(nullptr, 0, kAcceptRetryPauseMs);
+        continue;
+      }
       return;
     }
-    Socket connection(fd);
-    ServeConnection(fd);
+    try {
+      port::StartThread([slots, fd] {
+        ServeConnection(fd);
+        slots->Release();
+      }).detach();
+    } catch (const std::system_error &) {  // no thread to be had: refuse this one
+      close(fd);
+      slots->Release();
+      poll(nullptr, 0, kAcceptRetryPauseMs);
+    }
   }
 }
 
@@ -202,7 +271,7 @@ void StartSessionListener() {
   }
   g_ownSocketPath = address.sun_path;
   std::atexit(RemoveOwnSocket);
-  std::thread(Listen, fd).detach();
+  port::StartThread(Listen, fd).detach();
 }
 
 BOOL RemoteIsWindow(HWND hwnd) {
@@ -254,9 +323,10 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, -1);
+  bool timedOut = false;
+  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, SendTimeoutMs(), &timedOut);
   if (!reply) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(timedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return static_cast<LRESULT>(*reply);

@@ -7,6 +7,10 @@
 // frame of the wrong size or shape or with a message that may not cross
 // processes, answers is-window queries itself and hands posted and sent
 // messages to the UI thread's queue, sent ones with the peer's process id.
+// Each connection is served on a thread of its own (a bounded number at
+// once): a post is queued and answered at once, a send waits for the UI
+// thread as long as its sender waits for the answer, and neither waits for
+// another connection.
 #pragma once
 
 #include "win32/window.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "port/thread.h"
 #include "win32/error.h"
 
 namespace {
@@ -37,6 +38,7 @@ class Thread : public win32::Waitable {
 void *RunThread(void *argument) {
   std::shared_ptr<ThreadState> state(std::move(*static_cast<std::shared_ptr<ThreadState> *>(argument)));
   delete static_cast<std::shared_ptr<ThreadState> *>(argument);
+  port::EnsureAlternateSignalStack();
   state->id.store(GetCurrentThreadId());
   state->idKnown.Set();
   state->exitCode.store(state->start(state->parameter));

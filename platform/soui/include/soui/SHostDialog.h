@@ -22,8 +22,9 @@ class SHostDialog : public SHostWnd {
   ~SHostDialog() override;
 
   // Runs the dialog and returns the EndDialog code. Creates the window
-  // (sending WM_INITDIALOG and centring it over `hParent`) unless it
-  // already exists; the owning host takes no input meanwhile. The window is
+  // (sending WM_INITDIALOG) unless it already exists and centres it over
+  // `hParent` (its owner when null); the owning host takes no input
+  // meanwhile. The window is
   // destroyed before DoModal returns. A WM_QUIT met inside ends the dialog
   // with IDCANCEL and is passed on to the outer loop.
   virtual INT_PTR DoModal(HWND hParent = nullptr);

@@ -247,6 +247,9 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // Screen placement and state.
   CRect m_rcScreen;
   CRect m_rcRestore;  // the place to go back to from minimised/maximised
+  // The root's margin while restored: the frame a shadow skin draws in. A
+  // maximised window has none, so its content fills the work area.
+  RECT m_rcRestoreMargin{0, 0, 0, 0};
   bool m_bShown = false;
   bool m_bIconic = false;
   bool m_bZoomed = false;

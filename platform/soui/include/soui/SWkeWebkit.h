@@ -1,12 +1,12 @@
-// The web view: a control ("wkeWebkit", attribute "url") backed by the
-// web-view engine, a shared library the program may find at start. The
-// engine's loader is owned by start-up and kept until shutdown; the control
-// is registered only when the engine loaded. No engine is shipped for Linux,
-// so there the control is never registered and a layout that names it shows
-// nothing in its place. UI thread only.
+// The web view: a control ("wkeWebkit", attribute "url") that shows a page
+// through the web-view engine, a shared library loaded at start (SWkeLoader;
+// the engine's interface is soui/wke.h). The engine's loader is owned by
+// start-up and kept until shutdown; the control is registered only when the
+// engine loaded. UI thread only.
 #pragma once
 
 #include "soui/SWindow.h"
+#include "soui/wke.h"
 
 #include <windows.h>
 
@@ -15,7 +15,8 @@ namespace SOUI {
 class SWkeLoader {
  public:
   SWkeLoader() = default;
-  // Shuts the engine down ("wkeShutdown") and unloads it, when loaded.
+  // Shuts the engine down ("wkeShutdown") and unloads it, when loaded. Every
+  // web view must be gone by then.
   ~SWkeLoader();
   SWkeLoader(const SWkeLoader &) = delete;
   SWkeLoader &operator=(const SWkeLoader &) = delete;
@@ -30,25 +31,65 @@ class SWkeLoader {
   BOOL Init(LPCWSTR pszDll);
   BOOL IsLoaded() const { return m_library != nullptr; }
 
+  // The loaded engine's view factory: a new view (null without an engine),
+  // and its end.
+  static wkeWebView CreateWebView();
+  static void DestroyWebView(wkeWebView view);
+
  private:
   void *m_library = nullptr;
-  void (*m_shutdown)() = nullptr;
+  wkeShutdownFunction m_shutdown = nullptr;
 };
 
-// The web view's window. It keeps its "url"; the page itself is the engine's
-// business and, without an engine, is not shown.
-class SWkeWebkit : public SWindow {
+// The web view's window. It keeps its "url" and shows the page the engine
+// fetched from it, with a vertical scroll bar along its right edge when the
+// page is taller than the window: the wheel scrolls by lines, a press on the
+// bar's track by pages, and the thumb can be dragged. Links do not navigate.
+class SWkeWebkit : public SWindow, protected ITimelineHandler {
   SOUI_CLASS_NAME(SWkeWebkit, L"wkeWebkit")
 
  public:
+  static constexpr int kScrollBarWidth = 12;
+  static constexpr int kWheelStep = 48;  // pixels per notch
+
+  SWkeWebkit();
+  ~SWkeWebkit() override;
+
   SStringW GetUrl() const { return m_strUrl; }
+  // The engine's view (null without an engine).
+  wkeWebView GetWebView() const { return m_view; }
+  // How far the page is scrolled, in pixels, and the largest such value.
+  int GetScrollPos() const { return m_scrollY; }
+  int GetScrollMax() const;
+  void SetScrollPos(int y);
 
   SOUI_ATTRS_BEGIN()
-    ATTR_STRINGW(L"url", m_strUrl, kAttrNone)
+    ATTR_CUSTOM(L"url", OnAttrUrl)
   SOUI_ATTRS_END()
 
+ protected:
+  HRESULT OnAttrUrl(const SStringW &value, BOOL bLoading);
+  void OnPaint(IRenderTarget *pRT) override;
+  void OnSize(UINT nType, CSize size) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+  void OnLButtonDown(UINT nFlags, CPoint pt) override;
+  void OnLButtonUp(UINT nFlags, CPoint pt) override;
+  void OnMouseMove(UINT nFlags, CPoint pt) override;
+  // Takes in what the engine fetched, while it fetches.
+  void OnNextFrame() override;
+  void OnContainerChanged(ISwndContainer *pOld, ISwndContainer *pNew) override;
+
  private:
+  CRect PageRect() const;   // the client less the scroll bar
+  CRect TrackRect() const;  // the scroll bar
+  CRect ThumbRect() const;  // empty when the page fits
+  void FollowLoading();
+
+  wkeWebView m_view = nullptr;
   SStringW m_strUrl;
+  int m_scrollY = 0;
+  bool m_following = false;  // registered for frame ticks
+  int m_dragOffset = -1;     // pointer's offset into the thumb while dragging
 };
 
 }  // namespace SOUI

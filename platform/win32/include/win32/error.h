@@ -26,7 +26,7 @@
 #define ERROR_DIRECTORY 267
 #define ERROR_MESSAGE_SYNC_ONLY 1159
 #define ERROR_INVALID_WINDOW_HANDLE 1400
-
+#define ERROR_TIMEOUT 1460
 // Thread-local; 0 in a thread that has seen no failure.
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);

@@ -22,5 +22,5 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
 // missing. Every other line stays as it was. The file is replaced as a whole
 // (written beside it, then renamed over it), so a failure leaves the old file.
 // FALSE with the last error set on failure; a null section, key or value
-// (deletions on Windows) gives ERROR_INVALID_PARAMETER.
+// (deletions on Windows) or one holding CR or LF: ERROR_INVALID_PARAMETER.
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);

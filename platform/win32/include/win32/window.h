@@ -153,12 +153,12 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Delivers a message and returns the handler's result. On the UI thread to
 // one of its windows the handler is called directly; from another thread or
-// to another process's window the call waits until the UI thread that owns
-// the window has handled it (a UI thread waiting on another process goes on
-// handling messages sent to its own windows meanwhile). 0 when the window
-// does not exist or vanishes before handling the message. Only WM_COPYDATA
-// and registered messages reach another process's window; any other message
-// returns 0 with ERROR_ACCESS_DENIED.
+// to another process's window the call waits until the owning UI thread has
+// handled it (a UI thread waiting on another process handles messages sent
+// to its own windows meanwhile), for another process's at most 10 s times
+// the time scale (then 0 with ERROR_TIMEOUT). 0 when the window does not
+// exist or vanishes first. Only WM_COPYDATA and registered messages reach
+// another process's window; any other returns 0 with ERROR_ACCESS_DENIED.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message and fills `msg`; sent messages are handled

@@ -1,10 +1,12 @@
-#include "Utils/ThreadObject.h"
+#include "port/thread_object.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <system_error>
+
+#include "port/thread.h"
 
 // Shared with the worker so that a detached body that outlives its owner
 // still signals into valid memory.
@@ -53,7 +55,7 @@ int CThreadObject::Start() {
     before = m_state->generation;
   }
   try {
-    m_thread = std::thread(&CThreadObject::ThreadMain, this, m_state);
+    m_thread = port::StartThread(&CThreadObject::ThreadMain, this, m_state);
   } catch (const std::system_error &) {
     return 0;
   }

@@ -1,0 +1,161 @@
+// Drawing on the quote view's K-line chart with the palette's tools, as a
+// trader draws: the tool checked in the palette, the presses on the chart
+// through the main window's message loop. Each press places what the
+// pointer shows.
+#include "DrawBox/QXLine.h"
+#include "Utils/DBManager.h"
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Window/DrawDlg.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+#include "controls/KlView.h"
+#include "controls/KlViewWnd.h"
+
+#include "mainwnd/key_presses.h"
+#include "support/fixed_time_zone.h"
+#include "support/main_window_fixture.h"
+
+#include <soui/controls/SListView.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 60 five-minute bars from 09:00 on 2026-12-16, closing 70000 and up.
+std::string SixtyBars() {
+  std::string body = R"({"code":0,"msg":"","data":[)";
+  for (int i = 59; i >= 0; --i) {
+    const int minutes = 9 * 60 + 5 * i;
+    char bar[200];
+    std::snprintf(bar, sizeof bar,
+                  R"({"date":"2026-12-%02d","time":"%02d:%02d:00","open":"%d","high":"%d","low":"%d","close":"%d",)"
+                  R"("volume":"5","amount":"7"})",
+                  16 + minutes / (24 * 60), minutes / 60 % 24, minutes % 60, 70000 + 10 * i, 70040 + 10 * i,
+                  69960 + 10 * i, 70000 + 10 * i);
+    body += bar;
+    if (i > 0) body += ",";
+  }
+  return body + "]}";
+}
+
+class ChartDrawingTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    OpenMainWindow();
+    m_drive = std::make_unique<KitDriver>(m_window.get());
+    ASSERT_NE(ActiveQuoteView, nullptr);
+    m_kl = ActiveQuoteView->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+    ASSERT_NE(m_kl, nullptr);
+    m_overlay = m_kl->FindChildByName2<CQXLine>(L"test_qxline");
+    ASSERT_NE(m_overlay, nullptr);
+
+    // The fixture's contract from the board, then its five-minute bars.
+    auto *board = ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+    board->SetSel(0, TRUE);
+    board->SetFocus();
+    PressKey(*m_drive, VK_RETURN);
+    m_drive->Click(L"btn_k_5");
+    ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+    AnswerBars(SixtyBars());
+    ASSERT_EQ(m_kl->GetBarSeries().Bars().size(), 60u);
+  }
+  void TearDown() override {
+    CDrawDlg::GetInstance()->ClearTool();
+    m_drive.reset();
+    MainWindowFixture::TearDown();
+  }
+
+  void AnswerBars(const std::string &body) {
+    for (const PostedRequest &request : m_requests.Take()) {
+      if (request.requestId != KlineData) continue;
+      auto *reply = new HttpResult(body.c_str());
+      reply->Value = dynamic_cast<const CTemplateHttpEntity &>(*request.entity).Tag;
+      PostMessageW(m_window->GetHwnd(), UM_HTTP_RESPONSE, KlineData, reinterpret_cast<LPARAM>(reply));
+      SOUI::SMessageLoop::PumpMessages();
+      return;
+    }
+    ADD_FAILURE() << "no bars asked for";
+  }
+  // Checks the palette's tool button of drawing type `tool`, as the trader
+  // clicks it.
+  void ChooseTool(int tool) {
+    CDrawDlg *palette = CDrawDlg::GetInstance();
+    palette->ShowWindow(SW_SHOW);
+    KitDriver drive(palette);
+    drive.ClickAt(palette->FindChildByID(tool)->GetWindowRect().CenterPoint());
+    ASSERT_EQ(palette->GetCurrentTool(), tool);
+  }
+  // A point of the price area, in fractions of its width and height.
+  SOUI::CPoint OnChart(double x, double y) const {
+    const SOUI::CRect rc = m_kl->GetKlView()->GetWindowRect();
+    return SOUI::CPoint(rc.left + static_cast<int>(rc.Width() * x), rc.top + static_cast<int>(rc.Height() * y));
+  }
+
+  FixedTimeZone m_zone{"CST-8"};
+  std::unique_ptr<KitDriver> m_drive;
+  SOUI::SKlViewWnd *m_kl = nullptr;
+  CQXLine *m_overlay = nullptr;
+};
+
+TEST_F(ChartDrawingTest, EachPressPlacesOneAnchorSoAThreeAnchorToolTakesThreePresses) {
+  ChooseTool(10008);  // 平行线, three anchors
+  const SOUI::CPoint presses[] = {OnChart(0.15, 0.5), OnChart(0.3, 0.3), OnChart(0.22, 0.7)};
+  for (size_t i = 0; i < 3; ++i) {
+    m_drive->ClickAt(presses[i]);
+    ASSERT_EQ(m_overlay->GetDrawings().size(), 1u);
+    EXPECT_EQ(m_overlay->GetDrawings()[0]->GetAnchors().size(), i + 1) << "after press " << i + 1;
+  }
+  const CDrawLine *parallel = m_overlay->GetDrawings()[0].get();
+  EXPECT_TRUE(parallel->IsComplete());
+  EXPECT_FALSE(m_overlay->IsCreating());
+  EXPECT_EQ(CDrawDlg::GetInstance()->GetCurrentTool(), 0);
+  // The first anchor is where the first press was (snapped to its bar's
+  // centre, at the press's height).
+  EXPECT_NEAR(parallel->GetAnchors()[0].ScreenPoint().x, presses[0].x, 6);
+  EXPECT_NEAR(parallel->GetAnchors()[0].ScreenPoint().y, presses[0].y, 1);
+
+  // A two-anchor tool takes two.
+  ChooseTool(10001);  // 线段
+  m_drive->ClickAt(OnChart(0.1, 0.4));
+  m_drive->ClickAt(OnChart(0.2, 0.6));
+  ASSERT_EQ(m_overlay->GetDrawings().size(), 2u);
+  EXPECT_TRUE(m_overlay->GetDrawings()[1]->IsComplete());
+  EXPECT_EQ(CDrawDlg::GetInstance()->GetCurrentTool(), 0);
+}
+
+TEST_F(ChartDrawingTest, ADrawingNotDrawnIsNotGrabbedWhereItsGripsWere) {
+  ChooseTool(10001);  // 线段
+  m_drive->ClickAt(OnChart(0.1, 0.4));
+  m_drive->ClickAt(OnChart(0.2, 0.6));
+  ASSERT_EQ(m_overlay->GetDrawings().size(), 1u);
+  const CDrawLine *segment = m_overlay->GetDrawings()[0].get();
+  const SOUI::CPoint grip = segment->GetAnchors()[0].ScreenPoint();
+  const CDrawLinePointRecord stored = segment->GetAnchors()[0].m_point;
+  m_drive->MoveTo(grip.x, grip.y);
+  m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+  ASSERT_EQ(m_overlay->GetCurrent(), segment) << "drawn, it is grabbed at its grip";
+  m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(grip.x, grip.y));
+
+  // Another period: until its bars come the chart has none, and the
+  // segment is not painted.
+  m_drive->Click(L"btn_k_15");
+  ASSERT_TRUE(m_kl->GetBarSeries().Bars().empty());
+  ASSERT_FALSE(segment->IsDrawn());
+  m_drive->MoveTo(grip.x, grip.y);
+  m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+  EXPECT_EQ(m_overlay->GetCurrent(), nullptr);
+  m_drive->MoveTo(grip.x + 40, grip.y + 20, MK_LBUTTON);
+  m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(grip.x + 40, grip.y + 20));
+  // Nothing was moved or stored.
+  std::vector<CDrawLinePointRecord> points;
+  DBSelectDrawLinePoints(segment->GetAttributes().m_id, points);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].m_time, stored.m_time);
+  EXPECT_DOUBLE_EQ(points[0].m_price, stored.m_price);
+}
+
+}  // namespace

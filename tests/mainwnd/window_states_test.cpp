@@ -1,0 +1,400 @@
+// The main window's layouts in combination, driven as a trader drives them
+// (clicks and keys through the message loop): the streamlined layout, the
+// lock screen, leaving the trade login, hiding and showing the trade pane,
+// maximising and restoring. After each step the trader must still reach
+// what the layout promises: the lock screen while locked, the trade pane
+// while trading, the charts and their exchange tabs.
+#include "Utils/UserConfig.h"
+#include "Utils/UserInfo.h"
+#include "Window/ContOperate/TransLoginDlg.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+
+#include "mainwnd/trade_session_fixture.h"
+
+#include <soui/controls/SButtonCtrls.h>
+#include <soui/controls/SListView.h>
+#include <soui/controls/SMenuEx.h>
+#include <soui/controls/SSplitWnd.h>
+#include <soui/controls/STabCtrl.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kAccount[] = L"10086";
+constexpr wchar_t kPassword[] = L"pa55";
+
+class WindowStatesTest : public TradeSessionFixture {
+ protected:
+  void SetUp() override {
+    TradeSessionFixture::SetUp();
+    CUserInfo *user = CUserInfo::GetInstance();
+    user->SetAccount(kAccount);
+    user->SetPassword(kPassword);
+    user->SetBrokerId(L"8888");
+    user->SetToken(L"tok");
+    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);  // accepted long ago
+    OpenMainWindow();
+    m_drive = std::make_unique<KitDriver>(m_window.get());
+    // The login dialog is answered as a good login; any other dialog is
+    // cancelled.
+    m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
+      return dynamic_cast<CTransLoginDlg *>(dialog) != nullptr ? IDOK : IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    m_drive.reset();
+    TradeSessionFixture::TearDown();
+  }
+
+  SOUI::SSplitWnd *MainSplit() { return static_cast<SOUI::SSplitWnd *>(Find(L"spr_main")); }
+  bool ChartsShown() { return MainSplit()->IsPaneVisible(0) != FALSE; }
+  bool TradePaneShown() { return MainSplit()->IsPaneVisible(1) != FALSE; }
+  int LoginPage() { return static_cast<SOUI::STabCtrl *>(Find(L"tab_login"))->GetCurSel(); }
+
+  // Whether a press on the middle of `widget` reaches it: shown, of some
+  // size, and nothing drawn over it.
+  bool Reachable(SOUI::SWindow *widget) {
+    if (widget == nullptr || !widget->IsVisible(TRUE)) return false;
+    const SOUI::CRect rect = widget->GetWindowRect();
+    if (rect.IsRectEmpty()) return false;
+    const SOUI::CRect client = m_window->GetClientRect();
+    if (!client.PtInRect(rect.CenterPoint())) return false;
+    for (SOUI::SWindow *hit = m_window->SwndFromPoint(rect.CenterPoint()); hit != nullptr; hit = hit->GetParent())
+      if (hit == widget) return true;
+    return false;
+  }
+  bool Reachable(const wchar_t *within, const wchar_t *name) { return Reachable(FindIn(within, name)); }
+  // Where `widget` is and what a press on its middle meets, for failures.
+  std::string Describe(SOUI::SWindow *widget) {
+    if (widget == nullptr) return "missing";
+    const SOUI::CRect rect = widget->GetWindowRect();
+    SOUI::SWindow *hit = m_window->SwndFromPoint(rect.CenterPoint());
+    const std::wstring hitName = hit != nullptr && hit->GetName() != nullptr ? hit->GetName() : L"-";
+    return "visible " + std::to_string(widget->IsVisible(TRUE)) + " at " + std::to_string(rect.left) + "," +
+           std::to_string(rect.top) + "," + std::to_string(rect.right) + "," + std::to_string(rect.bottom) +
+           ", pressed: " + std::string(hitName.begin(), hitName.end());
+  }
+  // The first tab of the quote view's exchange strip.
+  SOUI::SWindow *FirstExchangeTab() {
+    SOUI::SWindow *strip = Find(L"scr_exchange");
+    return strip != nullptr ? strip->GetWindow(SOUI::GSW_FIRSTCHILD) : nullptr;
+  }
+
+  void Click(SOUI::SWindow *widget) {
+    ASSERT_TRUE(Reachable(widget)) << std::string(widget != nullptr ? "hidden or covered" : "missing");
+    m_drive->ClickAt(widget->GetWindowRect().CenterPoint());
+  }
+  void Click(const wchar_t *within, const wchar_t *name) { Click(FindIn(within, name)); }
+  void Click(const wchar_t *name) { Click(Find(name)); }
+
+  // The trade button's login, answered as a good one.
+  void LogIn() {
+    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);  // a logout forgets it
+    Click(L"btn_trade");
+    ASSERT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
+  }
+  // The streamlined-layout radios of the trade settings page.
+  void ChooseStreamlined(bool on) {
+    Click(L"lay_operator", L"rdo_jysz");
+    Click(on ? L"rdo_streamline_yes" : L"rdo_streamline_no");
+  }
+  void Unlock() {
+    Click(L"edt_password");
+    for (const wchar_t *c = kPassword; *c != 0; ++c) m_drive->Char(*c);
+    Click(L"btn_unlock");
+  }
+  bool Checked(const wchar_t *name) { return Find(name)->IsChecked() != FALSE; }
+
+  // Splits the first quote view into rows from its board's context menu.
+  void SplitTheView() {
+    auto *board = Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+    ASSERT_NE(board, nullptr);
+    const SOUI::CRect rows = board->GetWindowRect();
+    SOUI::CPoint onRow(-1, -1);
+    for (int y = rows.top; y < rows.bottom && onRow.y < 0; ++y)
+      if (board->HitTestItem(SOUI::CPoint(rows.CenterPoint().x, y)) == 0) onRow = SOUI::CPoint(rows.CenterPoint().x, y + 4);
+    ASSERT_GE(onRow.y, 0) << "no row on the board";
+    ChooseInContextMenu(onRow, kSplitRows);
+    ASSERT_NE(Find(L"new_split_wind"), nullptr);
+  }
+  // Closes the pane of the split's placeholder from its own menu, opened
+  // on the hint that asks for the right click.
+  void CloseTheSplit() {
+    SOUI::SWindow *placeholder = Find(L"new_split_wind");
+    ASSERT_TRUE(Reachable(placeholder)) << Describe(placeholder);
+    SOUI::SWindow *hint = placeholder->GetWindow(SOUI::GSW_FIRSTCHILD);
+    ASSERT_NE(hint, nullptr);
+    ChooseInContextMenu(hint->GetWindowRect().CenterPoint(), kClosePlaceholder);
+    ASSERT_EQ(Find(L"new_split_wind"), nullptr);
+  }
+  void ChooseInContextMenu(SOUI::CPoint at, int item) {
+    SOUI::SMenuEx::SetTrackHook([item](SOUI::SMenuEx *) { return item; });
+    m_drive->RightClickAt(at.x, at.y);
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+  }
+
+  static constexpr int kSplitRows = 900;          // the chart menu's "split into rows"
+  static constexpr int kClosePlaceholder = 200;  // the placeholder's "close"
+
+  std::unique_ptr<KitDriver> m_drive;
+};
+
+TEST_F(WindowStatesTest, LockInTheStreamlinedLayoutCanBeUnlocked) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(ChooseStreamlined(true));
+  ASSERT_FALSE(ChartsShown());
+  const SOUI::CRect streamlined = m_window->GetWindowRect();
+
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_lock_jy"));
+  EXPECT_EQ(LoginPage(), 0);
+  EXPECT_TRUE(Reachable(Find(L"edt_password")));
+  EXPECT_TRUE(Reachable(Find(L"btn_unlock")));
+
+  ASSERT_NO_FATAL_FAILURE(Unlock());
+  // Back to the layout the trader had: the trade pane alone, trading.
+  EXPECT_EQ(LoginPage(), 1);
+  EXPECT_FALSE(ChartsShown());
+  EXPECT_TRUE(TradePaneShown());
+  EXPECT_EQ(m_window->GetWindowRect(), streamlined);
+  EXPECT_TRUE(Reachable(L"lay_status", L"btn_lock_jy"));
+  EXPECT_TRUE(Checked(L"rdo_streamline_yes"));
+}
+
+TEST_F(WindowStatesTest, LockInTheNormalLayoutIsLeftFromTheChartsStatusBar) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_lock_jy"));
+  EXPECT_FALSE(TradePaneShown());
+  // Either the chart bar's button or the trade button brings the lock
+  // screen back.
+  for (const wchar_t *opener : {L"btn_max_jy", L"btn_trade"}) {
+    SCOPED_TRACE(std::string(opener, opener + std::wcslen(opener)));
+    if (TradePaneShown()) {
+      ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+    }
+    ASSERT_NO_FATAL_FAILURE(Click(opener));
+    EXPECT_TRUE(Reachable(Find(L"btn_unlock")));
+  }
+  ASSERT_NO_FATAL_FAILURE(Unlock());
+  EXPECT_EQ(LoginPage(), 1);
+  EXPECT_TRUE(ChartsShown());
+  EXPECT_TRUE(Reachable(L"lay_status", L"btn_lock_jy"));
+  // Locked again, the password typed before is gone: 解锁 alone opens
+  // nothing.
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_lock_jy"));
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_unlock"));
+  EXPECT_EQ(LoginPage(), 0);
+  EXPECT_EQ(std::wstring(Find(L"txt_error")->GetWindowText().c_str()), L"解锁密码不能为空");
+}
+
+TEST_F(WindowStatesTest, LoggingOutOfTheStreamlinedLayoutRestoresTheCharts) {
+  const SOUI::CRect initial = m_window->GetWindowRect();
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(ChooseStreamlined(true));
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_close_jy"));
+  EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 0);
+  EXPECT_TRUE(ChartsShown());
+  EXPECT_EQ(m_window->GetWindowRect(), initial);
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+
+  // The next login shows the settings the layout on screen has.
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  EXPECT_TRUE(ChartsShown());
+  EXPECT_TRUE(TradePaneShown());
+  EXPECT_TRUE(Checked(L"rdo_streamline_no"));
+  EXPECT_FALSE(Checked(L"rdo_streamline_yes"));
+  EXPECT_FALSE(CUserConfig::GetInstance()->GetStreamline());
+}
+
+TEST_F(WindowStatesTest, TheExchangeTabsStayWhateverThePaneDoes) {
+  ASSERT_TRUE(Reachable(FirstExchangeTab()));
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+
+  // Hidden with "-", shown again with the chart bar's button.
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_min_jy"));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status_chart", L"btn_max_jy"));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+
+  // Locked, opened on the lock screen and unlocked.
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_lock_jy"));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status_chart", L"btn_max_jy"));
+  ASSERT_NO_FATAL_FAILURE(Unlock());
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+
+  // Hidden and shown with the trade button.
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+
+  // Logged out.
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_close_jy"));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+}
+
+TEST_F(WindowStatesTest, TheCaptionsRestoreButtonRestoresAMaximisedWindow) {
+  const SOUI::CRect initial = m_window->GetWindowRect();
+  // The content's rectangle in the host: inside the shadow's margin.
+  auto content = [this] { return m_window->GetWindow(SOUI::GSW_FIRSTCHILD)->GetWindowRect(); };
+  const SOUI::CRect shadowed = content();
+  ASSERT_EQ(shadowed.left, 10);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(Click(L"btn_max"));
+    ASSERT_TRUE(m_window->IsZoomed());
+    // Maximised, the content fills the work area: no shadow margin.
+    const SOUI::CRect screen = m_window->GetWindowRect();
+    EXPECT_EQ(content(), SOUI::CRect(0, 0, screen.Width(), screen.Height()));
+    // The X server then reports the new size, calling it restored.
+    m_drive->Post(WM_SIZE, SIZE_RESTORED, MAKELPARAM(screen.Width(), screen.Height()));
+    EXPECT_TRUE(Reachable(Find(L"btn_restore")));
+    ASSERT_NO_FATAL_FAILURE(Click(L"btn_restore"));
+    EXPECT_FALSE(m_window->IsZoomed());
+    EXPECT_EQ(m_window->GetWindowRect(), initial);
+    EXPECT_EQ(content(), shadowed);
+    EXPECT_TRUE(Reachable(Find(L"btn_max")));
+  }
+}
+
+TEST_F(WindowStatesTest, TheFundMenuOpensOnARightClickAnywhereOnAFundBar) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  int menus = 0;
+  SOUI::SMenuEx::SetTrackHook([&](SOUI::SMenuEx *) {
+    ++menus;
+    return 0;
+  });
+  // The trade pane's bar while it is shown, the chart's once it is hidden.
+  for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) {
+    SCOPED_TRACE(std::string(bar, bar + std::wcslen(bar)));
+    if (std::wcscmp(bar, L"lay_status_chart") == 0) {
+      ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_min_jy"));
+    }
+    SOUI::SWindow *figure = FindIn(bar, L"txt_kyzj");
+    SOUI::SWindow *label = figure->GetParent()->GetWindow(SOUI::GSW_FIRSTCHILD);
+    const SOUI::CRect whole = Find(bar)->GetWindowRect();
+    const SOUI::CPoint places[] = {FindIn(bar, L"txt_name")->GetWindowRect().CenterPoint(),
+                                   label->GetWindowRect().CenterPoint(), figure->GetWindowRect().CenterPoint(),
+                                   SOUI::CPoint(whole.right - 220, whole.CenterPoint().y)};
+    for (const SOUI::CPoint &at : places) {
+      ASSERT_TRUE(Reachable(Find(bar))) << "bar hidden";
+      menus = 0;
+      m_drive->RightClickAt(at.x, at.y);
+      EXPECT_EQ(menus, 1) << at.x << "," << at.y;
+    }
+  }
+  SOUI::SMenuEx::SetTrackHook(nullptr);
+}
+
+TEST_F(WindowStatesTest, TheQuoteBoardTabsStayAfterASplit) {
+  ASSERT_NO_FATAL_FAILURE(SplitTheView());
+  EXPECT_TRUE(Reachable(Find(L"rdo_custom")));
+  EXPECT_TRUE(Reachable(Find(L"rdo_international")));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+  ASSERT_NO_FATAL_FAILURE(CloseTheSplit());
+  EXPECT_TRUE(Reachable(Find(L"rdo_custom")));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+}
+
+// Every layout state the trader can reach: logged in or out, normal or
+// streamlined, locked or not, split or not. After each step what is on
+// screen leads to trading, to unlocking and to the charts.
+TEST_F(WindowStatesTest, EveryLayoutStateLeadsToTradingUnlockingAndTheCharts) {
+  struct State {
+    bool in = false, streamlined = false, locked = false, split = false;
+  } now;
+  auto check = [&](const char *step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(Find(L"new_split_wind") != nullptr, now.split);
+    EXPECT_EQ(!ChartsShown(), now.streamlined);
+    if (!now.in) {
+      EXPECT_TRUE(Reachable(Find(L"btn_trade"))) << "no way to log in";
+    } else if (now.locked) {
+      EXPECT_EQ(std::wstring(Find(L"edt_password")->GetWindowText().c_str()), L"") << "the last password stayed";
+      EXPECT_TRUE(Reachable(Find(L"btn_unlock")) || Reachable(L"lay_status_chart", L"btn_max_jy"))
+          << "no way to unlock";
+    } else {
+      EXPECT_TRUE(Reachable(L"lay_status", L"btn_lock_jy") || Reachable(L"lay_status_chart", L"btn_max_jy"))
+          << "no way to trade";
+    }
+    if (!now.streamlined) {
+      EXPECT_TRUE(Reachable(FirstExchangeTab())) << "no exchange tabs";
+      EXPECT_TRUE(Reachable(Find(L"rdo_custom"))) << "no quote board tabs";
+    } else {
+      // The way back to the charts: the settings page, after unlocking.
+      EXPECT_TRUE(now.locked ? Reachable(Find(L"btn_unlock")) : Reachable(L"lay_operator", L"rdo_jysz"))
+          << "no way back to the charts";
+    }
+  };
+  auto lock = [&] {
+    Click(Reachable(L"lay_status", L"btn_lock_jy") ? FindIn(L"lay_status", L"btn_lock_jy")
+                                                   : FindIn(L"lay_status_chart", L"btn_lock_jy"));
+    now.locked = true;
+  };
+  auto unlock = [&] {
+    if (!Reachable(Find(L"btn_unlock"))) {
+      Click(L"lay_status_chart", L"btn_max_jy");
+    }
+    Unlock();
+    now.locked = false;
+  };
+  auto streamline = [&](bool on) {
+    ChooseStreamlined(on);
+    now.streamlined = on;
+  };
+  // Done with the trade pane out of the way: beside it the chart pane is
+  // too low for the second view (its pane collapses to its minimum, 0).
+  auto split = [&](bool on) {
+    const bool paneShown = TradePaneShown();
+    if (paneShown) Click(L"btn_trade");
+    if (on) {
+      SplitTheView();
+    } else {
+      CloseTheSplit();
+    }
+    if (paneShown) Click(L"btn_trade");
+    now.split = on;
+  };
+
+  check("start");
+  split(true);
+  check("split, logged out");
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  now.in = true;
+  check("logged in, split");
+  lock();
+  check("locked, split");
+  unlock();
+  split(false);
+  check("unlocked, whole");
+  lock();
+  check("locked, whole");
+  unlock();
+  streamline(true);
+  check("streamlined");
+  lock();
+  check("streamlined, locked");
+  unlock();
+  streamline(false);
+  split(true);
+  streamline(true);
+  check("streamlined, split");
+  lock();
+  check("streamlined, split, locked");
+  unlock();
+  check("streamlined, split, unlocked");
+  Click(L"lay_status", L"btn_close_jy");
+  now.in = false;
+  now.streamlined = false;
+  check("logged out of the streamlined layout");
+  split(false);
+  check("logged out, whole");
+}
+
+}  // namespace
