@@ -16,12 +16,16 @@ endfunction()
 # GoogleTest executable, its cases registered with CTest one by one, each
 # stopped after TIMEOUT seconds (120 unless given) and labelled with the
 # executable's name (`ctest -L name` runs them alone; scripts/test picks its
-# sanitizer pass by label).
+# sanitizer pass by label). Under GCC it reads GoogleTest's headers
+# precompiled once for all tests (norvik_test_headers, tests/CMakeLists.txt).
 function(norvik_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(TARGET norvik_test_headers)
+    target_precompile_headers(${T_NAME} REUSE_FROM norvik_test_headers)
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

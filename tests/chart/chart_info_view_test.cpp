@@ -86,7 +86,7 @@ quote::QuoteFilledData Fill(const std::string &time, double price, double volume
   return fill;
 }
 
-class CountingObserver : public TObjRefImpl<ILvDataSetObserver> {
+class RowCountingObserver : public TObjRefImpl<ILvDataSetObserver> {
  public:
   void onChanged() override {}
   void onInvalidated() override { ++invalidated; }
@@ -251,7 +251,7 @@ TEST_F(ChartInfoViewTest, AnotherContractReusesTheFillsAdapterAndMovesEverySubsc
   m_panel->SetContract(m_a->m_info);
   CDealDetailMcAdapter *fills = Fills();
   ASSERT_NE(fills, nullptr);
-  CountingObserver observer;
+  RowCountingObserver observer;
   fills->registerDataSetObserver(&observer);
   const int onA = PanelObservers(*m_a);
   EXPECT_EQ(onA, 2 + 52);

@@ -31,7 +31,7 @@ std::vector<SOUI::CRect> Items(size_t count) {
 
 int CentreOf(size_t k) { return 80 + kPitch * static_cast<int>(k) + kItemWidth / 2; }
 
-CKlineBar Bar(double open, double close, double high, double low) {
+CKlineBar PassBar(double open, double close, double high, double low) {
   CKlineBar b;
   b.open = open;
   b.close = close;
@@ -42,23 +42,23 @@ CKlineBar Bar(double open, double close, double high, double low) {
 
 // Bars with the given closes, opening at the close before and reaching one
 // above and below.
-KlineBars FromCloses(const std::vector<double> &closes) {
+KlineBars PassBarsFromCloses(const std::vector<double> &closes) {
   KlineBars bars;
   double open = closes.empty() ? 0 : closes[0];
   for (double c : closes) {
-    bars.push_back(Bar(open, c, std::max(open, c) + 1, std::min(open, c) - 1));
+    bars.push_back(PassBar(open, c, std::max(open, c) + 1, std::min(open, c) - 1));
     open = c;
   }
   return bars;
 }
 
-KlineBars RandomBars(size_t count, uint32_t seed) {
+KlineBars RandomPassBars(size_t count, uint32_t seed) {
   std::mt19937 rng(seed);
   std::normal_distribution<double> step(0, 4);
   std::vector<double> closes;
   double price = 4000;
   for (size_t i = 0; i < count; ++i) closes.push_back(price += step(rng));
-  return FromCloses(closes);
+  return PassBarsFromCloses(closes);
 }
 
 KlMainParams Params() {
@@ -82,7 +82,7 @@ KlVisibleRange RunPass(const KlineBars &bars, int first, const std::vector<SOUI:
 }
 
 TEST(VisibleRangePassTest, MaLinesStartWhereTheirAverageHasBars) {
-  const KlineBars bars = RandomBars(13, 1);
+  const KlineBars bars = RandomPassBars(13, 1);
   const std::vector<SOUI::CRect> items = Items(10);  // bars 3 .. 12
   Series series;
   RunPass(bars, 3, items, kKlMainMa, series);
@@ -102,7 +102,7 @@ TEST(VisibleRangePassTest, MaLinesStartWhereTheirAverageHasBars) {
 }
 
 TEST(VisibleRangePassTest, RangeCoversTheBarsAndTheAddedValues) {
-  KlineBars bars = RandomBars(60, 2);
+  KlineBars bars = RandomPassBars(60, 2);
   bars[45].open = bars[45].high + 30;  // prices outside the bar's high and low
   bars[50].close = bars[50].low - 30;
   bars[25].close += 200;  // before the view: widens the bands of the bars after it
@@ -129,8 +129,8 @@ TEST(VisibleRangePassTest, RangeCoversTheBarsAndTheAddedValues) {
 
 TEST(VisibleRangePassTest, MarksStandAtTheLeftmostExtreme) {
   // Bar 0 in view holds the highest high; bars 2 and 4 share the lowest low.
-  const KlineBars bars = {Bar(10, 11, 20, 9), Bar(11, 12, 19, 8), Bar(12, 11, 13, 5),
-                          Bar(11, 12, 20, 7), Bar(12, 13, 14, 5), Bar(13, 14, 15, 6)};
+  const KlineBars bars = {PassBar(10, 11, 20, 9), PassBar(11, 12, 19, 8), PassBar(12, 11, 13, 5),
+                          PassBar(11, 12, 20, 7), PassBar(12, 13, 14, 5), PassBar(13, 14, 15, 6)};
   for (int indicator = kKlMainMa; indicator <= kKlMainDdhx; ++indicator) {
     Series series;
     const KlVisibleRange range = RunPass(bars, 0, Items(6), indicator, series);
@@ -149,7 +149,7 @@ TEST(VisibleRangePassTest, ValuesLeftOutOfTheLines) {
   std::fill(std::begin(params.ma), std::end(params.ma), 2u);
   std::fill(std::begin(params.pubu), std::end(params.pubu), 1u);
   // Closes around 0: the two-bar middle band is exactly 0 where they cancel.
-  const KlineBars bars = FromCloses({-1, 1, -1, 1, -3, -5, -7});
+  const KlineBars bars = PassBarsFromCloses({-1, 1, -1, 1, -3, -5, -7});
   const std::vector<SOUI::CRect> items = Items(bars.size());
 
   Series series;
@@ -172,7 +172,7 @@ TEST(VisibleRangePassTest, ValuesLeftOutOfTheLines) {
 // A buy arrow where the MACD rises after a bar that did not, a sell arrow
 // where it falls after a rising bar, nothing on the bars in between.
 TEST(VisibleRangePassTest, VezArrowsFollowTheMacdTurns) {
-  const KlineBars bars = RandomBars(400, 3);
+  const KlineBars bars = RandomPassBars(400, 3);
   const KlMainParams p = Params();
   int buys = 0, sells = 0, quietRises = 0;
   for (int first : {0, 1, 30, 250}) {
@@ -214,7 +214,7 @@ TEST(VisibleRangePassTest, VezArrowsFollowTheMacdTurns) {
 TEST(VisibleRangePassTest, DdhxSegmentsFollowTheBarsInView) {
   std::vector<double> highs = {105, 110, 104, 99, 103, 109, 114, 108, 102, 97, 101, 107};
   KlineBars bars;
-  for (double h : highs) bars.push_back(Bar(h - 2, h - 3, h, h - 5));
+  for (double h : highs) bars.push_back(PassBar(h - 2, h - 3, h, h - 5));
   struct Entry {
     int x1;
     double price1;
@@ -256,7 +256,7 @@ TEST(VisibleRangePassTest, DdhxSegmentsFollowTheBarsInView) {
 // The bars walked are those both the items and the series have; without
 // any the range and the marks stay 0. An unknown indicator walks nothing.
 TEST(VisibleRangePassTest, WalksOnlyBarsThatExist) {
-  const KlineBars bars = RandomBars(20, 4);
+  const KlineBars bars = RandomPassBars(20, 4);
   const struct {
     const char *what;
     int first;

@@ -20,7 +20,7 @@ using SOUI::RefPtr;
 
 constexpr COLORREF kRed = RGBA(255, 0, 0, 255);
 constexpr COLORREF kGreen = RGBA(0, 255, 0, 255);
-constexpr COLORREF kWhite = RGBA(255, 255, 255, 255);
+constexpr COLORREF kOpaqueWhite = RGBA(255, 255, 255, 255);
 constexpr COLORREF kYellow = RGBA(255, 255, 0, 255);
 
 // The chart window fills the 475 x 300 host: the price area is the upper
@@ -155,12 +155,13 @@ TEST_F(KlineDrawViewTest, TheDetailBoxColoursEachValueAgainstThePreviousBar) {
     const wchar_t *open, *change_, *percent_;
     COLORREF openColour, closeColour, changeColour, percentColour;
   } cases[] = {
-      {"first bar", 0, 0, 0, 0, L"4000", L"+0", L"+0.00%", kRed, kRed, kWhite, kWhite},
-      {"same open, lower close", 4000, 4004, -1, -0.05, L"4000", L"-1", L"-0.05%", kWhite, kGreen, kGreen, kGreen},
+      {"first bar", 0, 0, 0, 0, L"4000", L"+0", L"+0.00%", kRed, kRed, kOpaqueWhite, kOpaqueWhite},
+      {"same open, lower close", 4000, 4004, -1, -0.05, L"4000", L"-1", L"-0.05%", kOpaqueWhite, kGreen, kGreen,
+       kGreen},
       {"lower open, higher close", 4001, 3995, 8, 0.2, L"4000", L"+8", L"+0.20%", kGreen, kRed, kRed, kRed},
-      {"no change", 3990, 4003, 0, 0, L"4000", L"+0", L"+0.00%", kRed, kWhite, kWhite, kWhite},
-      {"previous close 0", 3990, 0, 4003, inf, L"4000", L"+4003", L"+0.00%", kRed, kRed, kRed, kWhite},
-      {"not a number", 3990, 0, 4003, std::nan(""), L"4000", L"+4003", L"+0.00%", kRed, kRed, kRed, kWhite},
+      {"no change", 3990, 4003, 0, 0, L"4000", L"+0", L"+0.00%", kRed, kOpaqueWhite, kOpaqueWhite, kOpaqueWhite},
+      {"previous close 0", 3990, 0, 4003, inf, L"4000", L"+4003", L"+0.00%", kRed, kRed, kRed, kOpaqueWhite},
+      {"not a number", 3990, 0, 4003, std::nan(""), L"4000", L"+4003", L"+0.00%", kRed, kRed, kRed, kOpaqueWhite},
   };
   for (const auto &c : cases) {
     CKlDetailRecord rec = FirstBar();
@@ -184,7 +185,7 @@ TEST_F(KlineDrawViewTest, TheDetailBoxColoursEachValueAgainstThePreviousBar) {
   rec.lowRef = 3996;
   m_draw->SetDetail(rec);
   EXPECT_EQ(TextOf(L"txt_high"), L"4005");
-  EXPECT_EQ(ColourOf(L"txt_high"), kWhite);
+  EXPECT_EQ(ColourOf(L"txt_high"), kOpaqueWhite);
   EXPECT_EQ(TextOf(L"txt_low"), L"3995");
   EXPECT_EQ(ColourOf(L"txt_low"), kGreen);
 }

@@ -26,7 +26,7 @@ constexpr int32_t kMinute = 1;  // the period on show
 constexpr int kRowHeight = 22;
 constexpr int kVisibleRows = 6;
 
-COLORREF Colour(const wchar_t *text) {
+COLORREF ColourOf(const wchar_t *text) {
   COLORREF c = 0;
   EXPECT_TRUE(SOUI::ParseColor(text, &c));
   return c;
@@ -206,14 +206,14 @@ TEST_F(KlineListAdapterTest, PricesAreColouredAgainstTheCloseAbove) {
       {3, L"txt_open", white},  {3, L"txt_high", red},   {3, L"txt_close", white},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(TextColour(c.row, c.name), Colour(c.colour)) << c.row << " " << std::wstring(c.name).size();
+    EXPECT_EQ(TextColour(c.row, c.name), ColourOf(c.colour)) << c.row << " " << std::wstring(c.name).size();
   EXPECT_EQ(Text(0, L"txt_open"), L"3510.0");
 
   // The reply's invalidation fills the rows again at the paint: the first
   // row is now compared with the last one filled (close 3490).
   Paint();
-  EXPECT_EQ(TextColour(0, L"txt_open"), Colour(red));
-  EXPECT_EQ(TextColour(0, L"txt_close"), Colour(red));
+  EXPECT_EQ(TextColour(0, L"txt_open"), ColourOf(red));
+  EXPECT_EQ(TextColour(0, L"txt_close"), ColourOf(red));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using namespace SOUI;
 
 namespace {
 
-const char kTemplate[] =
+const char kAccountTemplate[] =
     "<template itemHeight='30'><text name='txt_account' pos='0,0,@100,@30'/>"
     "<imgbtn name='btn_delaccount' pos='100,5,@20,@20'/></template>";
 
@@ -36,7 +36,7 @@ class AccountAdapterTest : public WidgetHostFixture {
     Build(L"<window name='rows' pos='0,0,-0,-0'/>");
     m_adapter = new CAccountAdapter(&m_owner);
     m_owner.adapter = m_adapter;
-    ASSERT_TRUE(m_template.load_string(kTemplate));
+    ASSERT_TRUE(m_template.load_string(kAccountTemplate));
     m_drive = std::make_unique<KitDriver>(m_host.get());
   }
   void TearDown() override {

@@ -17,7 +17,7 @@ using namespace SOUI;
 
 namespace {
 
-const char kTemplate[] =
+const char kConfirmTemplate[] =
     "<template itemHeight='20'><text name='txt_type' pos='0,0,@40,@20'/><text name='txt_contract' pos='40,0,@60,@20'/>"
     "<text name='txt_qty' pos='100,0,@20,@20'/><text name='txt_condition' pos='120,0,@130,@20'/>"
     "<link name='lk_delete' pos='250,0,@40,@20'>删除</link></template>";
@@ -86,7 +86,7 @@ class DrawOrderConfirmTest : public RowCellsFixture {
     return ids;
   }
   std::vector<std::wstring> Shown(int position) {
-    Fill(m_adapter, kTemplate, position);
+    Fill(m_adapter, kConfirmTemplate, position);
     m_host->UpdateChildrenPosition();
     return {Cell(L"txt_type"), Cell(L"txt_contract"), Cell(L"txt_qty"), Cell(L"txt_condition")};
   }

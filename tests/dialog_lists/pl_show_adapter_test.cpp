@@ -12,7 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-const char kTemplate[] =
+const char kPlShowTemplate[] =
     "<template itemHeight='20'><text name='txt_qty'/><text name='txt_profit'/><text name='txt_loss'/>"
     "<text name='txt_period'/><text name='txt_status'/></template>";
 
@@ -28,7 +28,7 @@ class PLShowTest : public RowCellsFixture {
     RowCellsFixture::TearDown();
   }
   std::vector<std::wstring> Shown(int position) {
-    Fill(m_adapter, kTemplate, position);
+    Fill(m_adapter, kPlShowTemplate, position);
     return {Cell(L"txt_qty"), Cell(L"txt_profit"), Cell(L"txt_loss"), Cell(L"txt_period"), Cell(L"txt_status")};
   }
   CPLShowAdapter *m_adapter = nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-CContract Contract(double tick, double last, std::optional<double> bid, std::optional<double> ask) {
+CContract TickContract(double tick, double last, std::optional<double> bid, std::optional<double> ask) {
   CContractInfo info;
   info.m_commodity.m_tickSize = tick;
   CContract contract(info);
@@ -67,7 +67,7 @@ TEST(BoardPriceTest, EveryModeAndSideTakesItsQuoteRoundedToTheTicksDecimals) {
   };
   for (const PriceCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-    const BoardPrice taken = ComputeBoardPrice(Contract(c.tick, c.last, c.bid, c.ask), c.side, c.mode);
+    const BoardPrice taken = ComputeBoardPrice(TickContract(c.tick, c.last, c.bid, c.ask), c.side, c.mode);
     EXPECT_EQ(taken.status, c.status);
     if (c.status != BoardPriceStatus::kPriced) continue;
     EXPECT_DOUBLE_EQ(taken.price, c.price);

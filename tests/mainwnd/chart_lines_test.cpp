@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Position(const char *positionNo, const char *contractNo, char side, int qty, double price) {
+std::string LinePosition(const char *positionNo, const char *contractNo, char side, int qty, double price) {
   return std::string(R"({"PositionNo":")") + positionNo + R"(","ExchangeNo":"SHFE","CommodityType":70,)"
          R"("CommodityNo":"cu","ContractNo":")" + contractNo + R"(","MatchSide":)" + std::to_string(int{side}) +
          R"(,"CommodityTickSize":10.0,"ContractSize":5,"ContractName":"沪铜","ContractCode":"cu",)"
@@ -67,9 +67,10 @@ class ChartLinesTest : public MainWindowFixture {
 };
 
 TEST_F(ChartLinesTest, PositionsOfTheShownContractSetItsLongLine) {
-  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + Position("P1", "2501", 'B', 2, 3500) + "," +
-                           Position("P2", "2501", 'B', 3, 3510) + "," + Position("P3", "2503", 'B', 7, 4000) + "]}")
-                              .c_str());
+  PostReply(UserPosition,
+            (R"({"code":0,"msg":"","data":[)" + LinePosition("P1", "2501", 'B', 2, 3500) + "," +
+             LinePosition("P2", "2501", 'B', 3, 3510) + "," + LinePosition("P3", "2503", 'B', 7, 4000) + "]}")
+                .c_str());
   SOUI::SPositionLine *buy = PositionLine(L"pl_buy");
   EXPECT_DOUBLE_EQ(buy->GetPosPrice(), 3506);
   EXPECT_EQ(buy->GetSize(), 5);
@@ -83,7 +84,7 @@ TEST_F(ChartLinesTest, PositionsOfTheShownContractSetItsLongLine) {
 }
 
 TEST_F(ChartLinesTest, AStopRuleReplyForTheShownContractMovesItsStopLinesOnly) {
-  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + Position("P1", "2501", 'B', 2, 3500) + "]}").c_str());
+  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + LinePosition("P1", "2501", 'B', 2, 3500) + "]}").c_str());
   PostReply(StopWinLossQuery, StopRules("2501", 'B', Rule(2, 3600, 0).c_str()).c_str());
   SOUI::SFloatLine *profit = StopLine(L"fl_buy_profit");
   EXPECT_EQ(profit->GetPrice(), 3600);
@@ -97,7 +98,7 @@ TEST_F(ChartLinesTest, AStopRuleReplyForTheShownContractMovesItsStopLinesOnly) {
 }
 
 TEST_F(ChartLinesTest, AContractOutsideTheMarketTreeLeavesEveryLine) {
-  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + Position("P1", "2501", 'B', 2, 3500) + "]}").c_str());
+  PostReply(UserPosition, (R"({"code":0,"msg":"","data":[)" + LinePosition("P1", "2501", 'B', 2, 3500) + "]}").c_str());
   PostReply(StopWinLossQuery, StopRules("2501", 'B', Rule(2, 3600, 0).c_str()).c_str());
   PositionList.clear();
   m_window->UpdateFsPositionLines(m_chart, L"SHFE", 'F', L"cu", L"9999");

@@ -16,10 +16,10 @@
 
 namespace {
 
-const std::wstring kStars(40, L'*');
-const std::wstring kCancelStart = L"撤单操作" + kStars;
+const std::wstring kStarLine(40, L'*');
+const std::wstring kCancelStart = L"撤单操作" + kStarLine;
 const std::wstring kCancelAccount = L"操作账号:10086 执行撤单操作";
-const std::wstring kCancelEnd = L"撤单操作end" + kStars;
+const std::wstring kCancelEnd = L"撤单操作end" + kStarLine;
 
 COrderRow Order(const wchar_t *id, int state, const wchar_t *created) {
   COrderRow row;
@@ -134,9 +134,9 @@ TEST_F(OrderActionsTest, CancelAsksAndCancelsOnlyOnConfirmation) {
 }
 
 TEST_F(OrderActionsTest, CancelAllAsksAlsoForAnEmptyListThenCancelsEveryCancellableOrder) {
-  const std::wstring start = L"全部撤单操作" + kStars;
+  const std::wstring start = L"全部撤单操作" + kStarLine;
   const std::wstring account = L"操作账号:10086 执行全部撤单操作";
-  const std::wstring end = L"全部撤单操作end" + kStars;
+  const std::wstring end = L"全部撤单操作end" + kStarLine;
   {
     LogCapture log;
     m_boxes.AnswerNext({1});

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kPasswordItem = 103;
-constexpr wchar_t kAccount[] = L"10086";
+constexpr wchar_t kPasswordAccount[] = L"10086";
 
 class PasswordChangeTest : public MainWindowFixture {
  protected:
@@ -32,7 +32,7 @@ class PasswordChangeTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     CUserInfo *user = CUserInfo::GetInstance();
     user->Reset();
-    user->SetAccount(kAccount);
+    user->SetAccount(kPasswordAccount);
     user->SetPassword(L"old-pw");
     user->SetToken(L"tok");
     user->SetLoginState(2);
@@ -122,7 +122,7 @@ TEST_F(PasswordChangeTest, AWindowCloseBeforeTheChangeCancels) {
 // remembered password is the new one, a password not remembered stays
 // unsaved.
 TEST_F(PasswordChangeTest, TheSavedLoginTakesTheNewPassword) {
-  const std::wstring folder = std::wstring(CConfiguration::GetInstance()->GetUserDir()) + kAccount;
+  const std::wstring folder = std::wstring(CConfiguration::GetInstance()->GetUserDir()) + kPasswordAccount;
   std::filesystem::create_directories(WideToUtf8(folder));
   for (bool remembered : {true, false}) {
     SCOPED_TRACE(remembered);
@@ -138,7 +138,7 @@ TEST_F(PasswordChangeTest, TheSavedLoginTakesTheNewPassword) {
     EXPECT_EQ(m_launches, 1);
     CSavedLogin saved;
     ASSERT_TRUE(ReadAccountFile(folder, saved));
-    EXPECT_EQ(saved.account, kAccount);
+    EXPECT_EQ(saved.account, kPasswordAccount);
     EXPECT_EQ(saved.password, remembered ? L"new-pw" : L"");
     EXPECT_EQ(saved.passwordState,
               remembered ? SavedPasswordState::kRemembered : SavedPasswordState::kNotRemembered);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr wchar_t kAccount[] = L"10086";
+constexpr wchar_t kAccountNo[] = L"10086";
 constexpr wchar_t kStars[] = L"****************************************";
 
 // A position of the fixture's contract SHFE cu 2501 (code "code2501").
@@ -37,7 +37,7 @@ class PositionActionsTest : public TradeSessionFixture {
   void SetUp() override {
     TradeSessionFixture::SetUp();
     PositionList.clear();
-    CUserInfo::GetInstance()->SetAccount(kAccount);
+    CUserInfo::GetInstance()->SetAccount(kAccountNo);
     CUserInfo::GetInstance()->SetToken(L"tok");
     OpenMainWindow();
   }

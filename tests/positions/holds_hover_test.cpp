@@ -26,7 +26,7 @@ using namespace SOUI;
 
 namespace {
 
-CPositionRecord Position(const wchar_t *number, const wchar_t *commodity, int side, int quantity) {
+CPositionRecord HoverPosition(const wchar_t *number, const wchar_t *commodity, int side, int quantity) {
   CPositionRecord p;
   p.PositionNo = number;
   p.Key.ExchangeNo = L"SHFE";
@@ -59,7 +59,8 @@ class HoldsHoverTest : public DialogTest {
     ASSERT_NE(m_list, nullptr);
     m_adapter = new CHoldsMcAdapter();
     m_list->SetAdapter(m_adapter);
-    PositionList = {Position(L"P1", L"cu", 'B', 2), Position(L"P2", L"al", 'S', 1), Position(L"P3", L"cu", 'S', 1)};
+    PositionList = {HoverPosition(L"P1", L"cu", 'B', 2), HoverPosition(L"P2", L"al", 'S', 1),
+                    HoverPosition(L"P3", L"cu", 'S', 1)};
     Regroup();
     TakePLTipsCalls();
   }
@@ -146,7 +147,7 @@ TEST_F(HoldsHoverTest, ReusedRowWindowsAskForTheirNewRowsOnceEach) {
     m_host->UpdateWindow();
   }
   PositionList.erase(PositionList.begin());
-  PositionList.push_back(Position(L"P4", L"zn", 'B', 4));
+  PositionList.push_back(HoverPosition(L"P4", L"zn", 'B', 4));
   Regroup();
   ASSERT_EQ(m_adapter->getCount(), 3);
   const CPoint markers = On(0, L"wd_pl");

@@ -24,8 +24,8 @@ const char kDetailRow[] =
     "<text name='txt_hymc'/><text name='txt_bz'/><link name='link_close'/>"
     "</template>";
 
-const COLORREF kRed = RGBA(0xFF, 0x20, 0x4A, 0xFF);
-const COLORREF kGreen = RGBA(0x56, 0x96, 0x3A, 0xFF);
+const COLORREF kDetailRed = RGBA(0xFF, 0x20, 0x4A, 0xFF);
+const COLORREF kDetailGreen = RGBA(0x56, 0x96, 0x3A, 0xFF);
 
 class PositionDetailTest : public RowCellsFixture {
  protected:
@@ -73,9 +73,9 @@ TEST_F(PositionDetailTest, AReplyReplacesTheRowsInReplyOrder) {
   EXPECT_EQ(Cell(L"txt_zjs"), L"3490.0");
   EXPECT_EQ(Cell(L"txt_jsjg"), L"3495.5");
   EXPECT_EQ(Cell(L"txt_fdyk"), L"0.0");  // rounds to no loss: shown and coloured as none
-  EXPECT_EQ(Colour(L"txt_fdyk"), kRed);
+  EXPECT_EQ(Colour(L"txt_fdyk"), kDetailRed);
   EXPECT_EQ(Cell(L"txt_dsyk"), L"-0.01");
-  EXPECT_EQ(Colour(L"txt_dsyk"), kGreen);
+  EXPECT_EQ(Colour(L"txt_dsyk"), kDetailGreen);
   EXPECT_EQ(Cell(L"txt_bzjzy"), L"3751.50");
   EXPECT_EQ(Cell(L"txt_bzhong"), L"CNY");
   EXPECT_EQ(Cell(L"txt_hymc"), L"沪铜2101");
@@ -89,7 +89,7 @@ TEST_F(PositionDetailTest, AReplyReplacesTheRowsInReplyOrder) {
   EXPECT_EQ(Cell(L"txt_kcjj"), L"3510");
   EXPECT_EQ(Cell(L"txt_fdyk"), L"0.0");
   EXPECT_EQ(Cell(L"txt_dsyk"), L"0.0");
-  EXPECT_EQ(Colour(L"txt_dsyk"), kRed);
+  EXPECT_EQ(Colour(L"txt_dsyk"), kDetailRed);
   EXPECT_EQ(Cell(L"txt_bzjzy"), L"1000.00");
 }
 
@@ -135,7 +135,7 @@ TEST_F(PositionDetailTest, PositionPushes) {
   EXPECT_EQ(Cell(L"txt_jsjg"), L"3525.0");
   EXPECT_EQ(Cell(L"txt_zjs"), L"3515.0");
   EXPECT_EQ(Cell(L"txt_fdyk"), L"-25.00");
-  EXPECT_EQ(Colour(L"txt_fdyk"), kGreen);
+  EXPECT_EQ(Colour(L"txt_fdyk"), kDetailGreen);
   EXPECT_EQ(Cell(L"txt_dsyk"), L"-12.50");
   EXPECT_EQ(Cell(L"txt_bzjzy"), L"5002.00");
   EXPECT_EQ(Cell(L"txt_bzhong"), L"USD");
@@ -160,7 +160,7 @@ TEST_F(PositionDetailTest, FloatingPushesUpdateTheFirstRowOfTheirNumber) {
   Fill(m_adapter, kDetailRow, 1);
   EXPECT_EQ(Cell(L"txt_jsjg"), L"3520");
   EXPECT_EQ(Cell(L"txt_fdyk"), L"-0.01");
-  EXPECT_EQ(Colour(L"txt_fdyk"), kGreen);
+  EXPECT_EQ(Colour(L"txt_fdyk"), kDetailGreen);
   EXPECT_EQ(Cell(L"txt_zjs"), L"3480");
   EXPECT_EQ(Cell(L"txt_dsyk"), L"7.50");
   EXPECT_EQ(Cell(L"txt_kcjj"), L"3510");  // the rest stays

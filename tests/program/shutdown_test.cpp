@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kAppId[] = "NorvikShutdown";
+constexpr char kShutdownAppId[] = "NorvikShutdown";
 constexpr char kUpdateTime[] = "/v1/user/updatetime";  // the start-up screen's first request
 
 // Whether a REST reply waits in this thread's queue for `window` (any window
@@ -49,7 +49,7 @@ class ShutdownTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     WriteConfig();
-    WriteSettings(R"({"EnvelopeAppId":)" + nlohmann::json(kAppId).dump() + R"(,"EnvelopePublicKey":)" +
+    WriteSettings(R"({"EnvelopeAppId":)" + nlohmann::json(kShutdownAppId).dump() + R"(,"EnvelopePublicKey":)" +
                   nlohmann::json(HttpPeerTest::Keys().publicPem).dump() + R"(,"MarketDataAddress":)" +
                   nlohmann::json(m_peer.BaseUrl()).dump() + "}");
   }
@@ -58,7 +58,7 @@ class ShutdownTest : public ProgramTest {
     ProgramTest::TearDown();
   }
 
-  peers::HttpPeer m_peer{HttpPeerTest::EnvelopeOptions(kAppId)};
+  peers::HttpPeer m_peer{HttpPeerTest::EnvelopeOptions(kShutdownAppId)};
 };
 
 TEST_F(ShutdownTest, AReplyQueuedWhenTheStartupScreenClosesIsFreedByItsDrain) {

@@ -295,6 +295,13 @@ class TradingRunTest : public ProgramTest {
     return local.tm_hour * 60 + local.tm_min - 9 * 60;
   }
 
+  // `cmake --build build --target main_window_picture` asks for the main
+  // window's picture after the fill, for the README.
+  void SavePictureForDocs() {
+    const char *path = std::getenv("NORVIK_MAIN_WINDOW_PICTURE");
+    if (path != nullptr) EXPECT_TRUE(m_main->SaveAsPng(SOUI::SStringW(Utf8ToWide(path).c_str())));
+  }
+
   SOUI::SMCListView *Board() { return m_main->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation"); }
   int BoardRows() {
     auto *board = m_main != nullptr ? ListAdapter<CContractsMcAdapter>(m_main, L"mclv_quotation") : nullptr;
@@ -398,7 +405,13 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
          auto *fills = ListAdapter<CDealsMcAdapter>(m_main, L"mclv_deal");
          return fills != nullptr && fills->getCount() == 1 && Shown(m_main, L"mclv_deal");
        },
-       [&] { Click(m_main, L"btn_close"); }},
+       [&] { Click(m_main, L"btn_back"); }},
+      {"the back button shows the quote board again, the trade pane below it",
+       [&] { return Board()->IsVisible(TRUE) && BoardRows() > 0 && Shown(m_main, L"mclv_deal"); },
+       [&] {
+         SavePictureForDocs();
+         Click(m_main, L"btn_close");
+       }},
   };
   SOUI::SHostDialog::SetModalHook([this](SOUI::SHostDialog *dialog) { OnDialog(dialog); });
   int exitCode = -1;

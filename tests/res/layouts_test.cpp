@@ -82,10 +82,10 @@ const LayoutRow kLayouts[] = {
     {"PAGE_ORDER_TRADE", false},
 };
 
-const char *const kMenus[] = {"menu_sys",   "menu_lv",      "menu_kllv",         "menu_fslv",  "menu_splitscreen",
-                              "menu_pos",   "menu_pl",      "menu_tray",         "menu_klindex", "menu_volindex",
-                              "menu_newsplit_set", "menu_order", "menu_help", "menu_chart", "menu_line",
-                              "menu_fund"};
+const char *const kMenuNames[] = {"menu_sys",         "menu_lv",       "menu_kllv",         "menu_fslv",
+                                  "menu_splitscreen", "menu_pos",      "menu_pl",           "menu_tray",
+                                  "menu_klindex",     "menu_volindex", "menu_newsplit_set", "menu_order",
+                                  "menu_help",        "menu_chart",    "menu_line",         "menu_fund"};
 
 // A catalogue line of `type`: its name and whether it is in use (a line
 // commented out names a window still to come).
@@ -104,17 +104,17 @@ std::vector<CatalogueEntry> CatalogueEntries(const std::string &type) {
   return found;
 }
 
-SStringW Wide(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
+SStringW WideOf(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
 
 TEST(NorvikCatalogueTest, ListsEveryLayoutAndMenuInItsPlace) {
   const std::vector<CatalogueEntry> layouts = CatalogueEntries("LAYOUT");
   ASSERT_EQ(layouts.size(), std::size(kLayouts));
   for (size_t i = 0; i < layouts.size(); ++i) EXPECT_EQ(layouts[i].name, kLayouts[i].name) << i;
   const std::vector<CatalogueEntry> menus = CatalogueEntries("SMENUEX");
-  ASSERT_EQ(menus.size(), std::size(kMenus));
+  ASSERT_EQ(menus.size(), std::size(kMenuNames));
   for (size_t i = 0; i < menus.size(); ++i) {
-    EXPECT_EQ(menus[i].name, kMenus[i]) << i;
-    EXPECT_TRUE(menus[i].present) << kMenus[i];
+    EXPECT_EQ(menus[i].name, kMenuNames[i]) << i;
+    EXPECT_TRUE(menus[i].present) << kMenuNames[i];
   }
 }
 
@@ -135,7 +135,7 @@ class NorvikLayoutsTest : public NorvikUiFixture {
                        (attribute.IsEmpty() ? ": no such element"
                                             : " " + WideToUtf8(attribute.c_str()) + "=\"" + WideToUtf8(value.c_str()) + "\""));
     });
-    const SStringW path = Wide(std::string("LAYOUT:") + layout.name);
+    const SStringW path = WideOf(std::string("LAYOUT:") + layout.name);
     pugi::xml_document doc;
     EXPECT_TRUE(m_app->LoadXmlDocment(doc, path));
     EXPECT_STREQ(doc.document_element().name(), layout.window ? "SOUI" : "include");

@@ -15,7 +15,7 @@ using namespace SOUI;
 bool ThreadRulesDeathTestSlot(EventArgs *) { return true; }
 
 // The centre's window opens this process's session socket; keep it private.
-PrivateRuntimeFolder g_runtimeFolder;
+PrivateRuntimeFolder g_threadRulesRuntime;
 
 TEST(ThreadRulesDeathTest, WindowTreeStopsAWorkerThread) {
   SWindow *root = new SWindow();

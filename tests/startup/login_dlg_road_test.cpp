@@ -15,7 +15,7 @@ namespace {
 
 using Strings = std::vector<std::wstring>;
 
-const std::string kServerTime = R"("2024-03-01 08:30:00")";
+const std::string kRoadServerTime = R"("2024-03-01 08:30:00")";
 
 std::string Exchanges() {
   return Success(R"([{"Id":1,"ExchangeNo":"SHFE","ExchangeName":"上海期货交易所"},)"
@@ -51,7 +51,7 @@ class LoginDlgRoadTest : public LoginDlgTest {
 };
 
 TEST_F(LoginDlgRoadTest, AChangedTimeSynchronisesConnectsAndEndsWithOne) {
-  m_marketData.Script("/v1/user/updatetime", {200, Success(kServerTime), {}});
+  m_marketData.Script("/v1/user/updatetime", {200, Success(kRoadServerTime), {}});
   m_marketData.Script("/v1/user/all/exchange", {200, Exchanges(), {}});
   ServeContracts();
   m_environment.Script("/v1/software/qry/quoteaddr", {200, QuoteServerList(), {}});
@@ -92,7 +92,7 @@ TEST_F(LoginDlgRoadTest, CloseWhileWaitingForTheUpdateTimeEndsWithTwo) {
 }
 
 TEST_F(LoginDlgRoadTest, CloseWhileWaitingForTheExchangesEndsWithTwo) {
-  m_marketData.Script("/v1/user/updatetime", {200, Success(kServerTime), {}});
+  m_marketData.Script("/v1/user/updatetime", {200, Success(kRoadServerTime), {}});
   Hold(m_marketData, "/v1/user/all/exchange");
   RecordingLoginDlg dlg;
   EXPECT_EQ(RunAndClose(dlg, Shows(dlg, L"同步市场信息中...")), 2);
@@ -101,7 +101,7 @@ TEST_F(LoginDlgRoadTest, CloseWhileWaitingForTheExchangesEndsWithTwo) {
 // Closed between two exchanges: what was stored stays, no update time is
 // written, and the next start synchronises again.
 TEST_F(LoginDlgRoadTest, CloseInTheMiddleOfASynchronisationKeepsWhatWasStored) {
-  m_marketData.Script("/v1/user/updatetime", {200, Success(kServerTime), {}});
+  m_marketData.Script("/v1/user/updatetime", {200, Success(kRoadServerTime), {}});
   m_marketData.Script("/v1/user/all/exchange", {200, Exchanges(), {}});
   ServeContracts("DCE");
   {
@@ -120,7 +120,7 @@ TEST_F(LoginDlgRoadTest, CloseInTheMiddleOfASynchronisationKeepsWhatWasStored) {
 
 TEST_F(LoginDlgRoadTest, CloseWhileWaitingForTheQuoteServersEndsWithTwo) {
   DBInsertUpdateTime(L"2024-03-01 08:30:00");
-  m_marketData.Script("/v1/user/updatetime", {200, Success(kServerTime), {}});
+  m_marketData.Script("/v1/user/updatetime", {200, Success(kRoadServerTime), {}});
   Hold(m_environment, "/v1/software/qry/quoteaddr");
   RecordingLoginDlg dlg;
   EXPECT_EQ(RunAndClose(dlg, Shows(dlg, L"正在获取行情地址...")), 2);
@@ -128,7 +128,7 @@ TEST_F(LoginDlgRoadTest, CloseWhileWaitingForTheQuoteServersEndsWithTwo) {
 
 TEST_F(LoginDlgRoadTest, CloseWhileConnectingEndsWithTwo) {
   DBInsertUpdateTime(L"2024-03-01 08:30:00");
-  m_marketData.Script("/v1/user/updatetime", {200, Success(kServerTime), {}});
+  m_marketData.Script("/v1/user/updatetime", {200, Success(kRoadServerTime), {}});
   peers::ClosedPort nobody;
   m_environment.Script("/v1/software/qry/quoteaddr",
                        {200, Success(R"([{"QuoteHost":"127.0.0.1","QuotePort":)" + std::to_string(nobody.Port()) + "}]"),

@@ -1,6 +1,5 @@
 // Death tests of the UI-thread checks (win32/ui_thread.h): a call made from a
-// worker thread must stop at the check. The checks exist in debug and
-// sanitizer builds only; elsewhere the test is skipped.
+// worker thread must stop at the check.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 // have threads, and ThreadSanitizer refuses to start threads after forking a
 // threaded process.
 inline void ExpectStopsOffUiThread(const std::function<void()> &call) {
-  if (!UI_THREAD_CHECKS) GTEST_SKIP() << "the thread-rule checks are compiled out of this build";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {

@@ -4,6 +4,8 @@
 // trading back-end peer with each of its failures.
 #include "trans_login_fixture.h"
 
+#include "config/config_files.h"
+
 #include "Utils/Encoding.h"
 #include "Utils/HttpSettings.h"
 
@@ -25,11 +27,6 @@ constexpr char kBrokerInfoPath[] = "/v1/environmental/get/brokerinfo/v1";
 constexpr char kCaptchaPath[] = "/v1/verifycode/new";
 constexpr wchar_t kLoading[] = L"加载中...";
 constexpr wchar_t kRetry[] = L"加载失败请重试";
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Sets a file's access and modification times, in seconds.
 void SetTimes(const std::string &path, time_t access, time_t modification) {

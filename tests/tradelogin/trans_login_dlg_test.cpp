@@ -5,6 +5,8 @@
 // the contact layer.
 #include "trans_login_fixture.h"
 
+#include "config/config_files.h"
+
 #include "Common/proto.pb.h"
 #include "Utils/CurrencyRates.h"
 #include "Utils/Encoding.h"
@@ -35,11 +37,6 @@ std::string GoodReply(const std::string &id = "10086", const std::string &accoun
   return R"({"code":0,"msg":"ok","data":{"Id":)" + id + R"(,"Account":)" + account +
          R"(,"Nick":"张三","Remark":"备注","Token":"tok-secret-1","Rates":[{"Currency":"USD","Rate":7.1},)"
          R"({"Currency":"HKD","Rate":0.91}]}})";
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(TransLoginDlgTest, InputsAreCheckedInOrderAndNothingIsSent) {

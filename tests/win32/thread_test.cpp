@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr DWORD kLongWait = 10000;
+constexpr DWORD kThreadWait = 10000;
 
 struct Worker {
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -39,7 +39,7 @@ TEST(ThreadTest, HandleIsSignalledAtTheEndWithTheExitCode) {
   EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
 
   SetEvent(worker.go);
-  ASSERT_EQ(WaitForSingleObject(thread, kLongWait), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread, kThreadWait), WAIT_OBJECT_0);
   EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);  // stays signalled
   EXPECT_TRUE(GetExitCodeThread(thread, &code));
   EXPECT_EQ(code, 42u);
@@ -55,7 +55,7 @@ TEST(ThreadTest, CreateThreadReportsTheThreadsOwnId) {
   HANDLE thread = CreateThread(nullptr, 256 * 1024, RunWorkerDword, &worker, 0, &id);
   ASSERT_NE(thread, nullptr);
   SetEvent(worker.go);
-  ASSERT_EQ(WaitForSingleObject(thread, kLongWait), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread, kThreadWait), WAIT_OBJECT_0);
   EXPECT_EQ(worker.id.load(), id);
   DWORD code = 0;
   GetExitCodeThread(thread, &code);
@@ -79,7 +79,7 @@ TEST(ThreadTest, ClosingTheHandleLeavesTheThreadRunning) {
   ASSERT_NE(thread, nullptr);
   EXPECT_TRUE(CloseHandle(thread));
   SetEvent(shared.go);
-  EXPECT_EQ(WaitForSingleObject(shared.finished, kLongWait), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(shared.finished, kThreadWait), WAIT_OBJECT_0);
   CloseHandle(shared.go);
   CloseHandle(shared.finished);
 }
@@ -103,7 +103,7 @@ TEST(ThreadTest, LastErrorBelongsToEachThread) {
     return seen;
   };
   HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, body, nullptr, 0, nullptr));
-  ASSERT_EQ(WaitForSingleObject(thread, kLongWait), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread, kThreadWait), WAIT_OBJECT_0);
   DWORD seen = 99;
   GetExitCodeThread(thread, &seen);
   EXPECT_EQ(seen, static_cast<DWORD>(ERROR_SUCCESS));
@@ -147,14 +147,14 @@ TEST(CriticalSectionTest, ExcludesOtherThreadsUntilFullyLeft) {
     return 0;
   };
   HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, body, &probe, 0, nullptr));
-  ASSERT_EQ(WaitForSingleObject(probe.tried, kLongWait), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(probe.tried, kThreadWait), WAIT_OBJECT_0);
   EXPECT_EQ(probe.firstTry.load(), FALSE);
   LeaveCriticalSection(&section);  // still held once
   SetEvent(probe.again);
   EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT);
   EXPECT_FALSE(probe.entered.load());
   LeaveCriticalSection(&section);
-  ASSERT_EQ(WaitForSingleObject(thread, kLongWait), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread, kThreadWait), WAIT_OBJECT_0);
   EXPECT_TRUE(probe.entered.load());
   CloseHandle(thread);
   CloseHandle(probe.tried);
@@ -180,7 +180,7 @@ TEST(CriticalSectionTest, CountsStayExactUnderContention) {
   HANDLE threads[4];
   for (HANDLE &t : threads) t = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, body, &counter, 0, nullptr));
   for (HANDLE t : threads) {
-    ASSERT_EQ(WaitForSingleObject(t, kLongWait * 3), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(t, kThreadWait * 3), WAIT_OBJECT_0);
     CloseHandle(t);
   }
   EXPECT_EQ(counter.value, 40000);

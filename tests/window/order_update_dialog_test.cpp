@@ -12,7 +12,7 @@ namespace {
 
 using SOUI::SHostDialog;
 
-constexpr char kPath[] = "/v1/order/update";
+constexpr char kUpdatePath[] = "/v1/order/update";
 
 class OrderUpdateDlgTest : public TradeDialogTest {
  protected:
@@ -76,12 +76,12 @@ TEST_F(OrderUpdateDlgTest, TheBackEndReadsTheOrderAndThePriceAsShown) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.price);
     m_trade.ClearRequests();
-    m_trade.Script(kPath, {200, R"({"code":9,"msg":"价格超出涨跌停"})", {}});
+    m_trade.Script(kUpdatePath, {200, R"({"code":9,"msg":"价格超出涨跌停"})", {}});
     COrderUpdateDlg dlg(L"2041", L"CL2406", 1, c.price, c.tick);
     Open(dlg);
     if (c.typed != nullptr) Type(dlg, L"edt_price", c.typed);
     Submit(dlg);
-    const std::vector<nlohmann::json> bodies = BodiesAt(kPath);
+    const std::vector<nlohmann::json> bodies = BodiesAt(kUpdatePath);
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]["OrderId"], "2041");
     EXPECT_EQ(bodies[0]["NewPrice"], c.sent);
@@ -103,7 +103,7 @@ TEST_F(OrderUpdateDlgTest, ARefusalOrFailureShowsForThreeSecondsAndTheDialogStay
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    m_trade.Script(kPath, c.reply);
+    m_trade.Script(kUpdatePath, c.reply);
     COrderUpdateDlg dlg(L"2041", L"CL2406", 1, 3456, 1);
     const INT_PTR result = RunModal(dlg, [&](KitDriver &, SHostDialog &shown) {
       Submit(shown);
@@ -123,7 +123,7 @@ TEST_F(OrderUpdateDlgTest, ARefusalOrFailureShowsForThreeSecondsAndTheDialogStay
 }
 
 TEST_F(OrderUpdateDlgTest, ASuccessEndsWithOneAboutTwoSecondsLater) {
-  m_trade.Script(kPath, {200, R"({"code":0,"msg":"ok"})", {}});
+  m_trade.Script(kUpdatePath, {200, R"({"code":0,"msg":"ok"})", {}});
   COrderUpdateDlg dlg(L"2041", L"CL2406", 1, 3456, 1);
   const INT_PTR result = RunModal(dlg, [&](KitDriver &, SHostDialog &shown) {
     Submit(shown);
@@ -140,7 +140,7 @@ TEST_F(OrderUpdateDlgTest, ASuccessEndsWithOneAboutTwoSecondsLater) {
 }
 
 TEST_F(OrderUpdateDlgTest, AClickOnTheLayerHidesIt) {
-  m_trade.Script(kPath, {500, "", {}});
+  m_trade.Script(kUpdatePath, {500, "", {}});
   COrderUpdateDlg dlg(L"2041", L"CL2406", 1, 3456, 1);
   Open(dlg);
   Submit(dlg);

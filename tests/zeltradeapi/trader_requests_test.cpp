@@ -8,6 +8,7 @@
 #include "FieldLayout.h"
 #include "ThostFtdcUserApiProto.pb.h"
 #include "trader_fixture.h"
+#include "wire_messages.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ const std::vector<RequestCase> &Requests_() {
       ZEL_REQUEST(kCtpReqQryTradingAccount, ReqQryTradingAccount, CThostFtdcQryTradingAccountField),
   };
   return cases;
-}
-
-const StructInfo &LayoutOf(std::string_view name) {
-  for (const StructInfo &s : WireStructs())
-    if (s.name == name) return s;
-  throw std::runtime_error("no layout for " + std::string(name));
-}
-
-std::unique_ptr<Message> NewMessage(std::string_view name) {
-  const auto *d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("echoStruct." +
-                                                                                          std::string(name));
-  return std::unique_ptr<Message>(google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
 }
 
 // Fills every member with a distinct value: even texts over their whole

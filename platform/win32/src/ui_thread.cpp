@@ -30,7 +30,8 @@ DWORD UiThreadId() { return g_uiThreadId.load(); }
 bool IsUiThread() { return g_uiThread.load() == std::this_thread::get_id(); }
 
 void CheckUiThread(const char *function) {
-  if (ClaimUiThread()) return;
+  // The UI thread's own calls, nearly all of them, take the plain load.
+  if (IsUiThread() || ClaimUiThread()) return;
   std::fprintf(stderr, "%s: called off the UI thread\n", function);
   std::abort();
 }

@@ -5,9 +5,9 @@
 // the message queue, or passes a UI-thread check; it stays the UI thread for
 // the life of the process.
 //
-// UI_THREAD_ONLY() at the top of a function: in debug builds and in sanitizer
-// builds (NORVIK_THREAD_CHECKS) a call from any other thread prints the
-// function's name and aborts; in release builds it compiles to nothing.
+// UI_THREAD_ONLY() at the top of a function: a call from any other thread
+// prints the function's name and aborts. The check is on in every build: on
+// the UI thread it costs one load and one comparison.
 #pragma once
 
 #include "win32/types.h"
@@ -26,10 +26,4 @@ void CheckUiThread(const char *function);
 
 }  // namespace win32
 
-#if !defined(NDEBUG) || defined(NORVIK_THREAD_CHECKS)
-#define UI_THREAD_CHECKS 1
 #define UI_THREAD_ONLY() ::win32::CheckUiThread(__func__)
-#else
-#define UI_THREAD_CHECKS 0
-#define UI_THREAD_ONLY() ((void)0)
-#endif
