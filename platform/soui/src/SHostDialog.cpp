@@ -27,7 +27,7 @@ INT_PTR SHostDialog::DoModal(HWND hParent) {
   }
   // Over the window it runs for, also when the dialog was created earlier
   // (wherever that left it).
-  CenterWindow(hParent);
+  if (CentresOnOwner()) CenterWindow(hParent);
   SHostWnd *owner = FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd());
   if (owner != nullptr) owner->EnableInput(FALSE);
   m_bRunning = true;

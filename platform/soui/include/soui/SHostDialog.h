@@ -43,6 +43,9 @@ class SHostDialog : public SHostWnd {
   void OnCancel() { EndDialog(IDCANCEL); }
   void OnDefaultEvent(EventArgs &evt) override;
   void DefaultClose() override;
+  // Whether DoModal centres the window over its owner; a pop-up that its
+  // caller placed (a menu at the pointer) stays where it was put.
+  virtual bool CentresOnOwner() const { return true; }
 
  private:
   bool m_bRunning = false;

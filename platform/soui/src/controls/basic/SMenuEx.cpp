@@ -96,6 +96,9 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
     return TRUE;
   }
 
+  // A menu opens where its caller placed it.
+  bool CentresOnOwner() const override { return false; }
+
   // Runs the pop-up; its code, or the run's result when the run ended. A
   // WM_QUIT ends the modal loop without a code (the loop posts it again):
   // nothing was chosen.
