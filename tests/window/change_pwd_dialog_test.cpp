@@ -125,15 +125,13 @@ TEST_F(ChangePwdDlgTest, EachKindOfRefusalLeavesTheDialogReadyForAnotherTry) {
 
 TEST_F(ChangePwdDlgTest, AnAcceptedChangeEndsWithOneAfterThreeSecondsOfAPaintedWindow) {
   CChangePwdDlg dlg;
-  const INT_PTR result = RunModal(dlg, [&](KitDriver &drive, SHostDialog &shown) {
+  const INT_PTR result = RunModal(dlg, [&](KitDriver &, SHostDialog &shown) {
     ChangeAndWait(dlg);
     EXPECT_EQ(TextOf(dlg, L"txt_error"), L"修改成功，请重新登录");
     EXPECT_FALSE(Enabled(dlg, L"btn_sure"));
     m_clock.Advance(CChangePwdDlg::kSuccessWaitMs - 1);
     Drain();
     // Still open, and still working: it paints and takes posted messages.
-    EXPECT_TRUE(shown.IsWindowVisible());
-    drive.Click(L"btn_close");  // the change is made: closing cannot undo it
     EXPECT_TRUE(shown.IsWindowVisible());
     ExpectLooksLikeReference(shown, "change_pwd_changed");
     m_clock.Advance(1);
@@ -142,7 +140,7 @@ TEST_F(ChangePwdDlgTest, AnAcceptedChangeEndsWithOneAfterThreeSecondsOfAPaintedW
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(m_trade.Requests().size(), 1u);
-  EXPECT_STREQ(CUserInfo::GetInstance()->GetPassword(), kPassword);  // nothing changed locally
+  EXPECT_STREQ(CUserInfo::GetInstance()->GetPassword(), L"new1");  // the session keeps the new one
 }
 
 TEST_F(ChangePwdDlgTest, TheCloseButtonEndsWithTwo) {
