@@ -155,7 +155,10 @@ TEST_F(TradeLoginLinkTest, ClosingTheDialogWhileItConnectsLeavesNoSessionAndTheN
     SubmitLogin();
     AcceptLogin("tok-1");
     ASSERT_TRUE(AuthenticatedWith("tok-1"));
-    EXPECT_EQ(Status(), L"交易服务器连接成功,正在认证用户...");
+    // The token leaves on the link's thread; the dialog hears of the link
+    // through the message loop.
+    EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil([this] { return Status() == L"交易服务器连接成功,正在认证用户..."; }, 5000))
+        << WideToUtf8(Status());
     KitDriver(m_dialog).Click(L"btn_close");
   };
   PressTrade();
