@@ -111,20 +111,12 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   const SOUI::CRect &GetInitRect() const { return m_initRect; }
 
   // ---- trade lists (MainDlg_TradeLists.cpp)
-  // Binds the trade lists' adapters (BindTradeListAdapters) and subscribes
-  // the window to the positions and order lists' selection and menu events;
-  // called once, when the window is set up.
-  void SetupTradeLists();
   // Creates the fourteen trade-list adapters and sets each on its list,
   // keeping the positions, position-detail and two order adapters (and the
   // positions and order lists); the other ten belong to their lists alone,
   // and one whose list is missing is released at once. Called again, it
-  // first lets go of the adapters it kept, so every list starts empty.
-  void BindTradeListAdapters();
-  // Forgets the session's records on screen: the positions, every trade
-  // list (fresh adapters), the boards' closable quantities and the charts'
-  // position and stop lines.
-  void ClearTradeLists();
+  // first lets go of the adapters it kept.
+  void SetupTradeLists();
   // Each posts its query to the window with the session token alone (an
   // empty one without a session): positions 16, today's orders 14,
   // cancellable orders 15, today's fills 28, funds 21, conditional orders 52.

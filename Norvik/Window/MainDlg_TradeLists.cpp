@@ -73,38 +73,27 @@ Adapter *CMainDlg::BindNewAdapter(const wchar_t *listName, SOUI::SMCListView *&l
 }
 
 void CMainDlg::SetupTradeLists() {
-  BindTradeListAdapters();
+  // Set up again, the window lets go of the adapters it kept.
+  ReleaseTradeLists();
+  m_holdsAdapter = BindNewAdapter(L"mclv_hold", m_holdList, new CHoldsMcAdapter());
   if (m_holdList != nullptr) {
     m_holdList->GetEventSet()->addEvent(SOUI::EventOfPanel::EventID, nullptr);
     m_holdList->GetEventSet()->subscribeEvent(SOUI::EventLVSelChanged::EventID, &CMainDlg::OnHoldSelChanged, this);
   }
+  SOUI::SMCListView *detailList = nullptr;
+  m_holdDetailAdapter = BindNewAdapter(L"mclv_hold_detail", detailList, new CPositionDetailAdapter());
+  m_ordersAdapter = BindNewAdapter(L"mclv_myorder", m_orderList, new COrdersMcAdapter(this));
+  m_cancelAdapter = BindNewAdapter(L"mclv_mycancelorder", m_cancelList, new COrdersMcAdapter(this));
   for (SOUI::SMCListView *orders : {m_orderList, m_cancelList}) {
     if (orders == nullptr) continue;
     orders->GetEventSet()->subscribeEvent(SOUI::EventLVSelChanged::EventID, &CMainDlg::OnOrderListSelChanged, this);
     orders->GetEventSet()->subscribeEvent(SOUI::EventCtxMenu::EventID, &CMainDlg::OnOrderListMenu, this);
   }
-}
-
-void CMainDlg::BindTradeListAdapters() {
-  // Bound again, the window lets go of the adapters it kept.
-  ReleaseTradeLists();
-  m_holdsAdapter = BindNewAdapter(L"mclv_hold", m_holdList, new CHoldsMcAdapter());
-  SOUI::SMCListView *detailList = nullptr;
-  m_holdDetailAdapter = BindNewAdapter(L"mclv_hold_detail", detailList, new CPositionDetailAdapter());
-  m_ordersAdapter = BindNewAdapter(L"mclv_myorder", m_orderList, new COrdersMcAdapter(this));
-  m_cancelAdapter = BindNewAdapter(L"mclv_mycancelorder", m_cancelList, new COrdersMcAdapter(this));
   for (const ListAdapterRow &row : kListOwnedAdapters) {
     CMcAdapterFrame *adapter = row.create();
     if (auto *list = FindChildByName2<SOUI::SMCListView>(row.list)) list->SetAdapter(adapter);
     adapter->Release();
   }
-}
-
-void CMainDlg::ClearTradeLists() {
-  PositionList.clear();
-  BindTradeListAdapters();
-  UpdateBoardCloseQty();
-  RedrawPositionLines();
 }
 
 void CMainDlg::ReleaseTradeLists() {

@@ -11,6 +11,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
+#include "Window/Adapter/PositionList.h"
 #include "Window/MainDlg.h"
 
 #include <glog/logging.h>
@@ -176,7 +177,10 @@ bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
     if (SOUI::SWindow *name = bar != nullptr ? bar->FindChildByName(L"txt_name") : nullptr) name->SetWindowText(L"");
   }
   UpdateFundStatus();
-  ClearTradeLists();
+  PositionList.clear();
+  SetupTradeLists();  // fresh adapters: every list starts empty
+  UpdateBoardCloseQty();
+  RedrawPositionLines();
   DrawOrderManager *drawOrders = DrawOrderManager::GetInstance();
   drawOrders->Clear();
   drawOrders->NotifyAll();
