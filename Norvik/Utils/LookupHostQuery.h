@@ -16,6 +16,14 @@
 #include <mutex>
 #include <string>
 
+// The call through which ResolveLookupHost (Utils/SysUtils.h) asks the
+// system resolver, with getaddrinfo's signature and results. Tests put a slow
+// or failing resolver in its place; null puts getaddrinfo back. Safe from any
+// thread.
+using AddressResolver = int (*)(const char *node, const char *service, const struct addrinfo *hints,
+                                struct addrinfo **answer);
+void SetAddressResolver(AddressResolver resolver);
+
 // Posted to the window that started a look-up, once it has ended.
 constexpr UINT UM_LOOKUP_HOST_DONE = 0x502;
 

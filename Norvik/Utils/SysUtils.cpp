@@ -1,6 +1,7 @@
 #include "Utils/SysUtils.h"
 
 #include "Utils/Encoding.h"
+#include "Utils/LookupHostQuery.h"
 
 #include <windows.h>
 

@@ -43,13 +43,6 @@ std::string GetLookupHost();
 // leaves `address` unchanged.
 bool ResolveLookupHost(std::string &address);
 
-// The call through which ResolveLookupHost asks the system resolver, with
-// getaddrinfo's signature and results. Tests put a slow or failing resolver
-// in its place; null puts getaddrinfo back. Safe from any thread.
-using AddressResolver = int (*)(const char *node, const char *service, const struct addrinfo *hints,
-                                struct addrinfo **answer);
-void SetAddressResolver(AddressResolver resolver);
-
 // Reads a file as text in the system code page: 1024-byte blocks, each up to
 // its first zero byte, converted to wide text. `maxBytes` -1 reads the whole
 // file; otherwise at most `maxBytes` rounded up to whole blocks (1500 reads up

@@ -12,7 +12,7 @@
 #include "Utils/Encoding.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/SavedLogin.h"
-#include "Utils/SysUtils.h"
+#include "Utils/LookupHostQuery.h"
 #include "Utils/UserConfig.h"
 #include "support/timer_clock.h"
 
