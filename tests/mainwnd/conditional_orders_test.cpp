@@ -40,12 +40,11 @@ class ConditionalOrdersTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // al ticks 0.2 and rb 0.5; both are found in the local database by
-    // their ids (commodity id equal to the row id), cu (the fixture's) not:
-    // it leaves the database once the market tree holds it.
+    // al ticks 0.2 and rb 0.5; both are found in the local database, cu
+    // (the fixture's) not: it leaves the database once the market tree
+    // holds it.
     for (const auto &[id, no, tick] : {std::tuple{20, L"al", 0.2}, std::tuple{30, L"rb", 0.5}}) {
       CCategoryRecord commodity = CategoryRow(id, L"SHFE", no, id * 10 + 1, id, no);
-      commodity.m_commodityId = commodity.m_id;
       commodity.m_tickSize = tick;
       ASSERT_TRUE(DBInsertCategory(commodity));
     }
@@ -250,7 +249,6 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
   // when the window was made) lacks: prices in whole numbers.
   ASSERT_TRUE(DBInsertExchange(ExchangeRow(4, L"INE", 4)));
   CCategoryRecord crude = CategoryRow(40, L"INE", L"sc", 401, 40, L"原油");
-  crude.m_commodityId = crude.m_id;
   crude.m_tickSize = 0.1;
   ASSERT_TRUE(DBInsertCategory(crude));
   ASSERT_TRUE(DBInsertContract(ContractRow(401, 40, L"2501", L"原油2501")));
