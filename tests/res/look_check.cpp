@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cwctype>
 #include <unordered_map>
 
@@ -247,13 +248,16 @@ void CheckPlaces(const SWindow *parent, const CRect &shown, bool scrolled, const
   for (SWindow *c = parent->GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING)) {
     const CRect rc = c->GetWindowRect();
     if (!c->IsVisible(FALSE) || rc.IsRectEmpty()) continue;
-    // Partly past the edge of what its ancestors show: cut (a window wholly
-    // past it is folded away on purpose, as the panes of a narrow window).
+    // Past the edge of what its ancestors show, partly (cut) or wholly (out
+    // of reach, as a button below a pane's bottom); its children then are
+    // not looked at.
     const CRect inside = rc & shown;
-    if (!scrolled && !inside.IsRectEmpty() && inside != rc)
+    if (!scrolled && inside != rc) {
       faults.push_back(Label(c) + ": " + RectText(rc) + " reaches outside " + RectText(shown));
+      if (inside.IsRectEmpty()) continue;
+    }
     if (ShowsSomething(c)) painting.push_back(c);
-    CheckPlaces(c, inside.IsRectEmpty() ? rc : (c->GetClientRect() & shown), scrolled || Scrolls(c), stacked, faults);
+    CheckPlaces(c, c->GetClientRect() & shown, scrolled || Scrolls(c), stacked, faults);
   }
   for (size_t i = 0; i < painting.size(); ++i)
     for (size_t j = i + 1; j < painting.size(); ++j) {
@@ -277,4 +281,17 @@ std::vector<std::string> CheckLook(SHostWnd &host, const LookRules &rules) {
   const CRect rc = host.GetWindowRect();
   CheckPlaces(&host, CRect(0, 0, rc.Width(), rc.Height()), false, rules.stacked, faults);
   return faults;
+}
+
+LookRules NorvikLookRules(const std::string &name) {
+  LookRules rules;
+  // A unit inside its edit's right padding.
+  rules.stacked = {{L"edt_number", L"text"}};
+  // The exchange strip under the quote board.
+  rules.lightGrounds = {RGB(0xD6, 0xD6, 0xD6)};
+  // The K-line chart's MA60 readout.
+  rules.fixedColours = {RGB(0x75, 0x61, 0xD6)};
+  if (const char *folder = std::getenv("NORVIK_LOOK_PICTURES"); folder != nullptr && *folder != 0)
+    rules.picture = std::string(folder) + "/" + name + ".png";
+  return rules;
 }

@@ -38,3 +38,8 @@ struct LookRules {
 
 // The faults of `host` as it is laid out now.
 std::vector<std::string> CheckLook(SOUI::SHostWnd &host, const LookRules &rules = {});
+
+// The rules of Norvik's catalogue: what its layouts stack, and the light
+// grounds and text colours that are fixed. With NORVIK_LOOK_PICTURES set
+// to a folder, the picture checked is kept there as `name`.png.
+LookRules NorvikLookRules(const std::string &name);
