@@ -283,14 +283,42 @@ std::vector<std::string> CheckLook(SHostWnd &host, const LookRules &rules) {
   return faults;
 }
 
+namespace {
+
+// The dialogs whose white body is fixed: by their specification, or, for
+// the line attributes, by the dark blue its anchors' price edits are built
+// with.
+bool HasAWhiteBody(const std::string &layout) {
+  static const char *const kWhite[] = {"XML_PACTWND",    "XML_CHGPWD",     "XML_TIPSWND",   "XML_ORDERUPDATEWND",
+                                       "XML_SUBORDERWND", "XML_HOTKEYWND", "XML_CURRWD",    "XML_ABOUTWND",
+                                       "XML_MESSAGEBOX",  "XML_ANYDAYWND", "XML_ANYMINWND", "XML_PALWND",
+                                       "XML_LINEATTWND"};
+  return std::any_of(std::begin(kWhite), std::end(kWhite), [&](const char *w) { return layout == w; });
+}
+
+}  // namespace
+
 LookRules NorvikLookRules(const std::string &name) {
   LookRules rules;
   // A unit inside its edit's right padding.
   rules.stacked = {{L"edt_number", L"text"}};
   // The exchange strip under the quote board.
   rules.lightGrounds = {RGB(0xD6, 0xD6, 0xD6)};
-  // The K-line chart's MA60 readout.
-  rules.fixedColours = {RGB(0x75, 0x61, 0xD6)};
+  // The K-line chart's MA60 readout, and the start-up screen's decorative
+  // form.
+  rules.fixedColours = {RGB(0x75, 0x61, 0xD6), RGB(0x1F, 0x65, 0xD0)};
+  // The conditional-order lists stay light: their statuses are written in
+  // a fixed near-black.
+  if (name.rfind("LAYOUT_OPERATION_TJD", 0) == 0 || name == "XML_TJDMWND")
+    rules.lightGrounds.insert(rules.lightGrounds.end(),
+                              {RGB(0xFF, 0xFF, 0xFF), RGB(0xEE, 0xF1, 0xF5), RGB(0xF7, 0xF8, 0xFA)});
+  if (HasAWhiteBody(name)) {
+    rules.lightGrounds.push_back(RGB(0xFF, 0xFF, 0xFF));
+    rules.lightGrounds.push_back(RGB(0xE1, 0xE1, 0xE1));  // the kit's tabs
+    // The prompts and units of the period dialogs, on white.
+    rules.fixedColours.push_back(RGB(0x99, 0x99, 0x99));
+    rules.fixedColours.push_back(RGB(0x66, 0x66, 0x66));
+  }
   if (const char *folder = std::getenv("NORVIK_LOOK_PICTURES"); folder != nullptr && *folder != 0)
     rules.picture = std::string(folder) + "/" + name + ".png";
   return rules;

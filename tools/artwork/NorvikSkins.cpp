@@ -301,7 +301,7 @@ std::vector<Skin> NorvikSkins() {
       D("gd_bg_color1", R"(<gradation name="gd_bg_color1" colorFrom="#1E2B54" colorTo="#1E2B54" vert="1"/>)"),
       D("gd_bg_color2", R"(<gradation name="gd_bg_color2" colorFrom="#0A0C15" colorTo="#1C2D58" vert="1"/>)"),
       D("gd_bg_color3", R"(<gradation name="gd_bg_color3" colorFrom="#EBEBEB" colorTo="#ADADAD" vert="1"/>)"),
-      D("ly_hotkey", R"(<colorrect name="ly_hotkey" normal="#161C2B" hover="#1D2A4A" pushdown="#1D2A4A"/>)"),
+      D("ly_hotkey", R"(<colorrect name="ly_hotkey" normal="#FFFFFF" hover="#F5F5F5" pushdown="#F5F5F5"/>)"),
       D("dlg_bkgnd",
         R"(<colorrect name="dlg_bkgnd" normal="#232121" hover="#232121" pushdown="#232121" disable="#232121"/>)"),
       D("skin_caption", R"(<gradation name="skin_caption" colorFrom="#ec2f4b" colorTo="#009fff" vert="0"/>)"),
