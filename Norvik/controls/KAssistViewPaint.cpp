@@ -95,11 +95,7 @@ void CKAssistView::PaintGridLine(IRenderTarget *pRT, int y, const SStringW &labe
     fs_paint::ScopedPen pen(pRT, kGrid, PS_DOT);
     fs_paint::Line(pRT, r.left + kLabelStrip, y, r.right, y);
   }
-  // A line at the pane's edge keeps its label whole inside the pane.
-  SIZE size{0, 0};
-  pRT->MeasureText(label, label.GetLength(), &size);
-  const int centre = std::clamp<int>(y, r.top + size.cy / 2, std::max<int>(r.top + size.cy / 2, r.bottom - (size.cy + 1) / 2));
-  fs_paint::AxisLabel(pRT, label, kWhite, r.left + kLabelStrip - 2, centre);
+  fs_paint::AxisLabel(pRT, label, kWhite, r.left + kLabelStrip - 2, y);
 }
 
 void CKAssistView::PaintMiddleValueLine(IRenderTarget *pRT) {

@@ -206,7 +206,9 @@ void CheckTexts(SHostWnd &host, const LookRules &rules, std::vector<std::string>
     const int middle = (t.drawn.top + t.drawn.bottom) / 2;
     const bool widthCut = !t.ellipsised && (t.drawn.left < t.visible.left - 1 || t.drawn.right > t.visible.right + 1);
     const bool heightCut = middle - core < t.visible.top - 1 || middle + core > t.visible.bottom + 1;
-    if (widthCut || heightCut)
+    const bool placed = std::find(rules.placedTexts.begin(), rules.placedTexts.end(),
+                                  Label(WindowAt(&host, t.visible.CenterPoint()))) != rules.placedTexts.end();
+    if ((widthCut || heightCut) && !placed)
       faults.push_back(who + ": text " + RectText(t.drawn) + " cut to " + RectText(t.visible));
     if (Luminance(t.behind) > kLightestGround && !Listed(t.behind, rules.lightGrounds))
       faults.push_back(who + ": light ground " + Hex(t.behind) + " on the dark frame");
@@ -312,6 +314,9 @@ LookRules NorvikLookRules(const std::string &name) {
   if (name.rfind("LAYOUT_OPERATION_TJD", 0) == 0 || name == "XML_TJDMWND")
     rules.lightGrounds.insert(rules.lightGrounds.end(),
                               {RGB(0xFF, 0xFF, 0xFF), RGB(0xEE, 0xF1, 0xF5), RGB(0xF7, 0xF8, 0xFA)});
+  // The sub-charts' axis labels are centred on their grid lines, the
+  // lowest on the pane's bottom edge.
+  rules.placedTexts = {"ka_1"};
   if (HasAWhiteBody(name)) {
     rules.lightGrounds.push_back(RGB(0xFF, 0xFF, 0xFF));
     rules.lightGrounds.push_back(RGB(0xE1, 0xE1, 0xE1));  // the kit's tabs

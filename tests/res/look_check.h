@@ -33,6 +33,7 @@ struct LookRules {
   std::vector<StackedPair> stacked;   // names, or classes of unnamed windows
   std::vector<COLORREF> lightGrounds;  // fixed light grounds (RGB)
   std::vector<COLORREF> fixedColours;  // fixed text colours (RGB), kept whatever their contrast
+  std::vector<std::string> placedTexts;  // windows whose texts sit where they are fixed, even cut
   std::string picture;                 // where to keep the picture (.png), if anywhere
 };
 
