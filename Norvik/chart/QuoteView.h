@@ -129,7 +129,8 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   // The caller must not touch the view afterwards.
   void ClosePane();
   // EventHorScrollBegin of the placeholder the view made, fired again from
-  // the view with the same sender.
+  // the view with the same sender: heard by the view's subscribers or, when
+  // none takes it, by the main window's event map.
   bool OnPaneScrollBegin(EventArgs *e);
 
  private:
