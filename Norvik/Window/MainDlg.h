@@ -750,7 +750,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnWindowSize(UINT type, SOUI::CSize size);
   // Keeps WM_COMMAND from the host window.
   void OnCommand(UINT notifyCode, int id, HWND control);
-  // With Alt held, the keyboard handling gets the key; the host does too.
+  // With Alt held, the keyboard handling takes the key as it takes WM_KEYDOWN.
   void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
   // Frees the replies still queued for the window; the host goes on.
   void OnDestroy();

@@ -129,7 +129,7 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   // The caller must not touch the view afterwards.
   void ClosePane();
   // EventHorScrollBegin of the placeholder the view made, fired again from
-  // the view with the same sender.
+  // the view with the same sender (unheard there, it goes on up the tree).
   bool OnPaneScrollBegin(EventArgs *e);
 
  private:

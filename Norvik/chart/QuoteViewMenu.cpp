@@ -16,6 +16,7 @@
 #include "Window/DrawDlg.h"
 #include "Window/DrawOrderDlg.h"
 #include "Window/NMessageBox.h"
+#include "Window/PalettePlacement.h"
 #include "chart/ChartLabels.h"
 #include "chart/ChartView.h"
 #include "controls/FSViewWnd.h"
@@ -295,7 +296,7 @@ void SQuoteView::FireIdxUpdate(SKlViewWnd &kl, CPoint pt) {
 void SQuoteView::ShowDrawOrderPalette() {
   CDrawDlg *drawing = CDrawDlg::GetInstance();
   if (drawing->IsWindowVisible()) drawing->ShowWindow(SW_HIDE);
-  if (CUserInfo::GetInstance()->GetLoginState() != 0) CDrawOrderDlg::GetInstance()->ShowWindow(SW_SHOW);
+  if (CUserInfo::GetInstance()->GetLoginState() != 0) ShowPaletteOver(CDrawOrderDlg::GetInstance(), this);
   else WarningBox(L"当前用户未登录，请登录后重试");
 }
 
