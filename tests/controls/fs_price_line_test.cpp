@@ -80,7 +80,13 @@ TEST_F(FsPriceLineTest, StopRuleLiesItsHeightBelowAPositionRule) {
   // Plenty of room above the middle: the labels sit above their rules.
   EXPECT_EQ(Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().bottom, stop.bottom - 1);
   EXPECT_EQ(Child(L"pl_buy", L"ly_text")->GetWindowRect().bottom, position.bottom - 1);
-  EXPECT_EQ(stop.left, Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().right);
+  // The position's label at the left end, the stop's at the right: two
+  // lines of near prices never cover each other's labels.
+  EXPECT_EQ(position.left, Child(L"pl_buy", L"ly_text")->GetWindowRect().right);
+  EXPECT_EQ(stop.left, m_chart->FindChildByName(L"fl_buy_loss")->GetWindowRect().left);
+  EXPECT_EQ(stop.right, Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().left);
+  EXPECT_EQ(Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().right,
+            m_chart->FindChildByName(L"fl_buy_loss")->GetWindowRect().right);
 }
 
 // Each label is framed by one pixel in its line's colour: red on the position
@@ -123,7 +129,7 @@ TEST_F(FsPriceLineTest, ResizeReplacesEveryLineShownOrHidden) {
   Paint();
   EXPECT_EQ(Child(L"fl_buy_profit", L"hr_line")->GetWindowRect().top, PricePane()->PriceToY(102) + 2);
   EXPECT_EQ(Child(L"fl_sell_profit", L"hr_line")->GetWindowRect().top, PricePane()->PriceToY(101) + 2);
-  EXPECT_EQ(Child(L"fl_buy_profit", L"hr_line")->GetWindowRect().right, kWidth - 60);
+  EXPECT_EQ(Child(L"fl_buy_profit", L"txt_price")->GetWindowRect().right, kWidth - 60);
 }
 
 TEST_F(FsPriceLineTest, AttributesReadHexAndGiveZeroForText) {
