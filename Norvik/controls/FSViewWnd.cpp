@@ -130,6 +130,9 @@ void SFSViewWnd::FireShowEvent() {
 }
 
 void SFSViewWnd::SetContract(CContractInfo info) {
+  // The window answers under a fresh id: a day still on its way for the
+  // contract shown before finds no window.
+  m_chartId.Attach(this);
   // The flag is cleared first, so that the quote this call delivers itself
   // makes the one data request of the new contract.
   m_bDataRequested = false;

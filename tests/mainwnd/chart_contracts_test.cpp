@@ -130,6 +130,30 @@ TEST_F(ChartContractsTest, ThreeContractsOnBothChartPagesShowOnlyTheirOwnData) {
   ExpectOnlyContract(kMissing, kNoneFollowed);
 }
 
+TEST_F(ChartContractsTest, AReplyStillOnItsWayForTheContractBeforeNeverLandsOnTheNext) {
+  // The full day's minutes are asked for, then the far month is chosen
+  // before they arrive.
+  OpenFromBoard(L"code2501");
+  Choose(kEmpty);
+  Answer(KlineTime, kFullDay);
+  EXPECT_TRUE(MinutePrices().empty());
+  EXPECT_TRUE(PanePrices().empty());
+  Answer(KlineTime, kNoData);
+  ExpectOnlyContract(kEmpty, 0);
+
+  // The same on the K-line page, the far month's bars still on their way
+  // when the full day is chosen: the full day's own bars show, alone.
+  m_drive->Click(L"btn_k_5");
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  Choose(kFull);
+  Answer(KlineData, R"({"code":0,"msg":"","data":[{"date":"2026-12-16","time":"09:00:00","open":"3500",)"
+                    R"("high":"3510","low":"3490","close":"3500","volume":"5","amount":"7"}]})");
+  EXPECT_TRUE(BarCloses().empty());
+  Answer(KlineData, kTwoBars);
+  EXPECT_EQ(BarCloses(), (std::vector<double>{70000, 70050}));
+  ExpectOnlyContract(kFull, 1);
+}
+
 TEST_F(ChartContractsTest, AChartOpenedBeforeTheSessionGoesLiveWithItsFirstMinute) {
   // 08:55 on the market clock: the day's reply has no minute yet.
   m_link->Push(QuotePeerLink::Quote(kFull, 0, 69000, "2026-12-16 08:55:00"));
