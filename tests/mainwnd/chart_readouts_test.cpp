@@ -8,9 +8,11 @@
 #include "controls/FloatLine.h"
 #include "controls/KDrawView.h"
 
+#include <soui/controls/SMenuEx.h>
 #include <soui/controls/SSplitWnd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,21 @@ class ChartReadoutsTest : public ChartPageFixture {
     SOUI::SWindow *charts = SOUI::sobj_cast<SOUI::SSplitWnd>(Find(L"spr_main"))->GetPane(0);
     m_drive->ClickAt(charts->GetWindowRect().right - 5, charts->GetWindowRect().top + 5);
   }
+  // Right-clicks `at` on the K-line chart and takes `item` of its menu.
+  void ChooseInChartMenu(SOUI::CPoint at, int item) {
+    SOUI::SMenuEx::SetTrackHook([item](SOUI::SMenuEx *) { return item; });
+    m_drive->RightClickAt(at.x, at.y);
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+  }
+  // The heights of the K-line window's panes, 0 for a hidden one.
+  std::vector<int> PaneHeights() const {
+    std::vector<int> heights;
+    for (int i = 0; i < m_kl->GetPaneCount(); ++i)
+      heights.push_back(m_kl->IsPaneVisible(i) ? m_kl->GetPane(i)->GetWindowRect().Height() : 0);
+    return heights;
+  }
+  static constexpr int kAddSubChart = 500;     // "增加副图"
+  static constexpr int kRemoveSubChart = 600;  // "删除副图"
 };
 
 TEST_F(ChartReadoutsTest, TheCrosshairBoxShowsEveryFigureInFullBelowTheTitles) {
@@ -127,6 +144,36 @@ TEST_F(ChartReadoutsTest, LineLabelsOfNearPricesOnTheTimeSharingChartDoNotOverla
   SOUI::CRect on;
   EXPECT_TRUE(on.IntersectRect(&positionLabel, &chart) && on == positionLabel);
   EXPECT_TRUE(on.IntersectRect(&profitLabel, &chart) && on == profitLabel);
+}
+
+TEST_F(ChartReadoutsTest, ThePriceChartHasTheHeightAndSubChartsComeAndGoCleanly) {
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  m_drive->Click(L"btn_k_5");
+  Answer(KlineData, BigBars().c_str());
+  m_window->UpdateWindow();
+
+  // The price chart is the tallest pane: the sub-charts keep their shares
+  // and leave it the rest.
+  const std::vector<int> start = PaneHeights();
+  const int window = m_kl->GetClientRect().Height();
+  for (size_t i = 1; i < start.size(); ++i) EXPECT_GT(start[0], start[i]) << "pane " << i;
+  EXPECT_GE(start[0], window * 2 / 5);
+
+  // A sub-chart added, then 删除副图 on the price chart: nothing happens.
+  const SOUI::CPoint onPrices = m_kl->GetKlView()->GetWindowRect().CenterPoint();
+  ChooseInChartMenu(onPrices, kAddSubChart);
+  const std::vector<int> added = PaneHeights();
+  ASSERT_NE(added, start);
+  ChooseInChartMenu(onPrices, kRemoveSubChart);
+  EXPECT_EQ(PaneHeights(), added);
+  // Removed where it is: every pane as it was.
+  int third = 0;
+  for (int i = 1; i < m_kl->GetPaneCount() - 1; ++i)
+    if (start[static_cast<size_t>(i)] == 0 && added[static_cast<size_t>(i)] != 0) third = i;
+  ASSERT_NE(third, 0);
+  ChooseInChartMenu(m_kl->GetPane(third)->GetWindowRect().CenterPoint(), kRemoveSubChart);
+  EXPECT_EQ(PaneHeights(), start);
 }
 
 }  // namespace
