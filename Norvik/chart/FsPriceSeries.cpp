@@ -77,6 +77,8 @@ double CFsPriceSeries::FarthestFrom(double centre) const {
 
 double CFsPriceSeries::GetAxisTop() const {
   if (m_dBasePrice == 0) {
+    // Without a base and a price of the day there is nothing to centre on.
+    if (m_dHighPrice == 0) return 0;
     const double middle = (m_dHighPrice + m_dLowPrice) / 2;
     return middle + FarthestFrom(middle) * (1 + kRoom);
   }
@@ -86,6 +88,7 @@ double CFsPriceSeries::GetAxisTop() const {
 
 double CFsPriceSeries::GetAxisBottom() const {
   if (m_dBasePrice == 0) {
+    if (m_dHighPrice == 0) return 0;
     const double middle = (m_dHighPrice + m_dLowPrice) / 2;
     return middle - FarthestFrom(middle) * (1 + kRoom);
   }

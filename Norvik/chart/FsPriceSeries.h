@@ -8,7 +8,7 @@
 // that the day's high and low and the lines sit inside the plot; before any
 // such price (a chart opened before the session) d is 1% of b. Without a
 // base price (b = 0) the axis runs from the low to the high with the same
-// room. An axis whose top equals its bottom has no span: nothing can be
+// room, and has no span before the day's first price. An axis whose top equals its bottom has no span: nothing can be
 // placed on it, and PriceToY puts every price on the middle row.
 //
 // The average is the running mean of the closing prices of the minutes that
