@@ -102,9 +102,12 @@ void CKAssistView::UpdatePoint(double value1, double value2, double value3, COLO
 bool CKAssistView::LinearScale(double &base, double &span) const {
   switch (ScaleOfCode()) {
     case Scale::kZeroBased:
-    case Scale::kPercent:
       base = 0;
       span = m_max;
+      break;
+    case Scale::kPercent:  // whatever the points, even before any
+      base = 0;
+      span = 100;
       break;
     case Scale::kMinMax:
       base = m_min;
