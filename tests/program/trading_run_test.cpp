@@ -299,7 +299,9 @@ class TradingRunTest : public ProgramTest {
   // window's picture after the fill, for the README.
   void SavePictureForDocs() {
     const char *path = std::getenv("NORVIK_MAIN_WINDOW_PICTURE");
-    if (path != nullptr) EXPECT_TRUE(m_main->SaveAsPng(SOUI::SStringW(Utf8ToWide(path).c_str())));
+    if (path != nullptr) {
+      EXPECT_TRUE(m_main->SaveAsPng(SOUI::SStringW(Utf8ToWide(path).c_str())));
+    }
   }
 
   SOUI::SMCListView *Board() { return m_main->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation"); }
