@@ -601,7 +601,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // btn_home: the board shown and the period buttons unchecked.
   bool OnHome(SOUI::EventArgs *event);
   // btn_back: one page back (K-line data list, K-line chart, time-sharing
-  // chart, board); nothing on the board or the time-sharing list.
+  // chart, board); nothing on the board or the time-sharing list. Back on
+  // the time-sharing chart no period button stays checked.
   bool OnBack(SOUI::EventArgs *event);
   // btn_enlarge / btn_narrow: the K-line chart's bars 20 pixels wider or
   // narrower, while it is shown.
