@@ -114,8 +114,9 @@ class CKAssistView : public SWindow {
   void OnLButtonDbClick(UINT nFlags, CPoint pt) override;
 
  private:
-  // The scale of the pane's code: y = B - H * (v - base) / span.
-  enum class Scale { kNone, kZeroBased, kMinMax, kSymmetric, kFixed100 };
+  // The scale of the pane's code: y = B - H * (v - base) / span; kPercent
+  // is 0 to 100 whatever the values, for an oscillator that lives there.
+  enum class Scale { kNone, kZeroBased, kMinMax, kSymmetric, kFixed100, kPercent };
   Scale ScaleOfCode() const;
   // base and span of the zero-based, min-max and symmetric scales; false
   // when the range maps nothing.

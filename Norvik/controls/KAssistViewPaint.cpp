@@ -203,7 +203,7 @@ void CKAssistView::PaintKdj(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintRsi(IRenderTarget *pRT) {
-  PaintMiddleValueLine(pRT);
+  for (const double level : {80.0, 50.0, 20.0}) PaintGridLine(pRT, ValueToY(level), IntegerText(level));
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 

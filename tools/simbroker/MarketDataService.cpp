@@ -113,7 +113,8 @@ json CommoditiesOf(const Market &market, const std::string &exchange, time_t now
   return data;
 }
 
-// One row of a K-line or time-sharing reply: every value a string.
+// One row of a K-line or time-sharing reply: every value a string; the
+// terminal shows a bar's "amount" as its open interest.
 json Row(const Bar &bar, int digits) {
   return {{"date", LocalText(bar.start, "%Y-%m-%d")},
           {"time", LocalText(bar.start, "%H:%M:%S")},
@@ -122,7 +123,7 @@ json Row(const Bar &bar, int digits) {
           {"low", Decimal(bar.low, digits)},
           {"close", Decimal(bar.close, digits)},
           {"volume", std::to_string(bar.volume)},
-          {"amount", std::to_string(bar.amount)}};
+          {"amount", std::to_string(bar.openInterest)}};
 }
 
 // The contract of the body's "Key", or an error reply.
