@@ -469,21 +469,21 @@ class TradePanelsTest : public TradeLoginTest {
 
 TEST_F(TradePanelsTest, EverySettingReachesItsControls) {
   struct Flag {
-    void (CUserConfig::*set)(bool);
+    void (*set)(CUserConfig &, bool);
     const wchar_t *whenSet;
     const wchar_t *whenNotSet;
   };
   const Flag flags[] = {
-      {&CUserConfig::SetOrderVerify, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no"},
-      {&CUserConfig::SetCustomize, L"rdo_customcontract_yes", L"rdo_customcontract_no"},
-      {&CUserConfig::SetStreamline, L"rdo_streamline_yes", L"rdo_streamline_no"},
-      {&CUserConfig::SetOrderTip, L"rdo_ordertip_yes", L"rdo_ordertip_no"},
-      {&CUserConfig::SetLimitPrice, L"rdo_fixedprice", L"rdo_marketprice"},
+      {[](CUserConfig &c, bool on) { c.SetOrderVerify(on); }, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no"},
+      {[](CUserConfig &c, bool on) { c.SetCustomize(on); }, L"rdo_customcontract_yes", L"rdo_customcontract_no"},
+      {[](CUserConfig &c, bool on) { c.SetStreamline(on); }, L"rdo_streamline_yes", L"rdo_streamline_no"},
+      {[](CUserConfig &c, bool on) { c.SetOrderTip(on); }, L"rdo_ordertip_yes", L"rdo_ordertip_no"},
+      {[](CUserConfig &c, bool on) { c.SetLimitPrice(on); }, L"rdo_fixedprice", L"rdo_marketprice"},
   };
   CUserConfig *config = CUserConfig::GetInstance();
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
-    for (const Flag &flag : flags) (config->*flag.set)(on);
+    for (const Flag &flag : flags) flag.set(*config, on);
     m_window->InitTradePanels();
     for (const Flag &flag : flags) {
       EXPECT_EQ(Checked(flag.whenSet), on);
@@ -518,24 +518,24 @@ TEST_F(TradePanelsTest, TheOrderTypeChoosesTheBoardRadioAndPage) {
 
 TEST_F(TradePanelsTest, EachFundPairFollowsItsSettingInBothBars) {
   struct Field {
-    void (CUserConfig::*set)(bool);
+    void (*set)(CUserConfig &, bool);
     const wchar_t *valueText;
   };
   const Field fields[] = {
-      {&CUserConfig::SetAvailableField, L"txt_kyzj"},
-      {&CUserConfig::SetEquityField, L"txt_yhqy"},
-      {&CUserConfig::SetMarkcloseprofitField, L"txt_dspcyk"},
-      {&CUserConfig::SetFeeField, L"txt_sxf"},
-      {&CUserConfig::SetFloatprofitField, L"txt_fdyk"},
-      {&CUserConfig::SetMarkfloatprofitField, L"txt_dsccyk"},
-      {&CUserConfig::SetOccupydepositField, L"txt_zybzj"},
-      {&CUserConfig::SetFrozendepositField, L"txt_djbzj"},
-      {&CUserConfig::SetRiskField, L"txt_fxd"},
-      {&CUserConfig::SetCurrencyField, L"txt_currency"},
+      {[](CUserConfig &c, bool on) { c.SetAvailableField(on); }, L"txt_kyzj"},
+      {[](CUserConfig &c, bool on) { c.SetEquityField(on); }, L"txt_yhqy"},
+      {[](CUserConfig &c, bool on) { c.SetMarkcloseprofitField(on); }, L"txt_dspcyk"},
+      {[](CUserConfig &c, bool on) { c.SetFeeField(on); }, L"txt_sxf"},
+      {[](CUserConfig &c, bool on) { c.SetFloatprofitField(on); }, L"txt_fdyk"},
+      {[](CUserConfig &c, bool on) { c.SetMarkfloatprofitField(on); }, L"txt_dsccyk"},
+      {[](CUserConfig &c, bool on) { c.SetOccupydepositField(on); }, L"txt_zybzj"},
+      {[](CUserConfig &c, bool on) { c.SetFrozendepositField(on); }, L"txt_djbzj"},
+      {[](CUserConfig &c, bool on) { c.SetRiskField(on); }, L"txt_fxd"},
+      {[](CUserConfig &c, bool on) { c.SetCurrencyField(on); }, L"txt_currency"},
   };
   CUserConfig *config = CUserConfig::GetInstance();
   for (size_t shown = 0; shown < std::size(fields); ++shown) {
-    for (size_t i = 0; i < std::size(fields); ++i) (config->*fields[i].set)(i == shown);
+    for (size_t i = 0; i < std::size(fields); ++i) fields[i].set(*config, i == shown);
     m_window->InitTradePanels();
     for (size_t i = 0; i < std::size(fields); ++i) {
       for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"})
