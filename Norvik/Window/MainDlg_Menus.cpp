@@ -120,6 +120,9 @@ bool CMainDlg::OnSysMenu(SOUI::EventArgs *event) {
       } else if (chosen == kSysFollowerAccounts) {
         ShowFollowerWindow(CAccountDlg::GetInstance(), GetHwnd());
       } else if (chosen == kSysFollowerOrders) {
+        // The window was made with the main window: the accounts added in
+        // 多账号设置 since then are listed only after a reload.
+        if (COrderDlg *orders = COrderDlg::GetInstance()) orders->RefreshAccounts();
         ShowFollowerWindow(COrderDlg::GetInstance(), GetHwnd());
       } else {
         AccountNodifySetFollow(!AccountNodifyGetFollow());

@@ -36,11 +36,7 @@ class KeyboardTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // Its commodity row's id is its commodity id, so that both the market
-    // tree and the joined lookups find it.
-    CCategoryRecord category = CategoryRow(20, L"SHFE", L"cu2", 0, 2, L"沪铜2");
-    category.m_commodityId = 20;
-    ASSERT_TRUE(DBInsertCategory(category));
+    ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"SHFE", L"cu2", 0, 2, L"沪铜2")));
     CContractRecord copper = ContractRow(kCopperId, 20, L"2405", L"沪铜2405");
     copper.m_contractCode = L"CU2405";
     ASSERT_TRUE(DBInsertContract(copper));
