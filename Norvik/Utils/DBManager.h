@@ -66,8 +66,12 @@ void DBSelectCategoriesOfExchange(const std::wstring &exchangeNo, std::vector<CC
 // Commodities whose number contains `text` (LIKE: '%' and '_' in `text` are
 // wildcards, ASCII letters match either case; an empty text matches all).
 void DBSearchCategories(const std::wstring &text, std::vector<CCategoryRecord> &records);
-// Contracts whose COMMODITY equals `commodity` (the market model passes the
-// commodity row's id). The exchange number stays empty.
+// A contract's COMMODITY is its commodity's row ID, never COMMODITYID (the
+// back-end's own number, which need not equal it): the market tree, the
+// commodity drop-downs and every joined lookup below go by the row ID.
+
+// Contracts whose COMMODITY equals `commodity`, a commodity's row ID. The
+// exchange number stays empty.
 void DBSelectContractsOfCommodity(int64_t commodity, std::vector<CContractRecord> &records);
 // Contracts whose code or name contains `text` (LIKE, as above); fills id,
 // exchange number, contract code and contract name only.

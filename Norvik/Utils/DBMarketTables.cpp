@@ -192,7 +192,7 @@ void DBSelectContractsOfCommodity(int64_t commodity, std::vector<CContractRecord
 void DBSearchContracts(const std::wstring &text, std::vector<CContractRecord> &records) {
   DBStatement query(
       L"select category.EXCHANGENO, contract.ID, contract.CONTRACTCODE, contract.CONTRACTNAME "
-      L"from contract join category on contract.COMMODITY = category.COMMODITYID "
+      L"from contract join category on contract.COMMODITY = category.ID "
       L"where contract.CONTRACTCODE like ?1 or contract.CONTRACTNAME like ?1;");
   query.BindText(1, ContainsPattern(text));
   while (query.NextRow()) {
@@ -211,7 +211,7 @@ bool DBSelectContractInfoById(int64_t contractId, CContractInfoRecord &record) {
       L"category.COMMODITYNO, category.COMMODITYTICKSIZE, category.TRADETIME, contract.ID, contract.CONTRACTNO, "
       L"contract.CONTRACTCODE, contract.CONTRACTNAME "
       L"from exchange join category on exchange.EXCHANGENO = category.EXCHANGENO "
-      L"join contract on category.COMMODITYID = contract.COMMODITY "
+      L"join contract on category.ID = contract.COMMODITY "
       L"where contract.ID = ?;");
   query.BindInt64(1, contractId);
   if (!query.NextRow()) return false;
@@ -233,7 +233,7 @@ bool DBSelectContractDetailByCode(const std::wstring &contractCode, CContractDet
   DBStatement query(
       L"select category.EXCHANGENO, category.COMMODITYTYPE, category.COMMODITYNO, category.TRADECURRENCY, "
       L"contract.CONTRACTNO, contract.CONTRACTCODE, contract.CONTRACTNAME "
-      L"from category join contract on category.COMMODITYID = contract.COMMODITY "
+      L"from category join contract on category.ID = contract.COMMODITY "
       L"where contract.CONTRACTCODE = ?1 collate nocase order by contract.CONTRACTCODE = ?1 desc limit 2;");
   query.BindText(1, contractCode);
   // Codes are matched as the exchanges write them ("rb2705", "IF2705");
@@ -250,7 +250,7 @@ bool DBSelectContractDetailById(int64_t contractId, CContractDetailRecord &recor
   DBStatement query(
       L"select category.EXCHANGENO, category.COMMODITYTYPE, category.COMMODITYNO, category.TRADECURRENCY, "
       L"contract.CONTRACTNO, contract.CONTRACTCODE, contract.CONTRACTNAME, category.MFCONTRACT "
-      L"from category join contract on category.COMMODITYID = contract.COMMODITY "
+      L"from category join contract on category.ID = contract.COMMODITY "
       L"where contract.ID = ?;");
   query.BindInt64(1, contractId);
   if (!query.NextRow()) return false;

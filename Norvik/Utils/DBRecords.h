@@ -22,8 +22,8 @@ struct CExchangeRecord {
 
 // One CATEGORY row (a commodity), in column order.
 struct CCategoryRecord {
-  int64_t m_id = 0;           // the market model loads contracts by this id
-  int64_t m_commodityId = 0;  // the joined contract lookups match this id
+  int64_t m_id = 0;           // CONTRACT.COMMODITY refers to this id
+  int64_t m_commodityId = 0;  // the back-end's number of the commodity
   std::wstring m_exchangeNo;
   int32_t m_commodityType = 0;  // a character code, written with "%c" in keys
   std::wstring m_commodityNo;

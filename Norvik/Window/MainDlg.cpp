@@ -101,9 +101,10 @@ void CMainDlg::OnWindowSize(UINT type, SOUI::CSize) {
 void CMainDlg::OnCommand(UINT, int, HWND) {}
 
 void CMainDlg::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
-  // Hot keys stored with Alt arrive as system keys.
+  // Hot keys stored with Alt arrive as system keys; the keyboard handling
+  // keeps the key or lets it go on, as it does an ordinary one.
   if (GetKeyState(VK_MENU) < 0) OnWindowKeyDown(key, repeatCount, flags);
-  SetMsgHandled(FALSE);
+  else SetMsgHandled(FALSE);
 }
 
 LRESULT CMainDlg::OnKeyEvent(UINT, WPARAM, LPARAM) {

@@ -601,7 +601,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // btn_home: the board shown and the period buttons unchecked.
   bool OnHome(SOUI::EventArgs *event);
   // btn_back: one page back (K-line data list, K-line chart, time-sharing
-  // chart, board); nothing on the board or the time-sharing list.
+  // chart, board); nothing on the board or the time-sharing list. Back on
+  // the time-sharing chart no period button stays checked.
   bool OnBack(SOUI::EventArgs *event);
   // btn_enlarge / btn_narrow: the K-line chart's bars 20 pixels wider or
   // narrower, while it is shown.
@@ -750,7 +751,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnWindowSize(UINT type, SOUI::CSize size);
   // Keeps WM_COMMAND from the host window.
   void OnCommand(UINT notifyCode, int id, HWND control);
-  // With Alt held, the keyboard handling gets the key; the host does too.
+  // With Alt held, the keyboard handling takes the key as it takes WM_KEYDOWN.
   void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
   // Frees the replies still queued for the window; the host goes on.
   void OnDestroy();

@@ -20,6 +20,10 @@ std::span<const CMainDlg::EventRoute> CMainDlg::EventRoutes() {
       {EventKlWndGetData::EventID, L"quote_view", nullptr, &CMainDlg::OnQuoteViewKlGetData},
       {EventFSView::EventID, L"spr_fsview", nullptr, &CMainDlg::OnShowFs},
       {EventKLView::EventID, L"spr_klview", nullptr, &CMainDlg::OnShowKl},
+      // The K-line windows of the views a split made, whose relays reached
+      // no view bound here (a view split from a split one, the survivor of
+      // a closed first view).
+      {EventHorScrollBegin::EventID, L"spr_klview", nullptr, nullptr, &CMainDlg::OnHorScrollBegin},
       {EventViewWndGetData::EventID, L"quote_view", nullptr, &CMainDlg::OnViewSelectChange},
       {EventViewWndTrade::EventID, L"quote_view", nullptr, &CMainDlg::OnViewTrade},
       {EventKCycle::EventID, L"quote_view", nullptr, &CMainDlg::OnKCycle},

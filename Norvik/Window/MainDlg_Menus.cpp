@@ -15,6 +15,9 @@
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/OrderDlg.h"
 #include "Window/NMessageBox.h"
+#include "Window/PalettePlacement.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
 
 #include <soui/SScreen.h>
 #include <soui/controls/SListView.h>
@@ -120,6 +123,9 @@ bool CMainDlg::OnSysMenu(SOUI::EventArgs *event) {
       } else if (chosen == kSysFollowerAccounts) {
         ShowFollowerWindow(CAccountDlg::GetInstance(), GetHwnd());
       } else if (chosen == kSysFollowerOrders) {
+        // The window was made with the main window: the accounts added in
+        // 多账号设置 since then are listed only after a reload.
+        if (COrderDlg *orders = COrderDlg::GetInstance()) orders->RefreshAccounts();
         ShowFollowerWindow(COrderDlg::GetInstance(), GetHwnd());
       } else {
         AccountNodifySetFollow(!AccountNodifyGetFollow());
@@ -153,7 +159,7 @@ bool CMainDlg::OnOrderListSelChanged(SOUI::EventArgs *) { return true; }
 
 void CMainDlg::ShowDrawingPalette() {
   if (CDrawOrderDlg *orders = CDrawOrderDlg::GetInstance(); orders->IsWindowVisible()) orders->ShowWindow(SW_HIDE);
-  CDrawDlg::GetInstance()->ShowWindow(SW_SHOW);
+  ShowPaletteOver(CDrawDlg::GetInstance(), ActiveQuoteView);
 }
 
 bool CMainDlg::OnDrawTools(SOUI::EventArgs *) {
@@ -164,7 +170,7 @@ bool CMainDlg::OnDrawTools(SOUI::EventArgs *) {
 bool CMainDlg::OnDrawOrder(SOUI::EventArgs *) {
   if (CDrawDlg *drawing = CDrawDlg::GetInstance(); drawing->IsWindowVisible()) drawing->ShowWindow(SW_HIDE);
   if (LoggedIn())
-    CDrawOrderDlg::GetInstance()->ShowWindow(SW_SHOW);
+    ShowPaletteOver(CDrawOrderDlg::GetInstance(), ActiveQuoteView);
   else
     ShowReplyMessage(kNotLoggedIn);
   return true;

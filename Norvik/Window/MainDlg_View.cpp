@@ -80,9 +80,10 @@ bool CMainDlg::OnBack(SOUI::EventArgs *) {
       view->ShowView(SOUI::SQuoteView::kModeBoard);
       if (SOUI::SWindow *board = view->FindChildByName(L"mclv_quotation")) board->SetFocus();
       break;
-    case 1:
-      view->SetChartTab(0);
-      break;  // the K-line chart to the time-sharing chart
+    case 1:  // the K-line chart to the time-sharing chart, which has no period
+      view->ReturnToTimeShare();
+      OnKPeriodReset();
+      break;
     case 3:
       view->SetChartTab(1);
       break;  // the K-line data list to the K-line chart

@@ -41,6 +41,14 @@ void AppendValueMarkup(std::wstring &content, const std::wstring &markup) {
   content += L"</text>";
 }
 
+// A value that starts the line below the row, under the row's first value
+// (the label's 80 pixels and the 20 between).
+void AppendValueBelow(std::wstring &content, const std::wstring &markup) {
+  content += L"<text pos=\"100,[0\" height=\"25\">";
+  content += markup;
+  content += L"</text>";
+}
+
 // One row of the confirmation: a label and its value.
 void AppendRow(std::wstring &content, const wchar_t *label, const std::wstring &value) {
   AppendLabel(content, label);
@@ -94,13 +102,17 @@ std::wstring ConditionOrderConfirmationContent(const ConditionOrderDraft &draft,
   std::wstring content;
   AppendRow(content, L"合约代码:", draft.contractCode);
   AppendRow(content, L"合约名称:", draft.contractName);
-  AppendRow(content, L"下单价格:", draft.orderType == 49 ? L"市价" : L"限价");
-  AppendRow(content, L"委托价格:", Printed(priceFormat, draft.orderPrice));
+  const bool market = draft.orderType == '1';
+  AppendRow(content, L"下单价格:", market ? L"市价" : L"限价");
+  // A market order's typed price is sent but never used: it is not shown.
+  AppendRow(content, L"委托价格:", market ? L"市价" : Printed(priceFormat, draft.orderPrice));
   AppendRow(content, L"有效日期:", draft.timeInForce == 1 ? L"当日有效" : L"永久有效");
   AppendLabel(content, L"触发价格:");
   AppendValueMarkup(content, std::wstring(L"当") + PriceSourceText(draft.priceType) +
                                  ComparisonMarkup(draft.conditionType) + Printed(priceFormat, draft.conditionPrice));
-  AppendValueMarkup(content, draft.positionEffect == 'C' ? L"平仓" : L"开仓");
+  // The order the trigger sends goes on the next line: on the trigger's line
+  // a long price pushed side and quantity out of the dialog.
+  AppendValueBelow(content, draft.positionEffect == 'C' ? L"平仓" : L"开仓");
   AppendValueMarkup(content, draft.side == 'S' ? L"卖出" : L"买入");
   SOUI::SStringW quantity;
   quantity.Format(L" %d手", draft.quantity);

@@ -37,8 +37,8 @@ struct ConditionOrderDraft {
 // The conditional order's confirmation, prices printed with `priceFormat`:
 //   合约代码:  contract code            有效日期:  当日有效 / 永久有效
 //   合约名称:  contract name            触发价格:  当<source><comparison><price>
-//   下单价格:  市价 / 限价                          开仓 / 平仓   买入 / 卖出   " %d手"
-//   委托价格:  order price
+//   下单价格:  市价 / 限价                         开仓 / 平仓   买入 / 卖出   " %d手"
+//   委托价格:  order price, 市价 for a market order
 // The comparison is markup (&gt;= or &lt;=); a price source or comparison
 // outside the board's codes adds nothing to its value.
 std::wstring ConditionOrderConfirmationContent(const ConditionOrderDraft &draft, const std::wstring &priceFormat);

@@ -8,6 +8,12 @@
 namespace {
 
 constexpr int kGridSpacing = 65;
+// The axis reaches this share past its farthest price, so that the price
+// keeps off the plot's edge.
+constexpr double kRoom = 0.1;
+// Half the axis around a base price before any price of the day: 1%, well
+// inside the day's limits.
+constexpr double kEmptyBand = 0.01;
 
 std::wstring TraceTime(CTime t) { return t.Format(L"%Y-%m-%d %H:%M:%S"); }
 
@@ -61,14 +67,33 @@ void CFsPriceSeries::UpdateHighLow(double price) {
   if (m_dLowPrice == 0 || m_dLowPrice > price) m_dLowPrice = price;
 }
 
+double CFsPriceSeries::FarthestFrom(double centre) const {
+  double d = 0;
+  if (m_dHighPrice > 0) d = std::max({d, std::fabs(m_dHighPrice - centre), std::fabs(centre - m_dLowPrice)});
+  for (double price : m_linePrices)
+    if (price > 0) d = std::max(d, std::fabs(price - centre));
+  return d;
+}
+
 double CFsPriceSeries::GetAxisTop() const {
-  if (m_dBasePrice == 0) return m_dHighPrice;
-  return m_dBasePrice + std::max(std::fabs(m_dHighPrice - m_dBasePrice), std::fabs(m_dBasePrice - m_dLowPrice));
+  if (m_dBasePrice == 0) {
+    // Without a base and a price of the day there is nothing to centre on.
+    if (m_dHighPrice == 0) return 0;
+    const double middle = (m_dHighPrice + m_dLowPrice) / 2;
+    return middle + FarthestFrom(middle) * (1 + kRoom);
+  }
+  const double d = FarthestFrom(m_dBasePrice);
+  return m_dBasePrice + (d > 0 ? d * (1 + kRoom) : m_dBasePrice * kEmptyBand);
 }
 
 double CFsPriceSeries::GetAxisBottom() const {
-  if (m_dBasePrice == 0) return m_dLowPrice;
-  return m_dBasePrice - std::max(std::fabs(m_dHighPrice - m_dBasePrice), std::fabs(m_dBasePrice - m_dLowPrice));
+  if (m_dBasePrice == 0) {
+    if (m_dHighPrice == 0) return 0;
+    const double middle = (m_dHighPrice + m_dLowPrice) / 2;
+    return middle - FarthestFrom(middle) * (1 + kRoom);
+  }
+  const double d = FarthestFrom(m_dBasePrice);
+  return m_dBasePrice - (d > 0 ? d * (1 + kRoom) : m_dBasePrice * kEmptyBand);
 }
 
 int CFsPriceSeries::PriceToY(double price, const RECT &plot) const {

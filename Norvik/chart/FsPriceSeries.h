@@ -2,10 +2,13 @@
 // minutes as the price pane shows them, the running average, the high and
 // low seen and the price axis they give, and the grid of the price plot.
 //
-// The axis: with a base price b (the previous settlement price) it runs from
-// b - d to b + d, d being the larger distance from b to the high or the low,
-// so that b sits in the middle; without one (b = 0) it runs from the low to
-// the high. An axis whose top equals its bottom has no span: nothing can be
+// The axis: with a base price b (the previous settlement price) it is centred
+// on b and reaches d past it either way, d being the farthest any price of
+// the day or any price line on show lies from b, plus a tenth for room, so
+// that the day's high and low and the lines sit inside the plot; before any
+// such price (a chart opened before the session) d is 1% of b. Without a
+// base price (b = 0) the axis runs from the low to the high with the same
+// room, and has no span before the day's first price. An axis whose top equals its bottom has no span: nothing can be
 // placed on it, and PriceToY puts every price on the middle row.
 //
 // The average is the running mean of the closing prices of the minutes that
@@ -14,6 +17,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "chart/FsMinuteIndex.h"
@@ -36,6 +40,9 @@ class CFsPriceSeries {
   void UpdateHighLow(double price);
   double GetHighPrice() const { return m_dHighPrice; }
   double GetLowPrice() const { return m_dLowPrice; }
+  // The prices of the price lines on show; prices of 0 or less are ignored.
+  // The day's minutes leave them.
+  void SetLinePrices(std::vector<double> prices) { m_linePrices = std::move(prices); }
 
   double GetAxisTop() const;
   double GetAxisBottom() const;
@@ -55,12 +62,17 @@ class CFsPriceSeries {
   const std::map<CTime, float> &AverageLine() const { return m_avgLine; }
 
  private:
+  // The farthest price of the day or of the lines from `centre`; 0 without
+  // any.
+  double FarthestFrom(double centre) const;
+
   double m_dHighPrice = 0;
   double m_dLowPrice = 0;
   double m_dBasePrice = 0;
   double m_dPriceSum = 0;
   CFsPointSet m_points;
   std::map<CTime, float> m_avgLine;
+  std::vector<double> m_linePrices;
   int m_nPriceCount = 0;
 };
 

@@ -64,14 +64,12 @@ std::vector<FsVolumeRule> CFsVolumeSeries::AxisRules(const RECT &plot) const {
   const int h = plot.bottom - plot.top;
   if (h < kRuleSpacing) {
     const int y = plot.bottom - h / 2;
-    rules.push_back({y, FsFormat(L"%d", YToVolume(y, plot)), L"+50%"});
+    rules.push_back({y, FsFormat(L"%d", YToVolume(y, plot))});
     return rules;
   }
   for (int i = 1; i <= h / kRuleSpacing; ++i) {
     const int y = plot.bottom - kRuleSpacing * i;
-    const int percent = static_cast<int>(static_cast<float>(plot.bottom - y) / h * 100);
-    rules.push_back({y, FsFormat(L"%d", YToVolume(y, plot)),
-                     FsFormat(L"+%d%%", percent)});
+    rules.push_back({y, FsFormat(L"%d", YToVolume(y, plot))});
   }
   return rules;
 }

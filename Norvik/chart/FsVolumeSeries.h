@@ -22,12 +22,11 @@ struct FsVolumeBar {
   FsBarTone tone = FsBarTone::kEqual;
 };
 
-// One rule of the volume axis with its volume (left) and percent (right)
-// labels.
+// One rule of the volume axis with its volume, labelled on both sides of the
+// plot (a share of the pane's height would tell the trader nothing).
 struct FsVolumeRule {
   int y = 0;
   std::wstring volumeText;
-  std::wstring percentText;
 };
 
 class CFsVolumeSeries {

@@ -74,7 +74,9 @@ bool CNewSplitWind::OnPaneScrollBegin(EventArgs *e) {
   // tree's event flow any more.
   EventHorScrollBegin relay(e->sender);
   GetEventSet()->FireEvent(relay);
-  return true;
+  // Unheard (the view that split has closed): the K-line window's own event
+  // goes on up to the main window's event map.
+  return relay.handled != 0;
 }
 
 void CNewSplitWind::ShowQuoteView(int item) {

@@ -31,7 +31,7 @@ class CNewSplitWind : public SOUI::SWindow {
   // The menu "SMENUEX:menu_newsplit_set" at the event's point.
   bool OnContextMenu(SOUI::EventArgs *e);
   // EventHorScrollBegin of the K-line window of the view made here, fired
-  // again to the placeholder's subscribers with the same sender.
+  // again to the placeholder's subscribers; handled when one heard it.
   bool OnPaneScrollBegin(SOUI::EventArgs *e);
 
  private:

@@ -104,6 +104,10 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   // data list); 0 without it.
   int GetChartTab() const;
   void SetChartTab(int page);
+  // From the K-line chart back to the time-sharing chart, which kept its
+  // minutes: the title loses its period and the K-line window stops
+  // following its bars.
+  void ReturnToTimeShare();
   // While the chart page shows the K-line chart: its zoom by `step` pixels.
   void ZoomKline(int step);
   // While the chart page shows the K-line chart: the arrow keys' step of
@@ -129,7 +133,7 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   // The caller must not touch the view afterwards.
   void ClosePane();
   // EventHorScrollBegin of the placeholder the view made, fired again from
-  // the view with the same sender.
+  // the view with the same sender (unheard there, it goes on up the tree).
   bool OnPaneScrollBegin(EventArgs *e);
 
  private:

@@ -9,6 +9,7 @@
 #include <soui/controls/SSplitWnd.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "Common/AppEvents.h"
 #include "Utils/Configuration.h"
@@ -16,6 +17,7 @@
 #include "Window/DrawDlg.h"
 #include "Window/DrawOrderDlg.h"
 #include "Window/NMessageBox.h"
+#include "Window/PalettePlacement.h"
 #include "chart/ChartLabels.h"
 #include "chart/ChartView.h"
 #include "controls/FSViewWnd.h"
@@ -74,13 +76,19 @@ int VisibleSubPanes(const SKlViewWnd &kl) {
   return visible;
 }
 
-// Moves `pane` so that it is `height` pixels high from its top and makes that
-// its share of the window.
-void Resize(SSplitPane &pane, int height, const wchar_t *idealSize) {
-  CRect rc = pane.GetWindowRect();
-  rc.bottom = rc.top + height;
-  pane.Move(rc);
-  pane.SetAttribute(L"idealSize", idealSize, FALSE);
+// The shares of the visible sub-chart panes, top to bottom, by how many
+// there are: one takes 30 % of the window, two 15 % and 30 %, three or four
+// 15 % each; the price chart takes what they leave. So adding a pane and
+// removing it again gives every pane back the height it had.
+void ShareSubPanes(SKlViewWnd &kl) {
+  std::vector<SSplitPane *> visible;
+  for (int i = 1; i < kl.GetPaneCount() - 1; ++i)
+    if (kl.IsPaneVisible(i)) visible.push_back(kl.GetPane(i));
+  for (size_t k = 0; k < visible.size(); ++k) {
+    const bool wide = visible.size() == 1 || (visible.size() == 2 && k == 1);
+    visible[k]->SetAttribute(L"idealSize", wide ? L"%30" : L"%15", FALSE);
+  }
+  kl.UpdateChildrenPosition();
 }
 
 // Fires EventAddToChoice or EventDelToChoice for `contract` from `view`.
@@ -205,21 +213,14 @@ bool SQuoteView::OnViewMenu(EventArgs *e) {
 // ---- sub-chart panes
 
 void SQuoteView::AddSubPane(SKlViewWnd &kl) {
-  const int visible = VisibleSubPanes(kl);
-  if (visible >= 4) {
+  if (VisibleSubPanes(kl) >= 4) {
     WarningBox(L"分析区域不能超过5个");
     return;
   }
-  const int height = kl.GetClientRect().Height();
-  for (int i = 1; i < kl.GetPaneCount(); ++i) {
-    SSplitPane *pane = kl.GetPane(i);
-    if (kl.IsPaneVisible(i)) {
-      if ((visible == 1 && i == 1) || (visible == 2 && i == 2)) Resize(*pane, height / 100 * 15, L"%15");
-      continue;
-    }
-    if (visible == 0 || (visible == 1 && i == 2)) Resize(*pane, height / 100 * 30, L"%30");
-    kl.UpdateChildrenPosition();
+  for (int i = 1; i < kl.GetPaneCount() - 1; ++i) {
+    if (kl.IsPaneVisible(i)) continue;
     kl.ShowPane(i);
+    ShareSubPanes(kl);
     kl.Invalidate();
     kl.UpdateSubIndicatorTexts();
     return;
@@ -227,19 +228,13 @@ void SQuoteView::AddSubPane(SKlViewWnd &kl) {
 }
 
 void SQuoteView::RemoveSubPane(SKlViewWnd &kl, CPoint pt) {
-  const int visible = VisibleSubPanes(kl);
-  for (int i = 1; i < kl.GetPaneCount(); ++i) {
-    if (!kl.IsPaneVisible(i)) continue;
-    SSplitPane *pane = kl.GetPane(i);
-    if (Contains(*pane, pt)) {
-      kl.HidePane(i);
-      kl.Invalidate();
-      return;
-    }
-    if ((visible == 2 && i == 1) || (visible == 3 && i == 2)) {
-      pane->SetAttribute(L"idealSize", L"%30", FALSE);
-      kl.UpdateChildrenPosition();
-    }
+  // Off the sub-chart panes (on the price chart) nothing changes.
+  for (int i = 1; i < kl.GetPaneCount() - 1; ++i) {
+    if (!kl.IsPaneVisible(i) || !Contains(*kl.GetPane(i), pt)) continue;
+    kl.HidePane(i);
+    ShareSubPanes(kl);
+    kl.Invalidate();
+    return;
   }
 }
 
@@ -295,7 +290,7 @@ void SQuoteView::FireIdxUpdate(SKlViewWnd &kl, CPoint pt) {
 void SQuoteView::ShowDrawOrderPalette() {
   CDrawDlg *drawing = CDrawDlg::GetInstance();
   if (drawing->IsWindowVisible()) drawing->ShowWindow(SW_HIDE);
-  if (CUserInfo::GetInstance()->GetLoginState() != 0) CDrawOrderDlg::GetInstance()->ShowWindow(SW_SHOW);
+  if (CUserInfo::GetInstance()->GetLoginState() != 0) ShowPaletteOver(CDrawOrderDlg::GetInstance(), this);
   else WarningBox(L"当前用户未登录，请登录后重试");
 }
 

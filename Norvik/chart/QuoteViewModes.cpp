@@ -164,6 +164,12 @@ void SQuoteView::SetChartTab(int page) {
   if (m_pChartView != nullptr) m_pChartView->SelectPage(page);
 }
 
+void SQuoteView::ReturnToTimeShare() {
+  SetChartTab(kPageTimeShare);
+  SetTitle(m_contractInfo);
+  if (auto *kl = dynamic_cast<CQuoteNotify *>(Child<SKlViewWnd>(L"spr_klview"))) kl->ClearKlineContract();
+}
+
 void SQuoteView::ZoomKline(int step) {
   if (GetChartTab() != kPageKline) return;
   if (auto *kl = Child<SKlViewWnd>(L"spr_klview")) kl->Zoom(step);

@@ -29,6 +29,7 @@ class SFSView : public SWindow, public FSViewNotify {
   void SetBasePrice(double price) { m_series.SetBasePrice(price); }
   double GetBasePrice() const { return m_series.GetBasePrice(); }
   void UpdateHighLow(double price) { m_series.UpdateHighLow(price); }
+  void SetLinePrices(std::vector<double> prices) { m_series.SetLinePrices(std::move(prices)); }
   double GetAxisTop() const { return m_series.GetAxisTop(); }
   double GetAxisBottom() const { return m_series.GetAxisBottom(); }
   // False while the axis has no span (top equal to bottom): nothing can be

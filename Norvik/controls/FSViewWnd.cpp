@@ -130,6 +130,9 @@ void SFSViewWnd::FireShowEvent() {
 }
 
 void SFSViewWnd::SetContract(CContractInfo info) {
+  // The window answers under a fresh id: a day still on its way for the
+  // contract shown before finds no window.
+  m_chartId.Attach(this);
   // The flag is cleared first, so that the quote this call delivers itself
   // makes the one data request of the new contract.
   m_bDataRequested = false;
@@ -138,6 +141,8 @@ void SFSViewWnd::SetContract(CContractInfo info) {
   // (whatever the new day's reply brings) and its lines go.
   ClearKlineContract();
   DropPriceLines(*this);
+  m_linePrices.clear();
+  TellLinePrices();
   m_contractInfo = info;
   m_strPriceFormat = PriceFormatFromTick(info.m_commodity.m_tickSize).c_str();
   m_tradingTime.LoadTemplates(info.m_commodity.m_tradeTime.str());
@@ -171,6 +176,12 @@ void SFSViewWnd::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &
     FireEvent(evt);
   } else if (quote.qlastprice() <= 0) {
     return;
+  }
+  // A settlement the first quote of the day did not carry centres the
+  // scale when it comes.
+  if (m_pPricePane != nullptr && quote.qpresettleprice() > 0 && quote.qpresettleprice() != m_pPricePane->GetBasePrice()) {
+    m_pPricePane->SetBasePrice(quote.qpresettleprice());
+    m_pPricePane->Invalidate();
   }
   FireShowEvent();
 }
@@ -272,15 +283,44 @@ PriceLineAxis SFSViewWnd::LineAxis() const {
 }
 
 void SFSViewWnd::ShowStop(const wchar_t *name, double price, int size, int tick) {
+  KeepLinePrice(name, price);
   ShowStopLine(FindChildByName2<SFloatLine>(name), LineAxis(), price, size, tick);
 }
 
 void SFSViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice) {
+  KeepLinePrice(name, posPrice);
   ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), FindContractOf(m_contractInfo), posPrice, size,
                    tick, mul, lastPrice);
 }
 
-void SFSViewWnd::HideLine(const wchar_t *name) { HidePriceLine(FindChildByName(name)); }
+void SFSViewWnd::HideLine(const wchar_t *name) {
+  HidePriceLine(FindChildByName(name));
+  if (m_linePrices.erase(name) != 0) TellLinePrices();
+}
+
+void SFSViewWnd::KeepLinePrice(const wchar_t *name, double price) {
+  auto it = m_linePrices.find(name);
+  if (it != m_linePrices.end() && it->second == price) return;
+  m_linePrices[name] = price;
+  TellLinePrices();
+}
+
+void SFSViewWnd::TellLinePrices() {
+  if (m_pPricePane == nullptr) return;
+  std::vector<double> prices;
+  for (const auto &[name, price] : m_linePrices) prices.push_back(price);
+  m_pPricePane->SetLinePrices(std::move(prices));
+  m_pPricePane->Invalidate();
+  // The scale may have moved under the lines already on show.
+  const PriceLineAxis axis = LineAxis();
+  if (!axis.priceToY) return;
+  for (const auto &[name, price] : m_linePrices) {
+    SWindow *line = FindChildByName(name.c_str());
+    if (line == nullptr || !line->IsVisible(FALSE)) continue;
+    if (auto *stop = sobj_cast<SFloatLine>(line)) stop->PlaceAtY(axis.stopLabelTop, axis.priceToY(price));
+    if (auto *position = sobj_cast<SPositionLine>(line)) position->PlaceAtY(axis.positionLabelTop, axis.priceToY(price));
+  }
+}
 
 SFSViewWnd *SFSViewWnd::OfPaneChild(const SWindow &child) {
   return child.GetParent() != nullptr ? sobj_cast<SFSViewWnd>(child.GetParent()->GetParent()) : nullptr;

@@ -18,6 +18,8 @@
 // data: the steps that need it are skipped. UI thread only.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Common/QuoteNotify.h"
@@ -123,6 +125,11 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void ShowStop(const wchar_t *name, double price, int size, int tick);
   void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
   void HideLine(const wchar_t *name);
+  // The price axis takes in the prices of the lines on show: a line's price
+  // is kept by name, and the pane told, with the lines on show placed again
+  // on the scale it then has.
+  void KeepLinePrice(const wchar_t *name, double price);
+  void TellLinePrices();
 
   SStringW m_strPriceFormat;
   CContractInfo m_contractInfo;
@@ -133,6 +140,7 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   CFsMinuteIndex m_minuteIndex;
   CTradingTime m_tradingTime;
   CFsPointSet m_points;
+  std::map<std::wstring, double> m_linePrices;  // of the lines on show, by name
   bool m_bDataRequested = false;
   // How the owner's history requests name this window (ChartWindowRegistry.h).
   ChartWindowId m_chartId{this};

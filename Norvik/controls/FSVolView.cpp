@@ -63,7 +63,7 @@ void SFSVolView::OnPaint(IRenderTarget *pRT) {
     for (const FsVolumeRule &rule : m_series.AxisRules(plot)) {
       Line(pRT, plot.left - 1, rule.y, plot.right, rule.y);
       TextRightOf(pRT, rule.volumeText, kYellow, plot.left - kLabelGap, rule.y);
-      TextLeftAt(pRT, rule.percentText, kYellow, plot.right + kLabelGap, rule.y);
+      TextLeftAt(pRT, rule.volumeText, kYellow, plot.right + kLabelGap, rule.y);
     }
   }
   const std::vector<FsVolumeBar> bars = m_series.Bars(chart->MinuteIndex(), plot);

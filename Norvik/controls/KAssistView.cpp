@@ -32,7 +32,7 @@ void CKAssistView::AddPoint(double value1, double value2, double value3, COLORRE
 
 CKAssistView::Scale CKAssistView::ScaleOfCode() const {
   static constexpr Scale kScales[kSubIndicatorCount] = {
-      Scale::kZeroBased, Scale::kZeroBased, Scale::kSymmetric, Scale::kMinMax,    Scale::kZeroBased, Scale::kSymmetric,
+      Scale::kZeroBased, Scale::kZeroBased, Scale::kSymmetric, Scale::kMinMax,    Scale::kPercent,   Scale::kSymmetric,
       Scale::kMinMax,    Scale::kMinMax,    Scale::kFixed100,  Scale::kSymmetric, Scale::kZeroBased, Scale::kSymmetric,
   };
   return m_idx >= 0 && m_idx < kSubIndicatorCount ? kScales[m_idx] : Scale::kNone;
@@ -44,6 +44,12 @@ void CKAssistView::RecomputeRange() {
   const Scale scale = ScaleOfCode();
   if (scale == Scale::kNone) return;
   if (scale == Scale::kFixed100) {
+    m_max = 100;
+    return;
+  }
+  // RSI runs from 0 to 100: its pane shows the whole band, so that 20 and
+  // 80 read where a trader expects them.
+  if (scale == Scale::kPercent) {
     m_max = 100;
     return;
   }
@@ -98,6 +104,10 @@ bool CKAssistView::LinearScale(double &base, double &span) const {
     case Scale::kZeroBased:
       base = 0;
       span = m_max;
+      break;
+    case Scale::kPercent:  // whatever the points, even before any
+      base = 0;
+      span = 100;
       break;
     case Scale::kMinMax:
       base = m_min;

@@ -114,15 +114,17 @@ class CKAssistView : public SWindow {
   void OnLButtonDbClick(UINT nFlags, CPoint pt) override;
 
  private:
-  // The scale of the pane's code: y = B - H * (v - base) / span.
-  enum class Scale { kNone, kZeroBased, kMinMax, kSymmetric, kFixed100 };
+  // The scale of the pane's code: y = B - H * (v - base) / span; kPercent
+  // is 0 to 100 whatever the values, for an oscillator that lives there.
+  enum class Scale { kNone, kZeroBased, kMinMax, kSymmetric, kFixed100, kPercent };
   Scale ScaleOfCode() const;
   // base and span of the zero-based, min-max and symmetric scales; false
   // when the range maps nothing.
   bool LinearScale(double &base, double &span) const;
 
   // ---- painting (KAssistViewPaint.cpp), one routine per code, run by
-  // OnPaint with "antiAlias" off
+  // OnPaint through PaintIndicator with "antiAlias" off
+  void PaintIndicator(IRenderTarget *pRT);
   void PaintVol(IRenderTarget *pRT);
   void PaintVr(IRenderTarget *pRT);
   void PaintMacd(IRenderTarget *pRT);

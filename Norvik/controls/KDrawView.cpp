@@ -1,5 +1,6 @@
 #include "controls/KDrawView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -16,6 +17,12 @@ constexpr int kTickLength = 30;
 // The value label is this much larger than its text.
 constexpr int kLabelExtraWidth = 3;
 constexpr int kLabelExtraHeight = 2;
+// The detail box's figures: right-aligned with this inset, inside a
+// one-pixel border on each side.
+constexpr int kDetailInset = 5;
+constexpr int kDetailBorders = 2;
+constexpr LPCWSTR kDetailFigures[] = {L"txt_ddate", L"txt_dtime", L"txt_open", L"txt_high", L"txt_low",
+                                      L"txt_close", L"txt_zhangdie", L"txt_zhangfu", L"txt_vol", L"txt_pos"};
 
 constexpr LPCWSTR kRising = L"#FF0000";
 constexpr LPCWSTR kFalling = L"#00FF00";
@@ -77,9 +84,12 @@ void SKDrawView::TrackPoint(CPoint pt) {
   if (m_pHorizontal != nullptr) m_pHorizontal->Move(r.left, pt.y);
   if (m_pVertical != nullptr) m_pVertical->Move(pt.x, r.top);
   if (m_pDetail != nullptr) {
-    // Always on the side away from the cursor.
-    const int w = m_pDetail->GetWindowRect().Width();
-    m_pDetail->Move(rightHalf ? r.left : r.right - w, r.top);
+    // Always on the side away from the cursor, under the price pane's
+    // title row, whose readouts follow the crosshair.
+    const CSize box = m_pDetail->GetWindowRect().Size();
+    SKlViewWnd *wnd = KlineWindow();
+    const int top = wnd != nullptr && wnd->GetKlView() != nullptr ? wnd->GetKlView()->GetWindowRect().top : r.top;
+    m_pDetail->Move(CRect(CPoint(rightHalf ? r.left : r.right - box.cx, top), box));
   }
   if (m_pValueLabel != nullptr) {
     const SIZE text = m_pValueLabel->MeasureText(m_pValueLabel->GetWindowText());
@@ -157,8 +167,23 @@ void SKDrawView::SetDetail(const CKlDetailRecord &rec) {
   text.Format(L"%d", rec.openInterest);
   SetDetailText(L"txt_pos", text);
 
+  FitDetailWidth();
+
   if (m_pValueLabel != nullptr) m_pValueLabel->SetAttribute(L"text", FormatPrice(*wnd, rec.cursorValue));
   if (m_pTimeLabel != nullptr) m_pTimeLabel->SetAttribute(L"text", rec.timeText);
+}
+
+void SKDrawView::FitDetailWidth() {
+  if (m_pDetail == nullptr) return;
+  int widest = 0;
+  for (LPCWSTR name : kDetailFigures)
+    if (SWindow *w = m_pDetail->FindChildByName(name)) widest = std::max<int>(widest, w->MeasureText(w->GetWindowText()).cx);
+  CRect rc = m_pDetail->GetWindowRect();
+  if (m_detailWidth == 0) m_detailWidth = rc.Width();
+  const int width = std::max(m_detailWidth, widest + kDetailInset + kDetailBorders);
+  if (rc.Width() == width) return;
+  rc.right = rc.left + width;
+  m_pDetail->Move(&rc);
 }
 
 // ---- highest and lowest marks

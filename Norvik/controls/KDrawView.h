@@ -4,7 +4,8 @@
 //   - the crosshair: the lines "hr_hori" and "hr_vert" (the kit's "hr"),
 //     the value label "txt_data" on the horizontal line and the time label
 //     "txt_time" at the foot of the vertical one;
-//   - the detail box "wd_detail" of the bar under the crosshair;
+//   - the detail box "wd_detail" of the bar under the crosshair, under the
+//     price pane's title row and as wide as its widest figure;
 //   - the marks of the visible highest high and lowest low
 //     ("img_khigh"/"txt_khigh", "img_klow"/"txt_klow");
 //   - a short yellow tick at its right edge at the latest price.
@@ -89,6 +90,9 @@ class SKDrawView : public SWindow {
   // half.
   void PlaceMark(const SKlViewWnd &wnd, LPCWSTR imageName, LPCWSTR textName, double price, int x);
   void ShowMark(LPCWSTR imageName, LPCWSTR textName, bool show);
+  // Widens the detail box to its widest figure (never narrower than the
+  // layout makes it): counts of ten digits outgrow the layout's width.
+  void FitDetailWidth();
   // Sets a text of the detail box by name.
   void SetDetailText(LPCWSTR name, const SStringW &text, LPCWSTR colour = nullptr);
 
@@ -97,6 +101,7 @@ class SKDrawView : public SWindow {
   SLine *m_pHorizontal = nullptr;  // children
   SLine *m_pVertical = nullptr;
   SWindow *m_pDetail = nullptr;
+  int m_detailWidth = 0;  // the detail box's width as laid out, pixels; 0 before the first figures
   SWindow *m_pValueLabel = nullptr;
   SWindow *m_pTimeLabel = nullptr;
   double m_highPrice = 0;

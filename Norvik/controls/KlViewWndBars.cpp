@@ -33,6 +33,9 @@ void SKlViewWnd::SetBars(std::vector<CKlineBar> bars) {
     m_pDrawView->Invalidate();
   }
   ShowBars(static_cast<int>(m_series.Bars().size()));
+  // The title's readouts show the newest bar's values at once: the weekly,
+  // monthly and yearly bars have no live push to write them later.
+  RefreshLastMainIndicator();
 
   const int32_t pushPeriod = KlinePushPeriod(m_nPeriod);
   CContract *contract = FindContractOf(m_contractInfo);

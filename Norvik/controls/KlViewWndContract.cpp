@@ -13,6 +13,9 @@
 namespace SOUI {
 
 void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
+  // The window answers under a fresh id: bars still on their way for the
+  // contract or period shown before find no window.
+  m_chartId.Attach(this);
   m_contractInfo = contract;
   ParseTradeTime(contract.m_commodity.m_tradeTime);
   m_tradingTime.BuildDaySessions(CTime::GetCurrentTime());

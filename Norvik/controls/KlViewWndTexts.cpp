@@ -171,17 +171,21 @@ void SKlViewWnd::RefreshLastMainIndicator() {
     if (repaint) m_pKlView->InvalidateRect(line.back().itemRect);
   };
   // Every line's newest point from `newestOf(k)`; the values of the lines'
-  // last points into `values`. False, with nothing written, when a line has
-  // no points.
+  // last points into `values`, 0 for a line without points (an average
+  // longer than the bars there are). False, with nothing written, when no
+  // line has points.
   auto refreshLines = [&](int firstSeries, int lines, const auto &newestOf, double *values, bool repaint) {
+    bool any = false;
     for (int k = 0; k < lines; ++k) {
       std::vector<CKlCurvePoint> &line = m_pKlView->m_series[firstSeries + k];
-      if (line.empty()) return false;
+      values[k] = 0;
+      if (line.empty()) continue;
       takeNewest(line, newestInView ? newestOf(k) : 0, repaint);
       values[k] = line.back().value;
+      any = true;
     }
-    m_pKlView->SetPriceRange(high, low);
-    return true;
+    if (any) m_pKlView->SetPriceRange(high, low);
+    return any;
   };
 
   switch (m_pKlView->GetMainIndicator()) {

@@ -38,11 +38,14 @@ PositionLineTexts PositionLineLabel(double openPrice, double lastPrice, int tick
 PriceLinePlacement PlacePriceLine(const RECT &r, SIZE text, int c, int topLimit, int y, bool stopLine) {
   PriceLinePlacement at;
   const int ruleTop = stopLine ? y + c : y;
-  at.rule = RECT{r.left + text.cx + kLabelPadding, ruleTop, r.right, ruleTop + c};
-  const int right = r.left + text.cx + kLabelPadding;
+  const int labelWidth = text.cx + kLabelPadding;
+  // A stop line lies a few ticks from its position's line: with both labels
+  // at the left end they would cover each other.
+  const int left = stopLine ? r.right - labelWidth : r.left;
+  at.rule = stopLine ? RECT{r.left, ruleTop, left, ruleTop + c} : RECT{r.left + labelWidth, ruleTop, r.right, ruleTop + c};
   if (text.cy + kLabelPadding < y - topLimit)
-    at.label = RECT{r.left, at.rule.bottom - text.cy - kLabelPadding, right, at.rule.bottom - 1};
+    at.label = RECT{left, at.rule.bottom - text.cy - kLabelPadding, left + labelWidth, at.rule.bottom - 1};
   else
-    at.label = RECT{r.left, at.rule.top - 1, right, at.rule.top - 1 + text.cy + kLabelPadding};
+    at.label = RECT{left, at.rule.top - 1, left + labelWidth, at.rule.top - 1 + text.cy + kLabelPadding};
   return at;
 }

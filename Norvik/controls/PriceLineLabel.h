@@ -30,10 +30,11 @@ PositionLineTexts PositionLineLabel(double openPrice, double lastPrice, int tick
 inline constexpr wchar_t kFloatGainColour[] = L"#FF3C39";
 inline constexpr wchar_t kFloatLossColour[] = L"#00FFFF";
 
-// Where a line goes in its window `r` for a price at `y`: the rule right of
-// the label (which is `text` wide and high, plus 6 pixels of padding), `c`
-// pixels high, from y (a position line) or from y + c (a stop line); the label
-// above the rule when it has room below `topLimit`, else below it.
+// Where a line goes in its window `r` for a price at `y`: the label (which is
+// `text` wide and high, plus 6 pixels of padding) at the left end of a
+// position line and at the right end of a stop line, the rule beside it,
+// `c` pixels high, from y (a position line) or from y + c (a stop line); the
+// label above the rule when it has room below `topLimit`, else below it.
 struct PriceLinePlacement {
   RECT rule;
   RECT label;

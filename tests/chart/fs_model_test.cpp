@@ -131,29 +131,38 @@ TEST_F(FsModelTest, TimeAxisLabelsMarkOpeningBreaksAndClose) {
   EXPECT_EQ(day[2].text, L"11:30/13:30");
 }
 
-TEST_F(FsModelTest, PriceAxisCentresTheBasePrice) {
+TEST_F(FsModelTest, PriceAxisCentresTheBasePriceAndHoldsTheDayAndTheLines) {
   const RECT plot{0, 20, 300, 420};
   CFsPriceSeries series;
   EXPECT_FALSE(series.HasSpan());
   EXPECT_EQ(series.PriceToY(100, plot), 220);  // no span: the middle, no division
+  // Before any price of the day: 1% either side of the base.
   series.SetBasePrice(100);
+  EXPECT_DOUBLE_EQ(series.GetAxisTop(), 101);
+  EXPECT_DOUBLE_EQ(series.GetAxisBottom(), 99);
+  // The farthest price (103) plus a tenth for room, both sides.
   series.UpdateHighLow(103);
   series.UpdateHighLow(98);
   series.UpdateHighLow(0);  // ignored
-  EXPECT_EQ(series.GetAxisTop(), 103);
-  EXPECT_EQ(series.GetAxisBottom(), 97);
-  EXPECT_EQ(series.PriceToY(103, plot), plot.top);
-  EXPECT_EQ(series.PriceToY(97, plot), plot.bottom);
-  EXPECT_DOUBLE_EQ(series.YToPrice(plot.bottom, plot), 97);
-  EXPECT_DOUBLE_EQ(series.YToPrice(plot.top, plot), 103);
+  EXPECT_DOUBLE_EQ(series.GetAxisTop(), 103.3);
+  EXPECT_DOUBLE_EQ(series.GetAxisBottom(), 96.7);
+  EXPECT_GT(series.PriceToY(103, plot), plot.top);
+  EXPECT_LT(series.PriceToY(98, plot), plot.bottom);
+  EXPECT_EQ(series.PriceToY(100, plot), 220);
+  EXPECT_DOUBLE_EQ(series.YToPrice(plot.bottom, plot), 96.7);
   EXPECT_NEAR(series.PercentOfBase(103), 3, 1e-9);
+  // A line farther out widens it; the minutes of a new day leave the lines.
+  series.SetLinePrices({94, 0});
+  EXPECT_DOUBLE_EQ(series.GetAxisBottom(), 100 - 6 * 1.1);
+  series.SetMinutes({});
+  EXPECT_DOUBLE_EQ(series.GetAxisTop(), 100 + 6 * 1.1);
 
   CFsPriceSeries noBase;
   noBase.UpdateHighLow(12);
   noBase.UpdateHighLow(10);
-  EXPECT_EQ(noBase.GetAxisTop(), 12);
-  EXPECT_EQ(noBase.GetAxisBottom(), 10);
-  EXPECT_EQ(noBase.MiddlePrice(), 11);
+  EXPECT_DOUBLE_EQ(noBase.GetAxisTop(), 12.1);
+  EXPECT_DOUBLE_EQ(noBase.GetAxisBottom(), 9.9);
+  EXPECT_DOUBLE_EQ(noBase.MiddlePrice(), 11);
   EXPECT_EQ(noBase.PercentOfBase(12), 0);  // no base: no percent
 }
 
@@ -231,14 +240,12 @@ TEST_F(FsModelTest, VolumeAxisRules) {
   ASSERT_EQ(low.size(), 1u);
   EXPECT_EQ(low[0].y, 50);
   EXPECT_EQ(low[0].volumeText, L"65");
-  EXPECT_EQ(low[0].percentText, L"+50%");
   const std::vector<FsVolumeRule> high = volume.AxisRules(RECT{75, 20, 500, 150});
   ASSERT_EQ(high.size(), 2u);
   EXPECT_EQ(high[0].y, 85);
   EXPECT_EQ(high[0].volumeText, L"65");
-  EXPECT_EQ(high[0].percentText, L"+50%");
   EXPECT_EQ(high[1].y, 20);
-  EXPECT_EQ(high[1].percentText, L"+100%");
+  EXPECT_EQ(high[1].volumeText, L"130");
 }
 
 TEST_F(FsModelTest, DataWindowTexts) {

@@ -87,11 +87,12 @@ TEST_F(FsPaintTest, PricePaneDrawsAxisGridCurveAndAverage) {
   AddContract(Info(L"2701"), Quote(100, 100, "2026-12-16 10:00:00"));
   m_chart->SetContract(Info(L"2701"));
   m_chart->SetMinuteData({Point(16, 9, 1, 100, 1), Point(16, 9, 2, 103, 1), Point(16, 9, 5, 98, 1)});
-  EXPECT_EQ(PricePane()->GetAxisTop(), 103);
-  EXPECT_EQ(PricePane()->GetAxisBottom(), 97);
+  // The farthest price (103) and a tenth for room either side of 100.
+  EXPECT_DOUBLE_EQ(PricePane()->GetAxisTop(), 103.3);
+  EXPECT_DOUBLE_EQ(PricePane()->GetAxisBottom(), 96.7);
   const CRect plot = PricePane()->PlotRect();
-  EXPECT_EQ(PricePane()->PriceToY(103), plot.top);
-  EXPECT_EQ(PricePane()->PriceToY(97), plot.bottom);
+  EXPECT_GT(PricePane()->PriceToY(103), plot.top);
+  EXPECT_LT(PricePane()->PriceToY(97), plot.bottom);
 
   RefPtr<RecordingRenderTarget> rec = Record(PricePane());
   const int middle = plot.bottom - plot.Height() / 2;
@@ -116,7 +117,7 @@ TEST_F(FsPaintTest, PricePaneDrawsAxisGridCurveAndAverage) {
   std::vector<RecordedLine> curve = rec->LinesOf(fs_paint::kCurveWhite);
   ASSERT_EQ(curve.size(), 1u);
   EXPECT_EQ(curve[0].points.size(), 5u);  // 09:01 ... 09:05, the gap filled
-  EXPECT_EQ(curve[0].points[1].y, plot.top);
+  EXPECT_EQ(curve[0].points[1].y, PricePane()->PriceToY(103));
   ASSERT_EQ(rec->LinesOf(fs_paint::kYellow).size(), 1u);
   EXPECT_EQ(rec->LinesOf(fs_paint::kYellow)[0].points.size(), 5u);
 
@@ -149,11 +150,11 @@ TEST_F(FsPaintTest, WithoutABasePriceTheAxisWaitsForASpan) {
   EXPECT_TRUE(rec->LinesOf(fs_paint::kDimRed).empty());
   EXPECT_NE(rec->FindText(L"100"), nullptr);  // the middle label still names the price
 
-  // Without a base price the axis spans the day's low to high; the middle
-  // label is their mean and the percent labels read 0.
+  // Without a base price the axis spans the day's low to high with room;
+  // the middle label is their mean and the percent labels read 0.
   m_chart->SetMinuteData({Point(16, 9, 1, 12, 1), Point(16, 9, 2, 10, 1)});
-  EXPECT_EQ(PricePane()->GetAxisTop(), 12);
-  EXPECT_EQ(PricePane()->GetAxisBottom(), 10);
+  EXPECT_DOUBLE_EQ(PricePane()->GetAxisTop(), 12.1);
+  EXPECT_DOUBLE_EQ(PricePane()->GetAxisBottom(), 9.9);
   rec = Record(PricePane());
   EXPECT_NE(rec->FindText(L"11"), nullptr);
   EXPECT_EQ(rec->LinesOf(fs_paint::kCurveWhite).size(), 1u);

@@ -31,21 +31,27 @@ class FsPriceLineTest : public FsChartFixture {
   CContract *m_contract = nullptr;
 };
 
-TEST_F(FsPriceLineTest, StopLinesShowOnTheAxisEdgesPositionLinesOnlyInside) {
+// The scale takes in every line's price: a line beyond the day's prices
+// shows, and the axis reaches past it.
+TEST_F(FsPriceLineTest, EveryLineShowsTheScaleTakingItsPriceIn) {
   m_chart->ShowBuyProfitLine(103, 2, 1);
   EXPECT_TRUE(m_chart->FindChildByName(L"fl_buy_profit")->IsVisible());
   EXPECT_EQ(Text(L"fl_buy_profit", L"txt_price"), L"103.0 多头止盈2手");
   m_chart->ShowSellLossLine(103.5, 1, 1);
-  EXPECT_FALSE(m_chart->FindChildByName(L"fl_sell_loss")->IsVisible());
+  EXPECT_TRUE(m_chart->FindChildByName(L"fl_sell_loss")->IsVisible());
+  EXPECT_GT(PricePane()->GetAxisTop(), 103.5);
 
   SPositionLine *buy = Position(L"pl_buy");
   m_chart->ShowBuyPositionLine(100.0, 3, 1, 10, 98.5);
   EXPECT_TRUE(buy->IsVisible());
   EXPECT_EQ(buy->GetQuoteContract(), m_contract);
-  m_chart->ShowBuyPositionLine(103, 3, 1, 10, 98.5);  // exactly at the top: outside
-  EXPECT_FALSE(buy->IsVisible());
-  EXPECT_EQ(buy->GetQuoteContract(), nullptr);
-  EXPECT_EQ(m_contract->m_quoteObservers.size(), 1u);  // the chart alone
+  m_chart->ShowBuyPositionLine(120, 3, 1, 10, 98.5);
+  EXPECT_TRUE(buy->IsVisible());
+  EXPECT_GT(PricePane()->GetAxisTop(), 120);
+  EXPECT_EQ(buy->GetQuoteContract(), m_contract);
+  // Hidden, a line's price leaves the scale.
+  m_chart->HideBuyPositionLine();
+  EXPECT_LT(PricePane()->GetAxisTop(), 120);
 }
 
 TEST_F(FsPriceLineTest, PositionLineFollowsEveryQuoteAndHideKeepsIt) {
@@ -80,7 +86,13 @@ TEST_F(FsPriceLineTest, StopRuleLiesItsHeightBelowAPositionRule) {
   // Plenty of room above the middle: the labels sit above their rules.
   EXPECT_EQ(Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().bottom, stop.bottom - 1);
   EXPECT_EQ(Child(L"pl_buy", L"ly_text")->GetWindowRect().bottom, position.bottom - 1);
-  EXPECT_EQ(stop.left, Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().right);
+  // The position's label at the left end, the stop's at the right: two
+  // lines of near prices never cover each other's labels.
+  EXPECT_EQ(position.left, Child(L"pl_buy", L"ly_text")->GetWindowRect().right);
+  EXPECT_EQ(stop.left, m_chart->FindChildByName(L"fl_buy_loss")->GetWindowRect().left);
+  EXPECT_EQ(stop.right, Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().left);
+  EXPECT_EQ(Child(L"fl_buy_loss", L"txt_price")->GetWindowRect().right,
+            m_chart->FindChildByName(L"fl_buy_loss")->GetWindowRect().right);
 }
 
 // Each label is framed by one pixel in its line's colour: red on the position
@@ -123,7 +135,7 @@ TEST_F(FsPriceLineTest, ResizeReplacesEveryLineShownOrHidden) {
   Paint();
   EXPECT_EQ(Child(L"fl_buy_profit", L"hr_line")->GetWindowRect().top, PricePane()->PriceToY(102) + 2);
   EXPECT_EQ(Child(L"fl_sell_profit", L"hr_line")->GetWindowRect().top, PricePane()->PriceToY(101) + 2);
-  EXPECT_EQ(Child(L"fl_buy_profit", L"hr_line")->GetWindowRect().right, kWidth - 60);
+  EXPECT_EQ(Child(L"fl_buy_profit", L"txt_price")->GetWindowRect().right, kWidth - 60);
 }
 
 TEST_F(FsPriceLineTest, AttributesReadHexAndGiveZeroForText) {

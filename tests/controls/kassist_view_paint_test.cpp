@@ -76,7 +76,8 @@ TEST_F(AssistPaintTest, TheAxisIsASolidRedLineAtSeventyFive) {
 }
 
 // Without points each code still draws its grid lines at fixed heights,
-// labelled from the empty range (0, the bottom for VOL and VR).
+// labelled from the empty range (0, the bottom for VOL and VR), RSI on its
+// fixed lines.
 TEST_F(AssistPaintTest, EmptyPanesDrawTheirGridLinesAndLabelsOnly) {
   const struct {
     int code;
@@ -87,7 +88,7 @@ TEST_F(AssistPaintTest, EmptyPanesDrawTheirGridLinesAndLabelsOnly) {
       {1, {B}, {L"0.00"}},
       {2, {T + 10, T + 60, B - 10}, {L"0.00", L"0", L"0.00"}},  // the contract's ticks of 0.01
       {3, {T + 60}, {L"0"}},
-      {4, {T + 60}, {L"0"}},
+      {4, {T + 24, T + 60, T + 96}, {L"80", L"50", L"20"}},  // RSI's fixed lines
       {5, {T + 10, T + 60, B - 10}, {L"0.00", L"0", L"0.00"}},
       {6, {T + 10, T + 60, B - 10}, {L"0.000000", L"0.00", L"0.000000"}},
       {7, {T + 60}, {L"0"}},

@@ -61,7 +61,9 @@ TEST_F(AssistViewTest, RangesAndMappingsOfEachScale) {
     std::vector<ToValue> toValue;
   } cases[] = {
       {"VOL", 0, {{0}, {500}, {1000}}, 1000, 0, {{500, T + 60}, {0, B}, {1000, T}}, {{T + 60, 500}, {B, 0}}},
-      {"VR and RSI ignore negatives", 4, {{-5}, {40}}, 40, 0, {{20, T + 60}}, {{T, 40}}},
+      {"VR ignores negatives", 1, {{-5}, {40}}, 40, 0, {{20, T + 60}}, {{T, 40}}},
+      {"RSI 0 to 100 whatever its values", 4, {{-5}, {40}}, 100, 0, {{50, T + 60}, {100, T}, {0, B}},
+       {{T, 100}, {B, 0}}},
       {"MACD -3 to 1", 2, {{1, -3, 0.5}, {0.2, -1, -2}}, 1, -3,
        {{0, T + 60}, {3, T}, {-3, B}, {1, T + 40}}, {{T, 3}, {B, -3}, {T + 60, 0}}},
       {"|max| = |min|", 5, {{2}, {-2}}, 2, -2, {{2, T}, {-2, B}, {0, T + 60}}, {{T + 30, 1}}},

@@ -120,12 +120,15 @@ TEST_F(KlTextsTest, TooFewBarsForBollLeaveItsPointsAndTheRange) {
   EXPECT_EQ(Label(L"txt_kl_index1"), FsFormat(L"MID %.1f", mid));
 }
 
-TEST_F(KlTextsTest, AnEmptyMaLineWritesNoText) {
+// An average longer than the bars there are has no line: its readout shows
+// 0 and the others still show their values.
+TEST_F(KlTextsTest, AnEmptyMaLineReadsZeroAndLeavesTheOthers) {
   for (int k = 0; k < 5; ++k)
     if (k != 2) FillSeries(k, 4000);
   m_view->m_series[2].clear();
   m_wnd->RefreshLastMainIndicator();
-  EXPECT_EQ(Label(L"txt_kl_index1"), L"MA5");  // as the layout has it
+  EXPECT_EQ(Label(L"txt_kl_index1"), FsFormat(L"MA5 %.1f", m_view->m_series[0].back().value));
+  EXPECT_EQ(Label(L"txt_kl_index3"), L"MA20 0.0");
 }
 
 TEST(KlCursorDetailTest, ChangeIsAgainstTheBarBeforeAndNeverDividesByZero) {

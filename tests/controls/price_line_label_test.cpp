@@ -58,6 +58,11 @@ TEST(PriceLineLabelTest, LabelGoesAboveTheRuleOnlyWithRoom) {
   const PriceLinePlacement stop = PlacePriceLine(r, text, 2, 100, 140, true);
   EXPECT_EQ(stop.rule.top, at.rule.top + 2);
   EXPECT_EQ(stop.rule.bottom, at.rule.bottom + 2);
+  // Its label ends at the right end, the rule runs from the left to it.
+  EXPECT_EQ(stop.label.right, 700);
+  EXPECT_EQ(stop.label.left, 700 - 86);
+  EXPECT_EQ(stop.rule.left, 75);
+  EXPECT_EQ(stop.rule.right, 700 - 86);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "Utils/Configuration.h"
 #include "Utils/UserInfo.h"
@@ -256,23 +258,31 @@ TEST_F(QuoteViewMenuTest, RemovingTheSubPaneUnderThePoint) {
   EXPECT_EQ(VisibleSubPanes(), (std::vector<int>{1, 2}));
   ASSERT_TRUE(Choose(L"spr_klview", PaneCenter(2), 600));
   EXPECT_EQ(VisibleSubPanes(), (std::vector<int>{1}));
-  // Not on a sub pane: nothing is hidden.
+  // Not on a sub pane: nothing is hidden, nothing resized.
+  const int height = Kl()->GetClientRect().Height();
+  Kl()->GetPane(1)->SetAttribute(L"idealSize", L"%10", FALSE);
   ASSERT_TRUE(Choose(L"spr_klview", Center(L"kl_view"), 600));
   EXPECT_EQ(VisibleSubPanes(), (std::vector<int>{1}));
+  EXPECT_EQ(Kl()->GetPane(1)->GetIdealSize(height), height * 10 / 100);
 }
 
-// Of the visible panes before the one removed, pane 1 of two and pane 2 of
-// three go back to 30 % of the window; every other pane keeps its size.
-TEST_F(QuoteViewMenuTest, RemovingASubPaneResizesThePanesBeforeIt) {
+// The panes left take the shares their number gives them: one 30 %, two
+// 15 % and 30 %, three 15 % each; the hidden ones keep theirs.
+TEST_F(QuoteViewMenuTest, RemovingASubPaneSharesTheWindowAmongThoseLeft) {
   ShowKline();
   const int height = Kl()->GetClientRect().Height();
   const struct {
     std::initializer_list<int> visible;
     int removed;
-    std::vector<int> resized;
+    std::vector<std::pair<int, int>> shares;  // pane, percent
   } cases[] = {
-      {{1, 2}, 2, {1}},    {{1, 2}, 1, {}},     {{1, 2, 3}, 3, {2}}, {{1, 2, 3}, 2, {}},
-      {{1, 2, 3, 4}, 4, {}}, {{2, 3}, 3, {}},   {{1, 3}, 3, {1}},
+      {{1, 2}, 2, {{1, 30}}},
+      {{1, 2}, 1, {{2, 30}}},
+      {{1, 2, 3}, 3, {{1, 15}, {2, 30}}},
+      {{1, 2, 3}, 2, {{1, 15}, {3, 30}}},
+      {{1, 2, 3, 4}, 4, {{1, 15}, {2, 15}, {3, 15}}},
+      {{2, 3}, 3, {{2, 30}}},
+      {{1, 3}, 3, {{1, 30}}},
   };
   for (const auto &c : cases) {
     for (int i = 1; i <= 4; ++i) Kl()->GetPane(i)->SetAttribute(L"idealSize", L"%10", FALSE);
@@ -280,8 +290,10 @@ TEST_F(QuoteViewMenuTest, RemovingASubPaneResizesThePanesBeforeIt) {
     ASSERT_TRUE(Choose(L"spr_klview", PaneCenter(c.removed), 600));
     EXPECT_FALSE(Kl()->IsPaneVisible(c.removed)) << c.removed;
     for (int i = 1; i <= 4; ++i) {
-      const bool resized = std::find(c.resized.begin(), c.resized.end(), i) != c.resized.end();
-      EXPECT_EQ(Kl()->GetPane(i)->GetIdealSize(height), height * (resized ? 30 : 10) / 100)
+      int percent = 10;
+      for (const auto &[pane, share] : c.shares)
+        if (pane == i) percent = share;
+      EXPECT_EQ(Kl()->GetPane(i)->GetIdealSize(height), height * percent / 100)
           << "pane " << i << " after removing " << c.removed << " of " << c.visible.size();
     }
   }

@@ -122,7 +122,9 @@ TEST_F(MarketTablesTest, ListsAndLookupsReadEveryFieldBack) {
   category.m_orderNum = 6;
   ASSERT_TRUE(DBInsertCategory(category));
 
-  CContractRecord contract = Contract(7000000001, 6000000002, L"m2405", L"豆粕2405");
+  // The contract refers to its commodity's row id, not to the back-end's
+  // commodity number: every lookup below goes by the row id.
+  CContractRecord contract = Contract(7000000001, 6000000001, L"m2405", L"豆粕2405");
   contract.m_exchangeNo = L"not stored";
   contract.m_expiryDate = L"20240515";
   contract.m_contractType = 1;
@@ -170,6 +172,8 @@ TEST_F(MarketTablesTest, ListsAndLookupsReadEveryFieldBack) {
 
   std::vector<CContractRecord> contracts;
   DBSelectContractsOfCommodity(6000000002, contracts);
+  EXPECT_TRUE(contracts.empty());
+  DBSelectContractsOfCommodity(6000000001, contracts);
   ASSERT_EQ(contracts.size(), 1u);
   const CContractRecord &k = contracts[0];
   EXPECT_EQ(k.m_id, contract.m_id);

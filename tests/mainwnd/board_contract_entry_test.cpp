@@ -60,7 +60,6 @@ class BoardContractEntryTest : public BoardFixture {
   static void AddContract(int64_t commodityId, const wchar_t *exchange, const wchar_t *commodity, int64_t id,
                           const wchar_t *no, const wchar_t *code) {
     CCategoryRecord row = CategoryRow(commodityId, exchange, commodity, id, 1, commodity);
-    row.m_commodityId = row.m_id;
     row.m_tickSize = 1;
     ASSERT_TRUE(DBInsertCategory(row));
     CContractRecord contract = ContractRow(id, commodityId, no, code);

@@ -54,7 +54,6 @@ class BoardFixture : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     CCategoryRecord al = CategoryRow(20, L"SHFE", L"al", 201, 2, L"沪铝");
-    al.m_commodityId = al.m_id;  // the contract detail joins on the commodity id
     al.m_tickSize = 0.5;
     ASSERT_TRUE(DBInsertCategory(al));
     ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"2502", L"沪铝2502")));

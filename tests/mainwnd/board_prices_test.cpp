@@ -32,7 +32,6 @@ class BoardPricesTest : public BoardFixture {
   // market tree, loaded into the boards.
   void LoadContract(int64_t id, const wchar_t *commodityNo, double tick, double last) {
     CCategoryRecord commodity = CategoryRow(id, L"SHFE", commodityNo, id * 10, 30);
-    commodity.m_commodityId = commodity.m_id;
     commodity.m_tickSize = tick;
     ASSERT_TRUE(DBInsertCategory(commodity));
     ASSERT_TRUE(DBInsertContract(ContractRow(id * 10, id, L"2601")));

@@ -100,12 +100,12 @@ std::wstring Row(const wchar_t *label, const std::wstring &value) {
   return std::wstring(kLabel) + label + L"</text>" + kValue + value + L"</text>";
 }
 
+// The trigger's condition, and below it the order it sends.
 std::wstring TriggerRow(const std::wstring &condition, const wchar_t *effect, const wchar_t *side,
                         const wchar_t *quantity) {
-  std::wstring row = std::wstring(kLabel) + L"触发价格:</text>";
-  for (const std::wstring &value : {condition, std::wstring(effect), std::wstring(side), std::wstring(quantity)})
-    row += kValue + value + L"</text>";
-  return row;
+  return std::wstring(kLabel) + L"触发价格:</text>" + kValue + condition + L"</text>" +
+         L"<text pos=\"100,[0\" height=\"25\">" + effect + L"</text>" + kValue + side + L"</text>" + kValue +
+         quantity + L"</text>";
 }
 
 TEST(ConditionOrderConfirmationTest, TheMarkupListsTheOrderRowByRow) {
@@ -125,7 +125,7 @@ TEST(ConditionOrderConfirmationTest, TheMarkupListsTheOrderRowByRow) {
   other.conditionType = 2;
   other.conditionPrice = -0.4;
   EXPECT_EQ(ConditionOrderConfirmationContent(other, L"%.1f"),
-            head + Row(L"下单价格:", L"市价") + Row(L"委托价格:", L"3512.3") + Row(L"有效日期:", L"永久有效") +
+            head + Row(L"下单价格:", L"市价") + Row(L"委托价格:", L"市价") + Row(L"有效日期:", L"永久有效") +
                 TriggerRow(L"当卖价&lt;=-0.4", L"平仓", L"卖出", L" 12手"));
 
   other.priceType = 2;

@@ -24,6 +24,7 @@
 #include <soui/controls/SComboBox.h>
 #include <soui/controls/SListView.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,12 +40,11 @@ class ConditionalOrdersTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // al ticks 0.2 and rb 0.5; both are found in the local database by
-    // their ids (commodity id equal to the row id), cu (the fixture's) not:
-    // it leaves the database once the market tree holds it.
+    // al ticks 0.2 and rb 0.5; both are found in the local database, cu
+    // (the fixture's) not: it leaves the database once the market tree
+    // holds it.
     for (const auto &[id, no, tick] : {std::tuple{20, L"al", 0.2}, std::tuple{30, L"rb", 0.5}}) {
       CCategoryRecord commodity = CategoryRow(id, L"SHFE", no, id * 10 + 1, id, no);
-      commodity.m_commodityId = commodity.m_id;
       commodity.m_tickSize = tick;
       ASSERT_TRUE(DBInsertCategory(commodity));
     }
@@ -249,7 +249,6 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
   // when the window was made) lacks: prices in whole numbers.
   ASSERT_TRUE(DBInsertExchange(ExchangeRow(4, L"INE", 4)));
   CCategoryRecord crude = CategoryRow(40, L"INE", L"sc", 401, 40, L"原油");
-  crude.m_commodityId = crude.m_id;
   crude.m_tickSize = 0.1;
   ASSERT_TRUE(DBInsertCategory(crude));
   ASSERT_TRUE(DBInsertContract(ContractRow(401, 40, L"2501", L"原油2501")));
@@ -266,6 +265,53 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
   EXPECT_EQ(sent->GetExchangeNo(), L"INE");
   EXPECT_EQ(sent->GetOrderPrice(), 513.0);
   EXPECT_EQ(sent->GetConditionPrice(), 500.0);
+}
+
+// What the confirmation's body shows, row by row: each text and where it lies.
+struct ShownText {
+  std::wstring text;
+  SOUI::CRect rect;
+};
+
+TEST_F(ConditionalOrdersTest, TheConfirmationShowsTheWholeOrderInsideItsBody) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  Load(L"rb", L"2410");
+  Combo(L"cbv_tjd_ordertype")->SetCurSel(0);  // market
+  Type(L"edt_orderprice", L"3512");
+  Type(L"edt_tjd_conditionPrice", L"123456.5");
+  Type(L"edt_tjd_quantity", L"12");
+  Find(L"rdo_tjd_close")->SetCheck(TRUE);
+  Combo(L"cbv_tjd_conditionType")->SetCurSel(1);
+  SOUI::CRect body;
+  std::vector<ShownText> shown;
+  m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+    dialog->UpdateWindow();
+    SOUI::SWindow *order = dialog->FindChildByName(L"lay_order");
+    body = order->GetWindowRect();
+    for (SOUI::SWindow *child = order->GetWindow(SOUI::GSW_FIRSTCHILD); child != nullptr;
+         child = child->GetWindow(SOUI::GSW_NEXTSIBLING))
+      shown.push_back({child->GetWindowText().c_str(), child->GetWindowRect()});
+    return IDCANCEL;
+  });
+  Click(L"lay_tjd_maichu");
+  ASSERT_FALSE(shown.empty());
+  std::vector<std::wstring> texts;
+  for (const ShownText &text : shown) {
+    texts.push_back(text.text);
+    EXPECT_TRUE(text.rect.left >= body.left && text.rect.right <= body.right && text.rect.top >= body.top &&
+                text.rect.bottom <= body.bottom)
+        << "outside the body: " << WideToUtf8(text.text);
+  }
+  // A market order names no price of its own; side, effect and quantity are read.
+  const auto after = [&texts](const wchar_t *label) {
+    const auto at = std::find(texts.begin(), texts.end(), label);
+    return at != texts.end() && at + 1 != texts.end() ? at[1] : std::wstring();
+  };
+  EXPECT_EQ(after(L"下单价格:"), L"市价");
+  EXPECT_EQ(after(L"委托价格:"), L"市价");
+  for (const wchar_t *value : {L"平仓", L"卖出"}) EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end());
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::wstring &t) { return t.find(L"12手") != t.npos; }));
+  EXPECT_TRUE(TakeConditionAdds().empty());
 }
 
 TEST_F(ConditionalOrdersTest, ResetAndANewContractBringBackTheDefaults) {

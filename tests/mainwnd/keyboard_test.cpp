@@ -30,17 +30,27 @@
 
 namespace {
 
+// A control that takes system keys, as the K-line view and the hot-key edit
+// do, and keeps the ones that reach it.
+class SystemKeyTaker : public SOUI::SWindow {
+ public:
+  std::vector<UINT> keys;  // WM_SYSKEYDOWN's keys, Alt itself left out
+
+ protected:
+  UINT OnGetDlgCode() override { return SOUI::SC_WANTSYSKEY; }
+  BOOL ProcessSwndMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) override {
+    if (msg == WM_SYSKEYDOWN && wParam != VK_MENU) keys.push_back(static_cast<UINT>(wParam));
+    return SWindow::ProcessSwndMessage(msg, wParam, lParam, result);
+  }
+};
+
 constexpr int64_t kCopperId = 102;  // "CU2405" of SHFE cu2, beside the fixture's cu 2501
 
 class KeyboardTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // Its commodity row's id is its commodity id, so that both the market
-    // tree and the joined lookups find it.
-    CCategoryRecord category = CategoryRow(20, L"SHFE", L"cu2", 0, 2, L"沪铜2");
-    category.m_commodityId = 20;
-    ASSERT_TRUE(DBInsertCategory(category));
+    ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"SHFE", L"cu2", 0, 2, L"沪铜2")));
     CContractRecord copper = ContractRow(kCopperId, 20, L"2405", L"沪铜2405");
     copper.m_contractCode = L"CU2405";
     ASSERT_TRUE(DBInsertContract(copper));
@@ -392,6 +402,35 @@ TEST_F(KeyboardTest, HotKeysMatchTheirModifiersExactly) {
   CUserConfig::GetInstance()->SetSellKey('B', HOTKEYF_ALT);
   Press('B', 0, {VK_MENU});
   EXPECT_EQ(TakePushed(), (std::vector<std::wstring>{L"lay_three_mairu", L"lay_three_maichu"}));
+}
+
+// A key pressed with Alt that the window keeps (a super hot key whose
+// contract the database lacks) does not reach the focused control; one the
+// window lets go on (a hot key that acted, a key of no hot key) does, as
+// ordinary keys do.
+TEST_F(KeyboardTest, AnAltKeyTheWindowKeepsDoesNotReachTheFocusedControl) {
+  ShowBoard(0);
+  Find(L"edt_quick_contract")->SetUserData(999);  // no such contract
+  SOUI::SWindow *pane = SOUI::sobj_cast<SOUI::SSplitWnd>(Find(L"spr_main"))->GetPane(1);
+  auto *taker = new SystemKeyTaker;  // the pane's from here on
+  pane->InsertChild(taker);
+  taker->SetAttribute(L"focusable", L"1");
+  taker->SetAttribute(L"pos", L"-30,-30,@20,@20");
+  m_window->UpdateWindow();
+  m_drive->ClickAt(taker->GetWindowRect().CenterPoint());  // in the trade pane, focusing the control
+  ASSERT_TRUE(taker->IsFocused());
+  TakePushed();
+
+  CUserConfig::GetInstance()->SetBuySuperKey('S', HOTKEYF_ALT);
+  Press('S', 0, {VK_MENU});
+  EXPECT_TRUE(TakePushed().empty());
+  EXPECT_TRUE(taker->keys.empty()) << "the kept key reached the focused control";
+
+  CUserConfig::GetInstance()->SetBuyKey('B', HOTKEYF_ALT);
+  Press('B', 0, {VK_MENU});
+  EXPECT_EQ(TakePushed(), (std::vector<std::wstring>{L"chk_quick_cpauto", L"lay_quick_mairu"}));
+  Press('Q', 0, {VK_MENU});
+  EXPECT_EQ(taker->keys, (std::vector<UINT>{'B', 'Q'}));
 }
 
 TEST_F(KeyboardTest, SuperKeysPriceFromTheBestQuoteAndTheUsersTicks) {

@@ -42,6 +42,7 @@ class MenusTest : public MainWindowFixture {
     m_window->ShowWindow(SW_SHOW);
     m_boxes.AnswerDialogs([this](SOUI::SHostDialog *dialog) {
       m_dialogs.push_back(DialogName(dialog));
+      m_lastDialogPlace = dialog->GetWindowRect();
       return m_dialogResult;
     });
   }
@@ -82,7 +83,33 @@ class MenusTest : public MainWindowFixture {
     return quotation->GetParent()->GetClientRect().bottom - quotation->GetWindowRect().bottom;
   }
 
+  // A widget's place on the screen.
+  SOUI::CRect ScreenRect(SOUI::SWindow *widget) {
+    SOUI::CRect rect = widget->GetWindowRect();
+    rect.OffsetRect(m_window->GetWindowRect().TopLeft());
+    return rect;
+  }
+  // A point on the quote board's first row, client pixels.
+  SOUI::CPoint BoardRow() {
+    auto *board = Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+    EXPECT_NE(board, nullptr);
+    if (board == nullptr) return SOUI::CPoint(-1, -1);
+    const SOUI::CRect rows = board->GetWindowRect();
+    for (int y = rows.top; y < rows.bottom; ++y)
+      if (board->HitTestItem(SOUI::CPoint(rows.CenterPoint().x, y)) == 0) return SOUI::CPoint(rows.CenterPoint().x, y + 4);
+    ADD_FAILURE() << "no row on the board";
+    return SOUI::CPoint(-1, -1);
+  }
+  // Right-clicks `at` (client pixels); the menu pops up as it does for a
+  // person and is closed with nothing chosen. Where it stood on the screen.
+  SOUI::CRect MenuShownAt(SOUI::CPoint at) {
+    m_lastDialogPlace = SOUI::CRect();
+    KitDriver(m_window.get()).RightClickAt(at.x, at.y);
+    return m_lastDialogPlace;
+  }
+
   std::vector<std::wstring> m_dialogs;
+  SOUI::CRect m_lastDialogPlace;  // screen pixels
   int m_dialogResult = IDCANCEL;
   int m_menusShown = 0;
   POINT m_trackPoint{0, 0};
@@ -173,6 +200,78 @@ TEST_F(MenusTest, TheDrawOrderPaletteNeedsATradeLogin) {
   KitDriver(m_window.get()).Click(L"btn_draw");
   EXPECT_TRUE(Visible(CDrawDlg::GetInstance()));
   EXPECT_FALSE(Visible(CDrawOrderDlg::GetInstance()));
+}
+
+// The board's menu opened where a trader clicks: beside the pointer, or
+// above or left of it where the screen ends below or right of it, and
+// always wholly on the screen.
+TEST_F(MenusTest, AMenuOpenedNearTheScreensEdgeOpensUpwardOrLeftwardOnTheScreen) {
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+  const SOUI::CRect work(area);
+  const SOUI::CPoint row = BoardRow();
+  ASSERT_GE(row.y, 0);
+  const SOUI::CRect main = m_window->GetWindowRect();
+  struct Case {
+    const char *name;
+    SOUI::CPoint pointer;  // screen pixels
+    bool upward, leftward;
+  };
+  const Case cases[] = {
+      {"open space", {work.left + 300, work.top + 200}, false, false},
+      {"near the bottom", {work.left + 300, work.bottom - 20}, true, false},
+      {"near the right", {work.right - 20, work.top + 200}, false, true},
+      {"near the bottom right corner", {work.right - 20, work.bottom - 20}, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    // The window stands so that the row lies under the pointer.
+    m_window->MoveWindow(c.pointer.x - row.x, c.pointer.y - row.y, main.Width(), main.Height());
+    const SOUI::CRect menu = MenuShownAt(row);
+    ASSERT_FALSE(menu.IsRectEmpty()) << "no menu";
+    EXPECT_GE(menu.left, work.left);
+    EXPECT_GE(menu.top, work.top);
+    EXPECT_LE(menu.right, work.right);
+    EXPECT_LE(menu.bottom, work.bottom);
+    EXPECT_EQ(c.upward ? menu.bottom : menu.top, c.pointer.y);
+    EXPECT_EQ(c.leftward ? menu.right : menu.left, c.pointer.x);
+  }
+}
+
+// The drawing and draw-order palettes open over the charts, from the
+// toolbar and from the chart's menu, wherever the main window stands: never
+// at the screen's corner nor over the window's menu and tool bars.
+TEST_F(MenusTest, ThePalettesOpenOverTheCharts) {
+  CUserInfo::GetInstance()->SetLoginState(2);
+  const SOUI::CRect main = m_window->GetWindowRect();
+  m_window->MoveWindow(300, 200, main.Width(), main.Height());
+  m_window->UpdateWindow();
+  const auto over = [&](SOUI::SHostWnd *palette) {
+    const SOUI::CRect charts = ScreenRect(Find(L"lay_quotation"));
+    const SOUI::CRect placed = palette->GetWindowRect();
+    SOUI::CRect inside;
+    return Visible(palette) && inside.IntersectRect(placed, charts) && inside == placed;
+  };
+  const auto describe = [](SOUI::SHostWnd *palette) {
+    const SOUI::CRect r = palette->GetWindowRect();
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  KitDriver(m_window.get()).Click(L"btn_draw");
+  EXPECT_TRUE(over(CDrawDlg::GetInstance())) << describe(CDrawDlg::GetInstance());
+  KitDriver(m_window.get()).Click(L"btn_draworder");
+  EXPECT_TRUE(over(CDrawOrderDlg::GetInstance())) << describe(CDrawOrderDlg::GetInstance());
+
+  // From the K-line chart's menu, after the window moved again.
+  CDrawOrderDlg::GetInstance()->ShowWindow(SW_HIDE);
+  m_window->MoveWindow(40, 90, main.Width(), main.Height());
+  ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation")->SetSel(0, TRUE);
+  KitDriver(m_window.get()).Click(L"btn_k_day");
+  const SOUI::CPoint chart = Find(L"spr_klview")->GetWindowRect().CenterPoint();
+  SOUI::SMenuEx::SetTrackHook([](SOUI::SMenuEx *) { return 1300; });  // "画线下单"
+  KitDriver(m_window.get()).RightClickAt(chart.x, chart.y);
+  SOUI::SMenuEx::SetTrackHook(nullptr);
+  EXPECT_TRUE(over(CDrawOrderDlg::GetInstance())) << describe(CDrawOrderDlg::GetInstance());
 }
 
 TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {

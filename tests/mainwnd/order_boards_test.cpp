@@ -58,18 +58,14 @@ class OrderBoardsTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // cu (tick 10) comes with the fixture; al ticks 0.2, rb ticks 1. The
-    // market tree finds a commodity's contracts by its row id and the
-    // contract detail by its commodity id, so both are one for al and rb;
-    // cu's contract is taken out of the database once the tree holds it,
-    // so that it is in the tree but not in the detail look-up.
+    // cu (tick 10) comes with the fixture; al ticks 0.2, rb ticks 1. cu's
+    // contract is taken out of the database once the tree holds it, so
+    // that it is in the tree but not in the detail look-up.
     CCategoryRecord al = CategoryRow(20, L"SHFE", L"al", 201, 2, L"沪铝");
-    al.m_commodityId = al.m_id;
     al.m_tickSize = 0.2;
     ASSERT_TRUE(DBInsertCategory(al));
     ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"2502", L"沪铝2502")));
     CCategoryRecord rb = CategoryRow(30, L"SHFE", L"rb", 301, 3, L"螺纹钢");
-    rb.m_commodityId = rb.m_id;
     rb.m_tickSize = 1;
     rb.m_tradeCurrency = L"USD";
     ASSERT_TRUE(DBInsertCategory(rb));
@@ -77,7 +73,8 @@ class OrderBoardsTest : public MainWindowFixture {
     // rb again on another exchange: one commodity number, two margins.
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"DCE", 2)));
     CCategoryRecord dceRb = rb;
-    dceRb.m_id = dceRb.m_commodityId = 60;
+    dceRb.m_id = 60;
+    dceRb.m_commodityId = 1060;
     dceRb.m_exchangeNo = L"DCE";
     dceRb.m_mainContractId = 601;
     ASSERT_TRUE(DBInsertCategory(dceRb));

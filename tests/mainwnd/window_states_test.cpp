@@ -4,11 +4,17 @@
 // maximising and restoring. After each step the trader must still reach
 // what the layout promises: the lock screen while locked, the trade pane
 // while trading, the charts and their exchange tabs.
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestId.h"
+#include "Utils/HttpResult.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
 #include "Window/ContOperate/TransLoginDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/ChartWindowRegistry.h"
+#include "controls/KlViewWnd.h"
+#include "controls/KlView.h"
 
 #include "mainwnd/trade_session_fixture.h"
 
@@ -137,8 +143,59 @@ class WindowStatesTest : public TradeSessionFixture {
     SOUI::SMenuEx::SetTrackHook(nullptr);
   }
 
+  static SOUI::SKlViewWnd *KlineOf(SOUI::SQuoteView *view) {
+    return view->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+  }
+  // The first view's day K-line of the board's first row, from the toolbar.
+  void ShowDayKline() {
+    auto *board = Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+    ASSERT_NE(board, nullptr);
+    board->SetSel(0, TRUE);
+    Click(L"btn_k_day");
+    ASSERT_TRUE(Reachable(KlineOf(ActiveQuoteView)));
+  }
+  // Splits `view` into rows from its K-line chart's menu and makes the new
+  // pane a K-line chart from its placeholder's menu.
+  void SplitFromTheChart(SOUI::SQuoteView *view) {
+    ChooseInContextMenu(KlineOf(view)->GetWindowRect().CenterPoint(), kSplitRows);
+    SOUI::SWindow *placeholder = Find(L"new_split_wind");
+    ASSERT_TRUE(Reachable(placeholder)) << Describe(placeholder);
+    ChooseInContextMenu(placeholder->GetWindow(SOUI::GSW_FIRSTCHILD)->GetWindowRect().CenterPoint(), kKlineHere);
+    ASSERT_TRUE(Reachable(KlineOf(ActiveQuoteView))) << Describe(KlineOf(ActiveQuoteView));
+  }
+  // The chart of `view` gets a first page of two bars, then the trader drags
+  // them to the right: the main window asks for the bars before them, for
+  // that chart.
+  void ExpectPagingBack(SOUI::SQuoteView *view, const char *which) {
+    SCOPED_TRACE(which);
+    SOUI::SKlViewWnd *chart = KlineOf(view);
+    ASSERT_TRUE(Reachable(chart)) << Describe(chart);
+    const int id = ChartWindowIdOf(chart);
+    auto *reply = new HttpResult(
+        R"({"code":0,"msg":"","data":[)"
+        R"({"date":"2026-12-16","time":"09:01:00","open":"1","high":"2","low":"1","close":"2","volume":"5","amount":"7"},)"
+        R"({"date":"2026-12-16","time":"09:00:00","open":"1","high":"2","low":"1","close":"1","volume":"5","amount":"7"}]})");
+    reply->Value = id;
+    PostMessageW(m_window->GetHwnd(), UM_HTTP_RESPONSE, static_cast<WPARAM>(KlineData), reinterpret_cast<LPARAM>(reply));
+    SOUI::SMessageLoop::PumpMessages();
+    ASSERT_EQ(chart->GetBarSeries().Bars().size(), 2u);
+    m_requests.Take();
+    // On the price pane, or where a short pane that has none left shows its
+    // lower panes.
+    const SOUI::CRect price = chart->GetKlView()->GetWindowRect();
+    const SOUI::CPoint from = price.Height() > 0 ? price.CenterPoint() : chart->GetWindowRect().CenterPoint();
+    m_drive->Drag(from.x, from.y, from.x + 120, from.y);
+    std::vector<int> asked;
+    for (const PostedRequest &request : m_requests.Take())
+      if (request.requestId == KlineDataMore && dynamic_cast<const CTemplateHttpEntity &>(*request.entity).Tag == id)
+        asked.push_back(request.requestId);
+    EXPECT_EQ(asked.size(), 1u) << "no request for the older bars of this chart";
+  }
+
   static constexpr int kSplitRows = 900;          // the chart menu's "split into rows"
+  static constexpr int kClosePane = 1100;         // the chart menu's "close the pane"
   static constexpr int kClosePlaceholder = 200;  // the placeholder's "close"
+  static constexpr int kKlineHere = 1003;        // the placeholder's "K-line chart"
 
   std::unique_ptr<KitDriver> m_drive;
 };
@@ -300,6 +357,32 @@ TEST_F(WindowStatesTest, TheQuoteBoardTabsStayAfterASplit) {
   ASSERT_NO_FATAL_FAILURE(CloseTheSplit());
   EXPECT_TRUE(Reachable(Find(L"rdo_custom")));
   EXPECT_TRUE(Reachable(FirstExchangeTab()));
+}
+
+// Every K-line chart of a split screen pages back to older bars when the
+// trader drags its oldest bar into view: the first view's, the one split
+// from it, one split from that, and the survivor once the first view closed.
+TEST_F(WindowStatesTest, EveryKlineViewOfASplitScreenPagesBack) {
+  SOUI::SQuoteView *first = ActiveQuoteView;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ShowDayKline());
+  EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(first, "the first view"));
+
+  ASSERT_NO_FATAL_FAILURE(SplitFromTheChart(first));
+  SOUI::SQuoteView *second = ActiveQuoteView;
+  ASSERT_NE(second, first);
+  EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(second, "the view split from the first"));
+  EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(first, "the first view, split"));
+
+  ASSERT_NO_FATAL_FAILURE(SplitFromTheChart(second));
+  SOUI::SQuoteView *third = ActiveQuoteView;
+  ASSERT_NE(third, second);
+  EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(third, "the view split from the second"));
+  EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(second, "the second view, split again"));
+
+  ASSERT_NO_FATAL_FAILURE(ChooseInContextMenu(KlineOf(first)->GetWindowRect().CenterPoint(), kClosePane));
+  for (SOUI::SQuoteView *survivor : {second, third})
+    EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(survivor, "a survivor of the first view"));
 }
 
 // Every layout state the trader can reach: logged in or out, normal or

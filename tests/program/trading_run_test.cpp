@@ -296,10 +296,21 @@ class TradingRunTest : public ProgramTest {
   }
 
   // `cmake --build build --target main_window_picture` asks for the main
-  // window's picture after the fill, for the README.
+  // window's picture after the fill, for the README: at its own size
+  // (1366x768) under the given name, and maximised on a 1920x1080 screen
+  // under the same name with "_1920" before ".png".
   void SavePictureForDocs() {
     const char *path = std::getenv("NORVIK_MAIN_WINDOW_PICTURE");
-    if (path != nullptr) EXPECT_TRUE(m_main->SaveAsPng(SOUI::SStringW(Utf8ToWide(path).c_str())));
+    if (path == nullptr) return;
+    EXPECT_TRUE(m_main->SaveAsPng(SOUI::SStringW(Utf8ToWide(path).c_str())));
+    std::string wide = path;
+    wide.insert(wide.size() - std::string(".png").size(), "_1920");
+    const SOUI::CRect was = m_main->GetWindowRect();
+    m_main->MoveWindow(0, 0, 1920, 1080);
+    m_main->UpdateWindow();
+    EXPECT_TRUE(m_main->SaveAsPng(SOUI::SStringW(Utf8ToWide(wide).c_str())));
+    m_main->MoveWindow(was.left, was.top, was.Width(), was.Height());
+    m_main->UpdateWindow();
   }
 
   SOUI::SMCListView *Board() { return m_main->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation"); }

@@ -107,8 +107,32 @@ void SkinTable(Flow &flow, SApplication &app, const wchar_t *path, int *drawn) {
   }
 }
 
-// A sample of each style class: its font and colour on the dark ground (on
-// a light chip when the class writes dark text), inside its frame skin.
+// Each named colour of the palette: a swatch with its name and value, and
+// the palette's body text on it.
+void Palette(Flow &flow, SApplication &app, int *drawn) {
+  pugi::xml_document doc;
+  if (!app.LoadXmlDocment(doc, L"values:color")) return;
+  COLORREF body = RGBA(0xC8, 0xCD, 0xD5, 0xFF);
+  app.GetUiDef().ParseColorValue(L"@color/text", &body);
+  for (pugi::xml_node entry : doc.document_element().children()) {
+    if (entry.type() != pugi::node_element) continue;
+    const SStringW name = Wide(entry.name()), value = Wide(entry.attribute("value").as_string());
+    COLORREF colour = 0;
+    if (!app.GetUiDef().ParseColorValue(value, &colour)) continue;
+    const bool light = GetRValue(colour) * 3 + GetGValue(colour) * 6 + GetBValue(colour) > 0x80 * 10;
+    flow.Cell(160, 60, [&](IRenderTarget *rt, int x, int y) {
+      flow.Text(x, y, name + L" " + value, L"size:12", kLabel, 160, 18);
+      const RECT swatch{x, y + 20, x + 160, y + 56};
+      rt->FillSolidRect(&swatch, colour);
+      flow.Text(x + 8, y + 20, L"澜岳 3865.0", L"size:14", light ? RGBA(0x0A, 0x0C, 0x14, 0xFF) : body, 144, 36);
+    });
+    ++*drawn;
+  }
+}
+
+// A sample of each style class: its font and colour on its own ground or
+// the dark one (on a light chip when the class writes dark text on no ground
+// of its own), inside its frame skin.
 void StyleClasses(Flow &flow, SApplication &app, int *drawn) {
   pugi::xml_document doc;
   if (!app.LoadXmlDocment(doc, L"UIDEF:XML_INIT")) return;
@@ -118,13 +142,16 @@ void StyleClasses(Flow &flow, SApplication &app, int *drawn) {
     app.GetUiDef().ParseColorValue(Wide(cls.attribute("colorText").as_string("#C9CED8")), &text);
     const SStringW font = Wide(cls.attribute("font").as_string(""));
     ISkinObj *frame = app.GetUiDef().GetSkin(Wide(cls.attribute("ncSkin").as_string("")));
-    const bool dark = GetRValue(text) * 3 + GetGValue(text) * 6 + GetBValue(text) < 0x60 * 10;
+    COLORREF ground = CR_INVALID;
+    if (cls.attribute("colorBkgnd")) app.GetUiDef().ParseColorValue(Wide(cls.attribute("colorBkgnd").as_string()), &ground);
+    const bool dark = ground == CR_INVALID && GetRValue(text) * 3 + GetGValue(text) * 6 + GetBValue(text) < 0x60 * 10;
     flow.Cell(220, 56, [&](IRenderTarget *rt, int x, int y) {
       flow.Text(x, y, name, L"size:12", kLabel, 220, 18);
       const RECT box{x, y + 20, x + 220, y + 52};
       if (frame) frame->DrawByState(rt, &box, 0);
       const RECT chip{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
       if (dark) rt->FillSolidRect(&chip, RGBA(0xD6, 0xD6, 0xD6, 0xFF));
+      else if (ground != CR_INVALID) rt->FillSolidRect(&chip, ground);
       flow.Text(x + 6, y + 20, L"澜岳 3865.0 +12.5", font.IsEmpty() ? L"size:14" : font.c_str(), text, 210, 32);
     });
     ++*drawn;
@@ -207,6 +234,8 @@ void Paint(Flow &flow, SApplication &app, GallerySheet *sheet) {
   SkinTable(flow, app, L"values:skin", &sheet->skinsDrawn);
   flow.Heading(L"The kit's system skins (SYS_XML_SKIN)");
   SkinTable(flow, app, L"XML:SYS_XML_SKIN", &sheet->skinsDrawn);
+  flow.Heading(L"The palette (values:color), which every window takes its colours from");
+  Palette(flow, app, &sheet->coloursDrawn);
   flow.Heading(L"Style classes (UIDEF:XML_INIT)");
   StyleClasses(flow, app, &sheet->classesDrawn);
   flow.Heading(L"Menus (SMENUEX), the first item under the pointer");

@@ -16,7 +16,8 @@ TEST_F(GalleryTest, PaintsEverySkinClassAndMenuOnOneSheet) {
   GallerySheet sheet = PaintGallery(*m_app);
   ASSERT_TRUE(sheet.target);
   EXPECT_EQ(sheet.skinsDrawn, 136 + 33);
-  EXPECT_EQ(sheet.classesDrawn, 17);
+  EXPECT_EQ(sheet.coloursDrawn, 22);
+  EXPECT_EQ(sheet.classesDrawn, 25);
   EXPECT_EQ(sheet.menusDrawn, 16);
   EXPECT_GT(sheet.target->GetSize().cy, 1000);
   if (const char *out = std::getenv("NORVIK_GALLERY_OUT")) {

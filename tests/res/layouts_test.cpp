@@ -4,6 +4,7 @@
 // registered element name creates its class. A layout still commented out
 // in the catalogue (its window not built yet) is skipped.
 #include "Utils/Encoding.h"
+#include "catalogue_entries.h"
 #include "chart/IdxConfig.h"
 #include "norvik_ui_fixture.h"
 #include "soui/SLayoutFaults.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,23 +85,6 @@ const char *const kMenuNames[] = {"menu_sys",         "menu_lv",       "menu_kll
                                   "menu_splitscreen", "menu_pos",      "menu_pl",           "menu_tray",
                                   "menu_klindex",     "menu_volindex", "menu_newsplit_set", "menu_order",
                                   "menu_help",        "menu_chart",    "menu_line",         "menu_fund"};
-
-// A catalogue line of `type`: its name and whether it is in use (a line
-// commented out names a window still to come).
-struct CatalogueEntry {
-  std::string name;
-  bool present;
-};
-
-std::vector<CatalogueEntry> CatalogueEntries(const std::string &type) {
-  std::ifstream in(NORVIK_RES_DIR "/catalogue.txt");
-  const std::regex entry("^(# )?" + type + R"(:(\S+)\s+\S+\s*$)");
-  std::vector<CatalogueEntry> found;
-  std::smatch m;
-  for (std::string line; std::getline(in, line);)
-    if (std::regex_match(line, m, entry)) found.push_back({m[2], !m[1].matched});
-  return found;
-}
 
 SStringW WideOf(const std::string &utf8) { return SStringW(Utf8ToWide(utf8)); }
 

@@ -92,7 +92,7 @@ TEST_F(NorvikResourcesTest, EveryStyleClassAttributeIsUnderstood) {
     }
     wnd->Release();
   }
-  EXPECT_EQ(classes, 17);
+  EXPECT_EQ(classes, 25);  // the seventeen fixed ones and the palette's eight
   // A class reaches the window that names it.
   SWindow *quote = m_app->CreateWindowByName(L"text");
   quote->SetAttribute(L"class", L"cls_quote_header", TRUE);

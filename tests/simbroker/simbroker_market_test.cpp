@@ -246,6 +246,26 @@ TEST(SimMarketTest, ADaysBarIsTheAggregateOfItsMinutes) {
   }
 }
 
+// A bar's open interest (what the feed sends as its "amount") is the count
+// the quote board shows at the bar's end: the newest bar of every period at
+// the moment, an older one at its close.
+TEST(SimMarketTest, ABarsOpenInterestIsTheBoardsAtItsEnd) {
+  const time_t now = At(6, 10, 17) + 23;  // Friday, in the morning session
+  const Market market(9, At(2, 9, 35));
+  const simbroker::Contract &c = *market.Find("SHFE,F,cu,0000");
+  const double board = simbroker::SnapshotOf(market, c, now).openInterest;
+  for (const Period period : {Period{PeriodUnit::kMinute, 1}, Period{PeriodUnit::kMinute, 5},
+                              Period{PeriodUnit::kDay, 1}, Period{PeriodUnit::kWeek, 1}}) {
+    const std::vector<Bar> bars = market.Bars(c, period, 0, now, 2);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(static_cast<double>(bars.back().openInterest), board);
+  }
+  // Thursday's bar ends at Thursday's close.
+  const std::vector<Bar> days = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 2);
+  EXPECT_EQ(static_cast<double>(days.front().openInterest),
+            simbroker::SnapshotOf(market, c, At(5, 23, 59)).openInterest);
+}
+
 // Three years of daily closes look like a market: they wander without
 // repeating, their daily moves have a believable size and no pattern, and
 // they stay in a believable range.

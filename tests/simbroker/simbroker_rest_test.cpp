@@ -646,6 +646,11 @@ TEST_F(SimBrokerRestTest, StopRulesAndConditionalOrdersTriggerOnTheSimulatedPric
   EXPECT_EQ(conditions["data"][1]["ContractNo"], WideToUtf8(contract));
   EXPECT_EQ(Lots(QueryUntil(UserPosition, token, [](const json &r) { return Lots(r, "TA", 'B') == 1; }), "TA", 'B'),
             1);
+  // The orders lists tell the placed order by its source ("委托操作").
+  const json placedOrders = Query(TodayOrder, token);
+  int placed = 0;
+  for (const json &o : placedOrders["data"]) placed += o["OrderOpType"] == '5' && o["PositionEffect"] == 'O';
+  EXPECT_EQ(placed, 1) << placedOrders;
 
   never.SetId(conditions["data"][1]["Id"].get<int64_t>());
   never.SetConditionPrice(4);

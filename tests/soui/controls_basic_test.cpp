@@ -24,6 +24,7 @@
 #include "support/kit_driver.h"
 #include "support/timer_clock.h"
 #include "support/picture_compare.h"
+#include "support/recording_render_target.h"
 #include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,34 @@ TEST_F(BasicGalleryTest, ARadio2BuiltFromTextTakesThePressesOnItsChildren) {
   EXPECT_TRUE(drive.Find(L"t2")->IsChecked());
   EXPECT_FALSE(first->IsChecked());
   EXPECT_EQ(drive.EventsOf(L"t2", {L"on_command"}), std::vector<std::wstring>{L"on_command"});
+}
+
+// A vertical tab's two lines are drawn as two lines, centred, not as one
+// line with a line-break mark cut at the button's sides.
+TEST_F(BasicGalleryTest, ARadio2DrawsATextOfSeveralLinesAsLines) {
+  ASSERT_TRUE(m_host->CreateChildren(L"<radio2 name=\"tall\" pos=\"0,0,@20,@44\">合&#10;计</radio2>"));
+  m_host->UpdateChildrenPosition();
+  SWindow *tall = drive.Find(L"tall");
+  ASSERT_NE(tall, nullptr);
+  RefPtr<IRenderTarget> target;
+  ASSERT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(100, 100, target.Receive()));
+  RecordingRenderTarget recording(target.get());
+  const CRect all(0, 0, 100, 100);
+  tall->RedrawRegion(&recording, &all);
+  std::vector<RecordingRenderTarget::Text> painted;
+  for (const RecordingRenderTarget::Text &t : recording.texts)
+    if ((t.format & DT_CALCRECT) == 0) painted.push_back(t);
+  ASSERT_EQ(painted.size(), 1u);
+  const RecordingRenderTarget::Text &drawn = painted[0];
+  EXPECT_EQ(drawn.text, L"合\n计");
+  EXPECT_EQ(drawn.format & DT_SINGLELINE, 0u);
+  EXPECT_TRUE(drawn.format & DT_WORDBREAK);
+  RECT lines = drawn.rc;
+  target->DrawText(L"合\n计", 3, &lines, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_LE(lines.right - lines.left, 20);
+  EXPECT_GE(drawn.rc.top, 0);
+  EXPECT_LE(drawn.rc.bottom, 44);
+  EXPECT_NEAR(drawn.rc.top, 44 - drawn.rc.bottom, 1);  // centred
 }
 
 TEST_F(BasicGalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {

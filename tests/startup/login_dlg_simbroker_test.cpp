@@ -52,11 +52,41 @@ TEST_F(LoginDlgTest, TheSimulatedBrokersCodeTablesAreStoredAndItsQuoteServerConn
   std::wstring last;
   DBSelectLastUpdateTime(last);
   EXPECT_EQ(last, Utf8ToWide(simbroker::kCatalogueTime));
-  const simbroker::Contract &first = market.Contracts().front();
-  CContractInfoRecord info;
-  ASSERT_TRUE(DBSelectContractInfoById(first.id, info));
-  EXPECT_EQ(info.m_contractCode, Utf8ToWide(first.code));
-  EXPECT_EQ(info.m_exchangeNo, Utf8ToWide(market.CommodityOf(first).exchangeNo));
+
+  // The broker numbers its commodities apart from their rows, as a real back
+  // end does: every contract the market tree lists under a commodity is
+  // found with that commodity by each joined lookup too.
+  size_t listed = 0;
+  for (const simbroker::Exchange &exchange : market.Exchanges()) {
+    std::vector<CCategoryRecord> commodities;
+    DBSelectCategoriesOfExchange(Utf8ToWide(exchange.no), commodities);
+    for (const CCategoryRecord &commodity : commodities) {
+      EXPECT_NE(commodity.m_commodityId, commodity.m_id);
+      std::vector<CContractRecord> contracts;
+      DBSelectContractsOfCommodity(commodity.m_id, contracts);
+      EXPECT_FALSE(contracts.empty()) << WideToUtf8(commodity.m_commodityNo);
+      for (const CContractRecord &contract : contracts) {
+        SCOPED_TRACE(WideToUtf8(contract.m_contractCode));
+        ++listed;
+        CContractInfoRecord info;
+        ASSERT_TRUE(DBSelectContractInfoById(contract.m_id, info));
+        EXPECT_EQ(info.m_commodityNo, commodity.m_commodityNo);
+        EXPECT_EQ(info.m_exchangeNo, commodity.m_exchangeNo);
+        EXPECT_EQ(info.m_contractCode, contract.m_contractCode);
+        CContractDetailRecord byId, byCode;
+        ASSERT_TRUE(DBSelectContractDetailById(contract.m_id, byId));
+        EXPECT_EQ(byId.m_commodityNo, commodity.m_commodityNo);
+        ASSERT_TRUE(DBSelectContractDetailByCode(contract.m_contractCode, byCode));
+        EXPECT_EQ(byCode.m_commodityNo, commodity.m_commodityNo);
+        EXPECT_EQ(byCode.m_contractNo, contract.m_contractNo);
+      }
+    }
+  }
+  EXPECT_EQ(listed, market.Contracts().size());
+  std::vector<CContractRecord> found;
+  DBSearchContracts(Utf8ToWide(market.Contracts().front().code), found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].m_exchangeNo, Utf8ToWide(market.CommodityOf(market.Contracts().front()).exchangeNo));
 }
 
 }  // namespace

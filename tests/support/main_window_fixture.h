@@ -65,11 +65,9 @@ class MainWindowFixture : public NorvikUiFixture {
                           false));
     ASSERT_EQ(CConfiguration::GetInstance()->Load(), 1);
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(1, L"SHFE", 1, L"上海期货交易所")));
-    // The market tree finds a commodity's contracts by its row id, the
-    // joined contract lookups by its commodity id: both are 10.
-    CCategoryRecord copper = CategoryRow(10, L"SHFE", L"cu", 101, 1, L"沪铜");
-    copper.m_commodityId = copper.m_id;
-    ASSERT_TRUE(DBInsertCategory(copper));
+    // The contracts refer to the commodity's row id (10), not to its
+    // commodity number (1010).
+    ASSERT_TRUE(DBInsertCategory(CategoryRow(10, L"SHFE", L"cu", 101, 1, L"沪铜")));
     ASSERT_TRUE(DBInsertContract(ContractRow(101, 10, kFixtureContract, L"沪铜2501")));
   }
   void TearDown() override {

@@ -250,16 +250,16 @@ Picture HeaderItem(const std::string &image, const std::string &kind, Color base
 }
 
 Picture MenuItemGround(const std::string &image, const std::string &kind) {
-  // Menus are light, so that their items' default dark text reads well.
+  // The palette's panel, with the hover and chosen grounds under the pointer.
   Picture p = Make(image, kind, 3, 20, 24, 2);
   p.draw = [](cairo_t *cr, int state, double cw, double ch) {
-    const Color fills[3] = {kMenuGround, Hex(0xD4F1F7), Hex(0xBCE6EF)};
+    const Color fills[3] = {kPanel, kHover, kSelected};
     cairo_rectangle(cr, 0, 0, cw, ch);
     SetColor(cr, fills[state]);
     cairo_fill(cr);
     if (state > 0) {
       cairo_rectangle(cr, 0, 0, 2, ch);
-      SetColor(cr, kMenuAccent);
+      SetColor(cr, kCyan);
       cairo_fill(cr);
     }
   };

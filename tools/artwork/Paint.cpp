@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
+#include <string>
 
 namespace artwork {
 
@@ -12,6 +18,34 @@ Color Shade(Color c, double amount) {
 }
 
 Color WithAlpha(Color c, double a) { return Color{c.r, c.g, c.b, a}; }
+
+bool LoadPalette(const char *colorXml) {
+  std::ifstream in(colorXml);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.empty()) {
+    std::cerr << "cannot read the palette " << colorXml << "\n";
+    return false;
+  }
+  struct Named {
+    const char *name;
+    Color *colour;
+  };
+  using namespace palette;
+  const Named kNamed[] = {{"ground", &kGround}, {"panel", &kPanel},       {"raised", &kRaised},
+                          {"border", &kBorder}, {"text", &kText},         {"text_bright", &kBright},
+                          {"accent", &kCyan},   {"rise", &kRise},         {"fall", &kFall},
+                          {"hover", &kHover},   {"selected", &kSelected}};
+  for (const Named &n : kNamed) {
+    std::smatch m;
+    const std::regex element(std::string("<") + n.name + R"re(\s+value="#([0-9A-Fa-f]{6})")re");
+    if (!std::regex_search(text, m, element)) {
+      std::cerr << "the palette " << colorXml << " has no colour \"" << n.name << "\"\n";
+      return false;
+    }
+    *n.colour = Hex(static_cast<uint32_t>(std::stoul(m[1].str(), nullptr, 16)));
+  }
+  return true;
+}
 
 StateLook FilledLook(int state, Color base) {
   using namespace palette;

@@ -25,21 +25,26 @@ Color Shade(Color c, double amount);
 Color WithAlpha(Color c, double a);
 
 namespace palette {
-constexpr Color kGround = Hex(0x12151B);
-constexpr Color kPanel = Hex(0x1B1F27);
-constexpr Color kRaised = Hex(0x262B35);
-constexpr Color kBorder = Hex(0x3A4150);
-constexpr Color kText = Hex(0xC9CED8);
-constexpr Color kBright = Hex(0xFFFFFF);
+// The program's palette, read from its one definition, Norvik's named
+// colours (values/color.xml), by LoadPalette before anything is drawn.
+inline Color kGround;    // "ground"
+inline Color kPanel;     // "panel"
+inline Color kRaised;    // "raised"
+inline Color kBorder;    // "border"
+inline Color kText;      // "text"
+inline Color kBright;    // "text_bright"
+inline Color kCyan;      // "accent"
+inline Color kRise;      // "rise": rising, buy
+inline Color kFall;      // "fall": falling, sell
+inline Color kHover;     // "hover": an item under the pointer
+inline Color kSelected;  // "selected": the chosen item
 constexpr Color kMuted = Hex(0x4C525E);
-constexpr Color kCyan = Hex(0x00C8E6);
 constexpr Color kYellow = Hex(0xF2C230);
-constexpr Color kRise = Hex(0xE8383D);   // red: rising, buy
-constexpr Color kFall = Hex(0x1DB954);   // green: falling, sell
 constexpr Color kBlue = Hex(0x2F6FD6);
 constexpr Color kCloseHover = Hex(0xC42B30);  // a close button under the pointer
 constexpr Color kNone = Hex(0x000000, 0.0);
-// Pop-up menus are light: their items' text is the kit's default dark text.
+// The kit's own pop-up menus (the edit menu) are light: their items' text
+// is the kit's default dark text. The program's menus take the palette.
 constexpr Color kMenuGround = Hex(0xF4F5F7);
 constexpr Color kMenuLine = Hex(0xB1B1B1);
 constexpr Color kMenuAccent = Hex(0x0A8FA6);
@@ -48,6 +53,11 @@ constexpr Color kMenuAccent = Hex(0x0A8FA6);
 constexpr Color kStripGround = Hex(0xD6D6D6);
 constexpr Color kStripAccent = Hex(0x1D4AD5);  // the tabs' hover and pushed text
 }  // namespace palette
+
+// Reads the palette's colours from `colorXml` (a "values:color" table of
+// elements with a "#RRGGBB" value). False, with the reason on stderr, when
+// the file cannot be read or lacks one of them.
+bool LoadPalette(const char *colorXml);
 
 constexpr double kRadius = 3.0;  // corner radius of every frame
 constexpr double kStroke = 1.5;  // stroke width of every glyph

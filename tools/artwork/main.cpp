@@ -8,7 +8,8 @@
 // NORVIK_RES_DIR/values/skin.xml, SOUI_RES_DIR/image/<picture>.png and
 // SOUI_RES_DIR/sys_skin.xml, and PELLAR_RES_DIR/image/<picture>.png and
 // PELLAR_RES_DIR/values/skin.xml. The outputs are committed; run the generator
-// (the build target "artwork") after changing a picture.
+// (the build target "artwork") after changing a picture or the palette,
+// which it reads from Norvik's named colours (NORVIK_PALETTE).
 #include "Glyphs.h"
 #include "Picture.h"
 
@@ -107,6 +108,7 @@ int main(int argc, char **argv) {
     std::cerr << "usage: norvik_artwork NORVIK_RES_DIR SOUI_RES_DIR [PELLAR_RES_DIR]\n";
     return 2;
   }
+  if (!LoadPalette(NORVIK_PALETTE)) return 1;
   const std::filesystem::path norvik = argv[1], soui = argv[2];
   std::filesystem::create_directories(norvik / "icon");
   const bool ok = WriteSet(NorvikSkins(), norvik / "image", norvik / "values" / "skin.xml", "IMAGE", false) &&

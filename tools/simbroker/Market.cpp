@@ -310,12 +310,20 @@ double Market::Draw(const Contract &c, uint64_t stream, int64_t step) const {
   return Unit(m_seed, static_cast<uint64_t>(c.id) + (stream << 20), step);
 }
 
+int64_t Market::PreOpenInterest(const Contract &c, time_t t) const {
+  return 100000 + static_cast<int64_t>(std::floor(Draw(c, 1, t / 86400) * 50000));
+}
+
+int64_t Market::OpenInterest(const Contract &c, time_t t) const {
+  return PreOpenInterest(c, t) + static_cast<int64_t>(std::floor(Draw(c, 2, t / 60) * 2000));
+}
+
 double Market::PreClose(const Contract &c, time_t now) const { return PriceAt(c, LocalMidnight(now) - kMinute); }
 
 // The minutes from `start` on, those inside the sessions; a bar without
 // any has no volume.
 Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {
-  Bar bar{start, 0, 0, 0, 0, 0, 0};
+  Bar bar{start, 0, 0, 0, 0, 0, 0, 0};
   double open = 0, high = 0, low = 0, close = 0, volume = 0;
   bool any = false;
   int minute = 0;
@@ -366,6 +374,7 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
       Bar bar = MinuteBar(c, start, std::min<int>(period.count, static_cast<int>((now - start) / kMinute) + 1));
       if (bar.volume == 0) continue;  // no session in it
       bar.start = start;
+      bar.openInterest = OpenInterest(c, LastTradedSecond(CommodityOf(c), std::min(start + length, now + 1) - 1));
       bars.push_back(bar);
     }
   } else {
@@ -391,6 +400,9 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
       const long key = keyOf(day, index++);
       if (key != currentKey) {
         if (static_cast<int>(bars.size()) == count) break;
+        // The newest day of a bar ends it.
+        d.openInterest =
+            OpenInterest(c, LastTradedSecond(CommodityOf(c), std::min<time_t>(day + kDaySeconds, now + 1) - 1));
         bars.push_back(d);
         currentKey = key;
         continue;

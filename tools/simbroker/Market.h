@@ -66,6 +66,9 @@ struct Bar {
   double open, high, low, close;
   int64_t volume;
   int64_t amount;
+  // The contracts held open at the bar's last traded second, as the quote
+  // board shows them then; the feed sends it as the bar's "amount".
+  int64_t openInterest;
 };
 
 // The unit of a bar period.
@@ -112,6 +115,10 @@ class Market {
   // A number in [0, 1) fixed by the seed, the contract, `stream` and `step`:
   // the market's volumes and book sizes.
   double Draw(const Contract &c, uint64_t stream, int64_t step) const;
+  // The contracts held open at the start of the day of `t` and at `t`, a
+  // traded second (LastTradedSecond).
+  int64_t PreOpenInterest(const Contract &c, time_t t) const;
+  int64_t OpenInterest(const Contract &c, time_t t) const;
   // The previous day's close: the basis of the day's change and limits.
   double PreClose(const Contract &c, time_t now) const;
 

@@ -14,6 +14,11 @@ using peers::RecordedRequest;
 
 constexpr int kMaxBars = 2000;
 
+// The back-end's own number of a commodity ("CommodityId"), which differs
+// from the row id ("ID") that its contracts' "Commodity" refers to, as a
+// real back end's does.
+int CommodityNumber(const Commodity &c) { return 9000 + c.id; }
+
 // Digits after the point that the tick size needs.
 int Decimals(double tick) {
   int digits = 0;
@@ -87,7 +92,7 @@ json CommoditiesOf(const Market &market, const std::string &exchange, time_t now
                            {"UpdateTime", std::string(kCatalogueTime)}});
     }
     data.push_back(json{{"ID", m.id},
-                    {"CommodityId", m.id},
+                    {"CommodityId", CommodityNumber(m)},
                     {"ExchangeNo", m.exchangeNo},
                     {"CommodityType", static_cast<int>(m.type)},
                     {"CommodityNo", m.no},
@@ -108,7 +113,8 @@ json CommoditiesOf(const Market &market, const std::string &exchange, time_t now
   return data;
 }
 
-// One row of a K-line or time-sharing reply: every value a string.
+// One row of a K-line or time-sharing reply: every value a string; the
+// terminal shows a bar's "amount" as its open interest.
 json Row(const Bar &bar, int digits) {
   return {{"date", LocalText(bar.start, "%Y-%m-%d")},
           {"time", LocalText(bar.start, "%H:%M:%S")},
@@ -117,7 +123,7 @@ json Row(const Bar &bar, int digits) {
           {"low", Decimal(bar.low, digits)},
           {"close", Decimal(bar.close, digits)},
           {"volume", std::to_string(bar.volume)},
-          {"amount", std::to_string(bar.amount)}};
+          {"amount", std::to_string(bar.openInterest)}};
 }
 
 // The contract of the body's "Key", or an error reply.

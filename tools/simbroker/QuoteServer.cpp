@@ -104,7 +104,7 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
   data->set_low(bar.low);
   data->set_close(bar.close);
   data->set_volume(static_cast<double>(bar.volume));
-  data->set_amount(static_cast<double>(bar.amount));
+  data->set_amount(static_cast<double>(bar.openInterest));
   data->set_uxtime(bar.start);
   return peers::Gzip(k.SerializeAsString());
 }
@@ -137,6 +137,7 @@ std::string LastFill(const Market &market, const Contract &c, time_t now) {
 
 QuoteServer::QuoteServer(int port, const Market &market, const SimClock &clock, std::string token)
     : FrameServer(peers::Protocol::kQuote, port), m_market(market), m_clock(clock), m_token(std::move(token)) {
+  Listen();
   m_timer = Loop()->RunEvery(kTickInterval, [this] { Tick(); });
 }
 

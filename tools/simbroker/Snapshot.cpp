@@ -21,7 +21,7 @@ Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now) {
   Snapshot s{};
   s.last = market.LastPrice(c, now);
   const std::vector<Bar> bars = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);
-  const Bar day = bars.empty() ? Bar{now, s.last, s.last, s.last, s.last, 0, 0} : bars.back();
+  const Bar day = bars.empty() ? Bar{now, s.last, s.last, s.last, s.last, 0, 0, 0} : bars.back();
   s.open = day.open;
   s.high = std::max(day.high, s.last);
   s.low = std::min(day.low, s.last);
@@ -31,8 +31,8 @@ Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now) {
   s.average = (s.open + s.high + s.low + s.last) / 4;
   s.volume = day.volume;
   s.turnover = static_cast<double>(day.amount) * m.contractSize;
-  s.preOpenInterest = 100000 + std::floor(market.Draw(c, 1, now / 86400) * 50000);
-  s.openInterest = s.preOpenInterest + std::floor(market.Draw(c, 2, now / 60) * 2000);
+  s.preOpenInterest = static_cast<double>(market.PreOpenInterest(c, now));
+  s.openInterest = static_cast<double>(market.OpenInterest(c, now));
   s.lastQty = 1 + static_cast<int>(market.Draw(c, 3, now) * 20);
   for (int level = 0; level < kBookLevels; ++level) {
     s.bids[level] = {s.last - tick * (level + 1), 1 + static_cast<int>(market.Draw(c, 10 + level, now) * 80)};

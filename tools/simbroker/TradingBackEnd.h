@@ -114,7 +114,9 @@ class TradingBackEnd {
     int qty;
     int matched = 0;
     int state = kQueued;
-    int source = '0';  // "OrderOpType": '0' normal, '2' reverse, '3' lock, '8' stop-profit/stop-loss
+    // "OrderOpType": '0' normal, '2' reverse, '3' lock, '5' placed by a
+    // conditional order, '8' by a stop-profit/stop-loss rule
+    int source = '0';
     time_t created;
     time_t lastMatch;
   };

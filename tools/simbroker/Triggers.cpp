@@ -16,6 +16,9 @@ constexpr int kSpent = 0;
 enum ConditionStatus { kWaiting = 1, kDeleted = 2, kExpired = 3, kTriggered = 4, kFailed = 5 };
 constexpr int kRuleForTheDay = 'T';  // "CloseType"
 constexpr int kOrderForTheDay = 1;     // "TimeInForce"
+// "OrderOpType" of the orders the back-end places for the user.
+constexpr int kStopSource = '8';       // 止盈止损
+constexpr int kConditionSource = '5';  // 委托操作
 
 // When a stop rule or conditional order set at `now` ends: its day's end,
 // or never (0).
@@ -224,7 +227,7 @@ std::vector<DueOrder> Triggers::Check(time_t now) {
                     {"OrderSide", s.side == 'B' ? 'S' : 'B'},
                     {"PositionEffect", static_cast<int>('C')},
                     {"OrderQty", s.qty}},
-                   '8'});
+                   kStopSource});
   }
   for (Condition &c : m_conditions) {
     if (c.status != kWaiting) continue;
@@ -232,7 +235,7 @@ std::vector<DueOrder> Triggers::Check(time_t now) {
     if (c.conditionType == 1 ? price < c.conditionPrice : price > c.conditionPrice) continue;
     c.status = kTriggered;
     c.updated = now;
-    due.push_back({c.account, c.order, '0', c.id});
+    due.push_back({c.account, c.order, kConditionSource, c.id});
   }
   return due;
 }

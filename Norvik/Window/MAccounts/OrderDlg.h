@@ -11,8 +11,9 @@
 // when the window was made or last refreshed (RefreshAccounts).
 //
 // One instance per process: Norvik's main window makes it when it
-// initialises and deletes it when it goes; the multi-account program makes
-// it on its first show and refreshes it at every show. The window stays
+// initialises and deletes it when it goes, and its system menu refreshes it
+// at every show; the multi-account program makes it on its first show and
+// refreshes it at every show. The window stays
 // hidden until shown. UI thread only.
 #pragma once
 

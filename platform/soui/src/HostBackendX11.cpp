@@ -424,7 +424,17 @@ class X11Backend : public IHostBackend {
         if (ev.xexpose.count == 0) Post(WM_PAINT, 1, 0);
         break;
       case ConfigureNotify:
+        // The window manager may move the window (a drag on its frame, a
+        // placement of its own): the host learns where it stands, so that
+        // what it opens at screen points (menus) opens there. The event's
+        // position is on the screen when the window sits on the root or the
+        // event is the one a window manager sends after moving its frame;
+        // otherwise it is within the frame, which says nothing of the screen.
+        if (ev.xconfigure.send_event || !m_framed) Post(WM_MOVE, 0, MAKELPARAM(ev.xconfigure.x, ev.xconfigure.y));
         Post(WM_SIZE, SIZE_RESTORED, MAKELPARAM(ev.xconfigure.width, ev.xconfigure.height));
+        break;
+      case ReparentNotify:
+        m_framed = ev.xreparent.parent != DefaultRootWindow(m_reader);
         break;
       case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == m_deleteAtom)
@@ -508,6 +518,7 @@ class X11Backend : public IHostBackend {
   std::thread m_thread;
   Time m_lastPress = 0;
   int m_lastX = 0, m_lastY = 0;
+  bool m_framed = false;  // reparented into a window manager's frame; reader thread
 };
 
 // The X server's screen: its size, the work area the window manager

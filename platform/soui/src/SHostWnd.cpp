@@ -356,7 +356,10 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // tree beside one holding that application's skins.
       while (SWindow *child = GetWindow(GSW_FIRSTCHILD)) DestroyChild(child);
       PassActivationOn();
-      if (m_backend) m_backend->Destroy();
+      // The back-end goes with the window, its display connection too: a
+      // host object that outlives its window (a pop-up made again later)
+      // keeps no connection to a server that may be gone by then.
+      m_backend.reset();
       Hosts().erase(m_hWnd);
       m_hWnd = nullptr;
       m_bShown = false;

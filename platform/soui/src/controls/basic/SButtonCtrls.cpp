@@ -238,7 +238,19 @@ void SRadioBox2::OnPaint(IRenderTarget *pRT) {
   BeforePaint(pRT, painter);
   // A checked tool button shows its text in the pushed colour.
   if (IsChecked() && m_crText[2] != CR_INVALID) pRT->SetTextColor(m_crText[2]);
-  DrawText(pRT, m_strText, GetClientRect(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const CRect rc = GetClientRect();
+  if (m_strText.Find(L'\n') < 0) {
+    DrawText(pRT, m_strText, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    // A text of several lines (a narrow vertical tab) is drawn as lines,
+    // their block centred in the button.
+    CRect lines = rc;
+    pRT->DrawText(m_strText, m_strText.GetLength(), &lines, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    CRect block = rc;
+    block.top += (rc.Height() - lines.Height()) / 2;
+    block.bottom = block.top + lines.Height();
+    DrawText(pRT, m_strText, block, DT_CENTER | DT_WORDBREAK);
+  }
   AfterPaint(pRT, painter);
 }
 

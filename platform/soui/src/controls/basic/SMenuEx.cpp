@@ -57,8 +57,11 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
   SMenuExPopup(SMenuEx *menu, MenuRun *run) : m_menu(menu), m_run(run) {}
   ~SMenuExPopup() override = default;
 
-  // Creates the window at the screen point with the items stacked.
-  BOOL Show(HWND hOwner, int x, int y) {
+  // Creates the window with the items stacked, its top-left corner at `at`
+  // (screen pixels). Where the work area ends below or right of it, the
+  // menu opens upward from `bottom` or leftward from `left` instead, and it
+  // is kept wholly inside the work area.
+  BOOL Show(HWND hOwner, POINT at, int left, int bottom) {
     const SMenuExRoot &look = m_menu->GetLook();
     const RECT &m = look.m_rcMargin;
     int width = look.m_nMinWidth;
@@ -79,6 +82,12 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
                   m.top, m.right, m.bottom);
     m_strLayoutXml = SStringW(L"<SOUI title=\"menu\" toolWindow=\"1\" size=\"") + SStringW(std::to_wstring(width)) +
                      L"," + SStringW(std::to_wstring(height)) + L"\">" + frame + L"</SOUI>";
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    int x = at.x + width > area.right ? left - width : at.x;
+    int y = at.y + height > area.bottom ? bottom - height : at.y;
+    x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+    y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
     if (Create(hOwner, x, y, width, height) == nullptr) return FALSE;
     m_crBkgnd = look.m_crBorder;
     SWindow *frameWnd = FindChildByName(L"menu_frame");
@@ -168,7 +177,11 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
       SMenuExPopup popup(sub, m_run);
       // A sub-menu closed alone (0) leaves this one open.
       INT_PTR id = 0;
-      if (popup.Show(GetHwnd(), rcHost.right, rcHost.top + rcItem.top)) id = popup.Run(GetHwnd());
+      // Beside the item: to the right of this pop-up, or to its left where
+      // the screen ends.
+      if (popup.Show(GetHwnd(), POINT{rcHost.right, rcHost.top + rcItem.top}, rcHost.left,
+                     rcHost.top + rcItem.bottom))
+        id = popup.Run(GetHwnd());
       popup.ReleaseItems();
       if (m_run->ended) Close(m_run->result);
       else if (id > 0) Close(id);
@@ -488,7 +501,7 @@ UINT SMenuEx::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int) {
     if (run.owner != nullptr && ::GetActiveWindow() != run.owner) chosen = -1;
   } else {
     SMenuExPopup popup(this, &run);
-    chosen = popup.Show(hOwner, x, y) ? static_cast<int>(popup.Run(hOwner)) : -1;
+    chosen = popup.Show(hOwner, POINT{x, y}, x, y) ? static_cast<int>(popup.Run(hOwner)) : -1;
     popup.ReleaseItems();
   }
   if (chosen != -1 && !IsChoosable(chosen)) chosen = 0;

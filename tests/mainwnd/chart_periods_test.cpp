@@ -1,0 +1,148 @@
+// The K-line periods as a trader moves between them with the tool bar's
+// period buttons and the keyboard: Esc back to the time-sharing chart and
+// the day again, the weekly and monthly bars' readouts, the RSI pane, and
+// the N-minute dialog confirmed with Enter.
+#include "mainwnd/chart_page_fixture.h"
+
+#include "Utils/Encoding.h"
+#include "controls/KAssistView.h"
+
+#include <soui/SHostDialog.h>
+#include <soui/controls/SMenuEx.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// `count` bars a `step` apart from `first`, newest first as the reply lists
+// them; the closes rise and fall around 70000.
+std::string Bars(int count, const CTime &first, const CTimeSpan &step) {
+  std::string rows;
+  for (int i = count - 1; i >= 0; --i) {
+    const CTime t = first + CTimeSpan(step.GetTimeSpan() * i);
+    const int close = 70000 + ((i * 37) % 23 - 11) * 10;
+    const std::string price = std::to_string(close);
+    if (!rows.empty()) rows += ",";
+    rows += R"({"date":")" + WideToUtf8(t.Format(L"%Y-%m-%d").c_str()) + R"(","time":")" +
+            WideToUtf8(t.Format(L"%H:%M:%S").c_str()) + R"(","open":")" + price + R"(","high":")" +
+            std::to_string(close + 50) + R"(","low":")" + std::to_string(close - 50) + R"(","close":")" + price +
+            R"(","volume":"10","amount":"137000"})";
+  }
+  return R"({"code":0,"msg":"","data":[)" + rows + "]}";
+}
+
+class ChartPeriodsTest : public ChartPageFixture {
+ protected:
+  void TearDown() override {
+    SOUI::SHostDialog::SetModalHook(nullptr);
+    ChartPageFixture::TearDown();
+  }
+  // Answers the K-line page's first request, of whichever kind the period
+  // asks with.
+  void AnswerBars(const std::string &body) {
+    Answer(Asked(KlineCustom) ? KlineCustom : KlineData, body.c_str());
+    m_window->UpdateWindow();
+  }
+  void ChooseInChartMenu(int item) {
+    const SOUI::CPoint at = m_kl->GetKlView()->GetWindowRect().CenterPoint();
+    SOUI::SMenuEx::SetTrackHook([item](SOUI::SMenuEx *) { return item; });
+    m_drive->RightClickAt(at.x, at.y);
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+  }
+  static constexpr int kAddSubChart = 500;  // the chart menu's "增加副图"
+
+  std::wstring Title() const { return Find(L"txt_contractdesc")->GetWindowText().c_str(); }
+  std::wstring KlText(const wchar_t *name) const {
+    SOUI::SWindow *w = m_kl->FindChildByName(name);
+    return w != nullptr ? w->GetWindowText().c_str() : L"";
+  }
+  void OpenTheFullDay() {
+    OpenFromBoard(L"code2501");
+    Answer(KlineTime, kFullDay);
+  }
+};
+
+TEST_F(ChartPeriodsTest, EscFromTheDailyChartGoesBackAndTheDayButtonWorksAgain) {
+  OpenTheFullDay();
+  m_drive->Click(L"btn_k_day");
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  AnswerBars(Bars(100, CTime(2026, 6, 1, 0, 0, 0), CTimeSpan(1, 0, 0, 0)));
+  EXPECT_NE(Title().find(L"<日线>"), std::wstring::npos);
+
+  PressKey(*m_drive, VK_ESCAPE);
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 0);
+  EXPECT_EQ(Title().find(L"<"), std::wstring::npos) << "the time-sharing chart has no period";
+  EXPECT_FALSE(Find(L"btn_k_day")->IsChecked());
+
+  m_drive->Click(L"btn_k_day");
+  EXPECT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  EXPECT_NE(Title().find(L"<日线>"), std::wstring::npos);
+  EXPECT_TRUE(Find(L"btn_k_day")->IsChecked());
+}
+
+TEST_F(ChartPeriodsTest, WeeklyAndMonthlyBarsShowTheirMovingAverages) {
+  // Three years of history: 156 weeks, 36 months (fewer than the longest
+  // average takes).
+  struct Case {
+    const wchar_t *button;
+    CTimeSpan step;
+    int bars;
+  } cases[] = {{L"btn_k_week", CTimeSpan(7, 0, 0, 0), 156}, {L"btn_k_month", CTimeSpan(30, 0, 0, 0), 36}};
+  OpenTheFullDay();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.button, c.button + std::wcslen(c.button)));
+    m_drive->Click(c.button);
+    ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+    AnswerBars(Bars(c.bars, CTime(2023, 12, 1, 0, 0, 0), c.step));
+    ASSERT_EQ(m_kl->GetBarSeries().Bars().size(), static_cast<size_t>(c.bars));
+    // "MA5 69990": the caption and the newest bar's average.
+    for (const wchar_t *name : {L"txt_kl_index1", L"txt_kl_index2", L"txt_kl_index3"}) {
+      const std::wstring text = KlText(name);
+      const size_t space = text.find(L' ');
+      ASSERT_NE(space, std::wstring::npos) << std::string(name, name + std::wcslen(name));
+      EXPECT_GT(std::wcstod(text.c_str() + space + 1, nullptr), 69000) << WideToUtf8(text);
+    }
+  }
+}
+
+TEST_F(ChartPeriodsTest, TheRsiPaneSpansItsWholeBand) {
+  OpenTheFullDay();
+  m_drive->Click(L"btn_k_day");
+  AnswerBars(Bars(100, CTime(2026, 6, 1, 0, 0, 0), CTimeSpan(1, 0, 0, 0)));
+  // Two more sub-charts from the chart's menu: KDJ, then RSI.
+  for (int i = 0; i < 2; ++i) ChooseInChartMenu(kAddSubChart);
+  SOUI::CKAssistView *rsi = nullptr;
+  for (int i = 1; i < m_kl->GetPaneCount() - 1; ++i) {
+    if (auto *pane = m_kl->GetPane(i)->FindChildByName2<SOUI::CKAssistView>(L"ka_1"); pane && pane->GetIndicator() == 4)
+      rsi = pane;
+  }
+  ASSERT_NE(rsi, nullptr);
+  ASSERT_FALSE(rsi->GetPoints().empty());
+  // 0 at the foot, 100 at the top and 50 halfway, whatever the bars' RSI.
+  const SOUI::CRect rc = rsi->GetWindowRect();
+  EXPECT_EQ(rsi->ValueToY(0), rc.bottom);
+  EXPECT_EQ(rsi->ValueToY(100), rc.top);
+  EXPECT_NEAR(rsi->ValueToY(50), rc.top + rc.Height() / 2, 1);
+}
+
+TEST_F(ChartPeriodsTest, EnterConfirmsTheNMinuteDialog) {
+  OpenTheFullDay();
+  SOUI::SHostDialog::SetModalHook([](SOUI::SHostDialog *dialog) {
+    SOUI::SWindow *number = dialog->FindChildByName(L"edt_number");
+    ASSERT_NE(number, nullptr);
+    number->SetWindowText(L"7");
+    number->SetFocus();
+    dialog->PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    dialog->PostMessage(WM_CHAR, L'\r', 1);
+    dialog->PostMessage(WM_KEYUP, VK_RETURN, 1);
+    // Should Enter be lost, the dialog closes unconfirmed.
+    dialog->PostMessage(WM_CLOSE);
+  });
+  m_drive->Click(L"btn_k_anymin");
+  EXPECT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  EXPECT_TRUE(Find(L"btn_k_anymin")->IsChecked());
+  EXPECT_NE(Title().find(L"<7分钟>"), std::wstring::npos) << WideToUtf8(Title());
+}
+
+}  // namespace

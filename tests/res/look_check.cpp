@@ -1,0 +1,330 @@
+#include "look_check.h"
+
+#include "Utils/Encoding.h"
+#include "soui/SApplication.h"
+#include "soui/render/color.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwctype>
+#include <unordered_map>
+
+using namespace SOUI;
+
+namespace {
+
+// A text as it was drawn: where its lines went, the part of the target it
+// could show in, its colour, its size and what lay behind it.
+struct DrawnText {
+  std::wstring text;
+  CRect drawn;    // the lines' box as placed in the text's rectangle
+  CRect visible;  // the text's rectangle less what the clip cut away
+  COLORREF color;
+  COLORREF behind;
+  int pixelSize;
+  bool ellipsised;
+};
+
+double Luminance(COLORREF c) {
+  auto channel = [](BYTE v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+// `color` laid over `under` with its own alpha.
+COLORREF Over(COLORREF color, COLORREF under) {
+  const int a = GetAValue(color);
+  auto mix = [a](int top, int bottom) { return (top * a + bottom * (255 - a)) / 255; };
+  return RGB(mix(GetRValue(color), GetRValue(under)), mix(GetGValue(color), GetGValue(under)),
+             mix(GetBValue(color), GetBValue(under)));
+}
+
+// Paints through a real target and notes every text with the colour that
+// most of its box showed just before the text went on it.
+class TextRecorder : public TRefCounted<IRenderTarget> {
+ public:
+  explicit TextRecorder(IRenderTarget *target) : m_t(target) {}
+
+  std::vector<DrawnText> texts;
+
+  bool CreatePen(int style, COLORREF color, int width, IPen **pen) override {
+    return m_t->CreatePen(style, color, width, pen);
+  }
+  bool CreateSolidColorBrush(COLORREF color, IBrush **brush) override {
+    return m_t->CreateSolidColorBrush(color, brush);
+  }
+  bool SelectObject(IRenderObj *obj, IRenderObj **previous) override { return m_t->SelectObject(obj, previous); }
+  IRenderObj *GetCurrentObject(RenderObjType type) const override { return m_t->GetCurrentObject(type); }
+  void DrawLines(const POINT *pts, int count) override { m_t->DrawLines(pts, count); }
+  void DrawRectangle(const RECT *rc) override { m_t->DrawRectangle(rc); }
+  void FillRectangle(const RECT *rc) override { m_t->FillRectangle(rc); }
+  void FillSolidRect(const RECT *rc, COLORREF color) override { m_t->FillSolidRect(rc, color); }
+  void DrawEllipse(const RECT *rc) override { m_t->DrawEllipse(rc); }
+  void FillEllipse(const RECT *rc) override { m_t->FillEllipse(rc); }
+  void DrawArc(const RECT *rc, float start, float sweep, bool useCenter) override {
+    m_t->DrawArc(rc, start, sweep, useCenter);
+  }
+  void DrawPath(const IPath *path) override { m_t->DrawPath(path); }
+  COLORREF SetTextColor(COLORREF color) override { return m_t->SetTextColor(color); }
+  COLORREF GetTextColor() const override { return m_t->GetTextColor(); }
+  bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_t->MeasureText(text, len, size); }
+  bool TextOut(int x, int y, const wchar_t *text, int len) override {
+    SIZE sz{0, 0};
+    m_t->MeasureText(text, len, &sz);
+    const CRect at(x, y, x + sz.cx, y + sz.cy);
+    CRect clip;
+    m_t->GetClipBox(&clip);
+    Note(text, len, at, at & clip, false);
+    return m_t->TextOut(x, y, text, len);
+  }
+  int DrawText(const wchar_t *text, int len, RECT *rc, UINT format) override {
+    if ((format & DT_CALCRECT) == 0) NoteDrawText(text, len, *rc, format);
+    return m_t->DrawText(text, len, rc, format);
+  }
+  void DrawBitmap(const RECT *dst, IBitmap *bitmap, int xSrc, int ySrc, BYTE alpha) override {
+    m_t->DrawBitmap(dst, bitmap, xSrc, ySrc, alpha);
+  }
+  void DrawBitmapEx(const RECT *dst, IBitmap *bitmap, const RECT *src, UINT expandMode, BYTE alpha) override {
+    m_t->DrawBitmapEx(dst, bitmap, src, expandMode, alpha);
+  }
+  void DrawBitmap9Patch(const RECT *dst, IBitmap *bitmap, const RECT *src, const RECT *margins, UINT expandMode,
+                        BYTE alpha) override {
+    m_t->DrawBitmap9Patch(dst, bitmap, src, margins, expandMode, alpha);
+  }
+  void PushClipRect(const RECT *rc, UINT mode) override { m_t->PushClipRect(rc, mode); }
+  void PopClip() override { m_t->PopClip(); }
+  void GetClipBox(RECT *rc) const override { m_t->GetClipBox(rc); }
+  void SetViewportOrg(POINT org) override { m_t->SetViewportOrg(org); }
+  void GetViewportOrg(POINT *org) const override { m_t->GetViewportOrg(org); }
+  void OffsetViewportOrg(int dx, int dy, POINT *old) override { m_t->OffsetViewportOrg(dx, dy, old); }
+  COLORREF GetPixel(int x, int y) override { return m_t->GetPixel(x, y); }
+  SIZE GetSize() const override { return m_t->GetSize(); }
+  bool SaveAsPng(const wchar_t *path) override { return m_t->SaveAsPng(path); }
+  bool SetAttribute(const wchar_t *name, const wchar_t *value) override { return m_t->SetAttribute(name, value); }
+
+ private:
+  // Places the lines in `rc` the way the target does.
+  void NoteDrawText(const wchar_t *text, int len, const RECT &rc, UINT format) {
+    const CRect box(rc);
+    const bool singleLine = format & DT_SINGLELINE;
+    const bool ellipsis = format & DT_END_ELLIPSIS;
+    const bool fixedWidth = ellipsis || ((format & DT_WORDBREAK) && !singleLine);
+    CRect lines = box;
+    m_t->DrawText(text, len, &lines, format | DT_CALCRECT);
+    int w = lines.Width();
+    const int h = lines.Height();
+    int x = box.left;
+    if (fixedWidth) {
+      if (ellipsis) w = std::min(w, box.Width());
+    } else if (format & DT_CENTER) {
+      x += (box.Width() - w) / 2;
+    } else if (format & DT_RIGHT) {
+      x += box.Width() - w;
+    }
+    int y = box.top;
+    if (singleLine && (format & DT_VCENTER)) y += (box.Height() - h) / 2;
+    else if (singleLine && (format & DT_BOTTOM)) y += box.Height() - h;
+    CRect clip;
+    m_t->GetClipBox(&clip);
+    Note(text, len, CRect(x, y, x + w, y + h), (format & DT_NOCLIP) ? clip : (box & clip), ellipsis);
+  }
+
+  void Note(const wchar_t *text, int len, const CRect &drawn, const CRect &visible, bool ellipsised) {
+    std::wstring s = len < 0 ? std::wstring(text) : std::wstring(text, len);
+    if (std::all_of(s.begin(), s.end(), [](wchar_t c) { return std::iswspace(c); })) return;
+    const CRect sampled = drawn & visible;
+    if (sampled.IsRectEmpty()) return;  // scrolled or folded away: nothing shows
+    auto *font = static_cast<IFont *>(m_t->GetCurrentObject(OT_FONT));
+    const COLORREF behind = MostCommonColour(sampled);
+    texts.push_back(DrawnText{std::move(s), drawn, visible, Over(m_t->GetTextColor(), behind), behind,
+                              font != nullptr ? font->PixelSize() : 0, ellipsised});
+  }
+
+  COLORREF MostCommonColour(const CRect &rc) {
+    std::unordered_map<COLORREF, int> counts;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) ++counts[m_t->GetPixel(x, y) & 0x00FFFFFF];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto &a, const auto &b) { return a.second < b.second; })
+        ->first;
+  }
+
+  IRenderTarget *m_t;
+};
+
+std::string Hex(COLORREF c) {
+  char s[8];
+  std::snprintf(s, sizeof s, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+  return s;
+}
+
+std::string RectText(const CRect &rc) {
+  return "(" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) + "," +
+         std::to_string(rc.bottom) + ")";
+}
+
+std::string Label(const SWindow *w) {
+  const SStringW name = w->GetName();
+  return WideToUtf8((name.IsEmpty() ? SStringW(w->GetObjectClass()) : name).c_str());
+}
+
+// The deepest shown window under `pt`, later siblings first.
+const SWindow *WindowAt(const SWindow *root, const CPoint &pt) {
+  for (SWindow *c = root->GetWindow(GSW_LASTCHILD); c != nullptr; c = c->GetWindow(GSW_PREVSIBLING))
+    if (c->IsVisible(FALSE) && c->GetWindowRect().PtInRect(pt)) return WindowAt(c, pt);
+  return root;
+}
+
+// The palette's grounds are dark; a ground lighter than this is a light
+// island (the cyan of a pressed button, 0.27, still counts as dark).
+constexpr double kLightestGround = 0.3;
+
+bool Listed(COLORREF colour, const std::vector<COLORREF> &list) {
+  return std::find(list.begin(), list.end(), colour & 0x00FFFFFF) != list.end();
+}
+
+void CheckTexts(SHostWnd &host, const LookRules &rules, std::vector<std::string> &faults) {
+  const CRect all(0, 0, host.GetWindowRect().Width(), host.GetWindowRect().Height());
+  RefPtr<IRenderTarget> target;
+  if (!SApplication::getSingleton().GetRenderFactory()->CreateRenderTarget(all.Width(), all.Height(), target.Receive())) {
+    faults.push_back("no render target");
+    return;
+  }
+  target->FillSolidRect(&all, RGBA(255, 255, 255, 255));  // what an opaque host starts from
+  TextRecorder recorder(target.get());
+  host.RedrawRegion(&recorder, &all);
+  if (!rules.picture.empty()) target->SaveAsPng(Utf8ToWide(rules.picture).c_str());
+  for (const DrawnText &t : recorder.texts) {
+    const std::string who = Label(WindowAt(&host, t.visible.CenterPoint())) + " \"" + WideToUtf8(t.text.c_str()) + "\"";
+    // Lines wider than what shows, or so low that the glyphs' own band
+    // (the font's size about the line's middle) is cut.
+    const int core = (t.pixelSize + 1) / 2;
+    const int middle = (t.drawn.top + t.drawn.bottom) / 2;
+    const bool widthCut = !t.ellipsised && (t.drawn.left < t.visible.left - 1 || t.drawn.right > t.visible.right + 1);
+    const bool heightCut = middle - core < t.visible.top - 1 || middle + core > t.visible.bottom + 1;
+    const bool placed = std::find(rules.placedTexts.begin(), rules.placedTexts.end(),
+                                  Label(WindowAt(&host, t.visible.CenterPoint()))) != rules.placedTexts.end();
+    if ((widthCut || heightCut) && !placed)
+      faults.push_back(who + ": text " + RectText(t.drawn) + " cut to " + RectText(t.visible));
+    if (Luminance(t.behind) > kLightestGround && !Listed(t.behind, rules.lightGrounds))
+      faults.push_back(who + ": light ground " + Hex(t.behind) + " on the dark frame");
+    const double ratio = ContrastRatio(t.color, t.behind);
+    const double needed = t.pixelSize >= 18 ? 3.0 : 4.5;
+    if (ratio < needed && !Listed(t.color, rules.fixedColours)) {
+      char figures[64];
+      std::snprintf(figures, sizeof figures, "%.2f:1 (needs %.1f)", ratio, needed);
+      faults.push_back(who + ": contrast " + Hex(t.color) + " on " + Hex(t.behind) + " " + figures);
+    }
+  }
+}
+
+// Whether a window paints anything of its own: text, a skin, or it is a
+// control rather than a bare container.
+bool ShowsSomething(const SWindow *w) {
+  if (!w->GetWindowText().IsEmpty() || w->GetBkgndSkin() != nullptr) return true;
+  return w->GetChildrenCount() == 0 && SStringW(w->GetObjectClass()) != L"window";
+}
+
+bool StackedOnPurpose(const SWindow *a, const SWindow *b, const std::vector<StackedPair> &stacked) {
+  const std::string la = Label(a), lb = Label(b);
+  return std::any_of(stacked.begin(), stacked.end(), [&](const StackedPair &p) {
+    const std::string first = WideToUtf8(p.first), second = WideToUtf8(p.second);
+    return (la == first && lb == second) || (la == second && lb == first);
+  });
+}
+
+// Containers whose children move past their edges by design: scrolled
+// content and list rows.
+bool Scrolls(const SWindow *w) {
+  return w->IsClass(L"scrollview") || w->IsClass(L"panel") || w->IsClass(L"listview") ||
+         w->IsClass(L"mclistview") || w->IsClass(L"listbox") || w->IsClass(L"treeview");
+}
+
+void CheckPlaces(const SWindow *parent, const CRect &shown, bool scrolled, const std::vector<StackedPair> &stacked,
+                 std::vector<std::string> &faults) {
+  std::vector<const SWindow *> painting;
+  for (SWindow *c = parent->GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING)) {
+    const CRect rc = c->GetWindowRect();
+    if (!c->IsVisible(FALSE) || rc.IsRectEmpty()) continue;
+    // Past the edge of what its ancestors show, partly (cut) or wholly (out
+    // of reach, as a button below a pane's bottom); its children then are
+    // not looked at.
+    const CRect inside = rc & shown;
+    if (!scrolled && inside != rc) {
+      faults.push_back(Label(c) + ": " + RectText(rc) + " reaches outside " + RectText(shown));
+      if (inside.IsRectEmpty()) continue;
+    }
+    if (ShowsSomething(c)) painting.push_back(c);
+    CheckPlaces(c, c->GetClientRect() & shown, scrolled || Scrolls(c), stacked, faults);
+  }
+  for (size_t i = 0; i < painting.size(); ++i)
+    for (size_t j = i + 1; j < painting.size(); ++j) {
+      const CRect both = painting[i]->GetWindowRect() & painting[j]->GetWindowRect();
+      if (both.Width() >= 2 && both.Height() >= 2 && !StackedOnPurpose(painting[i], painting[j], stacked))
+        faults.push_back(Label(painting[i]) + " and " + Label(painting[j]) + " overlap in " + RectText(both));
+    }
+}
+
+}  // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<std::string> CheckLook(SHostWnd &host, const LookRules &rules) {
+  host.UpdateWindow();
+  std::vector<std::string> faults;
+  CheckTexts(host, rules, faults);
+  const CRect rc = host.GetWindowRect();
+  CheckPlaces(&host, CRect(0, 0, rc.Width(), rc.Height()), false, rules.stacked, faults);
+  return faults;
+}
+
+namespace {
+
+// The dialogs whose white body is fixed: by their specification, or, for
+// the line attributes, by the dark blue its anchors' price edits are built
+// with.
+bool HasAWhiteBody(const std::string &layout) {
+  static const char *const kWhite[] = {"XML_PACTWND",    "XML_CHGPWD",     "XML_TIPSWND",   "XML_ORDERUPDATEWND",
+                                       "XML_SUBORDERWND", "XML_HOTKEYWND", "XML_CURRWD",    "XML_ABOUTWND",
+                                       "XML_MESSAGEBOX",  "XML_ANYDAYWND", "XML_ANYMINWND", "XML_PALWND",
+                                       "XML_LINEATTWND"};
+  return std::any_of(std::begin(kWhite), std::end(kWhite), [&](const char *w) { return layout == w; });
+}
+
+}  // namespace
+
+LookRules NorvikLookRules(const std::string &name) {
+  LookRules rules;
+  // A unit inside its edit's right padding.
+  rules.stacked = {{L"edt_number", L"text"}};
+  // The exchange strip under the quote board.
+  rules.lightGrounds = {RGB(0xD6, 0xD6, 0xD6)};
+  // The K-line chart's MA60 readout, and the start-up screen's decorative
+  // form.
+  rules.fixedColours = {RGB(0x75, 0x61, 0xD6), RGB(0x1F, 0x65, 0xD0)};
+  // The conditional-order lists stay light: their statuses are written in
+  // a fixed near-black.
+  if (name.rfind("LAYOUT_OPERATION_TJD", 0) == 0 || name == "XML_TJDMWND")
+    rules.lightGrounds.insert(rules.lightGrounds.end(),
+                              {RGB(0xFF, 0xFF, 0xFF), RGB(0xEE, 0xF1, 0xF5), RGB(0xF7, 0xF8, 0xFA)});
+  // The sub-charts' axis labels are centred on their grid lines, the
+  // lowest on the pane's bottom edge.
+  rules.placedTexts = {"ka_1"};
+  if (HasAWhiteBody(name)) {
+    rules.lightGrounds.push_back(RGB(0xFF, 0xFF, 0xFF));
+    rules.lightGrounds.push_back(RGB(0xE1, 0xE1, 0xE1));  // the kit's tabs
+    // The prompts and units of the period dialogs, on white.
+    rules.fixedColours.push_back(RGB(0x99, 0x99, 0x99));
+    rules.fixedColours.push_back(RGB(0x66, 0x66, 0x66));
+  }
+  if (const char *folder = std::getenv("NORVIK_LOOK_PICTURES"); folder != nullptr && *folder != 0)
+    rules.picture = std::string(folder) + "/" + name + ".png";
+  return rules;
+}
