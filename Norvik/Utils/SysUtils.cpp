@@ -1,6 +1,7 @@
 #include "Utils/SysUtils.h"
 
 #include "Utils/Encoding.h"
+#include "Utils/LookupHostQuery.h"
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,7 @@ constexpr size_t kFileBlock = 1024;
 
 std::mutex g_lookupHostMutex;
 std::string g_lookupHost = "localhost";
+std::atomic<AddressResolver> g_addressResolver{&getaddrinfo};
 
 std::wstring PriceFormat(size_t decimals) {
   wchar_t format[32];
@@ -111,13 +114,15 @@ std::string GetLookupHost() {
   return g_lookupHost;
 }
 
+void SetAddressResolver(AddressResolver resolver) { g_addressResolver = resolver != nullptr ? resolver : &getaddrinfo; }
+
 bool ResolveLookupHost(std::string &address) {
   std::string host = GetLookupHost();
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo *answer = nullptr;
-  int rc = getaddrinfo(host.c_str(), nullptr, &hints, &answer);
+  int rc = g_addressResolver.load()(host.c_str(), nullptr, &hints, &answer);
   if (rc != 0) {
     std::fprintf(stderr, "gethostbyname error: %s\n", rc == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(rc));
     return false;

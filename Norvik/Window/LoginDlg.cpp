@@ -51,11 +51,15 @@ void CLoginDlg::SetStatus(const wchar_t *text) {
 BOOL CLoginDlg::OnInitDialog(HWND, LPARAM) {
   SetWindowText(CConfiguration::GetInstance()->GetDescription());
   CIdxConfig::getSingleton().LoadFromDb();
+  RequestUpdateTime();
+  LOG(INFO) << WideToAnsi(L"登录界面初始化完成");
+  return TRUE;
+}
+
+void CLoginDlg::RequestUpdateTime() {
   auto *entity = new CTemplateHttpEntity();
   entity->SetToken(CUserInfo::GetInstance()->GetToken());  // still empty at start-up
   PostHttpRequest(UpdateTime, GetHwnd(), entity);
-  LOG(INFO) << WideToAnsi(L"登录界面初始化完成");
-  return TRUE;
 }
 
 LRESULT CLoginDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
@@ -72,12 +76,36 @@ LRESULT CLoginDlg::OnHttpResponse(UINT, WPARAM wParam, LPARAM lParam) {
     LoginReply read = ReadLoginReply(reply->Body);
     if (read.kind == LoginReplyKind::kRefused) {
       SetStatus(read.message.c_str());
+      RetryLater(route.requestId);
     } else if (read.kind == LoginReplyKind::kTimeOut || !(this->*route.step)(read.data)) {
       SetStatus(route.timeOutText);
+      RetryLater(route.requestId);
     }
     break;
   }
   return 0;
+}
+
+void CLoginDlg::RetryLater(int requestId) {
+  m_retryRequest = requestId;
+  SetTimer(kRetryTimerId, kRetryMs);
+}
+
+void CLoginDlg::OnTimer(UINT_PTR id) {
+  if (id != kRetryTimerId) {
+    SetMsgHandled(FALSE);
+    return;
+  }
+  KillTimer(kRetryTimerId);
+  const int requestId = m_retryRequest;
+  m_retryRequest = -1;
+  switch (requestId) {
+    case UpdateTime: RequestUpdateTime(); break;
+    case AllExchange: PostHttpRequest(AllExchange, GetHwnd(), nullptr); break;
+    case ExchangeContract: RequestContracts(m_requestedExchange); break;
+    case QuoteAddr: RequestQuoteServers(); break;
+    default: break;
+  }
 }
 
 void CLoginDlg::OnDestroy() {
@@ -144,6 +172,7 @@ bool CLoginDlg::OnQuoteServers(const rapidjson::Value &data) {
   const std::wstring address = PickQuoteAddress(servers);
   if (address.empty()) {
     SetStatus(L"获取行情地址失败");
+    RetryLater(QuoteAddr);
     return true;
   }
   CQuoteTCPApi::getSingleton().Connect(SOUI::SStringW(address.c_str()));
@@ -164,6 +193,11 @@ void CLoginDlg::RequestNextExchange() {
   SOUI::SStringW status;
   status.Format(L"正在更新%s...", exchangeNo.c_str());
   SetStatus(status);
+  RequestContracts(exchangeNo);
+}
+
+void CLoginDlg::RequestContracts(const std::wstring &exchangeNo) {
+  m_requestedExchange = exchangeNo;
   auto *entity = new CTemplateHttpEntity();
   entity->SetParam1(exchangeNo.c_str());
   PostHttpRequest(ExchangeContract, GetHwnd(), entity);

@@ -6,11 +6,14 @@
 // them. DoModal returns 1 once the quote session reports that it is
 // connected and 2 when the user closes the screen.
 //
-// Every progress and failure text goes to `txt_error`. After a failure the
-// screen keeps its text and waits for the close button; nothing is retried,
-// except that a code table that cannot be stored is fetched again from the
+// Every progress and failure text goes to `txt_error`. After a failed
+// request (no answer, a refusal, a reply that does not read, an empty list
+// of quote servers) the screen keeps its text and asks again kRetryMs later,
+// for as long as it is open, so that it goes on by itself once the services
+// answer. A code table that cannot be stored is fetched again from the
 // exchange list, at most kMaxStoreRestarts times in a row (a table stored
-// in full starts the count again).
+// in full starts the count again); after that the screen waits for the
+// close button.
 //
 // Before DoModal: the database is open, the notify centre, the indicator
 // configuration and the quote session (its client created) exist, and the
@@ -36,6 +39,9 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   // How many times one screen starts the code tables over after a failed
   // insert before it gives up.
   static constexpr int kMaxStoreRestarts = 3;
+  // How long after a failed request the screen asks again.
+  static constexpr UINT kRetryMs = 5000;
+  static constexpr UINT_PTR kRetryTimerId = 1;
 
   // Declares the events the screen takes from the notify centre.
   CLoginDlg();
@@ -51,6 +57,8 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   BOOL OnInitDialog(HWND focus, LPARAM param);
   // wParam: the HttpRequestId; lParam: the HttpResult, owned from here on.
   LRESULT OnHttpResponse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The retry timer: posts the request that failed again.
+  void OnTimer(UINT_PTR id);
   void OnDestroy();
   void OnQuoteConnected(SOUI::EventArgs *e);
   void OnQuoteDisconnected(SOUI::EventArgs *e);
@@ -58,6 +66,7 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   BEGIN_MSG_MAP_EX(CLoginDlg)
     MSG_WM_INITDIALOG(OnInitDialog)
     MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MSG_WM_TIMER(OnTimer)
     MSG_WM_DESTROY(OnDestroy)
     CHAIN_MSG_MAP(SOUI::SHostDialog)
   END_MSG_MAP()
@@ -79,10 +88,13 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
   bool OnContracts(const rapidjson::Value &data);
   bool OnQuoteServers(const rapidjson::Value &data);
 
+  void RequestUpdateTime();
   void RequestQuoteServers();
-  void RequestExchanges();
   // Posts request 8 for the first pending exchange; nothing when none is left.
   void RequestNextExchange();
+  void RequestContracts(const std::wstring &exchangeNo);
+  // Asks again for `requestId` kRetryMs from now.
+  void RetryLater(int requestId);
   // A failed insert (its transaction committed): starts the code tables
   // over, or gives up after kMaxStoreRestarts restarts in a row.
   void RestartAfterFailedStore();
@@ -91,5 +103,9 @@ class CLoginDlg : public SOUI::SHostDialog, public SOUI::TAutoEventMapReg<CLogin
 
   std::wstring m_serverUpdateTime;
   std::deque<std::wstring> m_pendingExchanges;
+  // The exchange of the last request 8, asked for again when it fails.
+  std::wstring m_requestedExchange;
   int m_storeRestarts = 0;
+  // The request the retry timer posts again; -1 while none failed.
+  int m_retryRequest = -1;
 };

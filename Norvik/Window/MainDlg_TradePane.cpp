@@ -6,10 +6,12 @@
 // tab_search and tab_transaction_list choose what the right side shows.
 #include "Common/TradeTCPApi.h"
 #include "Utils/Configuration.h"
+#include "Utils/CurrencyRates.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
+#include "Window/Adapter/PositionList.h"
 #include "Window/MainDlg.h"
 
 #include <glog/logging.h>
@@ -167,6 +169,18 @@ bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
   // authenticates with an empty token and is refused.
   CUserInfo::GetInstance()->Reset();
   CUserConfig::GetInstance()->SetDefaults();
+  // Nothing of the account stays on screen: its name, its figures (now
+  // zero, in the default currency), its lists and its lines.
+  CCurrencyRates::GetInstance()->Clear();
+  for (const wchar_t *barName : {L"lay_status_chart", L"lay_status"}) {
+    SOUI::SWindow *bar = FindChildByName(barName);
+    if (SOUI::SWindow *name = bar != nullptr ? bar->FindChildByName(L"txt_name") : nullptr) name->SetWindowText(L"");
+  }
+  UpdateFundStatus();
+  PositionList.clear();
+  SetupTradeLists();  // fresh adapters: every list starts empty
+  UpdateBoardCloseQty();
+  RedrawPositionLines();
   DrawOrderManager *drawOrders = DrawOrderManager::GetInstance();
   drawOrders->Clear();
   drawOrders->NotifyAll();

@@ -8,7 +8,6 @@
 
 #include <soui/render/geometry.h>
 
-#pragma pack(push, 1)
 struct CKlCurvePoint {
   double value = 0;
   SOUI::CRect itemRect;
@@ -17,4 +16,3 @@ struct CKlCurvePoint {
   int32_t x2 = 0;
   double price2 = 0;
 };
-#pragma pack(pop)

@@ -123,7 +123,8 @@ class CKAssistView : public SWindow {
   bool LinearScale(double &base, double &span) const;
 
   // ---- painting (KAssistViewPaint.cpp), one routine per code, run by
-  // OnPaint with "antiAlias" off
+  // OnPaint through PaintIndicator with "antiAlias" off
+  void PaintIndicator(IRenderTarget *pRT);
   void PaintVol(IRenderTarget *pRT);
   void PaintVr(IRenderTarget *pRT);
   void PaintMacd(IRenderTarget *pRT);

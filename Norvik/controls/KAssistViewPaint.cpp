@@ -59,13 +59,27 @@ SStringW ShortestText(double v) {
 
 }  // namespace
 
+void CKAssistView::PaintIndicator(IRenderTarget *pRT) {
+  // A switch, not a table of member pointers: GCC 12's bounds sanitizer
+  // misreads a call through such a table on a polymorphic class.
+  switch (m_idx) {
+    case kSubVol: PaintVol(pRT); break;
+    case kSubVr: PaintVr(pRT); break;
+    case kSubMacd: PaintMacd(pRT); break;
+    case kSubKdj: PaintKdj(pRT); break;
+    case kSubRsi: PaintRsi(pRT); break;
+    case kSubCci: PaintCci(pRT); break;
+    case kSubBias: PaintBias(pRT); break;
+    case kSubObv: PaintObv(pRT); break;
+    case kSubWr: PaintWr(pRT); break;
+    case kSubDma: PaintDma(pRT); break;
+    case kSubPsy: PaintPsy(pRT); break;
+    case kSubMacdBar: PaintMacdBar(pRT); break;
+    default: break;
+  }
+}
+
 void CKAssistView::OnPaint(IRenderTarget *pRT) {
-  using Routine = void (CKAssistView::*)(IRenderTarget *);
-  static constexpr Routine kRoutines[kSubIndicatorCount] = {
-      &CKAssistView::PaintVol,  &CKAssistView::PaintVr,  &CKAssistView::PaintMacd, &CKAssistView::PaintKdj,
-      &CKAssistView::PaintRsi,  &CKAssistView::PaintCci, &CKAssistView::PaintBias, &CKAssistView::PaintObv,
-      &CKAssistView::PaintWr,   &CKAssistView::PaintDma, &CKAssistView::PaintPsy,  &CKAssistView::PaintMacdBar,
-  };
   SPainter painter;
   BeforePaint(pRT, painter);
   const CRect c = GetClientRect();
@@ -77,7 +91,7 @@ void CKAssistView::OnPaint(IRenderTarget *pRT) {
   const bool known = m_idx >= 0 && m_idx < kSubIndicatorCount;
   if (known && (m_idx == kSubVol || KlineWindow() != nullptr)) {
     fs_paint::HardEdges hard(pRT);
-    (this->*kRoutines[m_idx])(pRT);
+    PaintIndicator(pRT);
   }
   AfterPaint(pRT, painter);
 }

@@ -6,13 +6,19 @@
 //
 // Input: byte 0 picks the request id (-1 to 54, every id the REST service
 // knows and one either side); the rest is the body, up to its first zero
-// byte.
+// byte. The seeds are whole replies of the simulated broker's shape (a
+// page of orders, positions, fills, bars...), so that mutations start from
+// rows the tables take; a run without -max_len is given room for them.
+#include <glog/logging.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Common/QuoteTCPApi.h"
 #include "Utils/DBManager.h"
@@ -51,7 +57,24 @@ struct MainWindowUnderTest {
   std::unique_ptr<CMainDlg> window;
 };
 
+// Room for a page of rows; libFuzzer's own default grows from a few bytes,
+// which at this target's speed stays short of a single row in a minute.
+constexpr char kMaxLen[] = "-max_len=8192";
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+  FLAGS_minloglevel = google::GLOG_FATAL;  // each unreadable reply logs a line
+  static std::vector<char *> args(*argv, *argv + *argc);
+  for (char *arg : args) {
+    if (std::string_view(arg).starts_with("-max_len=")) return 0;
+  }
+  args.insert(args.begin() + 1, const_cast<char *>(kMaxLen));
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static MainWindowUnderTest *under = new MainWindowUnderTest();

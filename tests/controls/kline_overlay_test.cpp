@@ -30,10 +30,13 @@ namespace {
 using SOUI::CPoint;
 using SOUI::SMenuEx;
 
-// A palette button the user checks; the palette's tool until cleared.
+// A palette button the user checks; the palette's tool until cleared. A
+// button still checked when it goes is cleared first, so that the palette
+// keeps no pointer to it.
+template <class Palette>
 class PaletteButton {
  public:
-  PaletteButton(SOUI::SHostWnd *palette, int id, const wchar_t *name) {
+  PaletteButton(Palette *palette, int id, const wchar_t *name) : m_palette(palette) {
     m_button.SetName(name);  // a name may bring its own id
     m_button.SetID(id);
     m_button.SetCheck(TRUE);
@@ -42,9 +45,15 @@ class PaletteButton {
     evt.dwNewState = SOUI::WndState_Check;
     palette->_HandleEvent(&evt);
   }
+  ~PaletteButton() {
+    if (IsChecked()) m_palette->ClearTool();
+  }
+  PaletteButton(const PaletteButton &) = delete;
+  PaletteButton &operator=(const PaletteButton &) = delete;
   bool IsChecked() const { return m_button.IsChecked() != FALSE; }
 
  private:
+  Palette *m_palette;
   SOUI::SRadioBox2 m_button;
 };
 

@@ -26,7 +26,10 @@ class TCPClientTest : public ::testing::Test {
  protected:
   static constexpr double kScale = 0.01;
 
-  void SetUp() override { m_thread.Start(); }
+  void SetUp() override {
+    m_peer.Listen();
+    m_thread.Start();
+  }
   void TearDown() override {
     m_thread.Stop();
     m_client.reset();

@@ -69,18 +69,21 @@ class TradeLoginLinkTest : public TradeSessionFixture {
 
   void PressTrade() { KitDriver(m_window.get()).Click(L"btn_trade"); }
 
-  // Types the inputs and presses the login button.
+  // Types the inputs, presses the login button and runs the loop until the
+  // request has left: it waits for the address look-up, which runs on a
+  // thread of its own.
   void SubmitLogin() {
     m_dialog->FindChildByName(L"cbx_account")->SetWindowText(L"10086");
     m_dialog->FindChildByName(L"edt_passwd")->SetWindowText(L"pw");
     m_dialog->FindChildByName(L"edt_code")->SetWindowText(L"1234");
+    const int before = LoginRequests();
     KitDriver(m_dialog).Click(L"btn_login");
+    ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([&] { return LoginRequests() > before; }, 5000));
   }
-  // The login requests posted since the last call.
-  int TakeLoginRequests() {
-    int logins = 0;
-    for (const PostedRequest &request : m_requests.Take()) logins += request.requestId == UserLogin ? 1 : 0;
-    return logins;
+  // The login requests posted so far.
+  int LoginRequests() {
+    for (const PostedRequest &request : m_requests.Take()) m_logins += request.requestId == UserLogin ? 1 : 0;
+    return m_logins;
   }
   // The back-end accepts the login with `token`, as the REST worker posts it.
   void AcceptLogin(const std::string &token) {
@@ -120,6 +123,7 @@ class TradeLoginLinkTest : public TradeSessionFixture {
   CTradeTCPApi m_session;
   CTransLoginDlg *m_dialog = nullptr;  // while it runs
   std::function<void(CTransLoginDlg &)> m_drive;
+  int m_logins = 0;
 };
 
 // The push server refuses the first token; the next login authenticates
@@ -144,7 +148,7 @@ TEST_F(TradeLoginLinkTest, ASecondLoginAfterARefusedTokenAuthenticatesAgain) {
   PressTrade();
   EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
   EXPECT_TRUE(m_session.IsLoggedIn());
-  EXPECT_EQ(TakeLoginRequests(), 2);
+  EXPECT_EQ(LoginRequests(), 2);
 }
 
 // Closing the dialog while the link authenticates stops the session: the
@@ -189,11 +193,13 @@ TEST_F(TradeLoginLinkTest, ClosingTheDialogWhileItConnectsLeavesNoSessionAndTheN
 TEST_F(TradeLoginLinkTest, EnterWhileALoginIsPendingSendsNothing) {
   m_drive = [this](CTransLoginDlg &) {
     SubmitLogin();
-    EXPECT_EQ(TakeLoginRequests(), 1);
+    EXPECT_EQ(LoginRequests(), 1);
     KitDriver driver(m_dialog);
     driver.Click(L"edt_code");
     driver.Key(VK_RETURN);
-    EXPECT_EQ(TakeLoginRequests(), 0) << "a second request went out with the spent captcha";
+    // Long enough for a second look-up of localhost to end.
+    SOUI::SMessageLoop::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(LoginRequests(), 1) << "a second request went out with the spent captcha";
     EXPECT_FALSE(LoginEnabled());
     KitDriver(m_dialog).Click(L"btn_close");
   };

@@ -25,11 +25,14 @@
 #include <win32/systemtime.h>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -288,25 +291,45 @@ TEST_F(TradeLoginTest, AnEmptyNickShowsTheAccount) {
 
 // The login mark seen from another process: held while the logged-in
 // program lives, gone when it dies without closing anything. The program
-// is a child forked from this one with its window open (the only other
-// thread waits in accept for cross-process messages, holding no lock),
-// killed after its login.
+// is this test run again as a fresh process (not a fork of this threaded
+// one) in this one's runtime folder, which logs in, says so through a pipe
+// and waits to be killed.
+constexpr char kLoginMarkHolder[] = "NORVIK_TEST_LOGIN_MARK_HOLDER";
+
 TEST_F(TradeLoginTest, AnotherProcessSeesTheLoginMarkUntilItsHolderDies) {
-  int loggedIn[2];
-  ASSERT_EQ(pipe(loggedIn), 0);
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    close(loggedIn[0]);
+  if (const char *holderPipe = getenv(kLoginMarkHolder)) {
     PressTrade();
     const char state = static_cast<char>(CUserInfo::GetInstance()->GetLoginState());
-    (void)!write(loggedIn[1], &state, 1);
+    (void)!write(std::atoi(holderPipe), &state, 1);
     for (;;) pause();
   }
+  int loggedIn[2];
+  ASSERT_EQ(pipe2(loggedIn, O_CLOEXEC), 0);
+  const int holderEnd = dup(loggedIn[1]);  // without O_CLOEXEC: the holder keeps it
+  ASSERT_GE(holderEnd, 0);
+  const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  const std::string holderVariable = std::string(kLoginMarkHolder) + "=" + std::to_string(holderEnd);
+  const std::string sharedVariable = std::string(kSharedRuntimeFolder) + "=1";
+  std::vector<char *> env;
+  for (char **e = environ; *e != nullptr; ++e) env.push_back(*e);
+  env.push_back(const_cast<char *>(holderVariable.c_str()));
+  env.push_back(const_cast<char *>(sharedVariable.c_str()));
+  env.push_back(nullptr);
+  char self[] = "/proc/self/exe";
+  char *argv[] = {self, const_cast<char *>(filter.c_str()), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t holder = -1;
+  const int spawned = posix_spawn(&holder, self, &quiet, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  close(holderEnd);
   close(loggedIn[1]);
+  ASSERT_EQ(spawned, 0);
   struct pollfd ready = {loggedIn[0], POLLIN, 0};
   char state = 0;
-  const bool reported = poll(&ready, 1, 20000) == 1 && read(loggedIn[0], &state, 1) == 1;
+  const bool reported = poll(&ready, 1, 60000) == 1 && read(loggedIn[0], &state, 1) == 1;
   close(loggedIn[0]);
   EXPECT_TRUE(reported);
   EXPECT_EQ(state, 2);
@@ -469,21 +492,21 @@ class TradePanelsTest : public TradeLoginTest {
 
 TEST_F(TradePanelsTest, EverySettingReachesItsControls) {
   struct Flag {
-    void (CUserConfig::*set)(bool);
+    void (*set)(CUserConfig &, bool);
     const wchar_t *whenSet;
     const wchar_t *whenNotSet;
   };
   const Flag flags[] = {
-      {&CUserConfig::SetOrderVerify, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no"},
-      {&CUserConfig::SetCustomize, L"rdo_customcontract_yes", L"rdo_customcontract_no"},
-      {&CUserConfig::SetStreamline, L"rdo_streamline_yes", L"rdo_streamline_no"},
-      {&CUserConfig::SetOrderTip, L"rdo_ordertip_yes", L"rdo_ordertip_no"},
-      {&CUserConfig::SetLimitPrice, L"rdo_fixedprice", L"rdo_marketprice"},
+      {[](CUserConfig &c, bool on) { c.SetOrderVerify(on); }, L"rdo_orderconfirm_yes", L"rdo_orderconfirm_no"},
+      {[](CUserConfig &c, bool on) { c.SetCustomize(on); }, L"rdo_customcontract_yes", L"rdo_customcontract_no"},
+      {[](CUserConfig &c, bool on) { c.SetStreamline(on); }, L"rdo_streamline_yes", L"rdo_streamline_no"},
+      {[](CUserConfig &c, bool on) { c.SetOrderTip(on); }, L"rdo_ordertip_yes", L"rdo_ordertip_no"},
+      {[](CUserConfig &c, bool on) { c.SetLimitPrice(on); }, L"rdo_fixedprice", L"rdo_marketprice"},
   };
   CUserConfig *config = CUserConfig::GetInstance();
   for (bool on : {true, false}) {
     SCOPED_TRACE(on);
-    for (const Flag &flag : flags) (config->*flag.set)(on);
+    for (const Flag &flag : flags) flag.set(*config, on);
     m_window->InitTradePanels();
     for (const Flag &flag : flags) {
       EXPECT_EQ(Checked(flag.whenSet), on);
@@ -518,24 +541,24 @@ TEST_F(TradePanelsTest, TheOrderTypeChoosesTheBoardRadioAndPage) {
 
 TEST_F(TradePanelsTest, EachFundPairFollowsItsSettingInBothBars) {
   struct Field {
-    void (CUserConfig::*set)(bool);
+    void (*set)(CUserConfig &, bool);
     const wchar_t *valueText;
   };
   const Field fields[] = {
-      {&CUserConfig::SetAvailableField, L"txt_kyzj"},
-      {&CUserConfig::SetEquityField, L"txt_yhqy"},
-      {&CUserConfig::SetMarkcloseprofitField, L"txt_dspcyk"},
-      {&CUserConfig::SetFeeField, L"txt_sxf"},
-      {&CUserConfig::SetFloatprofitField, L"txt_fdyk"},
-      {&CUserConfig::SetMarkfloatprofitField, L"txt_dsccyk"},
-      {&CUserConfig::SetOccupydepositField, L"txt_zybzj"},
-      {&CUserConfig::SetFrozendepositField, L"txt_djbzj"},
-      {&CUserConfig::SetRiskField, L"txt_fxd"},
-      {&CUserConfig::SetCurrencyField, L"txt_currency"},
+      {[](CUserConfig &c, bool on) { c.SetAvailableField(on); }, L"txt_kyzj"},
+      {[](CUserConfig &c, bool on) { c.SetEquityField(on); }, L"txt_yhqy"},
+      {[](CUserConfig &c, bool on) { c.SetMarkcloseprofitField(on); }, L"txt_dspcyk"},
+      {[](CUserConfig &c, bool on) { c.SetFeeField(on); }, L"txt_sxf"},
+      {[](CUserConfig &c, bool on) { c.SetFloatprofitField(on); }, L"txt_fdyk"},
+      {[](CUserConfig &c, bool on) { c.SetMarkfloatprofitField(on); }, L"txt_dsccyk"},
+      {[](CUserConfig &c, bool on) { c.SetOccupydepositField(on); }, L"txt_zybzj"},
+      {[](CUserConfig &c, bool on) { c.SetFrozendepositField(on); }, L"txt_djbzj"},
+      {[](CUserConfig &c, bool on) { c.SetRiskField(on); }, L"txt_fxd"},
+      {[](CUserConfig &c, bool on) { c.SetCurrencyField(on); }, L"txt_currency"},
   };
   CUserConfig *config = CUserConfig::GetInstance();
   for (size_t shown = 0; shown < std::size(fields); ++shown) {
-    for (size_t i = 0; i < std::size(fields); ++i) (config->*fields[i].set)(i == shown);
+    for (size_t i = 0; i < std::size(fields); ++i) fields[i].set(*config, i == shown);
     m_window->InitTradePanels();
     for (size_t i = 0; i < std::size(fields); ++i) {
       for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"})

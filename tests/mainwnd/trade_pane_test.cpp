@@ -6,7 +6,12 @@
 #include "Common/proto.pb.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpRequestId.h"
+#include "Window/Adapter/PositionList.h"
 #include "Window/ContOperate/TransLoginDlg.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
+#include "controls/FSViewWnd.h"
+#include "controls/PositionLine.h"
 
 #include "http/LogCapture.h"
 #include "mainwnd/trade_session_fixture.h"
@@ -14,6 +19,7 @@
 #include "support/time_scale.h"
 
 #include <soui/SMessageLoop.h>
+#include <soui/controls/SListView.h>
 #include <soui/controls/SRichEdit.h>
 #include <soui/controls/SSplitWnd.h>
 #include <soui/controls/STabCtrl.h>
@@ -363,6 +369,76 @@ TEST_F(TradeCloseTest, LeavesTheTradeLoginAndLetsGoOfTheMutexOnce) {
   const uint64_t closesAfter = win32::CloseHandleCount();
   CloseMainWindow();
   EXPECT_EQ(win32::CloseHandleCount(), closesAfter);
+}
+
+// What the screen showed of the account goes with it: the greeting's name
+// and the figures of both status bars, the lists and the charts' position
+// lines; the next login of an account without a nick greets it by account.
+TEST_F(TradeCloseTest, ForgetsTheAccountsNameFiguresListsAndPositionLines) {
+  ASSERT_NE(ActiveQuoteView, nullptr);
+  auto *chart = ActiveQuoteView->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
+  ASSERT_NE(chart, nullptr);
+  CContract *shown = FindExchange(L"SHFE")->FindCommodity(L"cu")->FindContract(kFixtureContract);
+  ASSERT_NE(shown, nullptr);
+  // The price axis runs around 70000, where the position stands.
+  shown->m_snapshot.set_qpresettleprice(70000);
+  shown->m_snapshot.set_qlastprice(70000);
+  chart->SetContract(shown->m_info);
+  chart->SetMinuteData({{70300, 1, CTime(2026, 12, 16, 9, 1, 0)}, {69800, 1, CTime(2026, 12, 16, 9, 2, 0)}});
+  PostReply(FundQuery, R"({"code":0,"msg":"","data":{"Available":5000,"Equity":8000,"Fee":3,"OccupyDeposit":800}})");
+  PostReply(UserPosition,
+            R"({"code":0,"msg":"","data":[{"PositionNo":"P1","ExchangeNo":"SHFE","CommodityType":70,"CommodityNo":"cu",)"
+            R"("ContractNo":"2501","MatchSide":66,"CommodityTickSize":10.0,"ContractSize":5,"ContractName":"沪铜",)"
+            R"("ContractCode":"cu","PositionPrice":70000.0,"PositionQty":2,"AvailableQty":2,"PositionEffect":79,)"
+            R"("PreClose":70000.0,"TradeCurrency":"CNY","MarginValue":100.0,"FeeValue":1.0,"PositionProfit":0.0,)"
+            R"("TradeTime":"2026-12-16 9:00:00","CreateTime":"2026-12-16 9:00:00"}]})");
+  PostReply(TodayFill,
+            R"({"code":0,"msg":"","data":[{"MatchTime":"2026-12-16 09:01:02","ContractNo":"2501","CommodityNo":"cu",)"
+            R"("MatchSide":66,"PositionEffect":79,"MatchPrice":71230.0,"MatchQty":1,"ContractName":"沪铜2501",)"
+            R"("MatchNo":"M1","OrderId":"O-1","FeeValue":2.5}]})");
+  auto *buyLine = chart->FindChildByName2<SOUI::SPositionLine>(L"pl_buy");
+  ASSERT_NE(buyLine, nullptr);
+  const auto rows = [this](const wchar_t *list) {
+    auto *view = static_cast<SOUI::SMCListView *>(Find(list));
+    return view != nullptr && view->GetAdapter() != nullptr ? view->GetAdapter()->getCount() : -1;
+  };
+  for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) {
+    SCOPED_TRACE(bar);
+    EXPECT_EQ(TextIn(bar, L"txt_name"), L"小王");
+    EXPECT_EQ(TextIn(bar, L"txt_kyzj"), L"5000.00");
+  }
+  ASSERT_EQ(rows(L"mclv_hold"), 1);
+  ASSERT_EQ(rows(L"mclv_hold_detail"), 1);
+  ASSERT_EQ(rows(L"mclv_deal"), 1);
+  ASSERT_TRUE(buyLine->IsVisible(FALSE));
+
+  FindIn(L"lay_status", L"btn_close_jy")->FireCommand();
+
+  struct Figure {
+    const wchar_t *text;
+    const wchar_t *shown;
+  };
+  for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) {
+    SCOPED_TRACE(bar);
+    for (const Figure &figure : {Figure{L"txt_name", L""}, Figure{L"txt_kyzj", L"0.00"}, Figure{L"txt_yhqy", L"0.00"},
+                                 Figure{L"txt_sxf", L"0"}, Figure{L"txt_zybzj", L"0.00"}, Figure{L"txt_fxd", L"0.00%"}})
+      EXPECT_EQ(TextIn(bar, figure.text), figure.shown) << figure.text;
+  }
+  for (const wchar_t *list : {L"mclv_hold", L"mclv_hold_detail", L"mclv_myorder", L"mclv_mycancelorder", L"mclv_tjd",
+                              L"mclv_deal", L"mclv_fund", L"mclv_hisdeal", L"mclv_crj", L"mclv_jsd_fund",
+                              L"mclv_jsd_hisdeal", L"mclv_jsd_close", L"mclv_jsd_hold", L"mclv_jsd_holdcount"})
+    EXPECT_EQ(rows(list), 0) << list;
+  EXPECT_TRUE(PositionList.empty());
+  EXPECT_FALSE(buyLine->IsVisible(FALSE));
+
+  // The next account has no nick: it is greeted by its account.
+  CUserInfo *user = CUserInfo::GetInstance();
+  user->SetAccount(L"20010");
+  user->SetBrokerId(L"8888");
+  user->SetToken(L"tok");
+  LogInThroughTheTradeButton();
+  ASSERT_EQ(user->GetLoginState(), 2);
+  for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) EXPECT_EQ(TextIn(bar, L"txt_name"), L"20010") << bar;
 }
 
 // The server's answer to the logout, through the session to the window: a

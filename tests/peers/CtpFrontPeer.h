@@ -17,7 +17,7 @@ namespace peers {
 // into packages and records them, and sends packages built by the test.
 // A connection that sends bytes which are not a package (wrong magic) is
 // closed, as the library does on its side.
-class CtpFrontPeer : public TcpPeer {
+class CtpFrontPeer final : public TcpPeer {
  public:
   struct Received {
     size_t connection;
@@ -28,7 +28,7 @@ class CtpFrontPeer : public TcpPeer {
   // SendFromHandler.
   using PackageHandler = std::function<void(CtpFrontPeer &peer, const Received &package)>;
 
-  CtpFrontPeer() = default;
+  CtpFrontPeer() { Listen(); }
   ~CtpFrontPeer() override;
 
   // Set before the first connection.

@@ -59,7 +59,7 @@ CutResult CutFrame(Protocol protocol, std::string &input, RecordedFrame *frame) 
   return CutResult::kFrame;
 }
 
-FramePeer::FramePeer(Protocol protocol, int backlog) : TcpPeer(backlog), m_protocol(protocol) {}
+FramePeer::FramePeer(Protocol protocol, int backlog) : TcpPeer(backlog), m_protocol(protocol) { Listen(); }
 
 FramePeer::~FramePeer() { Shutdown(); }
 

@@ -53,7 +53,7 @@ enum class CutResult {
 // than the clients' limit, is kBroken.
 CutResult CutFrame(Protocol protocol, std::string &input, RecordedFrame *frame);
 
-class FramePeer : public TcpPeer {
+class FramePeer final : public TcpPeer {
  public:
   explicit FramePeer(Protocol protocol, int backlog = 16);
   ~FramePeer() override;

@@ -13,6 +13,7 @@ StalledListener::StalledListener() : TcpPeer(0) {
   // With a backlog of 0 the kernel queues one finished handshake; the filler
   // takes that place, and the SYNs of later connects are dropped.
   StallAccepting(true);
+  Listen();
   m_fillerFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -37,6 +38,7 @@ DeafPeer::DeafPeer(std::string keepAlive) : m_keepAlive(std::move(keepAlive)) {
       for (size_t c = 0; c < Accepted(); ++c) SendInLoop(c, m_keepAlive);
     });
   });
+  Listen();
 }
 
 DeafPeer::~DeafPeer() {

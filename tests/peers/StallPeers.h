@@ -10,7 +10,7 @@
 namespace peers {
 
 // A listener whose accept queue is full: connects to it never complete.
-class StalledListener : public TcpPeer {
+class StalledListener final : public TcpPeer {
  public:
   StalledListener();
   ~StalledListener() override;
@@ -21,7 +21,7 @@ class StalledListener : public TcpPeer {
 
 // Accepts connections and never reads from them, so the client's writes
 // back up; sends `keepAlive` every 100 ms so the client does not time out.
-class DeafPeer : public TcpPeer {
+class DeafPeer final : public TcpPeer {
  public:
   explicit DeafPeer(std::string keepAlive);
   ~DeafPeer() override;

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -32,21 +31,10 @@ ClosedPort::ClosedPort() {
 
 ClosedPort::~ClosedPort() { close(m_fd); }
 
-TcpPeer::TcpPeer(int backlog) : m_backlog(backlog) {
-  m_thread.Start();
-  std::string error;
-  RunAndWait([&] { error = OpenListener(); });
-  if (!error.empty()) {
-    std::fprintf(stderr, "TcpPeer: %s\n", error.c_str());
-    std::abort();
-  }
-}
+TcpPeer::TcpPeer(int backlog) : m_backlog(backlog) { m_thread.Start(); }
 
 TcpPeer::TcpPeer(int backlog, uint16_t port, bool record) : m_backlog(backlog), m_record(record), m_port(port) {
   m_thread.Start();
-  std::string error;
-  RunAndWait([&] { error = OpenListener(); });
-  if (!error.empty()) throw std::runtime_error(error);  // the thread's destructor stops it
 }
 
 TcpPeer::~TcpPeer() { Shutdown(); }
@@ -119,10 +107,7 @@ void TcpPeer::Listen() {
   RunAndWait([&] {
     if (m_listener == nullptr) error = OpenListener();
   });
-  if (!error.empty()) {
-    std::fprintf(stderr, "TcpPeer: %s\n", error.c_str());
-    std::abort();
-  }
+  if (!error.empty()) throw std::runtime_error(error);  // the destructor stops the thread
 }
 
 void TcpPeer::StallAccepting(bool stall) {

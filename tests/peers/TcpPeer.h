@@ -5,6 +5,12 @@
 // in the order they were accepted. Protocol peers derive from it and cut the
 // recorded bytes into their frames in OnBytes.
 //
+// Construction starts the peer's thread but does not listen: the accept
+// path calls the hooks, which must not reach a peer still being built. The
+// complete peer listens with Listen: a derived peer (final) calls it in its
+// constructor once its members are built, a plain TcpPeer's user right
+// after making it.
+//
 // Every public method may be called from the test thread; the ones that act
 // on the network wait until the peer's thread has done it.
 #pragma once
@@ -47,12 +53,12 @@ class TcpPeer {
   static constexpr std::chrono::milliseconds kDefaultWait{10000};
 
   // `backlog` is the listen queue; 0 lets a test hold a client's connect in
-  // progress (see StallAccepting).
+  // progress (see StallAccepting). Listens on an ephemeral port.
   explicit TcpPeer(int backlog = 16);
   // A long-running server (the simulated broker): listens on `port` (0 takes
-  // an ephemeral one) and throws std::runtime_error when it cannot; with
-  // `record` false the received bytes are handed to OnBytes only, so
-  // BytesFrom stays empty and memory does not grow with the traffic.
+  // an ephemeral one); with `record` false the received bytes are handed to
+  // OnBytes only, so BytesFrom stays empty and memory does not grow with the
+  // traffic.
   TcpPeer(int backlog, uint16_t port, bool record);
   virtual ~TcpPeer();
   TcpPeer(const TcpPeer &) = delete;
@@ -62,10 +68,11 @@ class TcpPeer {
   std::string HostPort() const;  // "127.0.0.1:<port>"
   std::string Address() const;   // "tcp://127.0.0.1:<port>", as the client libraries take a front
 
+  // Starts listening (on the same port after the first time); throws
+  // std::runtime_error when it cannot. Port() is known from then on.
+  void Listen();
   // Stops listening: connection attempts are refused until Listen.
   void Refuse();
-  // Listens again on the same port.
-  void Listen();
   // While stalled, connections are left in the listen queue; with backlog 0
   // and one connection waiting, the next client's connect stays in progress.
   void StallAccepting(bool stall);

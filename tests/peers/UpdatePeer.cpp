@@ -45,7 +45,7 @@ bool TakeRequest(std::string &input, UpdateRequest &request) {
 
 }  // namespace
 
-UpdatePeer::UpdatePeer() = default;
+UpdatePeer::UpdatePeer() { Listen(); }
 
 UpdatePeer::~UpdatePeer() { Shutdown(); }
 

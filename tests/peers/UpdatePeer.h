@@ -37,7 +37,7 @@ struct UpdateReply {
   size_t cutAfter = std::string::npos;
 };
 
-class UpdatePeer : public TcpPeer {
+class UpdatePeer final : public TcpPeer {
  public:
   UpdatePeer();
   ~UpdatePeer() override;

@@ -107,10 +107,15 @@ class BrokerTest : public HttpPeerTest {
 
   // Param1 to Param5 of the entity, in order.
   static void SetParams(CTemplateHttpEntity &entity, const std::vector<std::wstring> &params) {
-    void (CTemplateHttpEntity::*setters[])(const wchar_t *) = {
-        &CTemplateHttpEntity::SetParam1, &CTemplateHttpEntity::SetParam2, &CTemplateHttpEntity::SetParam3,
-        &CTemplateHttpEntity::SetParam4, &CTemplateHttpEntity::SetParam5};
-    for (size_t i = 0; i < params.size() && i < 5; ++i) (entity.*setters[i])(params[i].c_str());
+    using Setter = void (*)(CTemplateHttpEntity &, const wchar_t *);
+    static constexpr Setter kSetters[] = {
+        [](CTemplateHttpEntity &e, const wchar_t *v) { e.SetParam1(v); },
+        [](CTemplateHttpEntity &e, const wchar_t *v) { e.SetParam2(v); },
+        [](CTemplateHttpEntity &e, const wchar_t *v) { e.SetParam3(v); },
+        [](CTemplateHttpEntity &e, const wchar_t *v) { e.SetParam4(v); },
+        [](CTemplateHttpEntity &e, const wchar_t *v) { e.SetParam5(v); },
+    };
+    for (size_t i = 0; i < params.size() && i < std::size(kSetters); ++i) kSetters[i](entity, params[i].c_str());
   }
 
   // The reply to one request through the request builders, parsed.

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <win32/window.h>
+
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -135,6 +139,55 @@ TEST_F(LoginDlgRoadTest, CloseWhileConnectingEndsWithTwo) {
                         {}});
   RecordingLoginDlg dlg;
   EXPECT_EQ(RunAndClose(dlg, Shows(dlg, L"开始连接行情服务...")), 2);
+}
+
+// The services down at start: each failure shows its text and the screen
+// asks again a few seconds later, as long as it takes, then goes on by
+// itself: the code tables are stored, the quote session connects and the
+// screen ends with 1 for the main window.
+TEST_F(LoginDlgRoadTest, ServicesThatAreDownAreAskedAgainUntilTheScreenGoesOn) {
+  ScopedTimeScale scale(win32::SetTimeScale);
+  // Each path fails its first `failures` requests with `failure`.
+  const auto failing = [](int failures, std::string failure, std::function<std::string()> answer) {
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    return [=](const peers::RecordedRequest &) {
+      return peers::PeerReply{200, ++*asked <= failures ? failure : answer(), {}};
+    };
+  };
+  m_marketData.Respond("/v1/user/updatetime", failing(2, "", [] { return Success(kRoadServerTime); }));
+  m_marketData.Respond("/v1/user/all/exchange",
+                       failing(1, R"({"code":1001,"msg":"服务维护中"})", [] { return Exchanges(); }));
+  auto contractsAsked = std::make_shared<std::atomic<int>>(0);
+  m_marketData.Respond("/v1/user/exchange/contract", [contractsAsked](const peers::RecordedRequest &r) {
+    const std::string exchange = nlohmann::json::parse(r.envelope.body, nullptr, false).value("ExchangeCode", "");
+    // DCE's contracts fail once.
+    if (exchange == "DCE" && ++*contractsAsked == 1) return peers::PeerReply{200, "", {}};
+    return peers::PeerReply{200, CommoditiesOf(exchange), {}};
+  });
+  m_environment.Respond("/v1/software/qry/quoteaddr",
+                        failing(1, Success("[]"), [this] { return QuoteServerList(); }));
+
+  RecordingLoginDlg dlg;
+  const auto connected = Shows(dlg, L"行情服务器连接成功");
+  SOUI::SHostDialog::SetModalHook([&](SOUI::SHostDialog *) {
+    // Bounded: a screen that gives up is closed, and the result tells.
+    if (!SOUI::SMessageLoop::PumpUntil(connected, 20000)) {
+      dlg.UpdateWindow();
+      KitDriver(&dlg).ClickAt(dlg.FindChildByID(2)->GetWindowRect().CenterPoint());
+    }
+  });
+  const INT_PTR result = dlg.DoModal();
+  SOUI::SHostDialog::SetModalHook(nullptr);
+  EXPECT_EQ(result, 1);
+
+  EXPECT_EQ(dlg.statuses,
+            (Strings{L"获取更新时间超时，请检查网络是否正常", L"获取更新时间超时，请检查网络是否正常",
+                     L"同步市场信息中...", L"服务维护中", L"交易所信息加载完成,开始更新码表...",
+                     L"正在更新SHFE...", L"正在更新DCE...", L"获取合约超时，请检查网络是否正常", L"同步市场信息完成",
+                     L"正在获取行情地址...", L"开始连接行情服务...", L"获取行情地址失败", L"正在获取行情地址...",
+                     L"开始连接行情服务...", L"行情服务器连接成功"}));
+  EXPECT_EQ(CountRows("EXCHANGE"), 2);
+  EXPECT_EQ(CountRows("CONTRACT"), 2);
 }
 
 TEST_F(LoginDlgRoadTest, CloseAfterAFailureEndsWithTwo) {

@@ -136,8 +136,9 @@ TEST_F(LoginDlgSyncTest, AFreshDatabaseReloadsTheCodeTables) { Synchronise(L"");
 TEST_F(LoginDlgSyncTest, TheSameTimeWrittenInAnotherFormReloadsTheCodeTables) { Synchronise(L"2024-01-01 8:00:00"); }
 
 // Each request's failures: an empty body, a refusal and a reply that cannot
-// be read. Nothing is asked again and no table changes.
-TEST_F(LoginDlgTest, AFailedReplyShowsItsTextAndStops) {
+// be read. Nothing is asked again at once (the retry waits its seconds) and
+// no table changes.
+TEST_F(LoginDlgTest, AFailedReplyShowsItsTextAndAsksNothingElseAtOnce) {
   struct Case {
     int requestId;
     const char *timeOutText;

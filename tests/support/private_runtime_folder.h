@@ -1,6 +1,8 @@
 // Gives the test program (and the processes it starts) a runtime folder of
 // its own, so that parallel test programs never see each other's windows,
-// registered messages or mutexes.
+// registered messages or mutexes. A test program that a test starts as a
+// second process of its own (kSharedRuntimeFolder in its environment) keeps
+// the folder of the one that started it, so the two see each other.
 #pragma once
 
 #include <stdlib.h>
@@ -8,9 +10,12 @@
 #include <filesystem>
 #include <string>
 
+inline constexpr char kSharedRuntimeFolder[] = "NORVIK_TEST_SHARED_RUNTIME_FOLDER";
+
 class PrivateRuntimeFolder {
  public:
   PrivateRuntimeFolder() {
+    if (getenv(kSharedRuntimeFolder) != nullptr) return;
     char pattern[] = "/tmp/norvik-test-XXXXXX";
     if (mkdtemp(pattern) != nullptr) {
       m_path = pattern;

@@ -12,6 +12,7 @@
 #include "Utils/Encoding.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/SavedLogin.h"
+#include "Utils/LookupHostQuery.h"
 #include "Utils/UserConfig.h"
 #include "support/timer_clock.h"
 
@@ -21,7 +22,11 @@
 #include <win32/mutex.h>
 #include <win32/systemtime.h>
 
+#include <netdb.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -141,6 +146,106 @@ TEST_F(TransLoginDlgTest, AnAddressThatDoesNotResolveIsSentEmpty) {
   const auto body = nlohmann::json::parse(BodiesAt(kLoginPath)[0]);
   EXPECT_EQ(body["Ip"], "");
   EXPECT_EQ(body["Mac"], "");
+}
+
+// A resolver that holds its answer until the test lets it go, at most
+// kResolverHoldMs: a look-up made on the UI thread then ends the test's click
+// late instead of hanging it.
+constexpr auto kResolverHoldMs = std::chrono::milliseconds(3000);
+struct HeldResolverState {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool released = false;
+  int asked = 0;
+  int answered = 0;
+};
+HeldResolverState g_resolver;
+
+int HeldResolve(const char *node, const char *service, const addrinfo *hints, addrinfo **answer) {
+  std::unique_lock<std::mutex> lock(g_resolver.lock);
+  ++g_resolver.asked;
+  g_resolver.changed.wait_for(lock, kResolverHoldMs, [] { return g_resolver.released; });
+  const int rc = getaddrinfo(node, service, hints, answer);
+  ++g_resolver.answered;
+  g_resolver.changed.notify_all();
+  return rc;
+}
+
+class HeldResolver {
+ public:
+  HeldResolver() {
+    {
+      std::lock_guard<std::mutex> lock(g_resolver.lock);
+      g_resolver.released = false;
+      g_resolver.asked = g_resolver.answered = 0;
+    }
+    SetAddressResolver(&HeldResolve);
+  }
+  ~HeldResolver() {
+    Release();
+    SetAddressResolver(nullptr);
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(g_resolver.lock);
+    g_resolver.released = true;
+    g_resolver.changed.notify_all();
+  }
+  void Hold() {
+    std::lock_guard<std::mutex> lock(g_resolver.lock);
+    g_resolver.released = false;
+  }
+  int Asked() {
+    std::lock_guard<std::mutex> lock(g_resolver.lock);
+    return g_resolver.asked;
+  }
+  int Answered() {
+    std::lock_guard<std::mutex> lock(g_resolver.lock);
+    return g_resolver.answered;
+  }
+  bool WaitAnswered(int count) {
+    std::unique_lock<std::mutex> lock(g_resolver.lock);
+    return g_resolver.changed.wait_for(lock, std::chrono::seconds(10), [&] { return g_resolver.answered >= count; });
+  }
+};
+
+// The client address is looked up off the UI thread: while the resolver
+// keeps the dialog's login waiting, the dialog goes on handling its input
+// with the inputs disabled, and the request leaves, as it always did, once
+// the address is known. A dialog closed meanwhile sends nothing.
+TEST_F(TransLoginDlgTest, ASlowAddressLookUpDoesNotHoldTheDialog) {
+  HeldResolver resolver;
+  {
+    RecordingTransLoginDlg dlg;
+    Open(dlg);
+    LogIn(dlg, L"acc", L"pw", L"5678");
+    EXPECT_EQ(resolver.Answered(), 0) << "the login waited for the resolver on the UI thread";
+    EXPECT_EQ(dlg.statuses, Strings{L"正在登录中..."});
+    for (const wchar_t *name : kInputs) EXPECT_FALSE(Enabled(dlg, name)) << WideToUtf8(name);
+    // Enter again while the look-up runs starts nothing more.
+    KitDriver driver(&dlg);
+    driver.Click(L"edt_code");
+    driver.Key(VK_RETURN);
+    SOUI::SMessageLoop::PumpMessages();
+    EXPECT_TRUE(BodiesAt(kLoginPath).empty());
+
+    resolver.Release();
+    ASSERT_TRUE(PumpUntil([&] { return BodiesAt(kLoginPath).size() == 1; }));
+    EXPECT_EQ(resolver.Asked(), 1);
+    EXPECT_EQ(BodiesAt(kLoginPath)[0],
+              R"({"Account":"acc","Password":"pw","Captcha":"5678","CaptchaId":"captcha-id-1","Platform":1,)"
+              R"("Mac":"00:1A:2B:3C:4D:5E","Ip":"127.0.0.1"})");
+  }
+
+  resolver.Hold();
+  {
+    RecordingTransLoginDlg dlg;
+    Open(dlg);
+    LogIn(dlg, L"acc", L"pw", L"5678");
+  }  // closed while the look-up runs
+  resolver.Release();
+  ASSERT_TRUE(resolver.WaitAnswered(2));
+  SOUI::SMessageLoop::PumpMessages();
+  EXPECT_EQ(BodiesAt(kLoginPath).size(), 1u);
 }
 
 TEST_F(TransLoginDlgTest, AnEmptyReplyLeavesTheInputsDisabled) {

@@ -29,6 +29,7 @@ int32_t ReadI32(const std::string &bytes, size_t offset) {
 
 TEST(SharedLibraryTest, FactoryMakesAnApiThatSendsAnOrderToTheFront) {
   TcpPeer front;
+  front.Listen();
   ConnectedSpi spi;
   CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
   ASSERT_NE(api, nullptr);

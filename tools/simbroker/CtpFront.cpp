@@ -60,6 +60,7 @@ CtpFront::CtpFront(int port, TradingBackEnd &backEnd, const Market &market, std:
       m_backEnd(backEnd),
       m_market(market),
       m_messages(market, std::move(brokerId)) {
+  Listen();  // first: a port that cannot be bound leaves nothing registered
   m_listener = m_backEnd.AddListener([this](const std::string &account, Change change, const json &row) {
     if (change != Change::kOrder && change != Change::kFill) return;
     Loop()->QueueInLoop([this, account, change, row] { Push(account, change, row); });

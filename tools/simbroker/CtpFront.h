@@ -34,7 +34,7 @@
 
 namespace simbroker {
 
-class CtpFront : public peers::TcpPeer {
+class CtpFront final : public peers::TcpPeer {
  public:
   // Listens on 127.0.0.1:`port` (0: ephemeral); throws std::runtime_error
   // when it cannot. `backEnd` and `market` must outlive the front.

@@ -19,7 +19,9 @@ namespace simbroker {
 
 class FrameServer : public peers::TcpPeer {
  public:
-  // Throws std::runtime_error when the port cannot be bound (0: ephemeral).
+  // Does not listen yet: the derived server calls Listen in its constructor,
+  // once its members are built; Listen throws std::runtime_error when the
+  // port cannot be bound (0: ephemeral).
   FrameServer(peers::Protocol protocol, int port);
   ~FrameServer() override;
 

@@ -137,6 +137,7 @@ std::string LastFill(const Market &market, const Contract &c, time_t now) {
 
 QuoteServer::QuoteServer(int port, const Market &market, const SimClock &clock, std::string token)
     : FrameServer(peers::Protocol::kQuote, port), m_market(market), m_clock(clock), m_token(std::move(token)) {
+  Listen();
   m_timer = Loop()->RunEvery(kTickInterval, [this] { Tick(); });
 }
 

@@ -23,7 +23,7 @@
 
 namespace simbroker {
 
-class QuoteServer : public FrameServer {
+class QuoteServer final : public FrameServer {
  public:
   // The market and the clock must outlive the server.
   QuoteServer(int port, const Market &market, const SimClock &clock, std::string token);

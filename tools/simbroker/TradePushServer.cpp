@@ -140,6 +140,7 @@ std::string FundPush(const AccountInfo &a, const json &row) {
 
 TradePushServer::TradePushServer(int port, TradingBackEnd &backEnd)
     : FrameServer(peers::Protocol::kTrade, port), m_backEnd(backEnd) {
+  Listen();  // first: a port that cannot be bound leaves nothing registered
   // Changes come on the HTTP thread (orders, cancels) or on this one (the
   // timer): either way they are pushed from this thread, in order.
   m_listener = m_backEnd.AddListener([this](const std::string &account, Change change, const json &row) {

@@ -20,7 +20,7 @@
 
 namespace simbroker {
 
-class TradePushServer : public FrameServer {
+class TradePushServer final : public FrameServer {
  public:
   // Listens to `backEnd`, which must outlive the server.
   TradePushServer(int port, TradingBackEnd &backEnd);

@@ -211,21 +211,29 @@ void CTransLoginDlg::OnLogin() {
   }
 
   ShowStatus(L"正在登录中...");
-  std::string ip;
-  ResolveLookupHost(ip);
+  // The inputs stay disabled from here until the login ends; the request
+  // leaves once the address look-up has ended on its own thread.
+  EnableInputs(false);
   std::wstring mac = AnsiToWide(GetMacAddress());
   for (wchar_t &c : mac) c = c == L'-' ? L':' : static_cast<wchar_t>(std::towupper(c));
-
-  auto *entity = new CTemplateHttpEntity();
-  entity->SetParam1(account.c_str());
-  entity->SetParam2(password.c_str());
-  entity->SetParam3(captchaId.c_str());
-  entity->SetParam4(captcha.c_str());
-  entity->SetParam5(mac.c_str());
-  entity->SetParam6(AnsiToWide(ip).c_str());
-  PostHttpRequest(UserLogin, GetHwnd(), entity);
+  m_pendingLogin = PendingLogin{account, password, captchaId, captcha, mac};
   CUserInfo::GetInstance()->SetPassword(password);
-  EnableInputs(false);
+  m_lookup.Start(GetHwnd());
+}
+
+LRESULT CTransLoginDlg::OnLookupHostDone(UINT, WPARAM wParam, LPARAM) {
+  if (!m_lookup.IsCurrent(wParam) || !m_pendingLogin) return 0;
+  const PendingLogin login = std::move(*m_pendingLogin);
+  m_pendingLogin.reset();
+  auto *entity = new CTemplateHttpEntity();
+  entity->SetParam1(login.account.c_str());
+  entity->SetParam2(login.password.c_str());
+  entity->SetParam3(login.captchaId.c_str());
+  entity->SetParam4(login.captcha.c_str());
+  entity->SetParam5(login.mac.c_str());
+  entity->SetParam6(AnsiToWide(m_lookup.Address()).c_str());
+  PostHttpRequest(UserLogin, GetHwnd(), entity);
+  return 0;
 }
 
 void CTransLoginDlg::OnLoginReply(const std::string &body) {

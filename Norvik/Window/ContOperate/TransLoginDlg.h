@@ -3,7 +3,8 @@
 // the environment service where the chosen broker trades, which loads a
 // picture captcha, and lists the saved accounts, filling the password a
 // saved account remembers. A login checks the inputs, probes that no other copy of the program holds the same
-// broker and account, posts the login to the trading back-end, stores a good
+// broker and account, looks the client address up off the UI thread
+// (CLookupHostQuery), then posts the login to the trading back-end, stores a good
 // reply in the session record and the account's files, and connects the
 // trade push session, whose token authentication ends the dialog with 1.
 // The close button ends it with 2. Every message goes to `txt_error`, which
@@ -11,12 +12,14 @@
 //
 // Before DoModal: the notify centre, the REST service and the trade session
 // with its client (CTradeTCPApi::CreateApi) exist; the configuration holds
-// the program's folders. UI thread only: replies come as UM_HTTP_RESPONSE,
+// the program's folders. UI thread only: replies come as UM_HTTP_RESPONSE, the
+// look-up's end as UM_LOOKUP_HOST_DONE,
 // the trade session's events through the notify centre.
 #pragma once
 
 #include "Common/AppEvents.h"
 #include "Utils/HttpService.h"
+#include "Utils/LookupHostQuery.h"
 #include "Window/Adapter/AccountAdapter.h"
 
 #include <soui/EventMap.h>
@@ -25,6 +28,7 @@
 #include <soui/TAutoEventMapReg.h>
 #include <soui/controls/BasicEvents.h>
 
+#include <optional>
 #include <string>
 
 struct TradeLoginReply;
@@ -65,12 +69,15 @@ class CTransLoginDlg : public SOUI::SHostDialog,
   // wParam: the HttpRequestId; lParam: the HttpResult, owned from here on.
   LRESULT OnHttpResponse(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnKeyEvent(UINT message, WPARAM wParam, LPARAM lParam);
+  // The address look-up of the login waiting for it ended: posts the login.
+  LRESULT OnLookupHostDone(UINT message, WPARAM wParam, LPARAM lParam);
   void OnDestroy();
 
   BEGIN_MSG_MAP_EX(CTransLoginDlg)
     MSG_WM_INITDIALOG(OnInitDialog)
     MSG_WM_TIMER(OnTimer)
     MESSAGE_HANDLER_EX(UM_HTTP_RESPONSE, OnHttpResponse)
+    MESSAGE_HANDLER_EX(UM_LOOKUP_HOST_DONE, OnLookupHostDone)
     MESSAGE_RANGE_HANDLER_EX(WM_KEYFIRST, WM_KEYLAST, OnKeyEvent)
     MESSAGE_RANGE_HANDLER_EX(WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, OnKeyEvent)
     MESSAGE_HANDLER_EX(WM_IME_CHAR, OnKeyEvent)
@@ -142,4 +149,15 @@ class CTransLoginDlg : public SOUI::SHostDialog,
   void StoreLoginReply(const TradeLoginReply &reply);
   // The text of the named control; empty when it is missing.
   std::wstring TextOf(const wchar_t *name) const;
+
+  // A login submitted and waiting for its address look-up.
+  struct PendingLogin {
+    std::wstring account;
+    std::wstring password;
+    std::wstring captchaId;
+    std::wstring captcha;
+    std::wstring mac;
+  };
+  std::optional<PendingLogin> m_pendingLogin;
+  CLookupHostQuery m_lookup;
 };
