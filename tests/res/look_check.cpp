@@ -287,7 +287,7 @@ std::vector<std::string> CheckLook(SHostWnd &host, const LookRules &rules) {
 
 namespace {
 
-// The dialogs whose white body is fixed: by their specification, or, for
+// The dialogs whose white body is fixed: by their own layouts, or, for
 // the line attributes, by the dark blue its anchors' price edits are built
 // with.
 bool HasAWhiteBody(const std::string &layout) {
