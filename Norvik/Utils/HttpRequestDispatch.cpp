@@ -46,7 +46,7 @@ std::wstring OrderDescription(COrderHttpEntity *e) {
 }
 
 template <typename Rule>
-std::wstring RuleValues(Rule *e) {
+std::wstring RuleValuesText(Rule *e) {
   return Format(L" MatchSide:%d OrderQty:%d CloseType:%d StopWin:%.10f StopLoss:%.10f FloatLoss:%.10f",
                 e->GetMatchSide(), e->GetOrderQty(), e->GetCloseType(), e->GetStopWin(), e->GetStopLoss(),
                 e->GetFloatLoss());
@@ -218,7 +218,7 @@ HttpResult *CallRequest(int requestId, CHttpHttpEntity *entity) {
           e->GetToken(), e->GetExchangeNo(), e->GetCommodityType(), e->GetCommodityNo(), e->GetContractNo(),
           e->GetMatchSide(), e->GetOrderQty(), e->GetCloseType(), e->GetStopWin(), e->GetStopLoss(),
           e->GetFloatLoss()));
-      result->SetText(0, (Format(L"HTTP 请求id:%d ", e->GetId()) + Contract(e) + RuleValues(e)).c_str());
+      result->SetText(0, (Format(L"HTTP 请求id:%d ", e->GetId()) + Contract(e) + RuleValuesText(e)).c_str());
       return result;
     }
     case StopWinLossMod: {
@@ -228,9 +228,10 @@ HttpResult *CallRequest(int requestId, CHttpHttpEntity *entity) {
           e->GetToken(), e->GetRecordId(), e->GetExchangeNo(), e->GetCommodityType(), e->GetCommodityNo(),
           e->GetContractNo(), e->GetMatchSide(), e->GetOrderQty(), e->GetCloseType(), e->GetStopWin(),
           e->GetStopLoss(), e->GetFloatLoss(), e->GetState()));
-      result->SetText(0, (Format(L"HTTP 请求id:%d RecordId:%lld ", e->GetId(), static_cast<long long>(e->GetRecordId())) +
-                          Contract(e) + RuleValues(e) + Format(L" State:%d", e->GetState()))
-                             .c_str());
+      result->SetText(0,
+                      (Format(L"HTTP 请求id:%d RecordId:%lld ", e->GetId(), static_cast<long long>(e->GetRecordId())) +
+                       Contract(e) + RuleValuesText(e) + Format(L" State:%d", e->GetState()))
+                          .c_str());
       return result;
     }
     case StopWinLossEnable:

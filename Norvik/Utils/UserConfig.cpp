@@ -74,7 +74,7 @@ void ReadUint16(const nlohmann::json &object, const char *key, uint16_t &member)
   if (auto value = JsonInteger(*it, 0, UINT16_MAX)) member = static_cast<uint16_t>(*value);
 }
 
-void ReadText(const nlohmann::json &object, const char *key, std::wstring &member) {
+void ReadTextIfPresent(const nlohmann::json &object, const char *key, std::wstring &member) {
   auto it = object.find(key);
   if (it != object.end() && it->is_string()) member = Utf8ToWide(it->get<std::string>());
 }
@@ -136,8 +136,8 @@ int CUserConfig::Load(const std::wstring &folder) {
   ReadBool(object, "ordertip", m_orderTip);
   ReadBool(object, "limitprice", m_limitPrice);
   ReadInt32(object, "ordertype", m_orderType);
-  ReadText(object, "dealvoice", m_dealVoice);
-  ReadText(object, "currency", m_currency);
+  ReadTextIfPresent(object, "dealvoice", m_dealVoice);
+  ReadTextIfPresent(object, "currency", m_currency);
   auto risk = object.find("riskdisclosurebook");
   if (risk != object.end() && risk->is_string()) ParseLocalTime(risk->get<std::string>(), m_riskDisclosureTime);
   ReadUint16(object, "buykey", m_buyKey.key);

@@ -46,7 +46,7 @@ bool ReadBoardContract(SOUI::SWindow *root, const QuantityBoard &board, CContrac
   return DBSelectContractDetailById(static_cast<int64_t>(edit->GetUserData()), *detail);
 }
 
-void SetEnabled(SOUI::SWindow *root, const wchar_t *name, bool enabled) {
+void SetControlEnabled(SOUI::SWindow *root, const wchar_t *name, bool enabled) {
   if (SOUI::SWindow *control = root->FindChildByName(name)) control->SetAttribute(L"enable", enabled ? L"1" : L"0");
 }
 
@@ -63,24 +63,24 @@ void EnableCloseControls(SOUI::SWindow *root, const QuantityBoard &board, bool h
   if (&board == &kQuickBoard) {
     if (!held) {
       if (SOUI::SWindow *open = root->FindChildByName(L"rdo_quick_open")) open->SetCheck(TRUE);
-      SetEnabled(root, L"rdo_quick_close", false);
+      SetControlEnabled(root, L"rdo_quick_close", false);
       return;
     }
     SOUI::SWindow *automatic = root->FindChildByName(L"chk_quick_cpauto");
     if (automatic != nullptr && automatic->IsChecked()) {
       if (SOUI::SWindow *close = root->FindChildByName(L"rdo_quick_close")) close->SetCheck(TRUE);
     } else {
-      SetEnabled(root, L"rdo_quick_close", true);
+      SetControlEnabled(root, L"rdo_quick_close", true);
     }
   } else if (&board == &kThreeBoard) {
-    SetEnabled(root, L"lay_three_pingcang", held);
+    SetControlEnabled(root, L"lay_three_pingcang", held);
   } else {
-    SetEnabled(root, L"rdo_tradition_close", held);
+    SetControlEnabled(root, L"rdo_tradition_close", held);
   }
 }
 
 // A text of the reply, or empty when it is missing or not a text.
-std::wstring TextOf(const rapidjson::Value &object, const char *key) {
+std::wstring TextOrEmpty(const rapidjson::Value &object, const char *key) {
   const rapidjson::Value *text = JsonMember(object, key);
   return text != nullptr && text->IsString() ? Utf8ToWide(text->GetString()) : std::wstring();
 }
@@ -150,9 +150,9 @@ void CMainDlg::OnContractMarginReply(HttpResult *, const rapidjson::Value &body)
     CMarginFeeItem item;
     if (const rapidjson::Value *margin = DataMember(body, "Margin")) {
       item.margin = NumberOf<double>(*margin, "MarginValue");
-      item.key = TextOf(*margin, "ExchangeCode");
+      item.key = TextOrEmpty(*margin, "ExchangeCode");
       item.type = NumberOf<int>(*margin, "CommodityType");
-      item.code = TextOf(*margin, "CommodityNo");
+      item.code = TextOrEmpty(*margin, "CommodityNo");
     }
     if (const rapidjson::Value *fee = DataMember(body, "Fee")) item.fee = NumberOf<double>(*fee, "FeeValue");
     CMarginFeeCache::GetInstance()->Upsert(item);

@@ -52,14 +52,15 @@ constexpr BoardControls kBoards[] = {
      {nullptr, nullptr, nullptr}},
 };
 
-bool Is(const wchar_t *name, const wchar_t *sender) {
+bool IsSender(const wchar_t *name, const wchar_t *sender) {
   return name != nullptr && sender != nullptr && std::wcscmp(name, sender) == 0;
 }
 
 // The board of a quantity edit, price combo or price edit part.
 const BoardControls *BoardNamed(const wchar_t *sender) {
   for (const BoardControls &board : kBoards) {
-    if (Is(board.quantityEdit, sender) || Is(board.priceCombo, sender) || Is(board.priceEdit, sender)) return &board;
+    if (IsSender(board.quantityEdit, sender) || IsSender(board.priceCombo, sender) || IsSender(board.priceEdit, sender))
+      return &board;
   }
   return nullptr;
 }
@@ -166,7 +167,7 @@ bool CMainDlg::OnPriceSpinDown(SOUI::EventArgs *event) {
 
 void CMainDlg::SpinBoardPrice(const wchar_t *comboName, int ticks) {
   const BoardControls *board = BoardNamed(comboName);
-  if (board == nullptr || !Is(board->priceCombo, comboName)) return;
+  if (board == nullptr || !IsSender(board->priceCombo, comboName)) return;
   SOUI::SWindow *edit = FindChildByName(board->contractEdit);
   auto *combo = FindChildByName2<SOUI::SComboBox>(board->priceCombo);
   if (edit == nullptr || combo == nullptr) return;

@@ -33,7 +33,7 @@ using rapidjson::Value;
 
 constexpr const wchar_t kPageSize[] = L"500";
 
-SOUI::SStringW Decimal(long long value) {
+SOUI::SStringW DecimalText(long long value) {
   SOUI::SStringW text;
   text.Format(L"%lld", value);
   return text;
@@ -45,10 +45,10 @@ void PostKlineRequest(HWND owner, const KlineRequestPlan &plan, const SOUI::SStr
                       int target) {
   auto *entity = new CTemplateHttpEntity();
   entity->SetParam1(key.c_str());
-  entity->SetParam2(Decimal(plan.type).c_str());
+  entity->SetParam2(DecimalText(plan.type).c_str());
   entity->SetParam3(unixTime);
   entity->SetParam4(kPageSize);
-  if (plan.flag != 0) entity->SetParam5(Decimal(plan.flag).c_str());
+  if (plan.flag != 0) entity->SetParam5(DecimalText(plan.flag).c_str());
   entity->Tag = target;
   PostHttpRequest(plan.requestId, owner, entity);
 }
@@ -95,7 +95,7 @@ void CMainDlg::RequestTimeShare(const SOUI::SStringW &key, const SOUI::SStringW 
 void CMainDlg::OnFsGetData(SOUI::EventArgs *event) {
   auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(event->sender);
   if (chart == nullptr) return;
-  RequestTimeShare(ContractKey(chart->GetContractInfo()), Decimal(ChartWindowIdOf(chart)));
+  RequestTimeShare(ContractKey(chart->GetContractInfo()), DecimalText(ChartWindowIdOf(chart)));
 }
 
 void CMainDlg::OnKlGetData(SOUI::EventArgs *event) {
@@ -122,7 +122,7 @@ bool CMainDlg::OnHorScrollBegin(SOUI::EventArgs *event) {
   if (!PlanOlderBars(chart->GetPeriod(), chart->GetCustomCount(), &plan)) return true;
   chart->SetCanRequestMore(false);
   const auto earliest = static_cast<uint32_t>(chart->GetOldestBarTime().GetTime());
-  PostKlineRequest(GetHwnd(), plan, ContractKey(chart->GetContractInfo()), Decimal(earliest).c_str(),
+  PostKlineRequest(GetHwnd(), plan, ContractKey(chart->GetContractInfo()), DecimalText(earliest).c_str(),
                    ChartWindowIdOf(chart));
   return true;
 }

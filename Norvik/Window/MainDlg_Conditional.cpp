@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int kWarningIcon = 0x30;
 constexpr wchar_t kConditionTitle[] = L"云条件单提示";
 
 // The board's values once every widget was found; none when one is missing.
@@ -88,7 +87,7 @@ void CMainDlg::SubmitConditionOrder(int side) {
   const wchar_t *title = CConfiguration::GetInstance()->GetDescription();
   const CTradeTCPApi *session = CTradeTCPApi::getSingletonPtr();
   if (session == nullptr || !session->IsLoggedIn()) {
-    ShowMessageBox(GetHwnd(), title, L"交易服务器未连接，请稍后重试！", kWarningIcon);
+    ShowMessageBox(GetHwnd(), title, L"交易服务器未连接，请稍后重试！", MB_ICONWARNING);
     return;
   }
   const int64_t contractId = static_cast<int64_t>(contractEdit->GetUserData());
@@ -116,16 +115,16 @@ void CMainDlg::SubmitConditionOrder(int side) {
   // A text that is no number would otherwise become a price of 0; a market
   // order's price is sent but not used, so only a limit order's is checked.
   if (!RoundedPrice(editors->conditionPrice, format, &draft.conditionPrice)) {
-    ShowMessageBox(GetHwnd(), title, L"触发价格不正确", kWarningIcon);
+    ShowMessageBox(GetHwnd(), title, L"触发价格不正确", MB_ICONWARNING);
     return;
   }
   if (!RoundedPrice(editors->orderPrice, format, &draft.orderPrice) && draft.orderType != '1') {
-    ShowMessageBox(GetHwnd(), title, L"委托价格不正确", kWarningIcon);
+    ShowMessageBox(GetHwnd(), title, L"委托价格不正确", MB_ICONWARNING);
     return;
   }
   draft.quantity = WideToInt(quantityEdit->GetWindowText().c_str());
   if (draft.quantity < 1) {
-    ShowMessageBox(GetHwnd(), title, L"下单数量不能小于1", kWarningIcon);
+    ShowMessageBox(GetHwnd(), title, L"下单数量不能小于1", MB_ICONWARNING);
     return;
   }
   const std::wstring content = ConditionOrderConfirmationContent(draft, format);
@@ -199,7 +198,7 @@ bool CMainDlg::OnTjdDelete(SOUI::EventArgs *) {
   if (adapter == nullptr || !adapter->GetRow(list->GetSel(), row)) return true;
   SOUI::SStringW question;
   question.Format(L"确认要删除 %s 的条件单吗?", row.ConditionOrderNo.c_str());
-  if (ShowMessageBox(GetHwnd(), kConditionTitle, question, kWarningIcon) != 1) return true;
+  if (ShowMessageBox(GetHwnd(), kConditionTitle, question, MB_ICONWARNING) != 1) return true;
   auto *entity = new CTJDHttpEntity();
   entity->SetToken(CUserInfo::GetInstance()->GetToken());
   entity->SetId(row.Id);

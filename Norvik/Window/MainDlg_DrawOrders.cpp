@@ -26,12 +26,11 @@
 namespace {
 
 constexpr wchar_t kTitle[] = L"画线下单";
-constexpr int kWarningIcon = 0x30;
 constexpr wchar_t kNoPosition[] = L"指定合约没有持仓，不能平仓";
 // The manager follows the table: a change whose row was not written is not
 // made in memory either, so what the user sees is what the next login arms.
 constexpr wchar_t kNotStored[] = L"画线下单保存失败";
-constexpr wchar_t kStars[] = L"**************************************";
+constexpr wchar_t kStarRule[] = L"**************************************";
 
 // The draw orders belong to the logged-in user's whole id.
 int64_t AccountId() { return CUserInfo::GetInstance()->GetUserId(); }
@@ -60,13 +59,13 @@ int Confirm(HWND owner, const CContract &contract, const CDrawOrderRecord &recor
   if (*method != L'\0') text += std::wstring(method) + L" ";
   text += DrawOrderTypeText(record.m_type);
   text += hands.c_str();
-  return ShowMessageBox(owner, kTitle, text.c_str(), kWarningIcon);
+  return ShowMessageBox(owner, kTitle, text.c_str(), MB_ICONWARNING);
 }
 
 void LogLine(const std::wstring &line) { LOG(INFO) << WideToAnsi(line); }
 
-void LogStart(const wchar_t *operation) { LogLine(std::wstring(operation) + L"开始" + kStars); }
-void LogEnd(const wchar_t *operation) { LogLine(std::wstring(operation) + L"结束" + kStars); }
+void LogStart(const wchar_t *operation) { LogLine(std::wstring(operation) + L"开始" + kStarRule); }
+void LogEnd(const wchar_t *operation) { LogLine(std::wstring(operation) + L"结束" + kStarRule); }
 void LogAccountAndContract(const std::wstring &contractKey) {
   LogLine(std::wstring(L"操作账号:") + CUserInfo::GetInstance()->GetAccount());
   LogLine(L"合约:" + contractKey);
@@ -106,11 +105,11 @@ bool CMainDlg::OnDrawOrderCreate(SOUI::EventArgs *event) {
   CContract *contract = FindContractOfKey(placed->m_contractKey.c_str());
   if (contract == nullptr) return false;
   if (placed->m_hands < CDrawOrderDlg::kMinQty) {
-    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能小于1", kWarningIcon);
+    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能小于1", MB_ICONWARNING);
     return true;
   }
   if (placed->m_hands > CDrawOrderDlg::kMaxQty) {
-    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能大于10000000", kWarningIcon);
+    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能大于10000000", MB_ICONWARNING);
     return true;
   }
   CDrawOrderRecord record;
@@ -123,7 +122,7 @@ bool CMainDlg::OnDrawOrderCreate(SOUI::EventArgs *event) {
   // An order whose row was not written would fire without the user ever
   // seeing it again: only a stored order goes to the manager.
   if (!DBInsertDrawOrder(AccountId(), record)) {
-    ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+    ShowMessageBox(GetHwnd(), kTitle, kNotStored, MB_ICONWARNING);
     return true;
   }
   DrawOrderManager::GetInstance()->AddOrder(record);
@@ -145,7 +144,7 @@ bool CMainDlg::OnDrawOrderUpdate(SOUI::EventArgs *event) {
       DrawOrderManager::GetInstance()->UpdateOrder(record);
       LogOperation(L"画线下单位置更新操作", record);
     } else {
-      ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+      ShowMessageBox(GetHwnd(), kTitle, kNotStored, MB_ICONWARNING);
     }
   }
   // A refused or unstored move puts the line back at its stored price.
@@ -173,7 +172,7 @@ bool CMainDlg::OnDrawOrderAtt(SOUI::EventArgs *event) {
     record.m_method = dialog.GetMethod();
     record.m_type = dialog.GetType();
     if ((record.m_type == 4 && longs == 0) || (record.m_type == 3 && shorts == 0)) {
-      ShowMessageBox(GetHwnd(), kTitle, kNoPosition, kWarningIcon);
+      ShowMessageBox(GetHwnd(), kTitle, kNoPosition, MB_ICONWARNING);
       return false;
     }
     // An unchanged price keeps its direction, although the market may have
@@ -186,7 +185,7 @@ bool CMainDlg::OnDrawOrderAtt(SOUI::EventArgs *event) {
       DrawOrderManager::GetInstance()->UpdateOrder(record);
       LogOperation(L"画线属性更改操作", record);
     } else {
-      ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+      ShowMessageBox(GetHwnd(), kTitle, kNotStored, MB_ICONWARNING);
     }
   }
   DrawOrderManager::GetInstance()->NotifyAll();
@@ -196,7 +195,7 @@ bool CMainDlg::OnDrawOrderAtt(SOUI::EventArgs *event) {
 bool CMainDlg::OnDrawOrderFail(SOUI::EventArgs *event) {
   auto *failed = SOUI::sobj_cast<EventDrawOrderFail>(event);
   if (failed == nullptr) return false;
-  ShowMessageBox(GetHwnd(), kTitle, failed->m_message.c_str(), kWarningIcon);
+  ShowMessageBox(GetHwnd(), kTitle, failed->m_message.c_str(), MB_ICONWARNING);
   return true;
 }
 
@@ -207,7 +206,7 @@ bool CMainDlg::OnDrawOrderDelete(SOUI::EventArgs *event) {
   if (DBDeleteDrawOrder(removed->m_drawOrderId)) {
     DrawOrderManager::GetInstance()->RemoveOrder(removed->m_drawOrderId);
   } else {
-    ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+    ShowMessageBox(GetHwnd(), kTitle, kNotStored, MB_ICONWARNING);
   }
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;
@@ -219,11 +218,11 @@ bool CMainDlg::OnDrawOrderDeleteAll(SOUI::EventArgs *event) {
   const std::wstring key = removed->m_contractKey.c_str();
   LogStart(L"画线下单全部删除操作");
   LogAccountAndContract(key);
-  LogLine(std::wstring(L"画线下单全部操作结束") + kStars);
+  LogLine(std::wstring(L"画线下单全部操作结束") + kStarRule);
   if (DBDeleteDrawOrdersOfContract(AccountId(), key)) {
     DrawOrderManager::GetInstance()->RemoveOrdersOfContract(key);
   } else {
-    ShowMessageBox(GetHwnd(), kTitle, kNotStored, kWarningIcon);
+    ShowMessageBox(GetHwnd(), kTitle, kNotStored, MB_ICONWARNING);
   }
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kWarningIcon = 0x30;
 // How many trailing characters of a stored code name the contract when its
 // code is not found (a commodity code followed by a four-digit month).
 constexpr int kContractNoLength = 4;
@@ -46,7 +45,7 @@ constexpr int kContractNoLength = 4;
 constexpr const wchar_t *kBoardContractEdits[] = {L"edt_quick_contract", L"edt_three_contract",
                                                   L"edt_tradition_contract"};
 
-bool LoggedIn() { return !CUserInfo::GetInstance()->GetToken().empty(); }
+bool HasToken() { return !CUserInfo::GetInstance()->GetToken().empty(); }
 
 // The contract a local row stands for: the one of the row's commodity whose
 // code is the stored code, else the one whose contract number is the code's
@@ -128,7 +127,7 @@ void CMainDlg::OnAddFavourite(SOUI::EventArgs *event) {
   auto *add = SOUI::sobj_cast<EventAddToChoice>(event);
   if (add == nullptr) return;
   const COptionalRecord row = RowOf(*add);
-  if (LoggedIn()) {
+  if (HasToken()) {
     PostFavouriteRequest(OptionAdd, row);
     return;
   }
@@ -143,14 +142,14 @@ void CMainDlg::OnAddFavourite(SOUI::EventArgs *event) {
   // Shown once the table is committed: the box's own message loop may run
   // other handlers that use the database.
   if (outcome != nullptr)
-    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), outcome, kWarningIcon);
+    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), outcome, MB_ICONWARNING);
 }
 
 void CMainDlg::OnDelFavourite(SOUI::EventArgs *event) {
   auto *remove = SOUI::sobj_cast<EventDelToChoice>(event);
   if (remove == nullptr) return;
   const COptionalRecord row = RowOf(*remove);
-  if (LoggedIn()) {
+  if (HasToken()) {
     PostFavouriteRequest(OptionDel, row);
     return;
   }
@@ -160,7 +159,7 @@ void CMainDlg::OnDelFavourite(SOUI::EventArgs *event) {
   DBCommit();
   LoadFavourites();
   if (removed)
-    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"移除自选成功", kWarningIcon);
+    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"移除自选成功", MB_ICONWARNING);
 }
 
 bool CMainDlg::OnQuoteListTab(SOUI::EventArgs *event) {
@@ -173,7 +172,7 @@ bool CMainDlg::OnQuoteListTab(SOUI::EventArgs *event) {
     if (board == nullptr) return true;
     board->Clear();
     board->notifyDataSetChanged();
-    if (LoggedIn())
+    if (HasToken())
       QueryFavourites();
     else
       LoadFavourites();

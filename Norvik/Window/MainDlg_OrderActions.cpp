@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kWarningIcon = 0x30;
-
 // The tab page that holds `widget`, or null.
 SOUI::SWindow *PageOf(SOUI::SWindow *widget) {
   for (SOUI::SWindow *up = widget; up != nullptr; up = up->GetParent()) {
@@ -52,7 +50,7 @@ bool CMainDlg::OnCancelAll(SOUI::EventArgs *) {
   auto *orders = FindListAdapter<COrdersMcAdapter>(L"mclv_mycancelorder");
   if (orders == nullptr) return true;
   if (ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"确认要撤销所有的订单吗？",
-                     kWarningIcon) != 1)
+                     MB_ICONWARNING) != 1)
     return true;
   ActionLog log(L"全部撤单操作", L"执行全部撤单操作");
   for (int i = 0; i < orders->getCount(); ++i) {
@@ -97,7 +95,7 @@ bool CMainDlg::OnCancelOrder(SOUI::EventArgs *event) {
   SOUI::SStringW question;
   question.Format(L"确认要撤销%s的订单吗？", order.OrderId.c_str());
   // Only a confirmation cancels: a box closed any other way does not.
-  if (ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), question, kWarningIcon) != 1)
+  if (ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), question, MB_ICONWARNING) != 1)
     return true;
   PostHttpRequest(OrderCancel, GetHwnd(), NewCancelOf(order));
   log.Line(std::wstring(L"OrderId:") + order.OrderId.c_str());

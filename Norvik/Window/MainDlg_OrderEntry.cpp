@@ -21,11 +21,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr int kWarningIcon = 0x30;
-}  // namespace
-
 bool CMainDlg::TakeBoardPrice(const CContract &contract, int side, const wchar_t *modeText, double *price,
                               int *orderType) {
   const BoardPrice taken = ComputeBoardPrice(contract, side, modeText);
@@ -36,7 +31,7 @@ bool CMainDlg::TakeBoardPrice(const CContract &contract, int side, const wchar_t
       return true;
     case BoardPriceStatus::kNotANumber:
       // _wtof would read such a text as 0 and send a limit order at price 0.
-      ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"下单价格不正确", kWarningIcon);
+      ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"下单价格不正确", MB_ICONWARNING);
       return false;
     case BoardPriceStatus::kNoQuote:
       break;

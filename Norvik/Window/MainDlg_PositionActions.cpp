@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kWarningIcon = 0x30;
 constexpr int kMarketOrder = '1';
 constexpr int kOpen = 'O';
 constexpr int kClose = 'C';
@@ -78,7 +77,7 @@ int ShowStopProfitLossDlg(HWND parent, CPLPositionInfo position) {
 }
 
 void CMainDlg::ShowActionMessage(const wchar_t *text) {
-  ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), text, kWarningIcon);
+  ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), text, MB_ICONWARNING);
 }
 
 bool CMainDlg::TakeSelectedPosition(const wchar_t *noPosition, const wchar_t *noSelection, CPositionRecord *row) {
@@ -105,7 +104,7 @@ bool CMainDlg::OnCloseAll(SOUI::EventArgs *) {
     ShowActionMessage(L"当前没有持仓单子");
     return true;
   }
-  if (ShowMessageBox(GetHwnd(), L"全部平仓确认", L"您确认要全部平仓吗？", kWarningIcon) != 1) return true;
+  if (ShowMessageBox(GetHwnd(), L"全部平仓确认", L"您确认要全部平仓吗？", MB_ICONWARNING) != 1) return true;
   ActionLog log(L"全部平仓操作", L"执行全部平仓操作");
   for (int i = 0; i < m_holdsAdapter->getCount(); ++i) {
     CPositionRecord row;

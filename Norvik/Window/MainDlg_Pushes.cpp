@@ -27,7 +27,6 @@
 namespace {
 
 // Message-box icon of the link messages.
-constexpr int kWarningIcon = 0x30;
 
 // Logout kinds of the trade session.
 enum LogoutKind { kLogoutUniversal = 0, kLogoutInitiative = 1, kLogoutPassive = 2 };
@@ -118,7 +117,7 @@ bool CMainDlg::OnTradeLoginResult(SOUI::EventArgs *event) {
   }
   SetLinkState(L"img_user", 1, L"交易认证失败");
   ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"与服务器认证失败,请重新登录",
-                 kWarningIcon);
+                 MB_ICONWARNING);
   RestartProgram();
   return true;
 }
@@ -142,9 +141,9 @@ void CMainDlg::OnLogout(SOUI::EventArgs *event) {
       shown += L":";
       shown += text;
     }
-    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), shown, kWarningIcon);
+    ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), shown, MB_ICONWARNING);
   } else if (kind == kLogoutPassive) {
-    ShowMessageBox(GetHwnd(), L"登出提示", text, kWarningIcon);
+    ShowMessageBox(GetHwnd(), L"登出提示", text, MB_ICONWARNING);
     RestartProgram();
   } else if (kind == kLogoutInitiative) {
     SetLinkState(L"img_user", 1, L"交易已退出");

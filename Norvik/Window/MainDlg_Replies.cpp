@@ -30,7 +30,6 @@
 namespace {
 
 // Message-box icon of the dispatcher's messages.
-constexpr int kWarningIcon = 0x30;
 
 // What the dispatcher reads of a parsed body.
 struct ReplyStatus {
@@ -206,7 +205,7 @@ void CMainDlg::ShowReplyFailure(const ReplyRoute &route, bool ofRefresh, bool no
 }
 
 void CMainDlg::ShowReplyMessage(const wchar_t *text) {
-  ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), text, kWarningIcon);
+  ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), text, MB_ICONWARNING);
 }
 
 void CMainDlg::EnableRefreshButton() {

@@ -76,7 +76,7 @@ void ReadCashFlow(const LenientReader &r, CFundRow &row) {
   r.Text("CreateTime", row.CreateTime);
 }
 
-void ReadFill(const LenientReader &r, CDealsRow &row) {
+void ReadSearchedFill(const LenientReader &r, CDealsRow &row) {
   r.Text("MatchTime", row.MatchTime);
   if (r.Has("CommodityNo") && r.Has("ContractNo")) {
     SOUI::SStringW commodityNo;
@@ -169,7 +169,7 @@ std::vector<CFundRow> ReadCashFlowRows(const Value &reply) {
 }
 
 std::vector<TimedRow<CDealsRow>> ReadHistoryFillRows(const Value &reply) {
-  return TimedNewestFirst(ReadObjects<CDealsRow>(ArrayOf(reply, "data"), ReadFill),
+  return TimedNewestFirst(ReadObjects<CDealsRow>(ArrayOf(reply, "data"), ReadSearchedFill),
                           [](const CDealsRow &row) -> const SOUI::SStringW & { return row.MatchTime; });
 }
 

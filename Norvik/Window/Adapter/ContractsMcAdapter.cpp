@@ -17,7 +17,7 @@ const wchar_t *const kQuoteCells[] = {
     L"txt_zgj", L"txt_zdj",      L"txt_zf",        L"txt_time",
 };
 
-SStringW Number(int64_t value) {
+SStringW Int64Text(int64_t value) {
   SStringW text;
   text.Format(L"%lld", static_cast<long long>(value));
   return text;
@@ -75,9 +75,9 @@ void CContractsMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node x
 }
 
 void CContractsMcAdapter::FillStaticColumns(int position, SWindow *pItem, const CContractInfo &info) {
-  SetColumnText(pItem, L"txt_number", Number(position + 1));
-  SetColumnText(pItem, L"txt_categoryid", Number(info.m_commodity.m_id));
-  SetColumnText(pItem, L"txt_contractid", Number(info.m_contractId));
+  SetColumnText(pItem, L"txt_number", Int64Text(position + 1));
+  SetColumnText(pItem, L"txt_categoryid", Int64Text(info.m_commodity.m_id));
+  SetColumnText(pItem, L"txt_contractid", Int64Text(info.m_contractId));
   SetColumnText(pItem, L"txt_code", info.m_contractCode);
   SetColumnText(pItem, L"txt_hymc", info.m_contractName);
   SetColumnText(pItem, L"txt_hydm", info.m_contractCode);
@@ -85,7 +85,7 @@ void CContractsMcAdapter::FillStaticColumns(int position, SWindow *pItem, const 
 
 void CContractsMcAdapter::BindQuoteCells(SWindow *pItem, const CContractInfo &info) {
   CContract *contract = FindInTree(info);
-  const SStringW decimals = Number(DecimalPlaces(info.m_commodity.m_tickSize));
+  const SStringW decimals = Int64Text(DecimalPlaces(info.m_commodity.m_tickSize));
   for (const wchar_t *name : kQuoteCells) {
     auto *cell = pItem->FindChildByName2<CQuoteText>(name);
     if (cell == nullptr) continue;

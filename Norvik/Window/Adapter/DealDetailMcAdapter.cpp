@@ -48,7 +48,7 @@ const wchar_t *DirectionColour(int32_t direction) {
   }
 }
 
-SStringW Number(double value) {
+SStringW ClampedIntText(double value) {
   SStringW text;
   text.Format(L"%d", ClampToInt32(value));
   return text;
@@ -128,8 +128,8 @@ void CDealDetailMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node 
   SetColumnAttribute(pItem, L"txt_price", L"text", price);
   SetColumnAttribute(pItem, L"txt_price", L"colorText",
                      row.m_price > preSettle ? L"#FF0000" : row.m_price < preSettle ? L"#00FF00" : L"#FFFFFF");
-  SetColumnAttribute(pItem, L"txt_volume", L"text", Number(row.m_volume));
-  SetColumnAttribute(pItem, L"txt_hold", L"text", Number(row.m_openInterestChange));
+  SetColumnAttribute(pItem, L"txt_volume", L"text", ClampedIntText(row.m_volume));
+  SetColumnAttribute(pItem, L"txt_hold", L"text", ClampedIntText(row.m_openInterestChange));
   SetColumnAttribute(pItem, L"txt_openclose", L"text", NatureText(row.m_nature));
   SetColumnAttribute(pItem, L"txt_openclose", L"colorText", DirectionColour(row.m_direction));
 }

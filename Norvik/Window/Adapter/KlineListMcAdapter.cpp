@@ -82,7 +82,7 @@ const wchar_t *OpenColour(const CKlineListRow &row, double lastClose) {
 
 SStringW TimeText(int64_t seconds) { return CTime(seconds).Format(L"%m:%d %H:%M").c_str(); }
 
-SStringW Number(int32_t value) {
+SStringW Int32Text(int32_t value) {
   SStringW text;
   text.Format(L"%d", value);
   return text;
@@ -162,6 +162,6 @@ void CKlineListMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node x
   }
   m_lastClose = row.m_close;
 
-  SetColumnAttribute(pItem, L"txt_volume", L"text", Number(row.m_volume));
-  SetColumnAttribute(pItem, L"txt_amount", L"text", Number(row.m_amount));
+  SetColumnAttribute(pItem, L"txt_volume", L"text", Int32Text(row.m_volume));
+  SetColumnAttribute(pItem, L"txt_amount", L"text", Int32Text(row.m_amount));
 }

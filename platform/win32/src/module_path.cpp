@@ -29,7 +29,7 @@ bool ReadProgramPath(std::wstring &path) {
 
 // Copies `text` for the Get*Path calls: its length without the terminator, or
 // the size needed with it when the buffer is too small.
-DWORD CopyOut(const std::wstring &text, DWORD size, LPWSTR buffer) {
+DWORD CopyPath(const std::wstring &text, DWORD size, LPWSTR buffer) {
   if (buffer == nullptr || text.size() + 1 > size) return static_cast<DWORD>(text.size() + 1);
   text.copy(buffer, text.size());
   buffer[text.size()] = L'\0';
@@ -67,7 +67,7 @@ DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
   const char *variable = std::getenv("TMPDIR");
   std::wstring path = variable != nullptr && *variable != '\0' ? win32::FromFileSystemText(variable) : L"/tmp/";
   if (path.back() != L'/') path += L'/';
-  return CopyOut(path, size, buffer);
+  return CopyPath(path, size, buffer);
 }
 
 DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
@@ -78,7 +78,7 @@ DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer) {
   }
   const std::wstring path = win32::FromFileSystemText(current);
   free(current);
-  return CopyOut(path, size, buffer);
+  return CopyPath(path, size, buffer);
 }
 
 BOOL SetCurrentDirectoryW(LPCWSTR path) {

@@ -21,11 +21,11 @@ namespace {
 
 constexpr wchar_t kStartAlias[] = L"SystemStart";
 
-void Put16(std::vector<uint8_t> &out, uint16_t v) {
+void WavPut16(std::vector<uint8_t> &out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void Put32(std::vector<uint8_t> &out, uint32_t v) {
+void WavPut32(std::vector<uint8_t> &out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
@@ -43,18 +43,18 @@ std::vector<uint8_t> StartSoundWav() {
   const uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> wav;
   for (char c : std::string("RIFF")) wav.push_back(static_cast<uint8_t>(c));
-  Put32(wav, 36 + dataSize);
+  WavPut32(wav, 36 + dataSize);
   for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(c));
-  Put32(wav, 16);
-  Put16(wav, 1);  // PCM
-  Put16(wav, 1);  // mono
-  Put32(wav, kRate);
-  Put32(wav, kRate * 2);
-  Put16(wav, 2);
-  Put16(wav, 16);
+  WavPut32(wav, 16);
+  WavPut16(wav, 1);  // PCM
+  WavPut16(wav, 1);  // mono
+  WavPut32(wav, kRate);
+  WavPut32(wav, kRate * 2);
+  WavPut16(wav, 2);
+  WavPut16(wav, 16);
   for (char c : std::string("data")) wav.push_back(static_cast<uint8_t>(c));
-  Put32(wav, dataSize);
-  for (int16_t s : samples) Put16(wav, static_cast<uint16_t>(s));
+  WavPut32(wav, dataSize);
+  for (int16_t s : samples) WavPut16(wav, static_cast<uint16_t>(s));
   return wav;
 }
 
