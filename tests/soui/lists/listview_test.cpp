@@ -3,6 +3,7 @@
 #include "soui/controls/SListView.h"
 
 #include "gallery_fixture.h"
+#include "soui/controls/SItemPanelParked.h"
 #include "soui/SScreen.h"
 #include "soui/SToolTipWnd.h"
 #include "support/timer_clock.h"
@@ -271,6 +272,26 @@ TEST_F(ListViewTest, KeysReachTheFocusedWindowOfTheSelectedRow) {
   EXPECT_TRUE(edit(2)->IsFocused());
   drive.Find(L"lstb_codes")->SetFocus();
   EXPECT_FALSE(edit(2)->IsFocused());
+}
+
+// Rows that leave the view raise EventItemPanelParked on their panels, so
+// that an adapter can let go of what their windows follow; rows still in
+// sight raise nothing.
+TEST_F(ListViewTest, PanelsWhoseRowsLeaveTheViewSayTheyAreParked) {
+  struct Parked {
+    std::vector<LPARAM> rows;
+    bool On(EventArgs *e) {
+      rows.push_back(sobj_cast<SItemPanel>(e->sender)->GetItemIndex());
+      return false;
+    }
+  } parked;
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(list->GetItemPanel(i)->GetEventSet()->subscribeEvent(EventItemPanelParked::EventID,
+                                                                     Subscriber(&Parked::On, &parked)));
+  adapter->SetCount(2);
+  m_host->UpdateWindow();
+  std::sort(parked.rows.begin(), parked.rows.end());
+  EXPECT_EQ(parked.rows, (std::vector<LPARAM>{2, 3, 4}));
 }
 
 // A press anywhere on the list is the list's own press too, after the row

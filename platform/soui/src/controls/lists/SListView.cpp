@@ -1,11 +1,24 @@
 #include "soui/controls/SListView.h"
 
 #include "soui/SApplication.h"
-
+#include "soui/controls/SItemPanelParked.h"
 
 #include <algorithm>
 
 namespace SOUI {
+
+namespace {
+
+// Keeps a panel whose row left the view for reuse, and tells the adapter's
+// handlers on it.
+void ParkPanel(std::vector<SItemPanel *> &pool, SItemPanel *panel) {
+  panel->SetFocus(nullptr);
+  pool.push_back(panel);
+  EventItemPanelParked parked(panel);
+  panel->FireEvent(parked);
+}
+
+}  // namespace
 
 class SListView::DataSetObserver : public TObjRefImpl<ILvDataSetObserver> {
  public:
@@ -39,6 +52,7 @@ SListView::~SListView() {
 void SListView::FreePanels() {
   SetHoverPanel(nullptr);
   m_pCapturePanel = nullptr;
+  // The callers release the pool next: the panels go without being parked.
   for (VisibleItem &v : m_visible) m_pool.push_back(v.pPanel);
   m_visible.clear();
 }
@@ -141,6 +155,7 @@ void SListView::BuildVisibleItems(bool bRefill) {
         m_pool.pop_back();
       } else {
         panel = new SItemPanel(this, this);
+        panel->GetEventSet()->addEvent(EventItemPanelParked::EventID, EventItemPanelParked::GetClassName());
       }
       panel->SetItemIndex(i);
       panel->ModifyItemState(i == m_iSelItem ? WndState_Check : 0, i == m_iSelItem ? 0 : WndState_Check);
@@ -153,7 +168,7 @@ void SListView::BuildVisibleItems(bool bRefill) {
   for (VisibleItem &v : old) {
     if (v.pPanel == m_pHoverPanel) SetHoverPanel(nullptr);
     if (v.pPanel == m_pCapturePanel) m_pCapturePanel = nullptr;
-    m_pool.push_back(v.pPanel);
+    ParkPanel(m_pool, v.pPanel);
   }
 }
 
