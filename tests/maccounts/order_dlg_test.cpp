@@ -219,7 +219,7 @@ TEST_F(OrderDlgTest, OrderStatusAndUnknownCodesTable) {
                                    {'c', L"已触发"},   {'x', L""}};
   auto *e = new EventOrder(nullptr);
   for (size_t i = 0; i < cases.size(); ++i) {
-    char time[32];
+    char time[32];  // room for any size_t, or GCC warns of truncation
     std::snprintf(time, sizeof(time), "09:00:%02zu", i);
     e->m_rows.push_back(Order(L"A1", time, 1, 1, cases[i].status));
   }

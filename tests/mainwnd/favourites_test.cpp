@@ -11,6 +11,7 @@
 #include "Window/Adapter/ContractsMcAdapter.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/QuoteText.h"
 
 #include "support/main_window_fixture.h"
 #include "trading_back_end.h"
@@ -20,6 +21,7 @@
 #include <soui/controls/SListView.h>
 #include <soui/controls/STabCtrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -384,6 +386,46 @@ TEST_F(FavouritesTest, TheExchangesTabClicksTheCheckedExchangeTabsOrTheFirst) {
   ClickTab(L"rdo_international");
   EXPECT_EQ(clicked, std::vector<std::wstring>{std::wstring(tabs[1]->GetName())});
   EXPECT_FALSE(tabs[0]->IsChecked());
+}
+
+// A board refilled with fewer rows keeps the row windows it no longer shows
+// for later: their quote cells follow no contract meanwhile, so the quote
+// session can withdraw the contracts no row shows.
+TEST_F(FavouritesTest, RowWindowsLeftOverByAShorterBoardFollowNoQuotes) {
+  auto cellsFollowing = [](CContract *contract) {
+    return std::count_if(contract->m_quoteObservers.begin(), contract->m_quoteObservers.end(),
+                         [](CQuoteNotify *o) { return dynamic_cast<CQuoteText *>(o) != nullptr; });
+  };
+  CContract *cu2501 = FindContract(L"SHFE", L"cu", L"2501");
+  CContract *cu2502 = FindContract(L"SHFE", L"cu", L"2502");
+  CContract *sr405 = FindContract(L"ZCE", L"SR", L"405");
+  ASSERT_TRUE(cu2501 != nullptr && cu2502 != nullptr && sr405 != nullptr);
+  SOUI::SWindow *strip = Find(L"scr_exchange");
+  std::vector<SOUI::SWindow *> tabs;
+  for (SOUI::SWindow *tab = strip->GetWindow(SOUI::GSW_FIRSTCHILD); tab != nullptr;
+       tab = tab->GetWindow(SOUI::GSW_NEXTSIBLING))
+    tabs.push_back(tab);
+  ASSERT_EQ(tabs.size(), 2u);
+
+  // Shows the board of exchange tab `i`.
+  auto showExchange = [&](size_t i) {
+    for (SOUI::SWindow *tab : tabs) tab->SetCheck(tab == tabs[i]);
+    ClickTab(L"rdo_international");
+    m_window->UpdateWindow();
+  };
+  // SHFE's board: a row for each copper month (and the main contract's).
+  const size_t shfe = std::wstring(tabs[0]->GetWindowText().c_str()).find(L"上海") == 0 ? 0 : 1;
+  showExchange(shfe);
+  ASSERT_GE(Shown().size(), 2u);
+  EXPECT_GT(cellsFollowing(cu2501), 0);
+  EXPECT_GT(cellsFollowing(cu2502), 0);
+
+  // ZCE's board has one row: the windows of the others are kept unshown.
+  showExchange(1 - shfe);
+  ASSERT_EQ(Shown(), std::vector<std::wstring>{L"SR405 白糖405"});
+  EXPECT_GT(cellsFollowing(sr405), 0);
+  EXPECT_EQ(cellsFollowing(cu2501), 0);
+  EXPECT_EQ(cellsFollowing(cu2502), 0);
 }
 
 TEST_F(FavouritesTest, BothTabsGoHomeResetThePeriodAndAnEventWithoutASenderWindowIsRefused) {

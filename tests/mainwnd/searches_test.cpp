@@ -117,14 +117,19 @@ TEST_F(SearchesTest, EachButtonPostsItsRequestsWithTheTokenAndBothPickersTexts) 
 }
 
 TEST_F(SearchesTest, ASearchWithoutOneOfItsPickersPostsNothingAndAnswersFalse) {
-  bool (CMainDlg::*handlers[])(SOUI::EventArgs *) = {&CMainDlg::OnSearchHistoryFund, &CMainDlg::OnSearchHistoryFills,
-                                                     &CMainDlg::OnSearchSettlement, &CMainDlg::OnSearchCashFlow};
+  // Plain functions, not member pointers: GCC 12's bounds sanitizer misreads
+  // a call through an indexed table of member pointers on a polymorphic class.
+  using Handler = bool (*)(CMainDlg &, SOUI::EventArgs *);
+  const Handler handlers[] = {[](CMainDlg &w, SOUI::EventArgs *e) { return w.OnSearchHistoryFund(e); },
+                              [](CMainDlg &w, SOUI::EventArgs *e) { return w.OnSearchHistoryFills(e); },
+                              [](CMainDlg &w, SOUI::EventArgs *e) { return w.OnSearchSettlement(e); },
+                              [](CMainDlg &w, SOUI::EventArgs *e) { return w.OnSearchCashFlow(e); }};
   for (size_t i = 0; i < std::size(kSearches); ++i) {
     SCOPED_TRACE(std::wstring(kSearches[i].button));
     SOUI::SWindow *picker = Find(i % 2 == 0 ? kSearches[i].begin : kSearches[i].end);
     ASSERT_TRUE(picker->GetParent()->DestroyChild(picker));
     SOUI::EventCmd click(Find(kSearches[i].button));
-    EXPECT_FALSE((m_window.get()->*handlers[i])(&click));
+    EXPECT_FALSE(handlers[i](*m_window, &click));
     EXPECT_TRUE(m_requests.Take().empty());
   }
   EXPECT_TRUE(Find(L"txt_jsd_account")->GetWindowText().IsEmpty());

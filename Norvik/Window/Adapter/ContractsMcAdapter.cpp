@@ -4,6 +4,7 @@
 #include "Utils/SysUtils.h"
 #include "controls/QuoteText.h"
 #include "soui/controls/SItemPanel.h"
+#include "soui/controls/SItemPanelParked.h"
 
 using SOUI::SStringW;
 using SOUI::SWindow;
@@ -27,6 +28,16 @@ CContract *FindInTree(const CContractInfo &info) {
   CExchangeNode *exchange = FindExchange(info.m_commodity.m_exchange.m_exchangeNo);
   CCommodityNode *commodity = exchange ? exchange->FindCommodity(info.m_commodity.m_commodityNo) : nullptr;
   return commodity ? commodity->FindContract(info.m_contractNo) : nullptr;
+}
+
+// A row window the list keeps unshown for reuse follows no contract: a
+// board refilled with fewer rows keeps no quote subscription for them.
+bool UnbindParkedRow(SOUI::EventArgs *e) {
+  auto *row = SOUI::sobj_cast<SWindow>(e->sender);
+  if (row == nullptr) return false;
+  for (const wchar_t *name : kQuoteCells)
+    if (auto *cell = row->FindChildByName2<CQuoteText>(name)) cell->ClearQuoteContract();
+  return false;
 }
 
 }  // namespace
@@ -68,6 +79,7 @@ void CContractsMcAdapter::getView(int position, SWindow *pItem, pugi::xml_node x
   if (m_owner != nullptr)
     pItem->GetEventSet()->subscribeEvent(SOUI::EventItemPanelDbclick::EventID, &CQuoteBoardOwner::OnQuoteRowDblClick,
                                          m_owner);
+  pItem->GetEventSet()->subscribeEvent(SOUI::EventItemPanelParked::EventID, SOUI::Subscriber(&UnbindParkedRow));
   if (position < 0 || position >= getCount()) return;
   const CContractInfo &info = m_rows[static_cast<size_t>(position)];
   FillStaticColumns(position, pItem, info);

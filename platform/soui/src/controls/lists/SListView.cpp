@@ -1,11 +1,24 @@
 #include "soui/controls/SListView.h"
 
 #include "soui/SApplication.h"
-
+#include "soui/controls/SItemPanelParked.h"
 
 #include <algorithm>
 
 namespace SOUI {
+
+namespace {
+
+// Keeps a panel whose row left the view for reuse, and tells the adapter's
+// handlers on it.
+void ParkPanel(std::vector<SItemPanel *> &pool, SItemPanel *panel) {
+  panel->SetFocus(nullptr);
+  pool.push_back(panel);
+  EventItemPanelParked parked(panel);
+  panel->FireEvent(parked);
+}
+
+}  // namespace
 
 class SListView::DataSetObserver : public TObjRefImpl<ILvDataSetObserver> {
  public:
@@ -39,6 +52,7 @@ SListView::~SListView() {
 void SListView::FreePanels() {
   SetHoverPanel(nullptr);
   m_pCapturePanel = nullptr;
+  // The callers release the pool next: the panels go without being parked.
   for (VisibleItem &v : m_visible) m_pool.push_back(v.pPanel);
   m_visible.clear();
 }
@@ -141,6 +155,7 @@ void SListView::BuildVisibleItems(bool bRefill) {
         m_pool.pop_back();
       } else {
         panel = new SItemPanel(this, this);
+        panel->GetEventSet()->addEvent(EventItemPanelParked::EventID, EventItemPanelParked::GetClassName());
       }
       panel->SetItemIndex(i);
       panel->ModifyItemState(i == m_iSelItem ? WndState_Check : 0, i == m_iSelItem ? 0 : WndState_Check);
@@ -153,7 +168,7 @@ void SListView::BuildVisibleItems(bool bRefill) {
   for (VisibleItem &v : old) {
     if (v.pPanel == m_pHoverPanel) SetHoverPanel(nullptr);
     if (v.pPanel == m_pCapturePanel) m_pCapturePanel = nullptr;
-    m_pool.push_back(v.pPanel);
+    ParkPanel(m_pool, v.pPanel);
   }
 }
 
@@ -210,7 +225,10 @@ void SListView::SetSel(int iItem, BOOL bNotify) {
     if (changing.bCancel) return;
   }
   m_iSelItem = iItem;
-  if (SItemPanel *panel = GetItemPanel(old)) panel->ModifyItemState(0, WndState_Check);
+  if (SItemPanel *panel = GetItemPanel(old)) {
+    panel->ModifyItemState(0, WndState_Check);
+    panel->SetFocus(nullptr);  // typing goes to the selected row only
+  }
   if (SItemPanel *panel = GetItemPanel(iItem)) panel->ModifyItemState(WndState_Check, 0);
   if (bNotify) {
     EventLVSelChanged changed(this);
@@ -353,7 +371,30 @@ BOOL SListView::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
   return SPanel::OnUpdateToolTip(pt, strTip);
 }
 
-void SListView::OnKeyDown(UINT nChar, UINT, UINT) {
+bool SListView::KeyToSelectedRow(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  SItemPanel *panel = GetItemPanel(m_iSelItem);
+  SWindow *focus = panel != nullptr ? panel->GetFocus() : nullptr;
+  if (focus == nullptr) return false;
+  BOOL handled = FALSE;
+  focus->SSendMessage(uMsg, wParam, lParam, &handled);
+  return handled != FALSE;
+}
+
+void SListView::OnKillFocus(SWindow *pNewFocus) {
+  ForEachPanel([](SItemPanel *p) { p->SetFocus(nullptr); });
+  SPanel::OnKillFocus(pNewFocus);
+}
+
+void SListView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!KeyToSelectedRow(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags))) SetMsgHandled(FALSE);
+}
+
+void SListView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!KeyToSelectedRow(WM_KEYUP, nChar, MAKELPARAM(nRepCnt, nFlags))) SetMsgHandled(FALSE);
+}
+
+void SListView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (KeyToSelectedRow(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags))) return;
   const int count = m_adapter ? m_adapter->getCount() : 0;
   if (count == 0) {
     SetMsgHandled(FALSE);
