@@ -160,8 +160,10 @@ void CMainDlg::SelectBoardContract(CContract *contract) {
   }
   BindPriceText(this, L"txt_tjd_mairu", contract, kFieldBid, tick);
   BindPriceText(this, L"txt_tjd_maichu", contract, kFieldAsk, tick);
-  // The conditional board's price spins get no step: their handlers read the
-  // tick of the contract in edt_tjd_contract themselves (StepTjdPrice).
+  // Only the board's spin without a buddy takes the step; the two price
+  // spins' handlers read the tick of the contract in edt_tjd_contract
+  // themselves (StepTjdPrice).
+  SetSpinStep(this, L"spn_tjd_price", tick);
   FireReset(this, L"btn_tjd_reset");
 }
 

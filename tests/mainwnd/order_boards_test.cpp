@@ -171,7 +171,9 @@ TEST_F(OrderBoardsTest, LayoutsStartWithTheirDefaults) {
                               L"lay_tjd_mairu", L"lay_tjd_maichu", L"btn_tradition_order", L"btn_tjd_reset",
                               L"spn_tjd_orderprice", L"spn_tjd_conditionPrice", L"edt_orderprice"})
     EXPECT_NE(Find(name), nullptr) << name;
-  EXPECT_EQ(Find(L"spn_tjd_price"), nullptr);
+  // The conditional board's spin without a buddy is there, and never shown.
+  ASSERT_NE(Get<SOUI::SSpinButtonEx>(L"spn_tjd_price"), nullptr);
+  EXPECT_FALSE(Find(L"spn_tjd_price")->IsVisible());
   EXPECT_EQ(Get<SOUI::SComboBox>(L"cbv_tjd_ordertype")->GetItemData(1), '2');
   EXPECT_EQ(Get<SOUI::SComboBox>(L"cbv_tjd_conditionType")->GetLBText(1), SOUI::SStringW(L"<="));
 }
@@ -198,7 +200,7 @@ TEST_F(OrderBoardsTest, LoadingWritesTheTickAndTheContractIntoEveryBoard) {
       EXPECT_EQ(text->Binding().qbindAtPix, 1);
       EXPECT_TRUE(Observes(contract, text)) << name;
     }
-    for (const wchar_t *spin : {L"spn_quick_price", L"spn_three_price", L"spn_tradition_price"})
+    for (const wchar_t *spin : {L"spn_quick_price", L"spn_three_price", L"spn_tradition_price", L"spn_tjd_price"})
       EXPECT_EQ(std::wstring(Get<SOUI::SSpinButtonEx>(spin)->GetStep().c_str()), c.tickText) << spin;
     for (const wchar_t *name : kContractEdits) {
       auto *edit = Get<SOUI::SRichEdit>(name);

@@ -59,6 +59,37 @@ TEST(NorvikNamedIdTest, GeneratedIdsRunWithoutAGapAndTheToolButtonsKeepTheirOwn)
   EXPECT_STREQ(namedXmlID[namedXmlID_COUNT - 1].strName, L"wke_test");
 }
 
+// The table the program hands to the kit: its size, and the ids that code
+// writes as constants or that mark where each part of the walk begins and
+// ends (the start-up screen first, the update dialog next, the trade login,
+// the agreement page, the quote view, its board, the K-line overlay, and
+// the menus last).
+TEST(NorvikNamedIdTest, HoldsEveryNameWithItsFixedId) {
+  EXPECT_EQ(namedXmlID_COUNT, 791);
+  std::map<std::wstring, int> ids;
+  size_t longest = 0;
+  for (int i = 0; i < namedXmlID_COUNT; ++i) {
+    ids[namedXmlID[i].strName] = namedXmlID[i].value;
+    longest = std::max(longest, std::wcslen(namedXmlID[i].strName));
+  }
+  const std::pair<const wchar_t *, int> kFixed[] = {
+      {L"_name_start", 65535},     {L"lk_forget", 65536},       {L"txt_name", 65537},
+      {L"txt_error", 65538},       {L"txt_title", 65539},       {L"txt_version", 65540},
+      {L"tab_update", 65541},      {L"txt_update_info", 65542}, {L"btn_next_version", 65543},
+      {L"btn_update", 65544},      {L"prog_ring", 65545},       {L"txt_update_warn", 65546},
+      {L"cbx_account", 65652},     {L"edt_passwd", 65654},      {L"ck_remember", 65659},
+      {L"wke_test", 65668},        {L"quote_view", 65755},      {L"mclv_quotation", 66035},
+      {L"test_qxline", 66287},     {L"show_size", 66323},       {L"menu_check_vinfo", 66324},
+      {L"draw_tool", 10002},
+  };
+  for (const auto &[name, id] : kFixed) {
+    ASSERT_EQ(ids.count(name), 1u) << name;
+    EXPECT_EQ(ids[name], id) << name;
+  }
+  EXPECT_STREQ(namedXmlID[namedXmlID_COUNT - 1].strName, L"wke_test");
+  EXPECT_EQ(longest, 25u);
+}
+
 class NorvikNamedIdLayoutTest : public NorvikUiFixture {
  protected:
   int IdOf(const wchar_t *name) const { return m_app->GetNamedID().Name2Value(name); }
