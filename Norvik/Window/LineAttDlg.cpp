@@ -67,8 +67,8 @@ SOUI::SStringW CLineAttDlg::BuildAnchorBlock(int index) {
   block += L"<calstyle ncSkin=\"_skin.sys.border\" daySkin=\"_skin.sys.btn.normal\" margin=\"1\"/>";
   block += L"</dateTimePicker2>";
   block += L"<text pos=\"[10,0\" height=\"full\" valign=\"middle\" text=\"价格\"/>";
-  part.Format(L"<edit name=\"%s\" pos=\"[5,0,@100,-0\" class=\"cls_border_blue\" colorText=\"#25457C\" data=\"%d\" "
-              L"number=\"1\"/>",
+  // No digits-only filter: a price has decimals (3500.5).
+  part.Format(L"<edit name=\"%s\" pos=\"[5,0,@100,-0\" class=\"cls_border_blue\" colorText=\"#25457C\" data=\"%d\"/>",
               NumberedName(L"price", index).c_str(), index);
   block += part;
   block += L"</window>";

@@ -19,11 +19,12 @@
 
 // The margins every part of the time-sharing chart leaves beside its plot:
 // price labels at the left, percent labels at the right, titles above and
-// the time axis labels below.
+// the time axis labels below. The time band holds a whole line of the
+// chart's 12-pixel font (19 pixels high with its leading).
 constexpr int kFsPlotLeftMargin = 75;
 constexpr int kFsPlotRightMargin = 60;
 constexpr int kFsTitleBand = 20;
-constexpr int kFsTimeBand = 15;
+constexpr int kFsTimeBand = 20;
 
 // The plot inside a part's rectangle `rc`: with the time band below for the
 // window, the volume pane and the crosshair overlay, without it for the price

@@ -1,5 +1,6 @@
 #include "controls/FSViewWnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kTitleInset = 5;
 constexpr int kTitleGap = 15;
-constexpr int kTimeLabelGap = 2;
 constexpr int32_t kOneMinutePeriod = 0;
 
 // The moment of a quote: its "year-month-day hour:minute:second" stamp (an
@@ -245,10 +245,15 @@ void SFSViewWnd::OnPaint(IRenderTarget *pRT) {
     pRT->SetTextColor(kYellow);
     pRT->TextOut(plot.left + titleSize.cx + kTitleGap, rc.top + kTitleInset, L"均线", 2);
 
+    // The labels sit in the middle of the band under the plot, whole above
+    // the window's bottom edge.
+    SIZE lineSize{0, 0};
+    pRT->MeasureText(L"0", 1, &lineSize);
+    const int labelTop = plot.bottom + std::max(0, (kFsTimeBand - static_cast<int>(lineSize.cy)) / 2);
     ScopedPen dotted(pRT, kRed, PS_DOT);
     for (const FsTimeLabel &label : m_minuteIndex.TimeLabels()) {
       if (label.breakRule) Line(pRT, label.x, plot.top, label.x, plot.bottom);
-      TextCentredOn(pRT, label.text, kWhite, label.x, plot.bottom + kTimeLabelGap);
+      TextCentredOn(pRT, label.text, kWhite, label.x, labelTop);
     }
     AfterPaint(pRT, painter);
   }

@@ -44,7 +44,7 @@ TEST_F(FsPaintTest, FrameTitleAndTimeAxisWithANightSession) {
   m_chart->SetContract(Info(L"2701", kNightSessions));
   RefPtr<RecordingRenderTarget> rec = Record(m_chart);
 
-  const int left = 75, right = kWidth - 60, top = 20, bottom = kHeight - 15;
+  const int left = 75, right = kWidth - 60, top = 20, bottom = kHeight - kFsTimeBand;
   const std::vector<RecordedLine> red = rec->LinesOf(fs_paint::kRed);
   EXPECT_EQ(CountSegments(red, left, top, right, top), 1);
   EXPECT_EQ(CountSegments(red, 0, bottom, kWidth, bottom), 1);
@@ -70,7 +70,9 @@ TEST_F(FsPaintTest, FrameTitleAndTimeAxisWithANightSession) {
   EXPECT_EQ(CentreX(*open), left);
   EXPECT_EQ(CentreX(*pause), x0901);
   EXPECT_EQ(CentreX(*close), right);
-  EXPECT_EQ(pause->rc.top, bottom + 2);
+  // In the band under the plot, its line whole above the bottom edge.
+  EXPECT_GE(pause->rc.top, bottom);
+  EXPECT_LE(pause->rc.top, bottom + 2);
   int dotted = 0;
   for (const RecordedLine &l : red) dotted += l.style == PS_DOT;
   EXPECT_EQ(dotted, 1);
@@ -192,11 +194,11 @@ TEST_F(FsPaintTest, CrosshairLabelsStayInsideThePlot) {
   RefPtr<RecordingRenderTarget> rec = Record(m_chart->GetDrawView());
   const std::vector<RecordedLine> grey = rec->LinesOf(fs_paint::kCrosshairGrey);
   EXPECT_EQ(CountSegments(grey, 75, y, kWidth - 60, y), 1);
-  EXPECT_EQ(CountSegments(grey, 76, 20, 76, kHeight - 15), 1);
+  EXPECT_EQ(CountSegments(grey, 76, 20, 76, kHeight - kFsTimeBand), 1);
   const RecordedText *time = rec->FindText(L"2026-12-16 09:01:00");
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(time->rc.left, 75 + 1);  // the box moved right to start at the plot
-  EXPECT_EQ(time->rc.top, kHeight - 15 + 1);
+  EXPECT_EQ(time->rc.top, kHeight - kFsTimeBand + 1);
   const RecordedText *value = rec->FindText(m_chart->GetDrawView()->ValueLabelAt(y).c_str());
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->rc.left, kWidth - 58 + 2);

@@ -146,6 +146,56 @@ TEST_F(ChartReadoutsTest, LineLabelsOfNearPricesOnTheTimeSharingChartDoNotOverla
   EXPECT_TRUE(on.IntersectRect(&profitLabel, &chart) && on == profitLabel);
 }
 
+// At the window's own 1366x768 the time-sharing chart's time labels and the
+// K-line chart's crosshair time stand whole between their chart and the
+// exchange tabs under it.
+TEST_F(ChartReadoutsTest, TheTimeAxesShowWholeAboveTheExchangeTabs) {
+  ASSERT_EQ(m_window->GetWindowRect().Size(), SOUI::CSize(1366, 768));
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  m_window->UpdateWindow();
+  const SOUI::CRect strip = ActiveQuoteView->FindChildByName(L"scr_exchange")->GetWindowRect();
+
+  // The labels' text (white, anti-aliased) lies in the band under the plot
+  // and ends above the chart's last row: a label cut by the edge reaches it.
+  const SOUI::CRect fs = m_fs->GetWindowRect();
+  EXPECT_LE(fs.bottom, strip.top);
+  const SOUI::CRect plot(FsPlotRect(fs, true));
+  auto textRow = [&](int y) {
+    for (int x = fs.left; x < fs.right; ++x) {
+      const COLORREF c = m_drive->Pixel(x, y);
+      if (GetRValue(c) >= 0xA0 && GetGValue(c) >= 0xA0 && GetBValue(c) >= 0xA0) return true;
+    }
+    return false;
+  };
+  int first = -1, last = -1;
+  for (int y = plot.bottom + 1; y < fs.bottom; ++y) {
+    if (!textRow(y)) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  ASSERT_GE(first, 0) << "no time label under the plot";
+  EXPECT_LT(last, fs.bottom - 1) << "the labels run into the chart's bottom edge";
+  EXPECT_GE(last - first + 1, 8) << "the labels are cut";
+
+  // The K-line chart's time of the bar under the crosshair.
+  m_drive->Click(L"btn_k_5");
+  Answer(KlineData, BigBars().c_str());
+  m_window->UpdateWindow();
+  ClickCharts();
+  PressKey(*m_drive, VK_LEFT);
+  SOUI::SKDrawView *overlay = m_kl->GetDrawView();
+  ASSERT_TRUE(overlay->IsCrosshairOn());
+  SOUI::SWindow *time = overlay->FindChildByName(L"txt_time");
+  ASSERT_TRUE(time != nullptr && time->IsVisible(TRUE));
+  const SOUI::CRect label = time->GetWindowRect();
+  const SOUI::CRect over = overlay->GetWindowRect();
+  SOUI::CRect inside;
+  EXPECT_TRUE(inside.IntersectRect(&label, &over) && inside == label);
+  EXPECT_LE(m_kl->GetWindowRect().bottom, strip.top);
+  EXPECT_GE(label.Height(), time->MeasureText(time->GetWindowText()).cy);
+}
+
 TEST_F(ChartReadoutsTest, ThePriceChartHasTheHeightAndSubChartsComeAndGoCleanly) {
   OpenFromBoard(L"code2501");
   Answer(KlineTime, kFullDay);

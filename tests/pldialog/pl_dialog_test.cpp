@@ -20,6 +20,7 @@
 
 #include <soui/SMessageLoop.h>
 #include <soui/controls/SIconWnd.h>
+#include <soui/controls/SItemPanel.h>
 #include <soui/controls/SListView.h>
 #include <soui/controls/SMenuEx.h>
 #include <nlohmann/json.hpp>
@@ -721,6 +722,53 @@ TEST_F(PLDialogTest, EveryRequestAndOutcomeIsLoggedWithoutTheToken) {
   EXPECT_NE(errors[0].find(L" code:6 msg:价格错误"), std::wstring::npos);
   EXPECT_EQ(errors[1].rfind(L"设置止盈止损成功:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[1]);
   EXPECT_EQ(errors[2], L"删除止盈止损成功 RecordId:4294967303");
+}
+
+// The row is edited as a trader types: a click into a price edit and the
+// keys that follow change that price (BackSpace included); the quantity's
+// arrows step the quantity.
+TEST_F(PLDialogTest, ARowTakesTypedPricesAndItsQuantityArrowsStep) {
+  m_trade.Script(kQueryPath, {200, R"({"code":0})"});  // one blank row for the whole position
+  RecordingDlg dlg;
+  dlg.SetPosition(Position('B', 5));
+  AwaitQueryReply(dlg);
+  RunModal(dlg, [&](KitDriver &drive, SHostDialog &shown) {
+    auto *list = shown.FindChildByName2<SMCListView>(L"mclv_pal");
+    ASSERT_NE(list, nullptr);
+    SItemPanel *panel = list->GetItemPanel(0);
+    ASSERT_NE(panel, nullptr);
+    const CRect row = list->GetItemRect(0);
+    // A point of a control of the row, in host-client pixels.
+    auto at = [&](const wchar_t *name, double fx, double fy) {
+      SWindow *w = panel->FindChildByName(name);
+      EXPECT_NE(w, nullptr) << SStringW(name).c_str();
+      const CRect rc = w != nullptr ? w->GetWindowRect() : CRect();
+      EXPECT_FALSE(rc.IsRectEmpty()) << SStringW(name).c_str();
+      return CPoint(row.left + rc.left + static_cast<int>(rc.Width() * fx),
+                    row.top + rc.top + static_cast<int>(rc.Height() * fy));
+    };
+    CPLRow &typed = *AdapterOf(dlg)->GetRow(0);
+
+    drive.ClickAt(at(L"edt_profit_price", 0.5, 0.5));
+    for (wchar_t c : std::wstring(L"3561.5")) drive.Char(c);
+    EXPECT_EQ(typed.StopWin, 3561.5);
+    drive.Key(VK_BACK);
+    drive.Key(VK_BACK);
+    EXPECT_EQ(typed.StopWin, 3561);
+
+    drive.ClickAt(at(L"edt_loss_price", 0.5, 0.5));
+    for (wchar_t c : std::wstring(L"3490")) drive.Char(c);
+    EXPECT_EQ(typed.StopLoss, 3490);
+    EXPECT_EQ(typed.StopWin, 3561);
+
+    const int quantity = typed.RealQty;
+    drive.ClickAt(at(L"spn_quantity", 0.5, 0.2));
+    EXPECT_EQ(typed.RealQty, quantity + 1);
+    drive.ClickAt(at(L"spn_quantity", 0.5, 0.2));
+    drive.ClickAt(at(L"spn_quantity", 0.5, 0.8));
+    EXPECT_EQ(typed.RealQty, quantity + 1);
+    shown.EndDialog(IDCANCEL);
+  });
 }
 
 TEST_F(PLDialogTest, LooksLikeItsReferencePicture) {

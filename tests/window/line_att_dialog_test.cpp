@@ -109,7 +109,7 @@ TEST_F(LineAttDialogTest, TheBlockOfTheFirstAnchorIsTheLayoutTextAsWritten) {
                      L"</dateTimePicker2>"
                      L"<text pos=\"[10,0\" height=\"full\" valign=\"middle\" text=\"价格\"/>"
                      L"<edit name=\"price0\" pos=\"[5,0,@100,-0\" class=\"cls_border_blue\" colorText=\"#25457C\" "
-                     L"data=\"0\" number=\"1\"/>"
+                     L"data=\"0\"/>"
                      L"</window></window>"));
 }
 
@@ -178,6 +178,20 @@ TEST_F(LineAttDialogTest, ConfirmingKeepsTimesToTheSecondAndPricesAsShown) {
   EXPECT_EQ(dialog.GetAttributes().m_color, 0xffc9d1d5u);
   EXPECT_EQ(dialog.GetAttributes().m_id, 7);
   EXPECT_EQ(dialog.GetAttributes().m_selectColor, 0xff901effu);
+}
+
+// A price is typed as prices are written, with its decimals.
+TEST_F(LineAttDialogTest, AnAnchorPriceIsTypedWithItsDecimals) {
+  CLineAttDlg dialog(Attributes(), {Anchor(1767225600, 3456.5)}, L"%.2f");
+  const INT_PTR result = RunModal(dialog, [&](KitDriver &drive, SHostDialog &shown) {
+    drive.ClickAt(PriceEdit(shown, 0)->GetWindowRect().CenterPoint());
+    drive.Char(1);  // Ctrl+A
+    for (wchar_t c : std::wstring(L"3500.5")) drive.Char(c);
+    EXPECT_EQ(PriceEdit(shown, 0)->GetWindowText(), L"3500.5");
+    Press(shown, 1);
+  });
+  ASSERT_EQ(result, 1);
+  EXPECT_DOUBLE_EQ(dialog.GetAnchors().at(0).m_point.m_price, 3500.5);
 }
 
 TEST_F(LineAttDialogTest, TimesRoundTripAcrossADaylightSavingChange) {

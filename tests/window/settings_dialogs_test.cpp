@@ -161,6 +161,25 @@ TEST_F(HotKeyDialogTest, ConfirmStoresWhatIsShownAsTypedAndSaves) {
   }
 }
 
+// The points are typed as the spin beside them steps them: with a sign.
+TEST_F(HotKeyDialogTest, SuperPointsAreTypedWithTheirSign) {
+  CHotKeyDlg dialog;
+  const INT_PTR result = RunModal(dialog, [&](KitDriver &drive, SHostDialog &) {
+    for (const wchar_t *name : {L"edt_buy_super", L"edt_sell_super"}) {
+      drive.Click(name);
+      drive.Char(1);  // Ctrl+A
+      drive.Char(L'-');
+      drive.Char(name[4] == L'b' ? L'4' : L'7');
+    }
+    EXPECT_EQ(drive.Find(L"edt_buy_super")->GetWindowText(), L"-4");
+    drive.Click(L"btn_ok");
+  });
+  EXPECT_EQ(result, 1);
+  ReadBack();
+  EXPECT_EQ(Config()->GetBuySuperPoint(), -4);
+  EXPECT_EQ(Config()->GetSellSuperPoint(), -7);
+}
+
 TEST_F(HotKeyDialogTest, ConfirmWhileLoggedOutStoresNothingAndStaysOpen) {
   CUserInfo::GetInstance()->SetLoginState(0);
   CHotKeyDlg dialog;

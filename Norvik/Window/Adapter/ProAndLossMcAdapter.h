@@ -6,6 +6,8 @@
 // Row template controls and what they do:
 //   txt_date          CreateAt
 //   edt_quantity      RealQty ("%d"; typed text read by the _wtoi rules)
+//   spn_quantity      the kit's spin: writes the stepped quantity into the
+//                     edit, whose change notification stores it
 //   edt_profit_price  StopWin ("%g"; typed text read by the _wtof rules)
 //   spn_profit_price  steps the stop-profit price by a tick
 //   rdo_loss          checked: the loss edit holds a stop-loss price

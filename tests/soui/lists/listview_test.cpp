@@ -32,6 +32,20 @@ class SPaintProbe : public SWindow {
   COLORREF colorized = CR_INVALID;
 };
 
+// A template cell that takes the focus on a press and keeps the characters
+// typed into it; BackSpace takes the last one back, other keys it leaves.
+class SKeyProbe : public SWindow {
+  SOUI_CLASS_NAME(SKeyProbe, L"keyprobe")
+ public:
+  SKeyProbe() { m_bFocusable = TRUE; }
+  void OnChar(UINT nChar, UINT, UINT) override { typed += static_cast<wchar_t>(nChar); }
+  void OnKeyDown(UINT nChar, UINT, UINT) override {
+    if (nChar == VK_BACK && !typed.empty()) typed.pop_back();
+    else SetMsgHandled(FALSE);
+  }
+  std::wstring typed;
+};
+
 class RowsAdapter : public SMcAdapterBase {
  public:
   explicit RowsAdapter(int count) : m_count(count) {}
@@ -70,7 +84,10 @@ class RowsAdapter : public SMcAdapterBase {
 
 class ListViewTest : public ListGalleryTest {
  public:
-  void RegisterTestWidgets() override { m_app->RegisterFactory(TplSObjectFactory<SPaintProbe>()); }
+  void RegisterTestWidgets() override {
+    m_app->RegisterFactory(TplSObjectFactory<SPaintProbe>());
+    m_app->RegisterFactory(TplSObjectFactory<SKeyProbe>());
+  }
   void SetUp() override {
     ListGalleryTest::SetUp();
     list = drive.Find<SMCListView>(L"mclv_rows");
@@ -217,6 +234,43 @@ TEST_F(ListViewTest, RowWindowsEventsReachTheHostThroughTheList) {
   CPoint header(50, 430);
   EXPECT_EQ(list->HitTest(header), nullptr);
   EXPECT_EQ(list->HitTestItem(POINT{50, RowY(4)}), 4);
+}
+
+// Keys reach the focused window of the selected row (the edit the user
+// clicked into); what it leaves, the list takes. Another row selected, or
+// the focus leaving the list, ends the edit's focus.
+TEST_F(ListViewTest, KeysReachTheFocusedWindowOfTheSelectedRow) {
+  auto edit = [&](int row) { return list->GetItemPanel(row)->FindChildByName2<SKeyProbe>(L"edt_row"); };
+  auto text = [&](int row) { return edit(row)->typed; };
+  drive.ClickAt(200, RowY(2));
+  EXPECT_EQ(list->GetSel(), 2);
+  EXPECT_TRUE(edit(2)->IsFocused());
+  drive.Char(L'4');
+  drive.Char(L'2');
+  drive.Key(VK_BACK);
+  drive.Char(L'7');
+  EXPECT_EQ(text(2), L"47");
+
+  drive.ClickAt(200, RowY(1));
+  EXPECT_FALSE(edit(2)->IsFocused());
+  EXPECT_TRUE(edit(1)->IsFocused());
+  drive.Char(L'9');
+  EXPECT_EQ(text(1), L"9");
+  EXPECT_EQ(text(2), L"47");
+
+  // An arrow the row's window leaves moves the selection; the row left
+  // takes no more keys.
+  drive.Key(VK_DOWN);
+  EXPECT_EQ(list->GetSel(), 2);
+  EXPECT_FALSE(edit(1)->IsFocused());
+  drive.Char(L'5');
+  EXPECT_EQ(text(1), L"9");
+  EXPECT_EQ(text(2), L"47");
+
+  drive.ClickAt(200, RowY(2));
+  EXPECT_TRUE(edit(2)->IsFocused());
+  drive.Find(L"lstb_codes")->SetFocus();
+  EXPECT_FALSE(edit(2)->IsFocused());
 }
 
 // A press anywhere on the list is the list's own press too, after the row

@@ -109,7 +109,14 @@ class SListView : public SPanel, protected IItemContainer {
   void OnRButtonUp(UINT nFlags, CPoint pt) override;
   void OnMouseMove(UINT nFlags, CPoint pt) override;
   void OnMouseLeave() override;
+  // Keys go first to the window of the selected row that has the focus
+  // (an edit of the row); what it leaves, the list handles (the arrows
+  // move the selection).
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  // The rows' windows lose the focus with the list.
+  void OnKillFocus(SWindow *pNewFocus) override;
   // Every row built, in sight or kept for reuse, hears of them too.
   void OnScaleChanged(int nScale) override;
   HRESULT OnLanguageChanged() override;
@@ -133,6 +140,9 @@ class SListView : public SPanel, protected IItemContainer {
     int iItem;
     SItemPanel *pPanel;  // one reference
   };
+  // Passes a key message to the focused window of the selected row; true
+  // when that window handled it.
+  bool KeyToSelectedRow(UINT uMsg, WPARAM wParam, LPARAM lParam);
   // Passes a mouse message to the panel under the point (or the capture).
   void RouteToPanel(UINT uMsg, WPARAM wParam, CPoint pt);
   void SetHoverPanel(SItemPanel *pPanel);

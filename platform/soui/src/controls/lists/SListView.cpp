@@ -210,7 +210,10 @@ void SListView::SetSel(int iItem, BOOL bNotify) {
     if (changing.bCancel) return;
   }
   m_iSelItem = iItem;
-  if (SItemPanel *panel = GetItemPanel(old)) panel->ModifyItemState(0, WndState_Check);
+  if (SItemPanel *panel = GetItemPanel(old)) {
+    panel->ModifyItemState(0, WndState_Check);
+    panel->SetFocus(nullptr);  // typing goes to the selected row only
+  }
   if (SItemPanel *panel = GetItemPanel(iItem)) panel->ModifyItemState(WndState_Check, 0);
   if (bNotify) {
     EventLVSelChanged changed(this);
@@ -353,7 +356,30 @@ BOOL SListView::OnUpdateToolTip(CPoint pt, SStringW &strTip) {
   return SPanel::OnUpdateToolTip(pt, strTip);
 }
 
-void SListView::OnKeyDown(UINT nChar, UINT, UINT) {
+bool SListView::KeyToSelectedRow(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  SItemPanel *panel = GetItemPanel(m_iSelItem);
+  SWindow *focus = panel != nullptr ? panel->GetFocus() : nullptr;
+  if (focus == nullptr) return false;
+  BOOL handled = FALSE;
+  focus->SSendMessage(uMsg, wParam, lParam, &handled);
+  return handled != FALSE;
+}
+
+void SListView::OnKillFocus(SWindow *pNewFocus) {
+  ForEachPanel([](SItemPanel *p) { p->SetFocus(nullptr); });
+  SPanel::OnKillFocus(pNewFocus);
+}
+
+void SListView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!KeyToSelectedRow(WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags))) SetMsgHandled(FALSE);
+}
+
+void SListView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!KeyToSelectedRow(WM_KEYUP, nChar, MAKELPARAM(nRepCnt, nFlags))) SetMsgHandled(FALSE);
+}
+
+void SListView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (KeyToSelectedRow(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags))) return;
   const int count = m_adapter ? m_adapter->getCount() : 0;
   if (count == 0) {
     SetMsgHandled(FALSE);
