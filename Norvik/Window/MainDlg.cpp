@@ -86,6 +86,7 @@ BOOL CMainDlg::OnInitDialog(HWND, LPARAM) {
   CreatePopup(CPLTipsDlg::GetInstance(), GetHwnd());
   // The draw-order overlays' events reach the event map (EventRoutes).
   DrawOrderManager::GetInstance()->SetTarget(GetHwnd());
+  FollowExchangeTabs();
   LoadFavourites();
   // The follower windows live until the destructor; their singletons reach them.
   new CAccountDlg(GetHwnd());

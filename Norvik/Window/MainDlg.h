@@ -561,6 +561,11 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // first checked and clicked when none is). Both then show the board, go
   // home and reset the period. False only without a sender window.
   bool OnQuoteListTab(SOUI::EventArgs *event);
+  // The exchanges tab is the chosen one whenever the board shows an
+  // exchange's contracts: at start and after any exchange tab's command
+  // (a click, or a board turning to its contract's exchange).
+  void FollowExchangeTabs();
+  bool OnExchangeTabShown(SOUI::EventArgs *event);
   // Reply of 17, dropped unless the favourites tab is shown: the table
   // becomes the server's list with the account, the board shows the
   // entries found in the market tree, and the boards' contract is selected

@@ -205,6 +205,25 @@ void CMainDlg::ClickExchangeTabs() {
   first->FireCommand();
 }
 
+void CMainDlg::FollowExchangeTabs() {
+  SOUI::SWindow *strip = ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName(L"scr_exchange") : nullptr;
+  if (strip == nullptr) return;
+  bool anyChecked = false;
+  for (SOUI::SWindow *tab = strip->GetWindow(SOUI::GSW_FIRSTCHILD); tab != nullptr;
+       tab = tab->GetWindow(SOUI::GSW_NEXTSIBLING)) {
+    tab->GetEventSet()->subscribeEvent(SOUI::EventCmd::EventID, &CMainDlg::OnExchangeTabShown, this);
+    anyChecked = anyChecked || tab->IsChecked();
+  }
+  // The quote view opened on its first exchange's board.
+  SOUI::SWindow *favourites = FindChildByName(L"rdo_custom");
+  if (anyChecked && (favourites == nullptr || !favourites->IsChecked())) CheckRadio(L"rdo_international");
+}
+
+bool CMainDlg::OnExchangeTabShown(SOUI::EventArgs *) {
+  CheckRadio(L"rdo_international");
+  return false;  // the quote view fills the board
+}
+
 void CMainDlg::OnFavouritesComplete(HttpResult *, const rapidjson::Value &body) {
   // A reply that comes after the user left the favourites tab is not shown.
   SOUI::SWindow *favourites = FindChildByName(L"rdo_custom");

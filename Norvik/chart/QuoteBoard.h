@@ -15,7 +15,9 @@
 // gets a place, also several with one order number.
 std::vector<const CExchangeInfo *> ExchangeTabOrder(const CExchangeMap &tree);
 
-// Width of one exchange tab; each follows the previous one directly.
+// Width of one exchange tab; each follows the previous one directly. The
+// quote view widens a tab whose name needs more, so that the name shows
+// whole.
 constexpr int kExchangeTabWidth = 102;
 
 // The XML from which one exchange tab (a "radio2" of 102 by 21 pixels) is

@@ -36,6 +36,22 @@ CContractsMcAdapter *BoardAdapter(SMCListView *list) {
   return list != nullptr ? dynamic_cast<CContractsMcAdapter *>(list->GetMcAdapter()) : nullptr;
 }
 
+// Room beside an exchange's name in its tab.
+constexpr int kExchangeTabPadding = 8;
+
+// Widens `tab` when its exchange's name needs more than the usual width, so
+// that the whole name shows; returns the pixels it added.
+int FitExchangeTab(SWindow *tab) {
+  SWindow *name = tab->GetWindow(GSW_FIRSTCHILD);
+  if (name == nullptr) return 0;
+  const int width = name->GetDesiredSize().cx + 2 * kExchangeTabPadding;
+  if (width <= kExchangeTabWidth) return 0;
+  SStringW pos;
+  pos.Format(L"[0,2,@%d,@21", width);
+  tab->SetAttribute(L"pos", pos);
+  return width - kExchangeTabWidth;
+}
+
 }  // namespace
 
 SQuoteView::SQuoteView() {
@@ -94,10 +110,13 @@ void SQuoteView::BuildExchangeTabs() {
 
   // The tabs need the exchanges' own blocks only: the tree is read in place,
   // since a copy (GetExchangeMap) would copy every contract of the market.
+  m_nExtraTabWidth = 0;
   for (const CExchangeInfo *exchange : ExchangeTabOrder(MarketTree)) {
     if (!strip->CreateChildren(ExchangeTabXml(*exchange).c_str())) continue;
-    if (SWindow *tab = strip->GetWindow(GSW_LASTCHILD))
+    if (SWindow *tab = strip->GetWindow(GSW_LASTCHILD)) {
+      m_nExtraTabWidth += FitExchangeTab(tab);
       tab->GetEventSet()->subscribeEvent(EventCmd::EventID, &SQuoteView::OnExchangeTab, this);
+    }
   }
   strip->RequestRelayout();
   if (SWindow *first = strip->GetWindow(GSW_FIRSTCHILD)) {
@@ -145,7 +164,7 @@ bool SQuoteView::OnExchangeRight(EventArgs *e) {
   std::vector<CExchangeRecord> exchanges;
   DBSelectExchanges(exchanges);
   CPoint origin = strip->GetViewOrigin();
-  if (static_cast<int>(exchanges.size()) * kExchangeTabWidth - origin.x >= width) {
+  if (static_cast<int>(exchanges.size()) * kExchangeTabWidth + m_nExtraTabWidth - origin.x >= width) {
     origin.x += kExchangeTabWidth;
     strip->SetViewOrigin(origin);
   }

@@ -174,6 +174,7 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   SChartView *m_pChartView = nullptr;  // "commodity_chart_view"
   STabCtrl *m_pViewTab = nullptr;      // "tab_quote_view"
   CContractInfo m_contractInfo;
+  int m_nExtraTabWidth = 0;  // what the exchange tabs widened for their names add to the strip
   int m_nPeriod = 0;       // the view's KlinePeriod code
   int m_nCustomCount = 0;  // N of the custom periods 9 and 13
   uint8_t m_bMaximized = 0;  // 1 while maximised inside its split

@@ -30,6 +30,26 @@ int TopPositionKeepingLastPageFull(int itemTop, int contentHeight, int page) {
   return std::max(0, itemTop);
 }
 
+// Widths that fill `width`: each of `layout` plus a share of the room
+// left in proportion to it, the last column taking what rounding leaves;
+// `layout` itself when there is no room left.
+std::vector<int> SharedOutWidths(const std::vector<int> &layout, int width) {
+  int total = 0;
+  for (int w : layout) total += w;
+  if (total <= 0 || width <= total) return layout;
+  std::vector<int> widths = layout;
+  int given = 0;
+  size_t last = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    const int share = static_cast<int>(static_cast<long long>(width - total) * layout[i] / total);
+    widths[i] += share;
+    given += share;
+    if (layout[i] > 0) last = i;
+  }
+  widths[last] += width - total - given;
+  return widths;
+}
+
 }  // namespace
 
 BOOL SMCListView2::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
@@ -48,6 +68,17 @@ void SQuotesMCListView2::ScrollItemToTop(int iItem) {
   GetScrollRange(TRUE, &lo, &hi);
   const int top = GetItemLocator()->Item2Position(iItem);
   SetScrollPos(TRUE, TopPositionKeepingLastPageFull(top, hi + 1, page), FALSE);
+}
+
+void SQuotesMCListView2::UpdateChildrenPosition() {
+  if (SHeaderCtrl *header = GetHeaderCtrl()) {
+    if (m_layoutWidths.empty())
+      for (int i = 0; i < header->GetItemCount(); ++i) m_layoutWidths.push_back(header->GetItemWidth(i));
+    const std::vector<int> widths = SharedOutWidths(m_layoutWidths, GetClientRect().Width());
+    for (size_t i = 0; i < widths.size() && static_cast<int>(i) < header->GetItemCount(); ++i)
+      header->SetItemWidth(static_cast<int>(i), widths[i]);
+  }
+  SMCListView::UpdateChildrenPosition();
 }
 
 }  // namespace SOUI

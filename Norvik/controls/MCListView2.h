@@ -4,10 +4,13 @@
 // (10004) with the scroll-bar code, position and vertical flag as asked,
 // while the list still stands where it was, then scrolls as the kit's list
 // does (that scroll raises no second event). Owners subscribe to it by the
-// list's name. UI thread only.
+// list's name. The quote board's columns also share out the width it has
+// beyond its layout's. UI thread only.
 #pragma once
 
 #include "soui/controls/SListView.h"
+
+#include <vector>
 
 namespace SOUI {
 
@@ -29,6 +32,13 @@ class SQuotesMCListView2 : public SMCListView {
   // a redraw; the rows follow at the next paint (the caller selects the
   // row right after).
   void ScrollItemToTop(int iItem);
+  // The columns share the width the board is given: each keeps its
+  // layout width and takes a part of what is left in proportion to it, so
+  // a maximised board has no empty band at its right.
+  void UpdateChildrenPosition() override;
+
+ private:
+  std::vector<int> m_layoutWidths;  // the header's widths as the layout gave them
 };
 
 }  // namespace SOUI

@@ -13,12 +13,16 @@
 #include "soui/controls/SStaticCtrls.h"
 #include "Common/QuoteNotify.h"
 
-class CQuoteText : public SOUI::SStatic, public CQuoteNotify {
+class CQuoteText : public SOUI::SStatic, public CQuoteNotify, protected SOUI::ITimelineHandler {
   SOUI_CLASS_NAME(CQuoteText, L"qtext")
 
  public:
+  // How long a flash stays, in the host's timeline frames (10 ms): a cell
+  // whose value changes on every push would otherwise stay blue for good.
+  enum { kFlashFrames = 50 };
+
   CQuoteText() = default;
-  ~CQuoteText() override = default;
+  ~CQuoteText() override;
 
   const QuoteCellBinding &Binding() const { return m_binding; }
 
@@ -57,8 +61,17 @@ class CQuoteText : public SOUI::SStatic, public CQuoteNotify {
   }
 
   // The flash: a changed text turns white on the parent's blue background;
-  // the next unchanged one clears the background. This is the parent's part.
+  // the next unchanged one, or the end of the flash's time, clears the
+  // background. This is the parent's part.
   void FlashParent(bool changed);
+  // The flash's time runs out: the background clears and the text takes
+  // the colour its quote gave it.
+  void OnNextFrame() override;
+  void OnContainerChanged(SOUI::ISwndContainer *pOld, SOUI::ISwndContainer *pNew) override;
+  void StopFlashTimer();
 
   QuoteCellBinding m_binding;
+  int m_nFlashFramesLeft = 0;
+  bool m_bFlashTimer = false;              // registered with the host's timeline
+  COLORREF m_crRest = CR_INVALID;        // the text's colour after the flash
 };

@@ -6,6 +6,8 @@
 
 #include "quote/quote_test_support.h"
 #include "quote_cells_fixture.h"
+#include "support/timer_clock.h"
+#include "soui/SMessageLoop.h"
 #include "soui/render/color.h"
 #include "Utils/Encoding.h"
 #include "Common/MarketModel.h"
@@ -254,6 +256,38 @@ TEST_F(QuoteTextTest, TheFlashFollowsTheCellsOwnVisibility) {
   cell->SetVisible(FALSE);
   Push(Quote(3513));
   EXPECT_EQ(PanelPixel(), host);
+  EXPECT_EQ(Text(cell), L"3513");
+}
+
+// A value that changes on every push must not keep its cell blue: the
+// flash ends by itself after its time, and the text takes its quote's
+// colour; a new change flashes again for the whole time.
+TEST_F(QuoteTextTest, AFlashEndsByItselfAfterItsTime) {
+  FakeTimerClock clock;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(10);
+      SOUI::SMessageLoop::PumpMessages();
+    }
+    Paint();
+  };
+  const COLORREF host = RGB(0x20, 0x20, 0x20);
+  m_contract.m_snapshot = Quote(3512);
+  CQuoteText *cell = Cell(L"tksize=\"0\" bflicker=\"1\"");
+  cell->SetQuoteContract(&m_contract);
+  Paint();
+  ASSERT_EQ(PanelPixel(), RGB(0, 97, 255));
+
+  frames(CQuoteText::kFlashFrames - 10);
+  EXPECT_EQ(PanelPixel(), RGB(0, 97, 255));
+  Push(Quote(3513));  // changed again: a new flash of its own length
+  frames(CQuoteText::kFlashFrames - 10);
+  EXPECT_EQ(PanelPixel(), RGB(0, 97, 255));
+  EXPECT_TRUE(CellShows(cell, RGB(255, 255, 255)));
+  frames(20);
+  EXPECT_EQ(PanelPixel(), host);
+  EXPECT_TRUE(CellShows(cell, RGB(255, 60, 60)));  // above settlement
+  EXPECT_FALSE(CellShows(cell, RGB(255, 255, 255)));
   EXPECT_EQ(Text(cell), L"3513");
 }
 

@@ -22,6 +22,7 @@
 #include <soui/controls/STabCtrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,58 @@ TEST_F(FavouritesTest, BothTabsGoHomeResetThePeriodAndAnEventWithoutASenderWindo
   }
   SOUI::EventCmd noSender(nullptr);
   EXPECT_FALSE(m_window->OnQuoteListTab(&noSender));
+}
+
+// The quote board's two tabs as a trader meets them at 1366x768: the
+// exchanges tab is the chosen one whenever an exchange's contracts show,
+// from the start and after a click on an exchange tab under the watch list.
+class QuoteBoardTabsTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"ZCE", 2, L"郑州商品交易所")));
+    ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"ZCE", L"SR", 0, 1, L"白糖")));
+    CContractRecord sr405 = ContractRow(201, 20, L"405", L"白糖405");
+    sr405.m_contractCode = L"SR405";
+    ASSERT_TRUE(DBInsertContract(sr405));
+    OpenMainWindow();
+    m_window->MoveWindow(0, 0, 1366, 768);
+    m_window->UpdateWindow();
+    m_drive = std::make_unique<KitDriver>(m_window.get());
+  }
+  void TearDown() override {
+    m_drive.reset();
+    MainWindowFixture::TearDown();
+  }
+  bool Checked(const wchar_t *name) const { return Find(name)->IsChecked() != FALSE; }
+  std::unique_ptr<KitDriver> m_drive;
+};
+
+TEST_F(QuoteBoardTabsTest, TheExchangesTabIsChosenWheneverAnExchangesBoardShows) {
+  auto *board = Find(L"quote_view")->FindChildByName2<SMCListView>(L"mclv_quotation");
+  ASSERT_NE(board, nullptr);
+  auto *contracts = dynamic_cast<CContractsMcAdapter *>(board->GetMcAdapter());
+  ASSERT_NE(contracts, nullptr);
+  SOUI::SWindow *strip = Find(L"scr_exchange");
+  ASSERT_NE(strip, nullptr);
+  SOUI::SWindow *zce = strip->FindChildByName(L"ZCE");  // the tabs are named after their exchanges
+  ASSERT_NE(zce, nullptr);
+
+  EXPECT_GT(contracts->getCount(), 0);  // the first exchange's board
+  EXPECT_TRUE(Checked(L"rdo_international"));
+  EXPECT_FALSE(Checked(L"rdo_custom"));
+
+  m_drive->Click(L"rdo_custom");
+  EXPECT_TRUE(Checked(L"rdo_custom"));
+  EXPECT_FALSE(Checked(L"rdo_international"));
+
+  m_drive->ClickAt(zce->GetWindowRect().CenterPoint());
+  EXPECT_TRUE(zce->IsChecked());
+  CContractInfo shown;
+  ASSERT_TRUE(contracts->GetRow(0, shown));
+  EXPECT_EQ(shown.m_contractCode.str(), L"SR405");
+  EXPECT_TRUE(Checked(L"rdo_international"));
+  EXPECT_FALSE(Checked(L"rdo_custom"));
 }
 
 }  // namespace

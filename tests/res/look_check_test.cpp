@@ -42,7 +42,8 @@ bool IsWindowLayout(SApplication &app, const SStringW &path) {
 // checked as well as the layout's own texts.
 void TypeIntoEdits(SWindow *w) {
   for (SWindow *c = w->GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING)) {
-    if (c->IsClass(L"edit") && c->GetWindowText().IsEmpty()) c->SetWindowText(L"输入 8866");
+    if ((c->IsClass(L"edit") || c->IsClass(L"comboedit")) && c->GetWindowText().IsEmpty())
+      c->SetWindowText(L"输入 8866");
     TypeIntoEdits(c);
   }
 }

@@ -1249,6 +1249,40 @@ TEST_F(ChooserTest, AHeldSpinRepeatsFasterAndItsTextComesFromTheEvent) {
   EXPECT_EQ(shown.back(), static_cast<int>(steps));  // one up per step, from 0
 }
 
+// A skinned spin shows both arrows: the skin's first three states in its
+// upper half, the last three in its lower half, each after its own hover
+// and press.
+TEST_F(ChooserTest, ASkinnedSpinDrawsEachArrowFromItsHalfOfTheStates) {
+  SWindow *spin = drive.Find(L"spin_qty");
+  ASSERT_EQ(spin->SetAttribute(L"skin", L"spin_st"), S_OK);
+  const CRect rc = spin->GetWindowRect();
+  const CPoint up(rc.CenterPoint().x, rc.top + 3), down(rc.CenterPoint().x, rc.bottom - 3);
+  // spin_st cuts states.png into six: green, green, yellow, yellow, magenta, magenta.
+  const COLORREF green = RGB(0, 255, 0), yellow = RGB(255, 255, 0), magenta = RGB(255, 0, 255);
+  struct Case {
+    const char *what;
+    std::function<void()> act;
+    COLORREF upper, lower;
+  } cases[] = {
+      {"away", [&] { drive.MoveTo(rc.left - 40, rc.top - 40); }, green, yellow},
+      {"over the down arrow", [&] { drive.MoveTo(down.x, down.y); }, green, magenta},
+      {"pressing the up arrow", [&] {
+         drive.MoveTo(up.x, up.y);
+         drive.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(up.x, up.y));
+       }, yellow, yellow},
+      {"released, moved away", [&] {
+         drive.Post(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+         drive.MoveTo(rc.left - 40, rc.top - 40);
+       }, green, yellow},
+  };
+  for (const Case &c : cases) {
+    c.act();
+    m_host->UpdateWindow();
+    EXPECT_EQ(drive.Pixel(up.x, up.y), c.upper) << c.what;
+    EXPECT_EQ(drive.Pixel(down.x, down.y), c.lower) << c.what;
+  }
+}
+
 // The spin's timeline side, which it keeps protected.
 struct SpinTimeline : SSpinButtonCtrl {
   static ITimelineHandler *Of(SSpinButtonCtrl *spin) { return spin; }

@@ -6,7 +6,8 @@
 // repeats its step after 400 ms, every 80 ms at first and faster as it is
 // held, down to every 20 ms (frames of the host's timeline), while the
 // pointer stays over it. Each new value raises EventSpinValue2String, whose
-// text is what the buddy shows.
+// text is what the buddy shows. A "skin" of 2n states draws the up arrow
+// with its first n (normal, hover, pushed) and the down arrow with the rest.
 // UI thread only; the window tree owns the control.
 #pragma once
 
@@ -50,15 +51,19 @@ class SSpinButtonCtrl : public SWindow, protected ITimelineHandler {
   HRESULT OnAttrValue(const SStringW &value, BOOL bLoading);
   // One step up or down (a click on an arrow).
   virtual void OnSpin(bool bUp);
+  BOOL OnEraseBkgnd(IRenderTarget *pRT) override;
   void OnPaint(IRenderTarget *pRT) override;
   void OnLButtonDown(UINT nFlags, CPoint pt) override;
   void OnLButtonUp(UINT nFlags, CPoint pt) override;
   void OnMouseMove(UINT nFlags, CPoint pt) override;
+  void OnMouseLeave() override;
   // The auto-repeat.
   void OnNextFrame() override;
   void OnContainerChanged(ISwndContainer *pOld, ISwndContainer *pNew) override;
   void StopRepeat();
   int PartAt(CPoint pt) const;  // 0 up, 1 down
+  // 0 normal, 1 hovered, 2 pushed, for part 0 (up) or 1 (down).
+  int ArrowState(int part) const;
 
   int m_nMin = 0;
   int m_nMax = 100;
@@ -67,6 +72,7 @@ class SSpinButtonCtrl : public SWindow, protected ITimelineHandler {
   bool m_bCircle = false;
   SStringW m_strBuddy;
   int m_iPushed = -1;  // 0 up, 1 down
+  int m_iHover = -1;   // the arrow under the pointer: 0 up, 1 down
   bool m_bOverPushed = false;  // the pointer is over the pushed arrow
   bool m_bRepeating = false;   // registered with the timeline
   int m_nFrames = 0;           // frames until the next repeat

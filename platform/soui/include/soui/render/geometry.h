@@ -111,6 +111,9 @@ class CRect : public RECT {
   bool IntersectRect(LPCRECT a, LPCRECT b) { return ::IntersectRect(this, a, b) != FALSE; }
   bool UnionRect(LPCRECT a, LPCRECT b) { return ::UnionRect(this, a, b) != FALSE; }
 
+  // A CRect beside a CRect takes this one: with only the RECT form, C++20's
+  // reversed comparison leaves two equally good candidates.
+  bool operator==(const CRect &rc) const { return EqualRect(&rc); }
   bool operator==(const RECT &rc) const { return EqualRect(&rc); }
   bool operator!=(const RECT &rc) const { return !EqualRect(&rc); }
   CRect &operator&=(const RECT &rc) {

@@ -82,16 +82,34 @@ HRESULT SSpinButtonCtrl::OnAttrValue(const SStringW &value, BOOL) {
   return S_OK;
 }
 
+// A skin is drawn per arrow, not over the whole control: its first half of
+// states (normal, hover, pushed) is the up arrow's, its second the down
+// arrow's, as the kit's "_skin.sys.btn.spin" lays them out.
+BOOL SSpinButtonCtrl::OnEraseBkgnd(IRenderTarget *pRT) {
+  if (m_pBgSkin != nullptr) return TRUE;
+  return SWindow::OnEraseBkgnd(pRT);
+}
+
+int SSpinButtonCtrl::ArrowState(int part) const {
+  if (IsDisabled(TRUE)) return 0;
+  if (m_iPushed == part && (m_dwState & WndState_PushDown)) return 2;
+  return m_iHover == part ? 1 : 0;
+}
+
 void SSpinButtonCtrl::OnPaint(IRenderTarget *pRT) {
   const CRect rc = GetClientRect();
   const int mid = rc.top + rc.Height() / 2;
   const CRect halves[2] = {CRect(rc.left, rc.top, rc.right, mid), CRect(rc.left, mid, rc.right, rc.bottom)};
+  if (m_pBgSkin != nullptr) {
+    const int perArrow = std::max(1, m_pBgSkin->GetStates() / 2);
+    for (int i = 0; i < 2; ++i)
+      m_pBgSkin->DrawByState(pRT, &halves[i], std::min(i * perArrow + std::min(ArrowState(i), perArrow - 1),
+                                                       m_pBgSkin->GetStates() - 1));
+    return;
+  }
   for (int i = 0; i < 2; ++i) {
-    if (m_pBgSkin == nullptr) {
-      pRT->FillSolidRect(&halves[i], (m_dwState & WndState_PushDown) && m_iPushed == i ? RGBA(0xC0, 0xC0, 0xC0, 0xFF)
-                                                                                        : RGBA(0xEE, 0xEE, 0xEE, 0xFF));
-      DrawFrame(pRT, halves[i], RGBA(0x90, 0x90, 0x90, 0xFF));
-    }
+    pRT->FillSolidRect(&halves[i], ArrowState(i) == 2 ? RGBA(0xC0, 0xC0, 0xC0, 0xFF) : RGBA(0xEE, 0xEE, 0xEE, 0xFF));
+    DrawFrame(pRT, halves[i], RGBA(0x90, 0x90, 0x90, 0xFF));
     const CPoint c = halves[i].CenterPoint();
     const int d = i == 0 ? -1 : 1;
     const POINT arrow[3] = {{c.x - 3, c.y - d * 2}, {c.x, c.y + d * 1}, {c.x + 3, c.y - d * 2}};
@@ -124,6 +142,17 @@ void SSpinButtonCtrl::OnLButtonUp(UINT nFlags, CPoint pt) {
 void SSpinButtonCtrl::OnMouseMove(UINT, CPoint pt) {
   // Off the pushed arrow the repeat pauses; back over it, it goes on.
   m_bOverPushed = m_iPushed >= 0 && m_rcWindow.PtInRect(pt) && PartAt(pt) == m_iPushed;
+  const int hover = m_rcWindow.PtInRect(pt) ? PartAt(pt) : -1;
+  if (hover != m_iHover) {
+    m_iHover = hover;
+    Invalidate();
+  }
+}
+
+void SSpinButtonCtrl::OnMouseLeave() {
+  SWindow::OnMouseLeave();
+  m_iHover = -1;
+  Invalidate();
 }
 
 void SSpinButtonCtrl::OnNextFrame() {
