@@ -91,6 +91,9 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
   }
   COLORREF GetTextColor() const override { return m_inner->GetTextColor(); }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_inner->MeasureText(text, len, size); }
+  bool MeasureTextInk(const wchar_t *text, int len, RECT *ink) override {
+    return m_inner->MeasureTextInk(text, len, ink);
+  }
   bool TextOut(int x, int y, const wchar_t *text, int len = -1) override {
     texts.push_back({len < 0 ? std::wstring(text) : std::wstring(text, len), m_inner->GetTextColor(), {x, y, x, y}, 0});
     return m_inner->TextOut(x, y, text, len);

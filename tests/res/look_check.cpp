@@ -72,6 +72,9 @@ class TextRecorder : public TRefCounted<IRenderTarget> {
   COLORREF SetTextColor(COLORREF color) override { return m_t->SetTextColor(color); }
   COLORREF GetTextColor() const override { return m_t->GetTextColor(); }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_t->MeasureText(text, len, size); }
+  bool MeasureTextInk(const wchar_t *text, int len, RECT *ink) override {
+    return m_t->MeasureTextInk(text, len, ink);
+  }
   bool TextOut(int x, int y, const wchar_t *text, int len) override {
     SIZE sz{0, 0};
     m_t->MeasureText(text, len, &sz);

@@ -54,6 +54,9 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
   COLORREF SetTextColor(COLORREF color) override { return m_t->SetTextColor(color); }
   COLORREF GetTextColor() const override { return m_t->GetTextColor(); }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_t->MeasureText(text, len, size); }
+  bool MeasureTextInk(const wchar_t *text, int len, RECT *ink) override {
+    return m_t->MeasureTextInk(text, len, ink);
+  }
   bool TextOut(int x, int y, const wchar_t *text, int len) override {
     texts.push_back(Text{len < 0 ? std::wstring(text) : std::wstring(text, len), RECT{x, y, x, y}, 0});
     return m_t->TextOut(x, y, text, len);
