@@ -18,6 +18,7 @@ PositionLinePlan MeanOpenPrice(const std::vector<CPositionRecord> &positions, in
       line.price = (line.qty * line.price + position.PositionQty * position.PositionPrice) / total;
     }
     line.qty = total;
+    line.profit += position.PositionProfit;
   }
   return line;
 }
@@ -42,8 +43,6 @@ PositionLinesPlan PlanPositionLines(const CContract &contract, const std::vector
   PositionLinesPlan plan;
   const CCommodityInfo &commodity = contract.m_info.m_commodity;
   plan.decimals = DecimalPlaces(commodity.m_tickSize);
-  plan.contractSize = static_cast<int>(commodity.m_contractSize);
-  plan.lastPrice = contract.m_snapshot.qlastprice();
   plan.buy = MeanOpenPrice(positions, kLong);
   plan.sell = MeanOpenPrice(positions, kShort);
   PlanStops(rules, kLong, plan.buyProfit, plan.buyLoss);
