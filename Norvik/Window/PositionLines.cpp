@@ -26,9 +26,10 @@ PositionLinePlan MeanOpenPrice(const std::vector<CPositionRecord> &positions, in
 void PlanStops(const std::vector<CStopSettingRecord> &rules, int side, StopLinePlan &profit, StopLinePlan &loss) {
   for (const CStopSettingRecord &rule : rules) {
     if (rule.Key.MatchSide != side) continue;
-    if (rule.StopWin != 0) {
-      profit = {rule.StopWin, rule.RealQty};
-    } else if (rule.StopLoss != 0) {
+    // A rule of the stop-profit/stop-loss dialog may hold both prices: each
+    // shows its own line.
+    if (rule.StopWin != 0) profit = {rule.StopWin, rule.RealQty};
+    if (rule.StopLoss != 0) {
       loss = {rule.StopLoss, rule.RealQty};
     } else if (rule.FloatLoss != 0) {
       loss = {rule.FloatLoss, rule.RealQty};

@@ -33,8 +33,8 @@ struct PositionLinesPlan {
 
 // The plan for `contract` from its positions (any order, both sides) and the
 // rules of its keys, in the adapter's order: a later rule overwrites what an
-// earlier one of its side set; a rule sets the profit line with StopWin, or
-// else the loss line with StopLoss, or else with FloatLoss.
+// earlier one of its side set; a rule sets the profit line with StopWin and
+// the loss line with StopLoss, or else with FloatLoss, each when it is set.
 PositionLinesPlan PlanPositionLines(const CContract &contract, const std::vector<CPositionRecord> &positions,
                                     const std::vector<CStopSettingRecord> &rules);
 

@@ -124,7 +124,9 @@ TEST(PositionLinesTest, StopLinesFollowTheRulesOfTheirSide) {
       {"a later rule overwrites",
        {Rule('B', 1, 3600, 0, 0), Rule('B', 2, 0, 3400, 0), Rule('B', 3, 3700, 0, 0)},
        true, 3700, 3, true, 3400, 2},
-      {"a profit rule leaves the loss alone", {Rule('B', 1, 3600, 3400, 0)}, true, 3600, 1, false, 0, 0},
+      {"a rule with both prices shows both lines", {Rule('B', 1, 3600, 3400, 0)}, true, 3600, 1, true, 3400, 1},
+      {"a profit rule leaves an earlier loss", {Rule('B', 2, 0, 3400, 0), Rule('B', 1, 3600, 0, 0)},
+       true, 3600, 1, true, 3400, 2},
       {"the other side's rules do not count", {Rule('S', 1, 3300, 3700, 0)}, false, 0, 0, false, 0, 0},
       {"an empty rule sets nothing", {Rule('B', 1, 0, 0, 0)}, false, 0, 0, false, 0, 0},
   };
