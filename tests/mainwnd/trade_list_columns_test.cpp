@@ -127,6 +127,21 @@ TEST_F(TradeListColumnsTest, EveryListOfTheTradePaneReachesItsLastColumnAt1366) 
   ASSERT_GT(m_unfit["mclv_tjd"], 0);
   expected["mclv_tjd"] = m_unfit["mclv_tjd"];
   EXPECT_EQ(m_unfit, expected);
+
+  // The conditional orders' bar is drawn in the palette's colours, not as
+  // a light strip under the dark pane.
+  Click(Find(L"rdo_tjd"));
+  auto *conditional = SOUI::sobj_cast<SMCListView>(Find(L"mclv_tjd"));
+  ASSERT_NE(conditional, nullptr);
+  const SOUI::CRect bar = conditional->GetScrollBarRect(FALSE), thumb = conditional->GetScrollThumbRect(FALSE);
+  ASSERT_FALSE(bar.IsRectEmpty());
+  COLORREF panel = 0, border = 0;
+  ASSERT_TRUE(m_app->GetUiDef().GetColor(L"panel", &panel));
+  ASSERT_TRUE(m_app->GetUiDef().GetColor(L"border", &border));
+  SOUI::IRenderTarget *rt = m_window->GetRenderTarget();
+  auto rgb = [](COLORREF c) { return c & 0x00FFFFFF; };
+  EXPECT_EQ(rgb(rt->GetPixel(bar.right - 2, bar.CenterPoint().y)), rgb(panel));
+  EXPECT_EQ(rgb(rt->GetPixel(thumb.CenterPoint().x, thumb.CenterPoint().y)), rgb(border));
 }
 
 }  // namespace
