@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "soui/render/IRender.h"
+#include "support/forwarding_render_target.h"
 
 struct RecordedLine {
   COLORREF colour = 0;
@@ -24,9 +24,9 @@ struct RecordedText {
   UINT format = 0;
 };
 
-class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
+class RecordingRenderTarget : public ForwardingRenderTarget {
  public:
-  explicit RecordingRenderTarget(SOUI::IRenderTarget *inner) : m_inner(inner) {}
+  using ForwardingRenderTarget::ForwardingRenderTarget;
 
   std::vector<RecordedLine> lines;
   std::vector<RecordedText> texts;
@@ -52,21 +52,9 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
     return out;
   }
 
-  bool CreatePen(int style, COLORREF color, int width, SOUI::IPen **pen) override {
-    return m_inner->CreatePen(style, color, width, pen);
-  }
-  bool CreateSolidColorBrush(COLORREF color, SOUI::IBrush **brush) override {
-    return m_inner->CreateSolidColorBrush(color, brush);
-  }
-  bool SelectObject(SOUI::IRenderObj *obj, SOUI::IRenderObj **previous = nullptr) override {
-    return m_inner->SelectObject(obj, previous);
-  }
-  SOUI::IRenderObj *GetCurrentObject(SOUI::RenderObjType type) const override {
-    return m_inner->GetCurrentObject(type);
-  }
   void DrawLines(const POINT *pts, int count) override {
     RecordedLine line;
-    if (auto *pen = static_cast<SOUI::IPen *>(m_inner->GetCurrentObject(SOUI::OT_PEN))) {
+    if (auto *pen = static_cast<SOUI::IPen *>(inner()->GetCurrentObject(SOUI::OT_PEN))) {
       line.colour = pen->GetColor();
       line.style = pen->GetStyle();
       line.width = pen->GetWidth();
@@ -74,58 +62,25 @@ class RecordingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
     line.antiAlias = antiAlias;
     line.points.assign(pts, pts + count);
     lines.push_back(line);
-    m_inner->DrawLines(pts, count);
+    inner()->DrawLines(pts, count);
   }
-  void DrawRectangle(const RECT *rc) override { m_inner->DrawRectangle(rc); }
-  void FillRectangle(const RECT *rc) override { m_inner->FillRectangle(rc); }
-  void FillSolidRect(const RECT *rc, COLORREF color) override { m_inner->FillSolidRect(rc, color); }
-  void DrawEllipse(const RECT *rc) override { m_inner->DrawEllipse(rc); }
-  void FillEllipse(const RECT *rc) override { m_inner->FillEllipse(rc); }
-  void DrawArc(const RECT *rc, float start, float sweep, bool useCenter) override {
-    m_inner->DrawArc(rc, start, sweep, useCenter);
-  }
-  void DrawPath(const SOUI::IPath *path) override { m_inner->DrawPath(path); }
   COLORREF SetTextColor(COLORREF color) override {
     textColours.push_back(color);
-    return m_inner->SetTextColor(color);
+    return inner()->SetTextColor(color);
   }
-  COLORREF GetTextColor() const override { return m_inner->GetTextColor(); }
-  bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_inner->MeasureText(text, len, size); }
   bool TextOut(int x, int y, const wchar_t *text, int len = -1) override {
-    texts.push_back({len < 0 ? std::wstring(text) : std::wstring(text, len), m_inner->GetTextColor(), {x, y, x, y}, 0});
-    return m_inner->TextOut(x, y, text, len);
+    texts.push_back({len < 0 ? std::wstring(text) : std::wstring(text, len), inner()->GetTextColor(), {x, y, x, y}, 0});
+    return inner()->TextOut(x, y, text, len);
   }
   int DrawText(const wchar_t *text, int len, RECT *rc, UINT format) override {
-    texts.push_back({len < 0 ? std::wstring(text) : std::wstring(text, len), m_inner->GetTextColor(), *rc, format});
-    return m_inner->DrawText(text, len, rc, format);
+    texts.push_back({len < 0 ? std::wstring(text) : std::wstring(text, len), inner()->GetTextColor(), *rc, format});
+    return inner()->DrawText(text, len, rc, format);
   }
-  void DrawBitmap(const RECT *dst, SOUI::IBitmap *bitmap, int xSrc, int ySrc, BYTE alpha = 0xFF) override {
-    m_inner->DrawBitmap(dst, bitmap, xSrc, ySrc, alpha);
-  }
-  void DrawBitmapEx(const RECT *dst, SOUI::IBitmap *bitmap, const RECT *src, UINT mode, BYTE alpha = 0xFF) override {
-    m_inner->DrawBitmapEx(dst, bitmap, src, mode, alpha);
-  }
-  void DrawBitmap9Patch(const RECT *dst, SOUI::IBitmap *bitmap, const RECT *src, const RECT *margins, UINT mode,
-                        BYTE alpha = 0xFF) override {
-    m_inner->DrawBitmap9Patch(dst, bitmap, src, margins, mode, alpha);
-  }
-  void PushClipRect(const RECT *rc, UINT mode = RGN_AND) override { m_inner->PushClipRect(rc, mode); }
-  void PopClip() override { m_inner->PopClip(); }
-  void GetClipBox(RECT *rc) const override { m_inner->GetClipBox(rc); }
-  void SetViewportOrg(POINT org) override { m_inner->SetViewportOrg(org); }
-  void GetViewportOrg(POINT *org) const override { m_inner->GetViewportOrg(org); }
-  void OffsetViewportOrg(int dx, int dy, POINT *old = nullptr) override { m_inner->OffsetViewportOrg(dx, dy, old); }
-  COLORREF GetPixel(int x, int y) override { return m_inner->GetPixel(x, y); }
-  SIZE GetSize() const override { return m_inner->GetSize(); }
-  bool SaveAsPng(const wchar_t *path) override { return m_inner->SaveAsPng(path); }
   bool SetAttribute(const wchar_t *name, const wchar_t *value) override {
     if (std::wstring(name) == L"antiAlias") {
       antiAliasValues.push_back(value);
       antiAlias = std::wstring(value) == L"true";
     }
-    return m_inner->SetAttribute(name, value);
+    return inner()->SetAttribute(name, value);
   }
-
- private:
-  SOUI::IRenderTarget *m_inner;
 };

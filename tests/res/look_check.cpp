@@ -3,6 +3,7 @@
 #include "Utils/Encoding.h"
 #include "soui/SApplication.h"
 #include "soui/render/color.h"
+#include "support/forwarding_render_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,66 +46,25 @@ COLORREF Over(COLORREF color, COLORREF under) {
 
 // Paints through a real target and notes every text with the colour that
 // most of its box showed just before the text went on it.
-class TextRecorder : public TRefCounted<IRenderTarget> {
+class TextRecorder : public ForwardingRenderTarget {
  public:
-  explicit TextRecorder(IRenderTarget *target) : m_t(target) {}
+  using ForwardingRenderTarget::ForwardingRenderTarget;
 
   std::vector<DrawnText> texts;
 
-  bool CreatePen(int style, COLORREF color, int width, IPen **pen) override {
-    return m_t->CreatePen(style, color, width, pen);
-  }
-  bool CreateSolidColorBrush(COLORREF color, IBrush **brush) override {
-    return m_t->CreateSolidColorBrush(color, brush);
-  }
-  bool SelectObject(IRenderObj *obj, IRenderObj **previous) override { return m_t->SelectObject(obj, previous); }
-  IRenderObj *GetCurrentObject(RenderObjType type) const override { return m_t->GetCurrentObject(type); }
-  void DrawLines(const POINT *pts, int count) override { m_t->DrawLines(pts, count); }
-  void DrawRectangle(const RECT *rc) override { m_t->DrawRectangle(rc); }
-  void FillRectangle(const RECT *rc) override { m_t->FillRectangle(rc); }
-  void FillSolidRect(const RECT *rc, COLORREF color) override { m_t->FillSolidRect(rc, color); }
-  void DrawEllipse(const RECT *rc) override { m_t->DrawEllipse(rc); }
-  void FillEllipse(const RECT *rc) override { m_t->FillEllipse(rc); }
-  void DrawArc(const RECT *rc, float start, float sweep, bool useCenter) override {
-    m_t->DrawArc(rc, start, sweep, useCenter);
-  }
-  void DrawPath(const IPath *path) override { m_t->DrawPath(path); }
-  COLORREF SetTextColor(COLORREF color) override { return m_t->SetTextColor(color); }
-  COLORREF GetTextColor() const override { return m_t->GetTextColor(); }
-  bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_t->MeasureText(text, len, size); }
-  bool TextOut(int x, int y, const wchar_t *text, int len) override {
+  bool TextOut(int x, int y, const wchar_t *text, int len = -1) override {
     SIZE sz{0, 0};
-    m_t->MeasureText(text, len, &sz);
+    inner()->MeasureText(text, len, &sz);
     const CRect at(x, y, x + sz.cx, y + sz.cy);
     CRect clip;
-    m_t->GetClipBox(&clip);
+    inner()->GetClipBox(&clip);
     Note(text, len, at, at & clip, false);
-    return m_t->TextOut(x, y, text, len);
+    return inner()->TextOut(x, y, text, len);
   }
   int DrawText(const wchar_t *text, int len, RECT *rc, UINT format) override {
     if ((format & DT_CALCRECT) == 0) NoteDrawText(text, len, *rc, format);
-    return m_t->DrawText(text, len, rc, format);
+    return inner()->DrawText(text, len, rc, format);
   }
-  void DrawBitmap(const RECT *dst, IBitmap *bitmap, int xSrc, int ySrc, BYTE alpha) override {
-    m_t->DrawBitmap(dst, bitmap, xSrc, ySrc, alpha);
-  }
-  void DrawBitmapEx(const RECT *dst, IBitmap *bitmap, const RECT *src, UINT expandMode, BYTE alpha) override {
-    m_t->DrawBitmapEx(dst, bitmap, src, expandMode, alpha);
-  }
-  void DrawBitmap9Patch(const RECT *dst, IBitmap *bitmap, const RECT *src, const RECT *margins, UINT expandMode,
-                        BYTE alpha) override {
-    m_t->DrawBitmap9Patch(dst, bitmap, src, margins, expandMode, alpha);
-  }
-  void PushClipRect(const RECT *rc, UINT mode) override { m_t->PushClipRect(rc, mode); }
-  void PopClip() override { m_t->PopClip(); }
-  void GetClipBox(RECT *rc) const override { m_t->GetClipBox(rc); }
-  void SetViewportOrg(POINT org) override { m_t->SetViewportOrg(org); }
-  void GetViewportOrg(POINT *org) const override { m_t->GetViewportOrg(org); }
-  void OffsetViewportOrg(int dx, int dy, POINT *old) override { m_t->OffsetViewportOrg(dx, dy, old); }
-  COLORREF GetPixel(int x, int y) override { return m_t->GetPixel(x, y); }
-  SIZE GetSize() const override { return m_t->GetSize(); }
-  bool SaveAsPng(const wchar_t *path) override { return m_t->SaveAsPng(path); }
-  bool SetAttribute(const wchar_t *name, const wchar_t *value) override { return m_t->SetAttribute(name, value); }
 
  private:
   // Places the lines in `rc` the way the target does.
@@ -114,7 +74,7 @@ class TextRecorder : public TRefCounted<IRenderTarget> {
     const bool ellipsis = format & DT_END_ELLIPSIS;
     const bool fixedWidth = ellipsis || ((format & DT_WORDBREAK) && !singleLine);
     CRect lines = box;
-    m_t->DrawText(text, len, &lines, format | DT_CALCRECT);
+    inner()->DrawText(text, len, &lines, format | DT_CALCRECT);
     int w = lines.Width();
     const int h = lines.Height();
     int x = box.left;
@@ -129,7 +89,7 @@ class TextRecorder : public TRefCounted<IRenderTarget> {
     if (singleLine && (format & DT_VCENTER)) y += (box.Height() - h) / 2;
     else if (singleLine && (format & DT_BOTTOM)) y += box.Height() - h;
     CRect clip;
-    m_t->GetClipBox(&clip);
+    inner()->GetClipBox(&clip);
     Note(text, len, CRect(x, y, x + w, y + h), (format & DT_NOCLIP) ? clip : (box & clip), ellipsis);
   }
 
@@ -138,22 +98,21 @@ class TextRecorder : public TRefCounted<IRenderTarget> {
     if (std::all_of(s.begin(), s.end(), [](wchar_t c) { return std::iswspace(c); })) return;
     const CRect sampled = drawn & visible;
     if (sampled.IsRectEmpty()) return;  // scrolled or folded away: nothing shows
-    auto *font = static_cast<IFont *>(m_t->GetCurrentObject(OT_FONT));
+    auto *font = static_cast<IFont *>(inner()->GetCurrentObject(OT_FONT));
     const COLORREF behind = MostCommonColour(sampled);
-    texts.push_back(DrawnText{std::move(s), drawn, visible, Over(m_t->GetTextColor(), behind), behind,
+    texts.push_back(DrawnText{std::move(s), drawn, visible, Over(inner()->GetTextColor(), behind), behind,
                               font != nullptr ? font->PixelSize() : 0, ellipsised});
   }
 
   COLORREF MostCommonColour(const CRect &rc) {
     std::unordered_map<COLORREF, int> counts;
     for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) ++counts[m_t->GetPixel(x, y) & 0x00FFFFFF];
+      for (int x = rc.left; x < rc.right; ++x) ++counts[inner()->GetPixel(x, y) & 0x00FFFFFF];
     return std::max_element(counts.begin(), counts.end(),
                             [](const auto &a, const auto &b) { return a.second < b.second; })
         ->first;
   }
 
-  IRenderTarget *m_t;
 };
 
 std::string Hex(COLORREF c) {
