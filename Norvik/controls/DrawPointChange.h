@@ -25,9 +25,9 @@ class CDrawPointChange {
   virtual int PriceToY(float price) = 0;
   // The left edge of the plot area.
   virtual int GetLeft() = 0;
-  // The time of the bar under x (the first visible bar when x is in the
-  // strip, a divider gap or right of the newest bar) and its index; with
-  // no visible bar 2000-01-01 00:00:00 and `index` untouched.
+  // The time of the bar under x (off the bars, the bar left of x: the
+  // newest one right of it, the first visible one in the strip) and its
+  // index; with no visible bar 2000-01-01 00:00:00 and `index` untouched.
   virtual CTime XToTime(int x, int &index) = 0;
   virtual double YToPrice(int y) = 0;
   // The time of bar `index` after clamping the index, written back, to the

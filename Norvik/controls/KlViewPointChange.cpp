@@ -1,6 +1,7 @@
 // The price area as the chart coordinate provider of the drawings.
 #include <soui/STrace.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/KlMcAdapter.h"
@@ -31,18 +32,22 @@ int SKlView::PriceToY(float price) { return PriceToY(static_cast<double>(price))
 
 int SKlView::GetLeft() { return GetClientRect().left + kLabelStrip; }
 
+// A point on no bar takes the bar left of it: the space right of the newest
+// bar, where a trader extends a line, is the newest bar's, and a divider gap
+// its left bar's; only the label strip takes the first visible bar.
 CTime SKlView::XToTime(int x, int &index) {
   const CRect c = GetClientRect();
   CPoint pt(x, c.top + 1);
-  SItemPanel *item = HitTest(pt);
-  if (item == nullptr) {
-    // The strip, a divider gap or the space right of the newest bar: the
-    // first visible bar stands for them.
-    pt = CPoint(c.left + kLabelStrip + 1, c.top + 1);
-    item = HitTest(pt);
+  int at = -1;
+  if (SItemPanel *item = HitTest(pt)) {
+    at = static_cast<int>(item->GetItemIndex());
+  } else if (!m_visible.empty() && Pitch() > 0) {
+    const int newest = m_firstVisible + static_cast<int>(m_visible.size()) - 1;
+    const int fromFirst = std::max(0, x - GetItemRect(m_firstVisible).left);
+    at = std::min(newest, m_firstVisible + fromFirst / Pitch());
   }
-  if (item == nullptr) return NoBarTime();
-  index = static_cast<int>(item->GetItemIndex());
+  if (at < 0) return NoBarTime();
+  index = at;
   const CTime time = GetBarTime(index);
   STraceW(L"鼠标位置(%d,%d)：[%s] ", x, c.top + 1, time.Format(L"%Y-%m-%d %H:%M:%S").c_str());
   return time;

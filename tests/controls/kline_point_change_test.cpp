@@ -75,7 +75,7 @@ TEST_F(KlinePointChangeTest, PointsResolveToBarsAsTheDrawingsNeedThem) {
     int xToTimeIndex;
   } cases[] = {
       {bar.left + 2, 995, CPoint(bar.left + 2, y), true, 995},
-      {rightOfNewest, 999, CPoint(newestCentre, y), false, first},  // right of the newest bar
+      {rightOfNewest, 999, CPoint(newestCentre, y), false, 999},    // right of the newest bar
       {c.left + 10, 0, CPoint(c.left + 80, y), false, first},      // in the label strip
   };
   for (const auto &k : cases) {
@@ -96,7 +96,7 @@ TEST_F(KlinePointChangeTest, PointsResolveToBarsAsTheDrawingsNeedThem) {
   EXPECT_EQ(Provider().GetLeft(), c.left + 75);
 }
 
-TEST_F(KlinePointChangeTest, ADividerGapResolvesLikeTheStrip) {
+TEST_F(KlinePointChangeTest, ADividerGapResolvesToTheBarLeftOfIt) {
   m_adapter->Release();
   m_adapter = nullptr;
   BuildWindow(L"dividerSize=\"2\"");
@@ -104,7 +104,8 @@ TEST_F(KlinePointChangeTest, ADividerGapResolvesLikeTheStrip) {
   const CRect bar = m_view->GetItemRect(995);
   EXPECT_EQ(Provider().IndexAtPoint(POINT{bar.right + 1, bar.top + 5}), 0);
   int index = -9;
-  EXPECT_EQ(Provider().XToTime(bar.right + 1, index), TimeOf(m_view->GetFirstVisibleIndex()));
+  EXPECT_EQ(Provider().XToTime(bar.right + 1, index), TimeOf(995));
+  EXPECT_EQ(index, 995);
   EXPECT_TRUE(Provider().IsXInBars(bar.right + 1));
 }
 

@@ -158,4 +158,38 @@ TEST_F(ChartDrawingTest, ADrawingNotDrawnIsNotGrabbedWhereItsGripsWere) {
   EXPECT_DOUBLE_EQ(points[0].m_price, stored.m_price);
 }
 
+// The space right of the newest bar is where a trader extends a line to:
+// a press there anchors on the newest bar, never on the chart's first bar.
+TEST_F(ChartDrawingTest, APressRightOfTheNewestBarAnchorsOnTheNewestBar) {
+  SOUI::SKlView *view = m_kl->GetKlView();
+  const int newest = view->GetFirstVisibleIndex() + view->GetVisibleCount() - 1;
+  ASSERT_EQ(newest, 59) << "every bar in sight";
+  const SOUI::CRect last = view->GetItemRect(newest);
+  const SOUI::CPoint beyond(last.right + 30, OnChart(0, 0.5).y);
+  ASSERT_LT(beyond.x, view->GetWindowRect().right);
+  const int64_t newestTime = m_kl->GetBarSeries().Bars().back().time.GetTime();
+
+  ChooseTool(10001);  // 线段
+  m_drive->ClickAt(OnChart(0.1, 0.4));
+  m_drive->ClickAt(beyond);
+  ASSERT_EQ(m_overlay->GetDrawings().size(), 1u);
+  const CDrawLine *segment = m_overlay->GetDrawings()[0].get();
+  ASSERT_TRUE(segment->IsComplete());
+  EXPECT_EQ(segment->GetAnchors()[1].m_point.m_time, newestTime);
+  EXPECT_NEAR(segment->GetAnchors()[1].ScreenPoint().x, last.CenterPoint().x, last.Width());
+
+  // Its first grip dragged out there lands on the newest bar too.
+  const SOUI::CPoint grip = segment->GetAnchors()[0].ScreenPoint();
+  m_drive->MoveTo(grip.x, grip.y);
+  m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+  ASSERT_EQ(m_overlay->GetCurrent(), segment);
+  m_drive->MoveTo(beyond.x, beyond.y - 20, MK_LBUTTON);
+  m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(beyond.x, beyond.y - 20));
+  std::vector<CDrawLinePointRecord> points;
+  DBSelectDrawLinePoints(segment->GetAttributes().m_id, points);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].m_time, newestTime);
+  EXPECT_EQ(points[1].m_time, newestTime);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // the time-sharing chart. Every figure is readable in full and nothing
 // covers another readout.
 #include "mainwnd/chart_page_fixture.h"
+#include "mainwnd/trading_board.h"
 
 #include "Utils/Encoding.h"
 #include "controls/FloatLine.h"
@@ -224,6 +225,40 @@ TEST_F(ChartReadoutsTest, ThePriceChartHasTheHeightAndSubChartsComeAndGoCleanly)
   ASSERT_NE(third, 0);
   ChooseInChartMenu(m_kl->GetPane(third)->GetWindowRect().CenterPoint(), kRemoveSubChart);
   EXPECT_EQ(PaneHeights(), start);
+}
+
+// With the trade pane open the chart area is short: the sub-charts give up
+// height before the price chart does, and the crosshair's bar time still
+// stands whole above the exchange tabs.
+TEST_F(ChartReadoutsTest, WithTheTradePaneOpenThePriceChartKeepsTheMostHeight) {
+  ASSERT_EQ(m_window->GetWindowRect().Size(), SOUI::CSize(1366, 768));
+  ShowTradingBoard(*m_window, 0);
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  m_drive->Click(L"btn_k_5");
+  Answer(KlineData, BigBars().c_str());
+  m_window->UpdateWindow();
+  ASSERT_TRUE(m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->IsPaneVisible(1));
+
+  const std::vector<int> heights = PaneHeights();
+  const int window = m_kl->GetClientRect().Height();
+  for (size_t i = 1; i < heights.size(); ++i) EXPECT_GT(heights[0], heights[i]) << "pane " << i;
+  EXPECT_GE(heights[0], window * 2 / 5) << "of " << window;
+
+  const SOUI::CRect strip = ActiveQuoteView->FindChildByName(L"scr_exchange")->GetWindowRect();
+  EXPECT_LE(m_kl->GetWindowRect().bottom, strip.top);
+  ClickCharts();
+  PressKey(*m_drive, VK_LEFT);
+  SOUI::SKDrawView *overlay = m_kl->GetDrawView();
+  ASSERT_TRUE(overlay->IsCrosshairOn());
+  SOUI::SWindow *time = overlay->FindChildByName(L"txt_time");
+  ASSERT_TRUE(time != nullptr && time->IsVisible(TRUE));
+  const SOUI::CRect label = time->GetWindowRect();
+  const SOUI::CRect over = overlay->GetWindowRect();
+  SOUI::CRect inside;
+  EXPECT_TRUE(inside.IntersectRect(&label, &over) && inside == label);
+  EXPECT_LE(label.bottom, strip.top);
+  EXPECT_GE(label.Height(), time->MeasureText(time->GetWindowText()).cy);
 }
 
 }  // namespace

@@ -154,10 +154,10 @@ class WindowStatesTest : public TradeSessionFixture {
     Click(L"btn_k_day");
     ASSERT_TRUE(Reachable(KlineOf(ActiveQuoteView)));
   }
-  // Splits `view` into rows from its K-line chart's menu and makes the new
-  // pane a K-line chart from its placeholder's menu.
+  // Splits `view` into rows from its K-line price chart's menu and makes the
+  // new pane a K-line chart from its placeholder's menu.
   void SplitFromTheChart(SOUI::SQuoteView *view) {
-    ChooseInContextMenu(KlineOf(view)->GetWindowRect().CenterPoint(), kSplitRows);
+    ChooseInContextMenu(KlineOf(view)->GetKlView()->GetWindowRect().CenterPoint(), kSplitRows);
     SOUI::SWindow *placeholder = Find(L"new_split_wind");
     ASSERT_TRUE(Reachable(placeholder)) << Describe(placeholder);
     ChooseInContextMenu(placeholder->GetWindow(SOUI::GSW_FIRSTCHILD)->GetWindowRect().CenterPoint(), kKlineHere);
@@ -380,7 +380,7 @@ TEST_F(WindowStatesTest, EveryKlineViewOfASplitScreenPagesBack) {
   EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(third, "the view split from the second"));
   EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(second, "the second view, split again"));
 
-  ASSERT_NO_FATAL_FAILURE(ChooseInContextMenu(KlineOf(first)->GetWindowRect().CenterPoint(), kClosePane));
+  ASSERT_NO_FATAL_FAILURE(ChooseInContextMenu(KlineOf(first)->GetKlView()->GetWindowRect().CenterPoint(), kClosePane));
   for (SOUI::SQuoteView *survivor : {second, third})
     EXPECT_NO_FATAL_FAILURE(ExpectPagingBack(survivor, "a survivor of the first view"));
 }

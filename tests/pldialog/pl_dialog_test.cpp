@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -767,6 +768,50 @@ TEST_F(PLDialogTest, ARowTakesTypedPricesAndItsQuantityArrowsStep) {
     drive.ClickAt(at(L"spn_quantity", 0.5, 0.2));
     drive.ClickAt(at(L"spn_quantity", 0.5, 0.8));
     EXPECT_EQ(typed.RealQty, quantity + 1);
+    shown.EndDialog(IDCANCEL);
+  });
+}
+
+// Each row's edits show their figures whole and in the middle of their
+// cell: as much room above the painted digits as below them.
+TEST_F(PLDialogTest, TheRowsFiguresSitInTheMiddleOfTheirEdits) {
+  m_trade.Script(kQueryPath, {200, R"({"code":0,"data":[
+      {"Id":11,"CreateAt":"2026-12-16 09:30:00","RealQty":2,"StopWin":120,"StopLoss":90,"CloseType":65,"State":1}]})"});
+  CSetProfitAndLossDlg dlg;
+  dlg.SetPosition(Position('B', 5));
+  AwaitQueryReply(dlg);
+  RunModal(dlg, [&](KitDriver &drive, SHostDialog &shown) {
+    auto *list = shown.FindChildByName2<SMCListView>(L"mclv_pal");
+    ASSERT_NE(list, nullptr);
+    SItemPanel *panel = list->GetItemPanel(0);
+    ASSERT_NE(panel, nullptr);
+    // The row's controls are placed in the row; the row in the dialog.
+    const CPoint row = list->GetItemRect(0).TopLeft();
+    for (const wchar_t *name : {L"edt_quantity", L"edt_profit_price", L"edt_loss_price"}) {
+      SCOPED_TRACE(WideToUtf8(name));
+      SWindow *edit = panel->FindChildByName(name);
+      ASSERT_NE(edit, nullptr);
+      ASSERT_FALSE(edit->GetWindowText().IsEmpty());
+      // The dark text on the edit's white, row by row.
+      CRect rc = edit->GetWindowRect();
+      rc.OffsetRect(row);
+      auto inked = [&](int y) {
+        for (int x = rc.left; x < rc.right; ++x)
+          if (GetRValue(drive.Pixel(x, y)) < 0xC0) return true;
+        return false;
+      };
+      int first = -1, last = -1;
+      for (int y = rc.top; y < rc.bottom; ++y) {
+        if (!inked(y)) continue;
+        if (first < 0) first = y;
+        last = y;
+      }
+      ASSERT_GE(first, 0) << "no text painted";
+      EXPECT_GT(first, rc.top) << "cut at the top";
+      EXPECT_LT(last, rc.bottom - 1) << "cut at the bottom";
+      const int above = first - rc.top, below = rc.bottom - 1 - last;
+      EXPECT_LE(std::abs(above - below), 1) << above << " pixels above the text, " << below << " below";
+    }
     shown.EndDialog(IDCANCEL);
   });
 }

@@ -35,6 +35,9 @@ class ForwardingRenderTarget : public SOUI::TRefCounted<SOUI::IRenderTarget> {
   COLORREF SetTextColor(COLORREF color) override { return m_inner->SetTextColor(color); }
   COLORREF GetTextColor() const override { return m_inner->GetTextColor(); }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override { return m_inner->MeasureText(text, len, size); }
+  bool MeasureTextInk(const wchar_t *text, int len, RECT *ink) override {
+    return m_inner->MeasureTextInk(text, len, ink);
+  }
   bool TextOut(int x, int y, const wchar_t *text, int len = -1) override { return m_inner->TextOut(x, y, text, len); }
   int DrawText(const wchar_t *text, int len, RECT *rc, UINT format) override {
     return m_inner->DrawText(text, len, rc, format);

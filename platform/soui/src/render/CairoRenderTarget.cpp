@@ -466,6 +466,14 @@ bool CairoRenderTarget::MeasureText(const wchar_t *text, int len, SIZE *size) {
   return true;
 }
 
+bool CairoRenderTarget::MeasureTextInk(const wchar_t *text, int len, RECT *ink) {
+  if (!ink || !text) return false;
+  PangoRectangle drawn;
+  pango_layout_get_pixel_extents(Layout(text, len, TextBox{}), &drawn, nullptr);
+  *ink = RECT{drawn.x, drawn.y, drawn.x + drawn.width, drawn.y + drawn.height};
+  return true;
+}
+
 bool CairoRenderTarget::TextOut(int x, int y, const wchar_t *text, int len) {
   if (!text) return false;
   PangoLayout *layout = Layout(text, len, TextBox{});

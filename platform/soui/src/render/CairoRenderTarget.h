@@ -48,6 +48,7 @@ class CairoRenderTarget : public TRefCounted<IRenderTarget> {
   COLORREF SetTextColor(COLORREF color) override;
   COLORREF GetTextColor() const override { return m_textColor; }
   bool MeasureText(const wchar_t *text, int len, SIZE *size) override;
+  bool MeasureTextInk(const wchar_t *text, int len, RECT *ink) override;
   bool TextOut(int x, int y, const wchar_t *text, int len) override;
   int DrawText(const wchar_t *text, int len, RECT *rc, UINT format) override;
 

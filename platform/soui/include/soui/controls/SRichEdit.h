@@ -120,6 +120,8 @@ class SRichEdit : public SWindow {
   void DeleteSelection();
   bool HasSelection() const { return m_nAnchor != m_nCaret; }
   CRect TextRect() const;
+  // Top of the first line as `rt` paints it in `rc`.
+  int FirstLineTop(IRenderTarget *rt, const CRect &rc) const;
 
   long m_nCaret = 0;
   long m_nAnchor = 0;  // the other end of the selection

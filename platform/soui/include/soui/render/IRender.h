@@ -121,6 +121,15 @@ struct IRenderTarget : IRefCounted {
   // The text's logical extent: advance width and line height. len -1 means
   // up to the terminating zero.
   virtual bool MeasureText(const wchar_t *text, int len, SIZE *size) = 0;
+  // Where the text's pixels fall when TextOut draws it at (0, 0): its ink,
+  // which a font with a tall ascent leaves well below the line's top. A
+  // target that cannot tell gives the logical extent.
+  virtual bool MeasureTextInk(const wchar_t *text, int len, RECT *ink) {
+    SIZE size{0, 0};
+    if (ink == nullptr || !MeasureText(text, len, &size)) return false;
+    *ink = RECT{0, 0, size.cx, size.cy};
+    return true;
+  }
   // Draws the text with its top-left corner at (x, y), as one line.
   virtual bool TextOut(int x, int y, const wchar_t *text, int len = -1) = 0;
   // Draws the text in `rc` with DT_* flags: DT_LEFT/DT_CENTER/DT_RIGHT,

@@ -171,6 +171,17 @@ int SRichEdit::XOf(long pos, const std::vector<long> &starts) {
 
 CRect SRichEdit::TextRect() const { return GetLayoutRect(); }
 
+// A single line stands in the middle of the edit. The fonts' ascent leaves
+// room above the glyphs, so a centred logical line still shows its text
+// low (and cut at the bottom in a cell as short as the line); the line is
+// centred on a digit's ink instead, which centres figures, capitals and
+// CJK text alike and does not move as the text changes.
+int SRichEdit::FirstLineTop(IRenderTarget *rt, const CRect &rc) const {
+  RECT ink;
+  if (m_bMultiLines || !rt->MeasureTextInk(L"0", 1, &ink)) return rc.top;
+  return rc.top + (rc.Height() - (ink.bottom - ink.top)) / 2 - ink.top;
+}
+
 long SRichEdit::PosFromPoint(CPoint pt) {
   const CRect rc = TextRect();
   const std::vector<long> starts = LineStarts();
@@ -230,9 +241,10 @@ void SRichEdit::OnPaint(IRenderTarget *pRT) {
   BeforePaint(pRT, painter);
   pRT->PushClipRect(&rc, RGN_AND);
   const int lineHeight = LineHeight();
+  const int top = FirstLineTop(pRT, rc);
   if (m_strText.IsEmpty() && !IsFocused() && !m_strCueText.IsEmpty()) {
     const COLORREF old = pRT->SetTextColor(m_crCue);
-    pRT->TextOut(rc.left, rc.top, m_strCueText.c_str(), m_strCueText.GetLength());
+    pRT->TextOut(rc.left, top, m_strCueText.c_str(), m_strCueText.GetLength());
     pRT->SetTextColor(old);
   }
   const SStringW shown = ShownText();
@@ -242,7 +254,7 @@ void SRichEdit::OnPaint(IRenderTarget *pRT) {
   for (size_t i = 0; i < starts.size(); ++i) {
     const long start = starts[i];
     const long end = i + 1 < starts.size() ? starts[i + 1] - 1 : shown.GetLength();
-    const int y = rc.top + static_cast<int>(i) * lineHeight - m_nScrollY;
+    const int y = top + static_cast<int>(i) * lineHeight - m_nScrollY;
     if (y + lineHeight < rc.top || y > rc.bottom) continue;
     const int x0 = rc.left - m_nScrollX;
     const long a = std::max(selA, start), b = std::min(selB, end);
@@ -257,7 +269,7 @@ void SRichEdit::OnPaint(IRenderTarget *pRT) {
   if (IsFocused()) {
     const int line = LineOf(m_nCaret, starts);
     const int x = rc.left - m_nScrollX + XOf(m_nCaret, starts);
-    const int y = rc.top + line * lineHeight - m_nScrollY;
+    const int y = top + line * lineHeight - m_nScrollY;
     const RECT caret{x, y, x + 1, y + lineHeight};
     pRT->FillSolidRect(&caret, GetTextColor());
   }
