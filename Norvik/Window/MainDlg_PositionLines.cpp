@@ -1,6 +1,7 @@
 // The position and stop lines of the main window's two charts: recomputed
 // for the contract a chart shows whenever it changes contract, the positions
-// change or a stop-profit/stop-loss rule reply arrives.
+// change, the back-end values them again or a stop-profit/stop-loss rule
+// reply arrives.
 #include "Common/AppEvents.h"
 #include "Common/MarketModel.h"
 #include "Utils/Encoding.h"

@@ -206,4 +206,6 @@ void CMainDlg::OnPositionFloat(SOUI::EventArgs *event) {
     m_holdDetailAdapter->OnPositionFloat(profit);
     m_holdDetailAdapter->notifyDataSetChanged();
   }
+  // The position lines show the list's figure.
+  RedrawPositionLines();
 }

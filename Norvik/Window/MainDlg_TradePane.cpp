@@ -131,9 +131,13 @@ bool CMainDlg::OnLock(SOUI::EventArgs *) {
   auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main");
   if (split == nullptr) return true;
   // With the charts hidden (the streamlined layout) the lock screen on the
-  // trade pane is all that is left to unlock with.
-  if (split->IsPaneVisible(kChartPane)) split->HidePane(kTradePane);
-  PlaceChartArea(kQuotationLocked, true);
+  // trade pane is all that is left to unlock with; the chart status bar
+  // stays away then, or it would show beside the pane's own once the
+  // charts come back.
+  if (split->IsPaneVisible(kChartPane)) {
+    split->HidePane(kTradePane);
+    PlaceChartArea(kQuotationLocked, true);
+  }
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
   // A password left from the last unlock would open the pane to anyone.
   if (SOUI::SWindow *password = FindChildByName(L"edt_password")) password->SetWindowText(L"");

@@ -18,6 +18,7 @@ PositionLinePlan MeanOpenPrice(const std::vector<CPositionRecord> &positions, in
       line.price = (line.qty * line.price + position.PositionQty * position.PositionPrice) / total;
     }
     line.qty = total;
+    line.profit += position.PositionProfit;
   }
   return line;
 }
@@ -25,9 +26,10 @@ PositionLinePlan MeanOpenPrice(const std::vector<CPositionRecord> &positions, in
 void PlanStops(const std::vector<CStopSettingRecord> &rules, int side, StopLinePlan &profit, StopLinePlan &loss) {
   for (const CStopSettingRecord &rule : rules) {
     if (rule.Key.MatchSide != side) continue;
-    if (rule.StopWin != 0) {
-      profit = {rule.StopWin, rule.RealQty};
-    } else if (rule.StopLoss != 0) {
+    // A rule of the stop-profit/stop-loss dialog may hold both prices: each
+    // shows its own line.
+    if (rule.StopWin != 0) profit = {rule.StopWin, rule.RealQty};
+    if (rule.StopLoss != 0) {
       loss = {rule.StopLoss, rule.RealQty};
     } else if (rule.FloatLoss != 0) {
       loss = {rule.FloatLoss, rule.RealQty};
@@ -42,8 +44,6 @@ PositionLinesPlan PlanPositionLines(const CContract &contract, const std::vector
   PositionLinesPlan plan;
   const CCommodityInfo &commodity = contract.m_info.m_commodity;
   plan.decimals = DecimalPlaces(commodity.m_tickSize);
-  plan.contractSize = static_cast<int>(commodity.m_contractSize);
-  plan.lastPrice = contract.m_snapshot.qlastprice();
   plan.buy = MeanOpenPrice(positions, kLong);
   plan.sell = MeanOpenPrice(positions, kShort);
   PlanStops(rules, kLong, plan.buyProfit, plan.buyLoss);

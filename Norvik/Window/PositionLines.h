@@ -14,8 +14,9 @@ class CContract;
 
 // One side's position line; hidden when qty is 0.
 struct PositionLinePlan {
-  double price = 0;  // quantity-weighted mean open price
+  double price = 0;   // quantity-weighted mean open price
   int qty = 0;
+  double profit = 0;  // the back-end's floating profit, summed as the position list sums it
 };
 
 // One stop line; hidden when price is 0.
@@ -25,17 +26,15 @@ struct StopLinePlan {
 };
 
 struct PositionLinesPlan {
-  int decimals = 0;      // of the tick size
-  int contractSize = 0;  // truncated
-  double lastPrice = 0;
+  int decimals = 0;  // of the tick size
   PositionLinePlan buy, sell;
   StopLinePlan buyProfit, buyLoss, sellProfit, sellLoss;
 };
 
 // The plan for `contract` from its positions (any order, both sides) and the
 // rules of its keys, in the adapter's order: a later rule overwrites what an
-// earlier one of its side set; a rule sets the profit line with StopWin, or
-// else the loss line with StopLoss, or else with FloatLoss.
+// earlier one of its side set; a rule sets the profit line with StopWin and
+// the loss line with StopLoss, or else with FloatLoss, each when it is set.
 PositionLinesPlan PlanPositionLines(const CContract &contract, const std::vector<CPositionRecord> &positions,
                                     const std::vector<CStopSettingRecord> &rules);
 
@@ -43,12 +42,12 @@ PositionLinesPlan PlanPositionLines(const CContract &contract, const std::vector
 template <class Chart>
 void ShowPositionLines(Chart &chart, const PositionLinesPlan &plan) {
   if (plan.buy.qty != 0) {
-    chart.ShowBuyPositionLine(plan.buy.price, plan.buy.qty, plan.decimals, plan.contractSize, plan.lastPrice);
+    chart.ShowBuyPositionLine(plan.buy.price, plan.buy.qty, plan.decimals, plan.buy.profit);
   } else {
     chart.HideBuyPositionLine();
   }
   if (plan.sell.qty != 0) {
-    chart.ShowSellPositionLine(plan.sell.price, plan.sell.qty, plan.decimals, plan.contractSize, plan.lastPrice);
+    chart.ShowSellPositionLine(plan.sell.price, plan.sell.qty, plan.decimals, plan.sell.profit);
   } else {
     chart.HideSellPositionLine();
   }

@@ -2,12 +2,10 @@
 // gives the price axis the lines are placed on, these show, place or hide
 // the line. A stop line shows while its price lies on the axis (its ends
 // included), a position line while its open price lies strictly inside
-// it, and then follows its contract's quotes. UI thread only.
+// it. UI thread only.
 #pragma once
 
 #include <functional>
-
-class CContract;
 
 namespace SOUI {
 
@@ -25,16 +23,13 @@ struct PriceLineAxis {
 
 // Writes the line's size, price and tick, then shows and places it or hides it.
 void ShowStopLine(SFloatLine *line, const PriceLineAxis &axis, double price, int size, int tick);
-// Writes the line's size, prices, tick and multiplier, then shows and places
-// it, following `contract` (none: it follows no contract), or hides it and
-// ends its following.
-void ShowPositionLine(SPositionLine *line, const PriceLineAxis &axis, CContract *contract, double posPrice, int size,
-                      int tick, int mul, double lastPrice);
-// Hides the line; a position line keeps following its contract.
+// Writes the line's size, open price, floating profit and tick, then shows
+// and places it or hides it.
+void ShowPositionLine(SPositionLine *line, const PriceLineAxis &axis, double posPrice, int size, int tick,
+                      double profit);
 void HidePriceLine(SWindow *line);
-// Hides the six price lines of `chart` and ends the position lines'
-// following: the chart changes contract, and the lines of the next one come
-// with its own data.
+// Hides the six price lines of `chart`: the chart changes contract, and the
+// lines of the next one come with its own data.
 void DropPriceLines(SWindow &chart);
 
 }  // namespace SOUI

@@ -269,11 +269,11 @@ void SFSViewWnd::ShowSellProfitLine(double price, int size, int tick) {
 }
 void SFSViewWnd::ShowSellLossLine(double price, int size, int tick) { ShowStop(L"fl_sell_loss", price, size, tick); }
 
-void SFSViewWnd::ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-  ShowPosition(L"pl_buy", posPrice, size, tick, mul, lastPrice);
+void SFSViewWnd::ShowBuyPositionLine(double posPrice, int size, int tick, double profit) {
+  ShowPosition(L"pl_buy", posPrice, size, tick, profit);
 }
-void SFSViewWnd::ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-  ShowPosition(L"pl_sell", posPrice, size, tick, mul, lastPrice);
+void SFSViewWnd::ShowSellPositionLine(double posPrice, int size, int tick, double profit) {
+  ShowPosition(L"pl_sell", posPrice, size, tick, profit);
 }
 
 PriceLineAxis SFSViewWnd::LineAxis() const {
@@ -292,10 +292,9 @@ void SFSViewWnd::ShowStop(const wchar_t *name, double price, int size, int tick)
   ShowStopLine(FindChildByName2<SFloatLine>(name), LineAxis(), price, size, tick);
 }
 
-void SFSViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice) {
+void SFSViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, double profit) {
   KeepLinePrice(name, posPrice);
-  ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), FindContractOf(m_contractInfo), posPrice, size,
-                   tick, mul, lastPrice);
+  ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), posPrice, size, tick, profit);
 }
 
 void SFSViewWnd::HideLine(const wchar_t *name) {

@@ -95,9 +95,7 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void SetBasePriceFromText(const SStringW &text);
 
   // The price lines: a stop line is shown while its price lies on the price
-  // axis, a position line while its open price lies strictly inside it (and
-  // then follows the contract's quotes). Hide leaves a position line's quote
-  // subscription as it is.
+  // axis, a position line while its open price lies strictly inside it.
   void ShowBuyProfitLine(double price, int size, int tick);
   void ShowBuyLossLine(double price, int size, int tick);
   void ShowSellProfitLine(double price, int size, int tick);
@@ -106,8 +104,8 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void HideBuyLossLine() { HideLine(L"fl_buy_loss"); }
   void HideSellProfitLine() { HideLine(L"fl_sell_profit"); }
   void HideSellLossLine() { HideLine(L"fl_sell_loss"); }
-  void ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice);
-  void ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice);
+  void ShowBuyPositionLine(double posPrice, int size, int tick, double profit);
+  void ShowSellPositionLine(double posPrice, int size, int tick, double profit);
   void HideBuyPositionLine() { HideLine(L"pl_buy"); }
   void HideSellPositionLine() { HideLine(L"pl_sell"); }
 
@@ -123,7 +121,7 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // The price pane's axis as the price lines are placed on it.
   PriceLineAxis LineAxis() const;
   void ShowStop(const wchar_t *name, double price, int size, int tick);
-  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
+  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, double profit);
   void HideLine(const wchar_t *name);
   // The price axis takes in the prices of the lines on show: a line's price
   // is kept by name, and the pane told, with the lines on show placed again

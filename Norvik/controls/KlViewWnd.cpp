@@ -278,10 +278,8 @@ void SKlViewWnd::ShowStop(const wchar_t *name, double price, int size, int tick)
   ShowStopLine(FindChildByName2<SFloatLine>(name), LineAxis(), price, size, tick);
 }
 
-void SKlViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice) {
-  // A contract the market tree does not know leaves the line unregistered.
-  ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), FindContractOf(m_contractInfo), posPrice, size,
-                   tick, mul, lastPrice);
+void SKlViewWnd::ShowPosition(const wchar_t *name, double posPrice, int size, int tick, double profit) {
+  ShowPositionLine(FindChildByName2<SPositionLine>(name), LineAxis(), posPrice, size, tick, profit);
 }
 
 void SKlViewWnd::HideLine(const wchar_t *name) { HidePriceLine(FindChildByName(name)); }

@@ -151,11 +151,11 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void HideBuyLossLine() { HideLine(L"fl_buy_loss"); }
   void HideSellProfitLine() { HideLine(L"fl_sell_profit"); }
   void HideSellLossLine() { HideLine(L"fl_sell_loss"); }
-  void ShowBuyPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-    ShowPosition(L"pl_buy", posPrice, size, tick, mul, lastPrice);
+  void ShowBuyPositionLine(double posPrice, int size, int tick, double profit) {
+    ShowPosition(L"pl_buy", posPrice, size, tick, profit);
   }
-  void ShowSellPositionLine(double posPrice, int size, int tick, int mul, double lastPrice) {
-    ShowPosition(L"pl_sell", posPrice, size, tick, mul, lastPrice);
+  void ShowSellPositionLine(double posPrice, int size, int tick, double profit) {
+    ShowPosition(L"pl_sell", posPrice, size, tick, profit);
   }
   void HideBuyPositionLine() { HideLine(L"pl_buy"); }
   void HideSellPositionLine() { HideLine(L"pl_sell"); }
@@ -201,7 +201,7 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // The price area's axis as the price lines are placed on it.
   PriceLineAxis LineAxis() const;
   void ShowStop(const wchar_t *name, double price, int size, int tick);
-  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, int mul, double lastPrice);
+  void ShowPosition(const wchar_t *name, double posPrice, int size, int tick, double profit);
   void HideLine(const wchar_t *name);
 
   // Hands a copy of the series to the price area after bars were added or

@@ -6,18 +6,12 @@
 namespace SOUI {
 
 void SPositionLine::UpdateLabel() {
-  if (SWindow *text = FindChildByName(L"txt_price"))
-    text->SetAttribute(
-        L"text", PositionLineLabel(m_dPosPrice, m_dLastPrice, m_nTick, m_nMul, m_nSide, m_nSize).price.c_str());
-  WriteFloating(FALSE);
-}
-
-void SPositionLine::WriteFloating(BOOL bLoading) {
+  const PositionLineTexts texts = PositionLineLabel(m_dPosPrice, m_dProfit, m_nTick, m_nSide, m_nSize);
+  if (SWindow *text = FindChildByName(L"txt_price")) text->SetAttribute(L"text", texts.price.c_str());
   SWindow *floating = FindChildByName(L"txt_float");
   if (floating == nullptr) return;
-  const PositionLineTexts texts = PositionLineLabel(m_dPosPrice, m_dLastPrice, m_nTick, m_nMul, m_nSide, m_nSize);
-  floating->SetAttribute(L"text", texts.floating.c_str(), bLoading);
-  floating->SetAttribute(L"colorText", texts.gain ? kFloatGainColour : kFloatLossColour, bLoading);
+  floating->SetAttribute(L"text", texts.floating.c_str());
+  floating->SetAttribute(L"colorText", texts.gain ? kFloatGainColour : kFloatLossColour);
   floating->RequestRelayout();
   floating->Invalidate();
 }
@@ -34,13 +28,6 @@ void SPositionLine::PlaceAtY(int topLimit, int y) {
       PlacePriceLine(GetClientRect(), text, rule->GetWindowRect().Height(), topLimit, y, false);
   rule->Move(&at.rule);
   box->Move(&at.label);
-}
-
-void SPositionLine::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &) {
-  // An empty snapshot (no trade yet) would show the whole open price as loss.
-  if (quote.qlastprice() <= 0) return;
-  m_dLastPrice = quote.qlastprice();
-  WriteFloating(TRUE);
 }
 
 void SPositionLine::OnSize(UINT nType, CSize size) {

@@ -18,18 +18,11 @@ std::wstring StopLineLabel(double price, int tick, int side, int profitLoss, int
   return text + FsFormat(L"%d手", size);
 }
 
-PositionLineTexts PositionLineLabel(double openPrice, double lastPrice, int tick, int mul, int side, int size) {
+PositionLineTexts PositionLineLabel(double openPrice, double profit, int tick, int side, int size) {
   PositionLineTexts texts;
   texts.price = PriceText(openPrice, tick);
-  double profit = 0;
-  if (side == kPriceLineBuy) {
-    profit = (lastPrice - openPrice) * mul;
-    texts.price += FsFormat(L" 买%d手", size);
-  } else if (side == kPriceLineSell) {
-    profit = (openPrice - lastPrice) * mul;
-    texts.price += FsFormat(L" 卖%d手", size);
-  }
-  profit *= size;
+  if (side == kPriceLineBuy) texts.price += FsFormat(L" 买%d手", size);
+  if (side == kPriceLineSell) texts.price += FsFormat(L" 卖%d手", size);
   texts.gain = profit >= 0;
   texts.floating = (texts.gain ? L"盈" : L"亏") + PriceText(profit, tick);
   return texts;

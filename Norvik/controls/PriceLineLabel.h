@@ -22,9 +22,9 @@ struct PositionLineTexts {
   bool gain = true;       // profit of 0 or more: the gain colour
 };
 
-// The floating profit (last - open for a long, open - last for a short, 0 for
-// another side) times the multiplier and the lots.
-PositionLineTexts PositionLineLabel(double openPrice, double lastPrice, int tick, int mul, int side, int size);
+// The labels of `size` lots opened at `openPrice` whose floating profit is
+// `profit`, as the back-end valued them (the figure of the position list).
+PositionLineTexts PositionLineLabel(double openPrice, double profit, int tick, int side, int size);
 
 // Colour texts of the floating profit.
 inline constexpr wchar_t kFloatGainColour[] = L"#FF3C39";

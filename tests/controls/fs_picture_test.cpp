@@ -70,7 +70,7 @@ class FsPictureTest : public FsChartFixture {
 TEST_F(FsPictureTest, ADayOfDataLooksLikeItsReference) { ExpectLooksLike("fs_chart_day.png"); }
 
 TEST_F(FsPictureTest, CrosshairAndPositionLineLookLikeTheirReference) {
-  m_chart->ShowBuyPositionLine(3490, 2, 0, 10, 3500);
+  m_chart->ShowBuyPositionLine(3490, 2, 0, 200);
   const CPoint at(m_chart->XOfMinute(At(16, 10, 0)), m_chart->GetPricePaneRect().top + 60);
   m_drive->DoubleClickAt(at.x, at.y);
   m_drive->MoveTo(at.x, at.y);

@@ -1,8 +1,7 @@
 // The chart's price lines on the time-sharing chart: shown only where the
 // price axis has room for their price, their labels, the rule of a stop line
-// below a position line's, the floating profit following the quotes, hiding
-// that keeps the subscription, the re-placing on a resize and how their
-// attributes read.
+// below a position line's, the floating profit it is given, the re-placing
+// on a resize and how their attributes read.
 #include "fs_chart_fixture.h"
 #include "support/ui_fixture.h"
 
@@ -42,39 +41,40 @@ TEST_F(FsPriceLineTest, EveryLineShowsTheScaleTakingItsPriceIn) {
   EXPECT_GT(PricePane()->GetAxisTop(), 103.5);
 
   SPositionLine *buy = Position(L"pl_buy");
-  m_chart->ShowBuyPositionLine(100.0, 3, 1, 10, 98.5);
+  m_chart->ShowBuyPositionLine(100.0, 3, 1, -45);
   EXPECT_TRUE(buy->IsVisible());
-  EXPECT_EQ(buy->GetQuoteContract(), m_contract);
-  m_chart->ShowBuyPositionLine(120, 3, 1, 10, 98.5);
+  m_chart->ShowBuyPositionLine(120, 3, 1, -45);
   EXPECT_TRUE(buy->IsVisible());
   EXPECT_GT(PricePane()->GetAxisTop(), 120);
-  EXPECT_EQ(buy->GetQuoteContract(), m_contract);
   // Hidden, a line's price leaves the scale.
   m_chart->HideBuyPositionLine();
   EXPECT_LT(PricePane()->GetAxisTop(), 120);
 }
 
-TEST_F(FsPriceLineTest, PositionLineFollowsEveryQuoteAndHideKeepsIt) {
-  m_chart->ShowSellPositionLine(100.0, 3, 1, 10, 98.5);
-  EXPECT_EQ(Text(L"pl_sell", L"txt_price"), L"100.0 卖3手");
-  // Following the contract shows its snapshot at once: last price 100.
-  EXPECT_EQ(Text(L"pl_sell", L"txt_float"), L"盈0.0");
-  EXPECT_EQ(Position(L"pl_sell")->GetLastPrice(), 100);
-  m_contract->NotifyQuote(Quote(101.2, 100, "2026-12-16 10:01:00"));
-  EXPECT_EQ(Text(L"pl_sell", L"txt_float"), L"亏-36.0");
-  COLORREF loss = 0;
-  ASSERT_TRUE(ParseColor(L"#00FFFF", &loss));
-  EXPECT_EQ(Child(L"pl_sell", L"txt_float")->GetTextColor(), loss);
-  m_chart->HideSellPositionLine();
-  EXPECT_FALSE(Position(L"pl_sell")->IsVisible());
-  m_contract->NotifyQuote(Quote(99, 100, "2026-12-16 10:02:00"));
-  EXPECT_EQ(Text(L"pl_sell", L"txt_float"), L"盈30.0");
-  EXPECT_EQ(Text(L"pl_sell", L"txt_price"), L"100.0 卖3手");
+// The floating profit is the figure the window is given (the back-end's, as
+// the position list shows it); the quotes in between leave it.
+TEST_F(FsPriceLineTest, PositionLineShowsTheProfitItIsGiven) {
+  struct Case {
+    double profit;
+    const wchar_t *floating;
+    const wchar_t *colour;
+  } cases[] = {{-36, L"亏-36.0", L"#00FFFF"}, {30, L"盈30.0", L"#FF3C39"}, {0, L"盈0.0", L"#FF3C39"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.profit);
+    m_chart->ShowSellPositionLine(100.0, 3, 1, c.profit);
+    EXPECT_EQ(Text(L"pl_sell", L"txt_price"), L"100.0 卖3手");
+    EXPECT_EQ(Text(L"pl_sell", L"txt_float"), c.floating);
+    COLORREF colour = 0;
+    ASSERT_TRUE(ParseColor(c.colour, &colour));
+    EXPECT_EQ(Child(L"pl_sell", L"txt_float")->GetTextColor(), colour);
+    m_contract->NotifyQuote(Quote(101.2, 100, "2026-12-16 10:01:00"));
+    EXPECT_EQ(Text(L"pl_sell", L"txt_float"), c.floating);
+  }
 }
 
 TEST_F(FsPriceLineTest, StopRuleLiesItsHeightBelowAPositionRule) {
   m_chart->ShowBuyLossLine(100, 1, 1);
-  m_chart->ShowBuyPositionLine(100, 1, 1, 10, 100);
+  m_chart->ShowBuyPositionLine(100, 1, 1, 0);
   const CRect stop = Child(L"fl_buy_loss", L"hr_line")->GetWindowRect();
   const CRect position = Child(L"pl_buy", L"hr_line")->GetWindowRect();
   const int y = PricePane()->PriceToY(100);
@@ -100,7 +100,7 @@ TEST_F(FsPriceLineTest, StopRuleLiesItsHeightBelowAPositionRule) {
 // can lie outside its box: the box keeps the width of the first text while
 // the quotes change it.)
 TEST_F(FsPriceLineTest, LabelsAreFramedInTheirLinesColour) {
-  m_chart->ShowBuyPositionLine(101, 1, 1, 10, 101);
+  m_chart->ShowBuyPositionLine(101, 1, 1, 0);
   m_chart->ShowBuyProfitLine(99, 1, 1);
   Paint();
   struct Case {
@@ -150,10 +150,10 @@ TEST_F(FsPriceLineTest, AttributesReadHexAndGiveZeroForText) {
   EXPECT_EQ(line->GetTick(), 0);
   SPositionLine *position = Position(L"pl_sell");
   EXPECT_EQ(position->GetSide(), 83);
-  position->SetAttribute(L"mul", L"0x0A");
-  position->SetAttribute(L"lastprice", L"12.5");
-  EXPECT_EQ(position->GetMul(), 10);
-  EXPECT_EQ(position->GetLastPrice(), 12.5);
+  position->SetAttribute(L"tick", L"0x0A");
+  position->SetAttribute(L"profit", L"-12.5");
+  EXPECT_EQ(position->GetTick(), 10);
+  EXPECT_EQ(position->GetProfit(), -12.5);
 }
 
 TEST_F(FsPriceLineTest, NoAxisSpanHidesEveryLine) {
@@ -162,7 +162,7 @@ TEST_F(FsPriceLineTest, NoAxisSpanHidesEveryLine) {
   PricePane()->SetBasePrice(0);
   PricePane()->SetMinutes({});
   m_chart->ShowBuyProfitLine(100, 1, 1);
-  m_chart->ShowBuyPositionLine(100, 1, 1, 10, 100);
+  m_chart->ShowBuyPositionLine(100, 1, 1, 0);
   EXPECT_FALSE(m_chart->FindChildByName(L"fl_buy_profit")->IsVisible());
   EXPECT_FALSE(m_chart->FindChildByName(L"pl_buy")->IsVisible());
 }

@@ -1,9 +1,8 @@
 // The price lines on the K-line chart: shown on the price axis of
 // "kl_view" (a stop line up to its ends, a position line strictly inside),
 // a position line's label placed against the top of the price area's
-// window and its profit following the quotes, hiding that keeps the
-// registration, the re-placing on a resize, and a contract the market tree
-// does not know.
+// window and its profit the one it is given, whatever the quotes, and the
+// re-placing on a resize.
 #include "kline_window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +40,7 @@ class KlPriceLineTest : public KlWindowFixture {
   CContract *m_contract = nullptr;
 };
 
-TEST_F(KlPriceLineTest, AStopLineAtTheAxisTopShowsAPositionLineThereLeavesItsContract) {
+TEST_F(KlPriceLineTest, AStopLineAtTheAxisTopShowsAPositionLineThereDoesNot) {
   m_wnd->ShowBuyProfitLine(4101, 2, 1);
   EXPECT_TRUE(Shown(L"fl_buy_profit"));
   EXPECT_EQ(Child(L"fl_buy_profit", L"txt_price")->GetWindowText().str(), L"4101.0 多头止盈2手");
@@ -49,20 +48,17 @@ TEST_F(KlPriceLineTest, AStopLineAtTheAxisTopShowsAPositionLineThereLeavesItsCon
   EXPECT_FALSE(Shown(L"fl_sell_loss"));
 
   SPositionLine *buy = Position(L"pl_buy");
-  m_wnd->ShowBuyPositionLine(4000, 3, 0, 10, 4000);
+  m_wnd->ShowBuyPositionLine(4000, 3, 0, 0);
   EXPECT_TRUE(buy->IsVisible(FALSE));
-  EXPECT_EQ(buy->GetQuoteContract(), m_contract);
-  m_wnd->ShowBuyPositionLine(4101, 3, 0, 10, 4000);
+  m_wnd->ShowBuyPositionLine(4101, 3, 0, 0);
   EXPECT_FALSE(buy->IsVisible(FALSE));
-  EXPECT_EQ(buy->GetQuoteContract(), nullptr);
-  EXPECT_TRUE(m_contract->m_quoteObservers.empty());
 }
 
 TEST_F(KlPriceLineTest, APositionLabelMayUseTheTitleBandThatAStopLabelLeaves) {
   // 30 pixels below the price area's top: room for a label above the
   // rule only when counted from the window's top, not from 20 below it.
   const double price = m_view->YToPrice(m_view->GetWindowRect().top + 30);
-  m_wnd->ShowSellPositionLine(price, 1, 0, 10, price);
+  m_wnd->ShowSellPositionLine(price, 1, 0, 0);
   m_wnd->ShowSellProfitLine(price, 1, 0);
   ASSERT_TRUE(Shown(L"pl_sell"));
   ASSERT_TRUE(Shown(L"fl_sell_profit"));
@@ -72,21 +68,19 @@ TEST_F(KlPriceLineTest, APositionLabelMayUseTheTitleBandThatAStopLabelLeaves) {
   EXPECT_EQ(Child(L"fl_sell_profit", L"txt_price")->GetWindowRect().top, RuleTop(L"fl_sell_profit") - 1);
 }
 
-TEST_F(KlPriceLineTest, APositionLineFollowsTheQuotesAndHidingKeepsIt) {
-  m_wnd->ShowSellPositionLine(4000, 3, 0, 10, 4000);
+TEST_F(KlPriceLineTest, APositionLineShowsTheProfitItIsGivenWhateverTheQuotes) {
+  m_wnd->ShowSellPositionLine(4000, 3, 0, -360);
   EXPECT_EQ(Child(L"pl_sell", L"txt_price")->GetWindowText().str(), L"4000 卖3手");
-  m_contract->NotifyQuote(Quote(4012));
   EXPECT_EQ(Child(L"pl_sell", L"txt_float")->GetWindowText().str(), L"亏-360");
-  m_wnd->HideSellPositionLine();
-  EXPECT_FALSE(Shown(L"pl_sell"));
-  EXPECT_EQ(Position(L"pl_sell")->GetQuoteContract(), m_contract);
   m_contract->NotifyQuote(Quote(3990));
+  EXPECT_EQ(Child(L"pl_sell", L"txt_float")->GetWindowText().str(), L"亏-360");
+  m_wnd->ShowSellPositionLine(4000, 3, 0, 300);
   EXPECT_EQ(Child(L"pl_sell", L"txt_float")->GetWindowText().str(), L"盈300");
 }
 
 TEST_F(KlPriceLineTest, AResizeReplacesEveryLineAtThePriceAreasMapping) {
   m_wnd->ShowBuyLossLine(3950, 1, 0);
-  m_wnd->ShowBuyPositionLine(4050, 1, 0, 10, 4050);
+  m_wnd->ShowBuyPositionLine(4050, 1, 0, 0);
   m_view->SetPriceRange(4200, 3800);
   m_host->MoveWindow(0, 0, kWidth, kHeight - 100);
   m_host->UpdateWindow();
@@ -95,13 +89,6 @@ TEST_F(KlPriceLineTest, AResizeReplacesEveryLineAtThePriceAreasMapping) {
   EXPECT_EQ(RuleTop(L"pl_buy"), positionY);
   // A stop rule lies its height below the price's y.
   EXPECT_EQ(RuleTop(L"fl_buy_loss"), stopY + Child(L"fl_buy_loss", L"hr_line")->GetWindowRect().Height());
-}
-
-TEST_F(KlPriceLineTest, AContractTheMarketTreeLacksLeavesThePositionLineUnregistered) {
-  MarketTree.clear();
-  m_wnd->ShowBuyPositionLine(4000, 1, 0, 10, 4000);
-  EXPECT_TRUE(Shown(L"pl_buy"));
-  EXPECT_EQ(Position(L"pl_buy")->GetQuoteContract(), nullptr);
 }
 
 }  // namespace

@@ -13,24 +13,24 @@ TEST(PriceLineLabelTest, StopLineTexts) {
   EXPECT_EQ(StopLineLabel(12, 0, 0, 7, 3), L"12止损3手");  // no side; any other value is a stop-loss
 }
 
-TEST(PriceLineLabelTest, PositionTextsFollowTheLastPrice) {
+TEST(PriceLineLabelTest, PositionTextsShowTheSideAndTheProfit) {
   struct Case {
     int side;
-    double last;
+    double profit;
     const wchar_t *price;
     const wchar_t *floating;
     bool gain;
   } cases[] = {
-      {kPriceLineBuy, 98.5, L"100.0 买3手", L"亏-45.0", false},
-      {kPriceLineBuy, 101.2, L"100.0 买3手", L"盈36.0", true},
-      {kPriceLineBuy, 100.0, L"100.0 买3手", L"盈0.0", true},
-      {kPriceLineSell, 98.5, L"100.0 卖3手", L"盈45.0", true},
-      {kPriceLineSell, 101.2, L"100.0 卖3手", L"亏-36.0", false},
-      {0, 50.0, L"100.0", L"盈0.0", true},
+      {kPriceLineBuy, -45, L"100.0 买3手", L"亏-45.0", false},
+      {kPriceLineBuy, 36, L"100.0 买3手", L"盈36.0", true},
+      {kPriceLineBuy, 0, L"100.0 买3手", L"盈0.0", true},
+      {kPriceLineSell, 45, L"100.0 卖3手", L"盈45.0", true},
+      {kPriceLineSell, -36.04, L"100.0 卖3手", L"亏-36.0", false},
+      {0, 0, L"100.0", L"盈0.0", true},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.last);
-    const PositionLineTexts t = PositionLineLabel(100.0, c.last, 1, 10, c.side, 3);
+    SCOPED_TRACE(c.profit);
+    const PositionLineTexts t = PositionLineLabel(100.0, c.profit, 1, c.side, 3);
     EXPECT_EQ(t.price, c.price);
     EXPECT_EQ(t.floating, c.floating);
     EXPECT_EQ(t.gain, c.gain);

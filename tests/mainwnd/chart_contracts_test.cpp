@@ -50,7 +50,6 @@ class ChartContractsTest : public ChartPageFixture {
     for (const wchar_t *name : {L"pl_buy", L"pl_sell"}) {
       auto *line = chart->FindChildByName2<SOUI::SPositionLine>(name);
       ASSERT_NE(line, nullptr);
-      EXPECT_TRUE(line->GetQuoteContract() == nullptr || line->GetQuoteContract() == own) << "a line follows another";
       // Only the full day's contract has a position.
       if (!fullDay) {
         EXPECT_FALSE(line->IsVisible(FALSE));

@@ -74,7 +74,6 @@ TEST_F(ChartLinesTest, PositionsOfTheShownContractSetItsLongLine) {
   SOUI::SPositionLine *buy = PositionLine(L"pl_buy");
   EXPECT_DOUBLE_EQ(buy->GetPosPrice(), 3506);
   EXPECT_EQ(buy->GetSize(), 5);
-  EXPECT_EQ(buy->GetMul(), 5);
   EXPECT_EQ(buy->GetTick(), 0);
   EXPECT_FALSE(PositionLine(L"pl_sell")->IsVisible(FALSE));
   // The K-line chart shows the same contract: the same line.

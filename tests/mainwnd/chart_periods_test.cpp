@@ -1,10 +1,13 @@
 // The K-line periods as a trader moves between them with the tool bar's
 // period buttons and the keyboard: Esc back to the time-sharing chart and
-// the day again, the weekly and monthly bars' readouts, the RSI pane, and
-// the N-minute dialog confirmed with Enter.
+// the day again, the weekly and monthly bars' readouts, the RSI pane and its
+// line up to the newest one-minute bar, and the N-minute dialog confirmed
+// with Enter.
 #include "mainwnd/chart_page_fixture.h"
 
 #include "Utils/Encoding.h"
+#include "chart/IdxConfig.h"
+#include "chart/Indicators.h"
 #include "controls/KAssistView.h"
 
 #include <soui/SHostDialog.h>
@@ -124,6 +127,40 @@ TEST_F(ChartPeriodsTest, TheRsiPaneSpansItsWholeBand) {
   EXPECT_EQ(rsi->ValueToY(0), rc.bottom);
   EXPECT_EQ(rsi->ValueToY(100), rc.top);
   EXPECT_NEAR(rsi->ValueToY(50), rc.top + rc.Height() / 2, 1);
+}
+
+// The one-minute bars as they come in: each new minute, and each change of
+// the newest one, has its RSI point at once.
+TEST_F(ChartPeriodsTest, TheOneMinuteRsiReachesTheNewestBarAsBarsArePushed) {
+  OpenTheFullDay();
+  m_drive->Click(L"btn_k_1");
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  AnswerBars(Bars(300, CTime(2026, 12, 16, 4, 4, 0), CTimeSpan(0, 0, 1, 0)));  // up to 09:03
+  for (int i = 0; i < 2; ++i) ChooseInChartMenu(kAddSubChart);
+  SOUI::CKAssistView *rsi = nullptr;
+  for (int i = 1; i < m_kl->GetPaneCount() - 1; ++i) {
+    if (auto *pane = m_kl->GetPane(i)->FindChildByName2<SOUI::CKAssistView>(L"ka_1"); pane && pane->GetIndicator() == 4)
+      rsi = pane;
+  }
+  ASSERT_NE(rsi, nullptr);
+  const uint32_t n = static_cast<uint32_t>(CIdxConfig::getSingleton().GetRsi()[1].m_value);
+  struct Push {
+    int minute;
+    double close;
+  } pushes[] = {{4, 70150}, {4, 69950}, {5, 70020}, {6, 70200}, {6, 70210}, {7, 69880}};
+  for (const Push &p : pushes) {
+    SCOPED_TRACE(testing::Message() << "09:0" << p.minute << " at " << p.close);
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, p.close, At(9, p.minute)));
+    m_window->UpdateWindow();
+    const KlineBars &bars = m_kl->GetBarSeries().Bars();
+    ASSERT_EQ(bars.back().close, p.close);
+    ASSERT_FALSE(rsi->GetPoints().empty());
+    const SOUI::CAssistPoint &last = rsi->GetPoints().back();
+    EXPECT_EQ(last.time, bars.back().time);
+    double expected = -1;
+    ASSERT_TRUE(CalcRsi(bars, n, kPriceClose, static_cast<uint32_t>(bars.size() - 1), expected));
+    EXPECT_DOUBLE_EQ(last.value1, expected);
+  }
 }
 
 TEST_F(ChartPeriodsTest, EnterConfirmsTheNMinuteDialog) {

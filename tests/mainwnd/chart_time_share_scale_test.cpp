@@ -7,6 +7,7 @@
 
 #include "controls/FloatLine.h"
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -25,9 +26,46 @@ std::string StopLoss(double price) {
          R"("StopWin":0,"StopLoss":)" + std::to_string(price) + R"(,"FloatLoss":0,"CloseType":1,"State":1}]})";
 }
 
+// One long rule with both prices, as a row of the stop-profit/stop-loss
+// dialog sets them.
+std::string StopBoth(double stopWin, double stopLoss) {
+  return std::string(R"({"code":0,"msg":"","src":{"ExchangeNo":"SHFE","CommodityType":70,"CommodityNo":"cu",)") +
+         R"("ContractNo":"2501","MatchSide":66},"data":[{"Id":1,"CreateAt":"2026-12-16 9:00:00","RealQty":1,)"
+         R"("StopWin":)" + std::to_string(stopWin) + R"(,"StopLoss":)" + std::to_string(stopLoss) +
+         R"(,"FloatLoss":0,"CloseType":1,"State":1}]})";
+}
+
 class TimeShareScaleTest : public ChartPageFixture {
  protected:
   SOUI::SFSView *Pane() const { return m_fs->FindChildByName2<SOUI::SFSView>(L"spr_fsview_dip"); }
+
+  // The stop line `name` shows at `price`, its rule inside the plot and off
+  // its edges.
+  void ExpectStopLineInsideThePlot(const wchar_t *name, double price) {
+    SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+    SOUI::SFSView *pane = Pane();
+    auto *line = m_fs->FindChildByName2<SOUI::SFloatLine>(name);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsVisible(TRUE));
+    EXPECT_EQ(line->GetPrice(), price);
+    EXPECT_LT(price, pane->GetAxisTop());
+    EXPECT_GT(price, pane->GetAxisBottom());
+    const SOUI::CRect plot = pane->PlotRect();
+    const SOUI::CRect rule = line->FindChildByName(L"hr_line")->GetWindowRect();
+    // A stop line's rule lies its height below the price's y.
+    EXPECT_EQ(rule.top, pane->PriceToY(price) + rule.Height());
+    EXPECT_GT(rule.top, plot.top + 2);
+    EXPECT_LT(rule.bottom, plot.bottom - 2);
+  }
+  void ExpectStopLinesInsideThePlot(double profit, double loss) {
+    ExpectStopLineInsideThePlot(L"fl_buy_profit", profit);
+    ExpectStopLineInsideThePlot(L"fl_buy_loss", loss);
+    SCOPED_TRACE("after a quote of the day's new high");
+    m_link->Push(QuotePeerLink::Quote(kFull, 70380, 69000, "2026-12-16 09:04:10"));
+    m_window->UpdateWindow();
+    ExpectStopLineInsideThePlot(L"fl_buy_profit", profit);
+    ExpectStopLineInsideThePlot(L"fl_buy_loss", loss);
+  }
 };
 
 TEST_F(TimeShareScaleTest, TheScaleCentresOnTheSettlementAndHoldsTheDayAndItsLines) {
@@ -81,6 +119,27 @@ TEST_F(TimeShareScaleTest, ASettlementThatArrivesAfterTheChartOpenedCentresTheSc
   SOUI::SFSView *pane = Pane();
   EXPECT_EQ(pane->Series().MiddlePrice(), 3490);
   EXPECT_NE(pane->Series().PercentOfBase(3505), 0);
+}
+
+// A stop-profit and a stop-loss beyond the day's prices, set in one rule
+// after the chart shows its day or before it does: both lines show, well
+// inside the plot, also once a quote made a new high.
+TEST_F(TimeShareScaleTest, StopLinesSetAfterTheChartShowsLieInsideThePlot) {
+  PostReply(UserPosition, Position(70100).c_str());
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  PostReply(StopWinLossQuery, StopBoth(70420, 67990).c_str());
+  m_window->UpdateWindow();
+  ExpectStopLinesInsideThePlot(70420, 67990);
+}
+
+TEST_F(TimeShareScaleTest, StopLinesSetBeforeTheChartShowsLieInsideThePlot) {
+  PostReply(UserPosition, Position(70100).c_str());
+  PostReply(StopWinLossQuery, StopBoth(70420, 67990).c_str());
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  m_window->UpdateWindow();
+  ExpectStopLinesInsideThePlot(70420, 67990);
 }
 
 }  // namespace

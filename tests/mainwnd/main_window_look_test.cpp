@@ -3,19 +3,26 @@
 // exchange tabs, the quote board's columns and the conditional-order board.
 // The market holds the longest names a trader meets (the first exchange's
 // full name, a long contract name), and the states are reached by clicks.
+#include "Utils/Encoding.h"
+#include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
 #include "Window/ContOperate/TransLoginDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/ChartWindowRegistry.h"
 
+#include "mainwnd/condition_orders_json.h"
 #include "mainwnd/trade_session_fixture.h"
 #include "res/look_check.h"
 
 #include <soui/controls/SListView.h>
+#include <soui/controls/SMenuEx.h>
+#include <soui/controls/STabCtrl.h>
 
-#include <memory>
 #include <cwchar>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +130,154 @@ TEST_F(MainWindowLookTest, TheQuoteBoardsColumnsFillItsWidth) {
     EXPECT_EQ(header->GetTotalWidth(), board->GetClientRect().Width()) << s.width;
     EXPECT_EQ(FaultsAbout(s, "精对苯二甲酸"), std::vector<std::string>{}) << s.width;
   }
+}
+
+// The texts of `w`'s subtree that show (visible, of some width).
+void ShownTexts(SOUI::SWindow *w, std::vector<SOUI::SWindow *> &texts) {
+  for (SOUI::SWindow *c = w->GetWindow(SOUI::GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(SOUI::GSW_NEXTSIBLING)) {
+    if (!c->IsVisible(TRUE) || c->GetWindowRect().IsRectEmpty()) continue;
+    if (c->IsClass(L"text") && !c->GetWindowText().IsEmpty()) texts.push_back(c);
+    ShownTexts(c, texts);
+  }
+}
+
+// On a screen narrower than 1366 the fund bars give up their last figures
+// rather than write them under 刷新 and 锁定; the first, 可用资金, stays.
+TEST_F(MainWindowLookTest, TheFundBarsTextsKeepClearOfItsButtonsOnANarrowScreen) {
+  constexpr ScreenSize kNarrow[] = {{1024, 768}, {1280, 720}, {1366, 768}};
+  LogIn();
+  for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) {
+    if (std::wcscmp(bar, L"lay_status_chart") == 0) Click(L"btn_min_jy");
+    for (const ScreenSize &s : kNarrow) {
+      SCOPED_TRACE(std::to_string(s.width) + (std::wcscmp(bar, L"lay_status") == 0 ? " trade pane" : " charts"));
+      Size(s);
+      SOUI::SWindow *status = Find(bar);
+      ASSERT_TRUE(status->IsVisible(TRUE));
+      const SOUI::CRect refresh = status->FindChildByName(L"btn_refresh_jy")->GetWindowRect();
+      std::vector<SOUI::SWindow *> texts;
+      ShownTexts(status, texts);
+      bool available = false;
+      for (SOUI::SWindow *text : texts) {
+        const SOUI::CRect rc = text->GetWindowRect();
+        EXPECT_LE(rc.right, refresh.left) << WideToUtf8(text->GetWindowText().c_str()) << " runs into 刷新";
+        if (text->GetName() != nullptr && std::wcscmp(text->GetName(), L"txt_kyzj") == 0) available = true;
+      }
+      EXPECT_TRUE(available);
+      EXPECT_EQ(FaultsAbout(s, "lay_"), std::vector<std::string>{});
+    }
+  }
+}
+
+// Rows for every trade list: a position, an order, a fill, a conditional
+// order and the fund figures, a loss among them (the fall colour).
+std::string Reply(const std::string &elements) { return R"({"code":0,"msg":"","data":[)" + elements + "]}"; }
+constexpr char kPosition[] =
+    R"({"PositionNo":"P1","ExchangeNo":"ZCE","CommodityType":70,"CommodityNo":"TA","ContractNo":"709","MatchSide":83,)"
+    R"("CommodityTickSize":2.0,"ContractSize":5,"ContractName":"精对苯二甲酸709","ContractCode":"TA709",)"
+    R"("PositionPrice":5012.0,"PositionQty":12,"PositionEffect":79,"PreClose":5000.0,"TradeCurrency":"CNY",)"
+    R"("MarginValue":3008.0,"FeeValue":1.0,"PositionProfit":-1440.0,"TradeTime":"2026-12-16 9:00:00",)"
+    R"("CreateTime":"2026-12-16 9:00:00"})";
+constexpr char kOrder[] =
+    R"({"OrderId":"O-12345678","ExchangeNo":"ZCE","CommodityType":70,"CommodityNo":"TA","ContractNo":"709",)"
+    R"("ContractName":"精对苯二甲酸709","OrderType":50,"TimeInForce":48,"ExpireTime":"","OrderSide":83,)"
+    R"("PositionEffect":79,"OrderPrice":5012.0,"StopPrice":0,"OrderQty":12,"MatchQty":0,"OrderState":49,)"
+    R"("ErrorCode":0,"OrderOpType":49,"ErrorText":"","CreateTime":"2026-12-16 9:00:00","TradeCurrency":"CNY",)"
+    R"("CommodityTickSize":2.0})";
+constexpr char kFill[] =
+    R"({"MatchTime":"2026-12-16 9:00:00","ContractNo":"709","CommodityNo":"TA","MatchSide":83,"PositionEffect":79,)"
+    R"("MatchPrice":5012.0,"MatchQty":12,"ContractName":"精对苯二甲酸709","MatchNo":"M-12345678",)"
+    R"("OrderId":"O-12345678","FeeValue":12.5})";
+constexpr char kFund[] =
+    R"({"code":0,"msg":"","data":{"TermInitial":1000000,"Fee":12.5,"CashInValue":0,"CashOutValue":0,)"
+    R"("Available":964118.25,"Equity":998560.5,"CloseProfit":0,"MarkCloseProfit":0,"FloatProfit":-1440,)"
+    R"("MarkFloat":-1440,"OccupyDeposit":36096,"FrozenDeposit":0}})";
+
+// The main window in each state a trader meets, at 1366x768 and at
+// 1920x1080, passes the look check: logged out; logged in with the trade
+// pane on each order board and each list page, the lists holding rows; the
+// time-sharing and K-line charts; a split screen.
+TEST_F(MainWindowLookTest, EveryStateOfTheWindowReadsAtBothScreenSizes) {
+  std::vector<std::string> faults;
+  auto check = [&](const std::string &state) {
+    for (const ScreenSize &s : kScreens) {
+      Size(s);
+      const std::string where = state + "@" + std::to_string(s.width);
+      for (const std::string &fault : CheckLook(*m_window, NorvikLookRules("XML_MAINWND " + where)))
+        faults.push_back(where + ": " + fault);
+    }
+    Size(kScreens[0]);
+  };
+  auto tab = [&](const wchar_t *name, int page) {
+    auto *pages = static_cast<SOUI::STabCtrl *>(Find(name));
+    ASSERT_NE(pages, nullptr);
+    m_drive->ClickAt(pages->GetItemRect(page).CenterPoint());
+    ASSERT_EQ(pages->GetCurSel(), page);
+  };
+  auto *board = Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+  ASSERT_NE(board, nullptr);
+  SOUI::SWindow *zce = Find(L"scr_exchange")->FindChildByName(L"ZCE");
+  ASSERT_NE(zce, nullptr);
+  m_drive->ClickAt(zce->GetWindowRect().CenterPoint());
+  board->SetSel(0, TRUE);
+  check("logged out");
+
+  LogIn();
+  PostReply(FundQuery, kFund);
+  PostReply(UserPosition, Reply(kPosition).c_str());
+  PostReply(TodayOrder, Reply(kOrder).c_str());
+  PostReply(TodayCancel, Reply(kOrder).c_str());
+  PostReply(TodayFill, Reply(kFill).c_str());
+  PostReply(ConditionQry, ConditionReply({ConditionOrderJson(1, "TJ-12345678", 1, "2026-12-16 09:00:00.000")}).c_str());
+  for (int page : {0, 1, 2}) {
+    tab(L"tab_ordertype", page);
+    check("order board " + std::to_string(page));
+  }
+  tab(L"tab_ordertype", 0);
+  for (const wchar_t *radio : {L"rdo_tjd", L"rdo_drwt", L"rdo_drcj", L"rdo_chic", L"rdo_jysz", L"rdo_chax"}) {
+    Click(radio);
+    check(WideToUtf8(radio));
+  }
+  for (int page : {1, 2, 3}) {
+    tab(L"tab_search_opt", page);
+    check("rdo_chax " + std::to_string(page));
+  }
+  Click(L"rdo_jy");
+
+  // The charts with the trade pane hidden, over the chart status bar.
+  Click(L"btn_min_jy");
+  board->SetSel(0, TRUE);
+  Click(L"btn_k_day");
+  auto *kline = Find(L"quote_view")->FindChildByName(L"spr_klview");
+  ASSERT_TRUE(kline != nullptr && kline->IsVisible(TRUE));
+  auto *bars = new HttpResult(
+      R"({"code":0,"msg":"","data":[)"
+      R"({"date":"2026-12-16","time":"09:01:00","open":"5010","high":"5030","low":"5002","close":"5024","volume":"58","amount":"7"},)"
+      R"({"date":"2026-12-16","time":"09:00:00","open":"5000","high":"5016","low":"4998","close":"5010","volume":"45","amount":"7"}]})");
+  bars->Value = ChartWindowIdOf(kline);
+  PostMessageW(m_window->GetHwnd(), UM_HTTP_RESPONSE, static_cast<WPARAM>(KlineData), reinterpret_cast<LPARAM>(bars));
+  SOUI::SMessageLoop::PumpMessages();
+  check("K-line");
+  Click(L"btn_fsview");
+  SOUI::SWindow *timeShare = Find(L"quote_view")->FindChildByName(L"spr_fsview");
+  ASSERT_TRUE(timeShare != nullptr && timeShare->IsVisible(TRUE));
+  check("time-sharing");
+  // Split from the board's menu, back on the board.
+  m_drive->ClickAt(Find(L"scr_exchange")->FindChildByName(L"ZCE")->GetWindowRect().CenterPoint());
+  ASSERT_TRUE(board->IsVisible(TRUE));
+  const SOUI::CRect rows = board->GetWindowRect();
+  SOUI::CPoint onRow(-1, -1);
+  for (int y = rows.top; y < rows.bottom && onRow.y < 0; ++y)
+    if (board->HitTestItem(SOUI::CPoint(rows.CenterPoint().x, y)) == 0) onRow = SOUI::CPoint(rows.CenterPoint().x, y + 4);
+  ASSERT_GE(onRow.y, 0);
+  SOUI::SMenuEx::SetTrackHook([](SOUI::SMenuEx *) { return 900; });  // split into rows
+  m_drive->RightClickAt(onRow.x, onRow.y);
+  SOUI::SMenuEx::SetTrackHook(nullptr);
+  ASSERT_NE(Find(L"new_split_wind"), nullptr);
+  check("split");
+
+  std::string list;
+  for (const std::string &f : faults) list += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;
 }
 
 }  // namespace

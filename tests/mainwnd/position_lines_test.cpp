@@ -1,8 +1,8 @@
 // Which price lines a chart shows for its contract: the mean open price of
 // each side, the stop lines of the rules (a later rule overwriting an
 // earlier one), positions of other contracts left out, and the values the
-// chart is handed (decimals of the tick, contract size truncated, last
-// price).
+// chart is handed (decimals of the tick, the back-end's floating profit of
+// the side).
 #include "Window/PositionLines.h"
 
 #include "Common/MarketModel.h"
@@ -21,13 +21,12 @@ struct RecordingChart {
     double price = 0;
     int qty = 0;
     int decimals = -1;
-    int contractSize = -1;
-    double lastPrice = -1;
+    double profit = -1;
   };
   Line buy, sell, buyProfit, buyLoss, sellProfit, sellLoss;
 
-  void ShowBuyPositionLine(double p, int q, int d, int m, double l) { buy = {true, p, q, d, m, l}; }
-  void ShowSellPositionLine(double p, int q, int d, int m, double l) { sell = {true, p, q, d, m, l}; }
+  void ShowBuyPositionLine(double p, int q, int d, double f) { buy = {true, p, q, d, f}; }
+  void ShowSellPositionLine(double p, int q, int d, double f) { sell = {true, p, q, d, f}; }
   void HideBuyPositionLine() { buy.shown = false; }
   void HideSellPositionLine() { sell.shown = false; }
   void ShowBuyProfitLine(double p, int q, int d) { buyProfit = {true, p, q, d}; }
@@ -51,11 +50,12 @@ CContract Contract() {
   return contract;
 }
 
-CPositionRecord Position(int side, int qty, double price) {
+CPositionRecord Position(int side, int qty, double price, double profit = 0) {
   CPositionRecord position;
   position.Key.MatchSide = side;
   position.PositionQty = qty;
   position.PositionPrice = price;
+  position.PositionProfit = profit;
   return position;
 }
 
@@ -79,25 +79,28 @@ RecordingChart Show(const std::vector<CPositionRecord> &positions, const std::ve
 }
 
 TEST(PositionLinesTest, TheLongLineSitsAtTheWeightedMeanWithTheChartsValues) {
-  const RecordingChart chart = Show({Position('B', 2, 3500), Position('B', 3, 3510)}, {});
+  // The back-end valued them at its own price, not at the board's 3520.
+  const RecordingChart chart = Show({Position('B', 2, 3500, 50), Position('B', 3, 3510, -75.5)}, {});
   EXPECT_TRUE(chart.buy.shown);
   EXPECT_DOUBLE_EQ(chart.buy.price, 3506);
   EXPECT_EQ(chart.buy.qty, 5);
   EXPECT_EQ(chart.buy.decimals, 2);
-  EXPECT_EQ(chart.buy.contractSize, 5);
-  EXPECT_EQ(chart.buy.lastPrice, 3520);
+  EXPECT_DOUBLE_EQ(chart.buy.profit, -25.5);
   EXPECT_FALSE(chart.sell.shown);
   EXPECT_FALSE(chart.buyProfit.shown);
   EXPECT_FALSE(chart.buyLoss.shown);
 }
 
 TEST(PositionLinesTest, EachSideHasItsOwnLine) {
-  const RecordingChart chart = Show({Position('S', 1, 3400), Position('B', 1, 3500), Position('S', 3, 3480)}, {});
+  const RecordingChart chart =
+      Show({Position('S', 1, 3400, 10), Position('B', 1, 3500, 7), Position('S', 3, 3480, 20)}, {});
   EXPECT_DOUBLE_EQ(chart.buy.price, 3500);
   EXPECT_EQ(chart.buy.qty, 1);
+  EXPECT_EQ(chart.buy.profit, 7);
   EXPECT_TRUE(chart.sell.shown);
   EXPECT_DOUBLE_EQ(chart.sell.price, 3460);
   EXPECT_EQ(chart.sell.qty, 4);
+  EXPECT_EQ(chart.sell.profit, 30);
 }
 
 // The stop lines of one side's rules, in the adapter's order.
@@ -121,7 +124,9 @@ TEST(PositionLinesTest, StopLinesFollowTheRulesOfTheirSide) {
       {"a later rule overwrites",
        {Rule('B', 1, 3600, 0, 0), Rule('B', 2, 0, 3400, 0), Rule('B', 3, 3700, 0, 0)},
        true, 3700, 3, true, 3400, 2},
-      {"a profit rule leaves the loss alone", {Rule('B', 1, 3600, 3400, 0)}, true, 3600, 1, false, 0, 0},
+      {"a rule with both prices shows both lines", {Rule('B', 1, 3600, 3400, 0)}, true, 3600, 1, true, 3400, 1},
+      {"a profit rule leaves an earlier loss", {Rule('B', 2, 0, 3400, 0), Rule('B', 1, 3600, 0, 0)},
+       true, 3600, 1, true, 3400, 2},
       {"the other side's rules do not count", {Rule('S', 1, 3300, 3700, 0)}, false, 0, 0, false, 0, 0},
       {"an empty rule sets nothing", {Rule('B', 1, 0, 0, 0)}, false, 0, 0, false, 0, 0},
   };

@@ -248,6 +248,46 @@ TEST_F(WindowStatesTest, LockInTheNormalLayoutIsLeftFromTheChartsStatusBar) {
   EXPECT_EQ(std::wstring(Find(L"txt_error")->GetWindowText().c_str()), L"解锁密码不能为空");
 }
 
+// The two fund bars hold the same figures: the trade pane's while it is
+// open, the chart area's while it is hidden. Whatever way leads back to
+// the open pane, one of them shows.
+TEST_F(WindowStatesTest, TheOpenTradePaneShowsOneFundBar) {
+  auto shownBars = [&] {
+    int shown = 0;
+    for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) {
+      SOUI::SWindow *w = Find(bar);
+      if (w != nullptr && w->IsVisible(TRUE) && !w->GetWindowRect().IsRectEmpty()) ++shown;
+    }
+    return shown;
+  };
+  auto expectTrading = [&](const char *route) {
+    SCOPED_TRACE(route);
+    EXPECT_TRUE(TradePaneShown());
+    EXPECT_EQ(LoginPage(), 1);
+    EXPECT_EQ(shownBars(), 1);
+    EXPECT_TRUE(Reachable(L"lay_status", L"btn_lock_jy"));
+  };
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  expectTrading("logged in");
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_min_jy"));
+  EXPECT_EQ(shownBars(), 1);
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status_chart", L"btn_max_jy"));
+  expectTrading("hidden with its button, shown from the chart bar");
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+  expectTrading("hidden and shown with the trade button");
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_lock_jy"));
+  EXPECT_EQ(shownBars(), 1);
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_trade"));
+  ASSERT_NO_FATAL_FAILURE(Unlock());
+  expectTrading("locked and unlocked");
+  ASSERT_NO_FATAL_FAILURE(ChooseStreamlined(true));
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_lock_jy"));
+  ASSERT_NO_FATAL_FAILURE(Unlock());
+  ASSERT_NO_FATAL_FAILURE(ChooseStreamlined(false));
+  expectTrading("locked and unlocked in the streamlined layout, then back to the charts");
+}
+
 TEST_F(WindowStatesTest, LoggingOutOfTheStreamlinedLayoutRestoresTheCharts) {
   const SOUI::CRect initial = m_window->GetWindowRect();
   ASSERT_NO_FATAL_FAILURE(LogIn());

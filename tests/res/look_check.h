@@ -34,6 +34,7 @@ struct LookRules {
   std::vector<COLORREF> lightGrounds;  // fixed light grounds (RGB)
   std::vector<COLORREF> fixedColours;  // fixed text colours (RGB), kept whatever their contrast
   std::vector<std::string> placedTexts;  // windows whose texts sit where they are fixed, even cut
+  std::vector<std::string> lightWindows;  // windows whose light ground is fixed, with all inside them
   std::string picture;                 // where to keep the picture (.png), if anywhere
 };
 

@@ -6,8 +6,10 @@
 #include "chart/IdxConfig.h"
 #include "look_check.h"
 #include "norvik_ui_fixture.h"
+#include "soui/SHostDialog.h"
 #include "soui/SNotifyCenter.h"
 #include "soui/SWindow.h"
+#include "soui/controls/SMenuEx.h"
 #include "soui/render/color.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,57 @@ TEST_F(LookCheckTest, EveryLayoutReadsAtBothScreenSizes) {
     }
   }
   EXPECT_GE(checked, 50);
+  std::string list;
+  for (const std::string &f : faults) list += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;
+}
+
+// Every menu of the catalogue as it pops up, and each of its sub-menus,
+// opened by a press on its parent item, passes the look check.
+TEST_F(LookCheckTest, EveryMenuReadsAsItPopsUp) {
+  SHostWnd owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100, 600, 400), nullptr);
+  owner.ShowWindow(SW_SHOW);
+  std::vector<std::string> faults;
+  int popups = 0;
+  for (const CatalogueEntry &entry : CatalogueEntries("SMENUEX")) {
+    if (!entry.present) continue;
+    const SStringW path(Utf8ToWide("SMENUEX:" + entry.name));
+    SMenu classic;
+    SMenuEx extended;
+    SMenuEx *menu = extended.LoadMenu(path) ? &extended : classic.LoadMenu(path) ? &classic : nullptr;
+    ASSERT_NE(menu, nullptr) << entry.name;
+    std::vector<SHostDialog *> open;  // the pop-ups shown, the newest last
+    SHostDialog::SetModalHook([&](SHostDialog *popup) {
+      ++popups;
+      popup->UpdateWindow();
+      const std::string where = entry.name + "#" + std::to_string(open.size());
+      Report(where, CheckLook(*popup, NorvikLookRules(where)), faults);
+      open.push_back(popup);
+      // Opens the sub-menu of the first item that has one, once; then
+      // closes every pop-up.
+      SWindow *parent = nullptr;
+      if (open.size() == 1)
+        for (SWindow *item = popup->FindChildByName(L"menu_frame")->GetWindow(GSW_FIRSTCHILD); item != nullptr;
+             item = item->GetWindow(GSW_NEXTSIBLING))
+          if (auto *withSub = sobj_cast<SMenuExItem>(item); withSub != nullptr && withSub->GetSubMenu() != nullptr) {
+            parent = item;
+            break;
+          }
+      if (parent != nullptr) {
+        const CPoint c = parent->GetWindowRect().CenterPoint();
+        popup->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+        popup->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+        popup->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        return;
+      }
+      for (SHostDialog *p : open) p->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    menu->TrackPopupMenu(TPM_RETURNCMD, 150, 150, owner.GetHwnd());
+    SHostDialog::SetModalHook(nullptr);
+  }
+  owner.DestroyWindow();
+  EXPECT_GE(popups, 16);
   std::string list;
   for (const std::string &f : faults) list += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;

@@ -70,6 +70,34 @@ TEST_F(LayoutTest, PlacesWindowsByThePosGrammar) {
   EXPECT_GT(wrap.Height(), 10);
 }
 
+// A box that hides its overflow gives no room to the children from the
+// first that does not fit whole, the small ones after it included, and
+// gives them back when it widens; hidden children take no part.
+TEST_F(LayoutTest, ABoxThatHidesItsOverflowDropsTheChildrenPastItsEdge) {
+  SWindow *box = Find(L"row")->GetParent();
+  ASSERT_TRUE(box->CreateChildren(
+      L"<window name=\"strip\" pos=\"0,300,@100,@20\" layout=\"hbox\" interval=\"4\" hideOverflow=\"1\">"
+      L"<window name=\"s1\" width=\"40\"/><window name=\"gone\" width=\"30\" visible=\"0\" display=\"0\"/>"
+      L"<window name=\"s2\" width=\"40\"/><window name=\"s3\" width=\"40\"/><window name=\"s4\" width=\"8\"/>"
+      L"</window>"));
+  m_host->UpdateWindow();
+  auto width = [&](const wchar_t *name) { return Find(name)->GetWindowRect().Width(); };
+  SWindow *strip = Find(L"strip");
+  const int left = strip->GetWindowRect().left;
+  EXPECT_EQ(Find(L"s2")->GetWindowRect().left, left + 44);
+  EXPECT_EQ(width(L"s2"), 40);
+  EXPECT_EQ(width(L"s3"), 0);
+  EXPECT_EQ(width(L"s4"), 0);
+  EXPECT_TRUE(Find(L"s3")->IsVisible(TRUE));
+  EXPECT_LE(Find(L"s3")->GetWindowRect().right, strip->GetWindowRect().right);
+
+  strip->SetAttribute(L"pos", L"0,300,@140,@20");
+  m_host->UpdateWindow();
+  EXPECT_EQ(width(L"s3"), 40);
+  EXPECT_EQ(width(L"s4"), 8);
+  EXPECT_EQ(Find(L"s4")->GetWindowRect().right, left + 140);
+}
+
 TEST_F(LayoutTest, ReadsIdentityStyleAndValueTables) {
   EXPECT_EQ(m_host->GetTitle(), L"澜岳");  // "@string/title"
   SWindow *wrap = Find(L"wrap");

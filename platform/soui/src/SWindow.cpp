@@ -386,11 +386,18 @@ void SWindow::LayoutLinear(const CRect &rcParent, bool vertical) {
   const int gaps = items.empty() ? 0 : m_nInterval * static_cast<int>(items.size() - 1);
   const int rest = std::max(0, total - used - gaps);
   int pos = vertical ? rcParent.top : rcParent.left;
+  const int end = vertical ? rcParent.bottom : rcParent.right;
+  bool overflowing = false;
   for (size_t i = 0; i < items.size(); ++i) {
     SWindow *c = items[i];
     const SSizeSpec &sizeSpec = vertical ? c->m_layout.height : c->m_layout.width;
     if (c->m_fWeight > 0 || sizeSpec.kind == SSizeSpec::kFull)
       sizes[i] = static_cast<int>(static_cast<float>(rest) * (c->m_fWeight > 0 ? c->m_fWeight : 1.0f) / weights);
+    if (m_bHideOverflow && (overflowing || pos + sizes[i] > end)) {
+      overflowing = true;
+      pos = end;
+      sizes[i] = 0;
+    }
     // Cross axis: a fixed size placed by align/valign, else the whole row.
     const SSizeSpec &cross = vertical ? c->m_layout.width : c->m_layout.height;
     const int crossTotal = vertical ? rcParent.Width() : rcParent.Height();

@@ -342,6 +342,7 @@ class SWindow : public TObjRefImpl<SObject> {
     ATTR_RECT_Y(L"margin-y", m_rcMargin, kAttrRelayout)
     ATTR_CUSTOM(L"layout", OnAttrLayout)
     ATTR_INT(L"interval", m_nInterval, kAttrRelayout)
+    ATTR_BOOL(L"hideOverflow", m_bHideOverflow, kAttrRelayout)
     ATTR_FLOAT_RANGE(L"weight", m_fWeight, 0.0f, 1e9f, kAttrRelayout)
     ATTR_CUSTOM(L"align", OnAttrAlign)
     ATTR_CUSTOM(L"valign", OnAttrAlign)
@@ -507,6 +508,9 @@ class SWindow : public TObjRefImpl<SObject> {
   RECT m_rcPadding{0, 0, 0, 0};
   SStringW m_strLayoutKind;  // "", "vbox" or "hbox"
   int m_nInterval = 0;
+  // In a box: the children from the first that does not fit whole get no
+  // room (they keep their visibility), rather than running past the edge.
+  BOOL m_bHideOverflow = FALSE;
   float m_fWeight = 0;
   int m_nAlign = 0;  // cross-axis placement in a box: 0 start, 1 centre, 2 end
 

@@ -20,6 +20,8 @@
 // height (width) as fixed, its content's, or a share of what is left by its
 // `weight` ("full" counts as weight 1); across, a fixed size is placed by
 // align/valign (left/top, center/middle, right/bottom), anything else fills.
+// With hideOverflow="1" the children from the first that does not fit whole
+// get an empty rectangle at the far edge instead of running past it.
 #pragma once
 
 #include "soui/SString.h"
