@@ -64,9 +64,7 @@ class ChartPageFixture : public TradeSessionFixture {
   void SetUp() override {
     TradeSessionFixture::SetUp();
     PositionList.clear();
-    CContractRecord far = ContractRow(kEmptyId, 10, L"2502", L"沪铜2502");
-    far.m_contractCode = L"CU2502";
-    ASSERT_TRUE(DBInsertContract(far));
+    ASSERT_TRUE(DBInsertContract(ContractRow(kEmptyId, 10, L"2502", L"沪铜2502", L"CU2502")));
     OpenMainWindow();
     m_link = std::make_unique<QuotePeerLink>(m_quoteSession);
     m_drive = std::make_unique<KitDriver>(m_window.get());

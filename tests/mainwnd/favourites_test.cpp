@@ -55,14 +55,10 @@ class FavouritesTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     // SHFE cu 2501 ("code2501", the main contract) comes with the fixture;
     // cu 2502 and a contract whose month has three digits join it.
-    CContractRecord cu2502 = ContractRow(102, 10, L"2502", L"沪铜2502");
-    cu2502.m_contractCode = L"cu2502";
-    ASSERT_TRUE(DBInsertContract(cu2502));
+    ASSERT_TRUE(DBInsertContract(ContractRow(102, 10, L"2502", L"沪铜2502", L"cu2502")));
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"ZCE", 2, L"郑州商品交易所")));
     ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"ZCE", L"SR", 0, 1, L"白糖")));
-    CContractRecord sr405 = ContractRow(201, 20, L"405", L"白糖405");
-    sr405.m_contractCode = L"SR405";
-    ASSERT_TRUE(DBInsertContract(sr405));
+    ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"405", L"白糖405", L"SR405")));
     OpenMainWindow();
     m_list = m_window->FindChildByName2<SMCListView>(L"mclv_quotation");
     ASSERT_NE(m_list, nullptr);
@@ -456,9 +452,7 @@ class QuoteBoardTabsTest : public MainWindowFixture {
     MainWindowFixture::SetUp();
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"ZCE", 2, L"郑州商品交易所")));
     ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"ZCE", L"SR", 0, 1, L"白糖")));
-    CContractRecord sr405 = ContractRow(201, 20, L"405", L"白糖405");
-    sr405.m_contractCode = L"SR405";
-    ASSERT_TRUE(DBInsertContract(sr405));
+    ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"405", L"白糖405", L"SR405")));
     OpenMainWindow();
     m_window->MoveWindow(0, 0, 1366, 768);
     m_window->UpdateWindow();

@@ -51,9 +51,7 @@ class KeyboardTest : public MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"SHFE", L"cu2", 0, 2, L"沪铜2")));
-    CContractRecord copper = ContractRow(kCopperId, 20, L"2405", L"沪铜2405");
-    copper.m_contractCode = L"CU2405";
-    ASSERT_TRUE(DBInsertContract(copper));
+    ASSERT_TRUE(DBInsertContract(ContractRow(kCopperId, 20, L"2405", L"沪铜2405", L"CU2405")));
     OpenMainWindow();
     ShowTradingBoard(*m_window, 0);
     m_drive = std::make_unique<KitDriver>(m_window.get());

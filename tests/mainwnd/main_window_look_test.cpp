@@ -39,14 +39,10 @@ class MainWindowLookTest : public TradeSessionFixture {
     TradeSessionFixture::SetUp();
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(3, L"CFFEX", 9, L"中国金融期货交易所")));
     ASSERT_TRUE(DBInsertCategory(CategoryRow(30, L"CFFEX", L"IF", 0, 1, L"沪深300")));
-    CContractRecord index = ContractRow(301, 30, L"2705", L"沪深3002705");
-    index.m_contractCode = L"IF2705";
-    ASSERT_TRUE(DBInsertContract(index));
+    ASSERT_TRUE(DBInsertContract(ContractRow(301, 30, L"2705", L"沪深3002705", L"IF2705")));
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"ZCE", 5, L"郑州商品交易所")));
     ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"ZCE", L"TA", 0, 1, L"精对苯二甲酸")));
-    CContractRecord pta = ContractRow(201, 20, L"709", L"精对苯二甲酸709");
-    pta.m_contractCode = L"TA709";
-    ASSERT_TRUE(DBInsertContract(pta));
+    ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"709", L"精对苯二甲酸709", L"TA709")));
     CUserInfo *user = CUserInfo::GetInstance();
     user->SetAccount(L"10086");
     user->SetPassword(L"pa55");

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 
 namespace peers {
@@ -31,9 +33,25 @@ ClosedPort::ClosedPort() {
 
 ClosedPort::~ClosedPort() { close(m_fd); }
 
-TcpPeer::TcpPeer(int backlog) : m_backlog(backlog) { m_thread.Start(); }
+namespace {
+
+// A client that goes away while the peer is still sending makes the peer's
+// next write raise SIGPIPE (libevent writes without MSG_NOSIGNAL); that must
+// not end the test process.
+void IgnoreSigpipe() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
+}  // namespace
+
+TcpPeer::TcpPeer(int backlog) : m_backlog(backlog) {
+  IgnoreSigpipe();
+  m_thread.Start();
+}
 
 TcpPeer::TcpPeer(int backlog, uint16_t port, bool record) : m_backlog(backlog), m_record(record), m_port(port) {
+  IgnoreSigpipe();
   m_thread.Start();
 }
 

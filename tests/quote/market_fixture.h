@@ -35,13 +35,14 @@ inline CCategoryRecord CategoryRow(int64_t id, const std::wstring &exchangeNo, c
   return row;
 }
 
+// A contract row; its code is "code" and its number unless one is given.
 inline CContractRecord ContractRow(int64_t id, int64_t commodity, const std::wstring &no,
-                                   const std::wstring &name = L"") {
+                                   const std::wstring &name = L"", const std::wstring &code = L"") {
   CContractRecord row;
   row.m_id = id;
   row.m_commodity = commodity;
   row.m_contractNo = no;
-  row.m_contractCode = L"code" + no;
+  row.m_contractCode = code.empty() ? L"code" + no : code;
   row.m_contractName = name.empty() ? no : name;
   row.m_preClose = 1;
   return row;

@@ -316,10 +316,16 @@ TEST(RegisterFrontTest, AnAddressWithoutTheSchemeChangesNothing) {
 
 }  // namespace
 
+// SIGPIPE's disposition as the program starts, after the libraries' load hooks
+// and before any test peer sets its own.
+const sighandler_t kSigpipeAtStart = [] {
+  struct sigaction current {};
+  sigaction(SIGPIPE, nullptr, &current);
+  return current.sa_handler;
+}();
+
 // A write racing a server's close raises SIGPIPE on Linux; the library's load
 // hook makes sure that cannot end a host that left the default in place.
 TEST(LibraryLoadTest, ASocketWriteCannotKillTheHostWithSigpipe) {
-  struct sigaction current {};
-  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &current), 0);
-  EXPECT_EQ(current.sa_handler, SIG_IGN);
+  EXPECT_EQ(kSigpipeAtStart, SIG_IGN);
 }
