@@ -55,7 +55,10 @@ CLineAttDlg::CLineAttDlg(const CDrawLineAttRecord &attributes, const std::vector
 
 SOUI::SStringW CLineAttDlg::BuildAnchorBlock(int index) {
   SOUI::SStringW block, part;
-  block += L"<window pos=\"10,[10,-0,@50\">";
+  // 64 pixels high: under its title (a line of the default font) the row
+  // leaves the picker room for its text and its two spins one above the
+  // other (2 x 10 pixels and the gap of 5) inside its frame.
+  block += L"<window pos=\"10,[10,-0,@64\">";
   part.Format(L"<text pos=\"0,5\" text=\"端点%d坐标\"/>", index + 1);
   block += part;
   block += L"<window pos=\"0,[5,-0,-0\">";
@@ -67,8 +70,10 @@ SOUI::SStringW CLineAttDlg::BuildAnchorBlock(int index) {
   block += L"<calstyle ncSkin=\"_skin.sys.border\" daySkin=\"_skin.sys.btn.normal\" margin=\"1\"/>";
   block += L"</dateTimePicker2>";
   block += L"<text pos=\"[10,0\" height=\"full\" valign=\"middle\" text=\"价格\"/>";
-  // No digits-only filter: a price has decimals (3500.5).
-  part.Format(L"<edit name=\"%s\" pos=\"[5,0,@100,-0\" class=\"cls_border_blue\" colorText=\"#25457C\" data=\"%d\"/>",
+  // No digits-only filter: a price has decimals (3500.5). The dark blue of
+  // the price is written on white, the picker's ground beside it.
+  part.Format(L"<edit name=\"%s\" pos=\"[5,0,@100,-0\" class=\"cls_border_blue\" colorText=\"#25457C\" "
+              L"colorBkgnd=\"#FFFFFF\" data=\"%d\"/>",
               NumberedName(L"price", index).c_str(), index);
   block += part;
   block += L"</window>";

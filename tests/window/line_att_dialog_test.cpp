@@ -4,6 +4,7 @@
 #include "Window/LineAttDlg.h"
 #include "controls/DateTimePicker2.h"
 #include "controls/LineBox.h"
+#include "res/look_check.h"
 #include "soui/controls/STabCtrl.h"
 #include "support/ui_fixture.h"
 #include "window/dialog_fixture.h"
@@ -97,9 +98,11 @@ class LineAttDialogTest : public DialogTest {
   static void StylePage(KitDriver &drive) { drive.Find<SOUI::STabCtrl>(L"tab_lineatt")->SetCurSel(1); }
 };
 
+// The block as written, but 64 pixels high (the picker's spins need the
+// room) and the price on white.
 TEST_F(LineAttDialogTest, TheBlockOfTheFirstAnchorIsTheLayoutTextAsWritten) {
   EXPECT_EQ(CLineAttDlg::BuildAnchorBlock(0),
-            SStringW(L"<window pos=\"10,[10,-0,@50\">"
+            SStringW(L"<window pos=\"10,[10,-0,@64\">"
                      L"<text pos=\"0,5\" text=\"端点1坐标\"/>"
                      L"<window pos=\"0,[5,-0,-0\">"
                      L"<text pos=\"0,0\" height=\"full\" valign=\"middle\">时间:</text>"
@@ -109,7 +112,7 @@ TEST_F(LineAttDialogTest, TheBlockOfTheFirstAnchorIsTheLayoutTextAsWritten) {
                      L"</dateTimePicker2>"
                      L"<text pos=\"[10,0\" height=\"full\" valign=\"middle\" text=\"价格\"/>"
                      L"<edit name=\"price0\" pos=\"[5,0,@100,-0\" class=\"cls_border_blue\" colorText=\"#25457C\" "
-                     L"data=\"0\"/>"
+                     L"colorBkgnd=\"#FFFFFF\" data=\"0\"/>"
                      L"</window></window>"));
 }
 
@@ -150,6 +153,54 @@ TEST_F(LineAttDialogTest, EachAnchorGetsABlockShowingItsLocalTimeAndPrice) {
       EXPECT_EQ(shown.FindChildByName(L"time3"), nullptr);
     });
   }
+}
+
+// The look check's rules for this dialog, its picture (when kept) named
+// after the part checked.
+LookRules LineAttRules(const std::string &part) {
+  LookRules rules = NorvikLookRules("XML_LINEATTWND");
+  if (!rules.picture.empty()) rules.picture.replace(rules.picture.size() - 4, 4, "_" + part + ".png");
+  return rules;
+}
+
+// As a drawing of three anchors opens it, the dialog reads whole: the look
+// check finds nothing on either page, every anchor's picker and price box
+// lie inside the anchors' view, each picker's two spins lie apart inside
+// it, and the line-type list dropped down paints its own ground over the
+// buttons it covers.
+TEST_F(LineAttDialogTest, ThreeAnchorsReadWholeInsideTheDialog) {
+  ScopedTimeZone zone("Asia/Shanghai");
+  CLineAttDlg dialog(Attributes(), {Anchor(1767225600, 3456.5), Anchor(1767229261, 3460.25), Anchor(1767311999, 3401)},
+                     L"%.2f");
+  RunModal(dialog, [&](KitDriver &drive, SHostDialog &shown) {
+    EXPECT_EQ(CheckLook(shown, LineAttRules("anchors")), std::vector<std::string>{});
+    const SOUI::CRect view = shown.FindChildByName(L"srv_point")->GetClientRect();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      auto *picker = shown.FindChildByName2<SDateTimePicker2>((L"time" + std::to_wstring(i)).c_str());
+      ASSERT_NE(picker, nullptr);
+      for (SWindow *w : {static_cast<SWindow *>(picker), PriceEdit(shown, i)})
+        EXPECT_EQ(w->GetWindowRect() & view, w->GetWindowRect()) << ::testing::PrintToString(view);
+      SOUI::CRect up, down;
+      picker->GetSpinRects(&up, &down);
+      EXPECT_LE(up.bottom, down.top);
+      const SOUI::CRect client = picker->GetClientRect();
+      EXPECT_GE(up.top, client.top);
+      EXPECT_LE(down.bottom, client.bottom);
+    }
+    StylePage(drive);
+    EXPECT_EQ(CheckLook(shown, LineAttRules("style")), std::vector<std::string>{});
+    auto *style = shown.FindChildByName2<SLineBox>(L"ld_style");
+    drive.ClickAt(style->GetDropBtnRect().CenterPoint());
+    ASSERT_TRUE(style->IsDropdown());
+    SOUI::SHostWnd *list = style->GetDropDownWnd();
+    list->UpdateWindow();
+    const SOUI::CRect rc = list->GetClientRect();
+    EXPECT_EQ(CheckLook(*list, LineAttRules("style_list")), std::vector<std::string>{});
+    // Its corners and the space right of its lines show the list's ground.
+    const COLORREF ground = Rgb(list->GetRenderTarget()->GetPixel(rc.left + 2, rc.top + 2));
+    EXPECT_EQ(Rgb(list->GetRenderTarget()->GetPixel(rc.right - 3, rc.bottom - 3)), ground);
+  });
 }
 
 TEST_F(LineAttDialogTest, ConfirmingKeepsTimesToTheSecondAndPricesAsShown) {

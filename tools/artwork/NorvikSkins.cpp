@@ -221,7 +221,7 @@ std::vector<Skin> NorvikSkins() {
       S("skin.switch_back", SwitchBack("png_switch_back", 36, 18)),
       S("skin.switch_force", SwitchKnob("png_switch_force", 16)),
       S("sys_dropbtn", FlatButton("sys_dropbtn", "imglist", 18, 20, glyph::ChevronDown)),
-      S("sys_btn_spin", Spin("sys_btn_spin", 13, 14)),
+      S("sys_btn_spin", Spin("sys_btn_spin", 13, 7)),
       S("search_radio", Tab("search_radio", "imglist", 24, 24, Edge::kNone)),
       S("nets_notconnected", Icons("nets_notconnected", "imglist", 1, 16, 16,
                                    [](cairo_t *cr, int, double w, double h) {

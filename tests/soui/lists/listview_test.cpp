@@ -414,6 +414,54 @@ TEST_F(ListViewTest, HeaderClicksAskTheAdapterToSort) {
   EXPECT_TRUE(TakeViews().empty());
 }
 
+// Columns wider together than the list scroll sideways, as a desktop list
+// does: a horizontal bar takes its height from the rows, and at its end
+// the last column's right edge meets the list's, header and rows moved as
+// one; clicks there reach the column they show. A list wide enough again
+// drops the bar and shows its first column.
+TEST_F(ListViewTest, ColumnsWiderThanTheListScrollSideways) {
+  EXPECT_FALSE(list->HasScrollBar(FALSE));
+  list->InsertColumn(-1, L"note", 200);  // 480 px of columns in 390
+  m_host->UpdateWindow();
+  ASSERT_TRUE(list->HasScrollBar(FALSE));
+  EXPECT_EQ(list->GetScrollInfo(FALSE).nMax, 479);
+  EXPECT_EQ(list->GetScrollInfo(FALSE).nPage, 390u);
+  EXPECT_EQ(list->GetScrollInfo(TRUE).nPage, 140u);  // 170 less the header and the bar
+  EXPECT_EQ(list->GetItemRect(0), CRect(0, 440, 480, 470));
+  SHeaderCtrl *header = list->GetHeaderCtrl();
+  EXPECT_GT(header->GetItemRect(3).right, list->GetClientRect().right);
+
+  watch.Take();
+  list->OnScroll(FALSE, SB_BOTTOM, 0);
+  m_host->UpdateWindow();
+  EXPECT_EQ(watch.Take(), (std::vector<std::wstring>{L"on_scroll horz code=7 pos=90"}));
+  EXPECT_EQ(header->GetItemRect(3).right, list->GetClientRect().right);
+  EXPECT_EQ(list->GetItemRect(1), CRect(-90, 470, 390, 500));
+  // Row 1's button (col2, 220..280 in the row, less 5 each side) now
+  // lies at 135..185.
+  drive.TakeEvents();
+  drive.ClickAt(160, RowY(1));
+  const std::vector<std::wstring> events = watch.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), L"on_event_of_panel row=1 inner=on_command btn_row"), events.end());
+  drive.ClickAt(300, 430);  // "note", 190..390 now
+  EXPECT_EQ(adapter->sorts, (std::vector<std::wstring>{L"3:0/4"}));
+  // The bar's track left of its thumb pages back.
+  const CRect bar = list->GetScrollBarRect(FALSE);
+  ASSERT_FALSE(bar.IsRectEmpty());
+  drive.ClickAt(bar.left + 2, bar.CenterPoint().y);
+  EXPECT_EQ(list->GetScrollPos(FALSE), 0);
+  EXPECT_EQ(header->GetItemRect(0).left, list->GetClientRect().left);
+
+  list->OnScroll(FALSE, SB_BOTTOM, 0);
+  const CRect rc = list->GetWindowRect();
+  list->Move(CRect(rc.left, rc.top, rc.left + 500, rc.bottom));
+  m_host->UpdateWindow();
+  EXPECT_FALSE(list->HasScrollBar(FALSE));
+  EXPECT_EQ(list->GetScrollPos(FALSE), 0);
+  EXPECT_EQ(header->GetItemRect(0).left, rc.left);
+  EXPECT_EQ(list->GetItemRect(0).Width(), list->GetClientRect().Width());
+}
+
 // A position set without a redraw paints nothing then; the next paint shows
 // the rows at that position.
 TEST_F(ListViewTest, APositionSetWithoutRedrawShowsAtTheNextPaint) {

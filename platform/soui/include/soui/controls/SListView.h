@@ -3,7 +3,8 @@
 // costs the visible rows). SListView ("listview") has one column and an
 // ILvAdapter; SMCListView ("mclistview") adds a column header and an
 // IMcAdapter, whose template children named GetColumnName(i) ("col0",
-// "col1" ...) are placed under header item i.
+// "col1" ...) are placed under header item i. Columns wider together than
+// the list scroll sideways under a horizontal bar, header and rows as one.
 //
 //   <mclistview name="..." headerHeight="24">
 //     <header sortHeader="1"><items><item width="80">Code</item>...</items></header>
@@ -72,7 +73,7 @@ class SListView : public SPanel, protected IItemContainer {
   // when no shown row is there.
   SItemPanel *HitTest(CPoint &pt) const;
   // Row `iItem`'s rectangle in host-client pixels (it may lie outside the
-  // view).
+  // view, above, below or, scrolled sideways, to the left).
   CRect GetItemRect(int iItem) const;
   // The panel showing row `iItem`, or null when it is not in sight.
   SItemPanel *GetItemPanel(int iItem) const;
@@ -93,6 +94,9 @@ class SListView : public SPanel, protected IItemContainer {
   HRESULT OnAttrDividerSize(const SStringW &value, BOOL bLoading);
   // The part of the client that shows rows.
   virtual CRect GetRowsRect() const { return GetClientRect(); }
+  // How wide a row is: the rows' part of the client, unless the rows are
+  // wider and scroll sideways.
+  virtual int GetRowWidth() const { return GetRowsRect().Width(); }
   // A panel was filled for a row: place its parts.
   virtual void OnItemBuilt(SItemPanel *) {}
   // Re-reads which rows are in sight and fills their panels (all of them
@@ -180,6 +184,9 @@ class SMCListView : public SListView {
   int InsertColumn(int nIndex, LPCWSTR pszText, int nWidth);
 
   BOOL CreateChildren(pugi::xml_node xmlNode) override;
+  BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
+  // Places the header (moved by the horizontal position) and the rows, and
+  // re-reads the horizontal range from the header's widths.
   void UpdateChildrenPosition() override;
   SOUI_ATTRS_BEGIN()
     ATTR_INT_RANGE(L"headerHeight", m_nHeaderHeight, 0, INT_MAX, kAttrRelayout)
@@ -187,13 +194,18 @@ class SMCListView : public SListView {
 
  protected:
   CRect GetRowsRect() const override;
+  int GetRowWidth() const override;
   void OnItemBuilt(SItemPanel *pItem) override;
+  void UpdateScrollBars() override;
 
  private:
   bool OnHeaderClick(EventHeaderClick *evt);
+  // The horizontal range: the columns' total width against the client's.
+  void UpdateColumnsRange();
   IMcAdapter *m_mcAdapter = nullptr;  // the base holds the reference
   SHeaderCtrl *m_pHeader = nullptr;   // a child
   int m_nHeaderHeight = 24;
+  bool m_bSettlingBars = false;  // in UpdateScrollBars: no second round from the relayout it causes
 };
 
 }  // namespace SOUI

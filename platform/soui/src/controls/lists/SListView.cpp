@@ -161,7 +161,7 @@ void SListView::BuildVisibleItems(bool bRefill) {
       panel->ModifyItemState(i == m_iSelItem ? WndState_Check : 0, i == m_iSelItem ? 0 : WndState_Check);
       m_visible.push_back(VisibleItem{i, panel});
       m_adapter->getView(i, panel, m_xmlTemplate.first_child());
-      panel->SetPanelSize(CSize(rows.Width(), m_locator->GetItemHeight(i)));
+      panel->SetPanelSize(CSize(GetRowWidth(), m_locator->GetItemHeight(i)));
       OnItemBuilt(panel);
     }
   }
@@ -174,9 +174,8 @@ void SListView::BuildVisibleItems(bool bRefill) {
 
 void SListView::UpdateChildrenPosition() {
   SPanel::UpdateChildrenPosition();
-  const CRect rows = GetRowsRect();
   for (VisibleItem &v : m_visible) {
-    v.pPanel->SetPanelSize(CSize(rows.Width(), m_locator->GetItemHeight(v.iItem)));
+    v.pPanel->SetPanelSize(CSize(GetRowWidth(), m_locator->GetItemHeight(v.iItem)));
     OnItemBuilt(v.pPanel);
   }
 }
@@ -184,7 +183,8 @@ void SListView::UpdateChildrenPosition() {
 CRect SListView::GetItemRect(int iItem) const {
   const CRect rows = GetRowsRect();
   const int top = rows.top + m_locator->Item2Position(iItem) - GetScrollPos(TRUE);
-  return CRect(rows.left, top, rows.right, top + m_locator->GetItemHeight(iItem));
+  const int left = rows.left - GetScrollPos(FALSE);
+  return CRect(left, top, left + GetRowWidth(), top + m_locator->GetItemHeight(iItem));
 }
 
 SItemPanel *SListView::GetItemPanel(int iItem) const {
@@ -486,10 +486,49 @@ CRect SMCListView::GetRowsRect() const {
   return rc;
 }
 
+int SMCListView::GetRowWidth() const {
+  const int client = GetClientRect().Width();
+  return m_pHeader != nullptr ? std::max(client, m_pHeader->GetTotalWidth()) : client;
+}
+
+void SMCListView::UpdateColumnsRange() {
+  SScrollInfo si = GetScrollInfo(FALSE);
+  si.nMin = 0;
+  si.nMax = std::max(0, GetRowWidth() - 1);
+  si.nPage = static_cast<UINT>(std::max(0, static_cast<int>(GetClientRect().Width())));
+  SetScrollInfo(FALSE, si, TRUE);
+}
+
+void SMCListView::UpdateScrollBars() {
+  // Each bar narrows the other's page: the vertical one the columns' room,
+  // the horizontal one the rows' height. Settle both.
+  const bool nested = m_bSettlingBars;
+  m_bSettlingBars = true;
+  for (int pass = 0; pass < 3; ++pass) {
+    const bool vert = HasScrollBar(TRUE), horz = HasScrollBar(FALSE);
+    UpdateColumnsRange();
+    SListView::UpdateScrollBars();
+    if (vert == !!HasScrollBar(TRUE) && horz == !!HasScrollBar(FALSE)) break;
+  }
+  m_bSettlingBars = nested;
+}
+
+BOOL SMCListView::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
+  if (!SListView::OnScroll(bVertical, uCode, nPos)) return FALSE;
+  if (!bVertical) UpdateChildrenPosition();  // the header goes with the rows
+  return TRUE;
+}
+
 void SMCListView::UpdateChildrenPosition() {
   if (m_pHeader != nullptr) {
+    // Widths may have changed (columns inserted, shared out): the range and
+    // with it the bars follow.
+    const bool horz = HasScrollBar(FALSE);
+    UpdateColumnsRange();
+    if (horz != !!HasScrollBar(FALSE) && !m_bSettlingBars) UpdateScrollBars();
     const CRect rc = GetClientRect();
-    const CRect rcHeader(rc.left, rc.top, rc.right, std::min(rc.bottom, rc.top + m_nHeaderHeight));
+    const int left = rc.left - GetScrollPos(FALSE);
+    const CRect rcHeader(left, rc.top, left + GetRowWidth(), std::min(rc.bottom, rc.top + m_nHeaderHeight));
     m_pHeader->Move(&rcHeader);
   }
   SListView::UpdateChildrenPosition();
