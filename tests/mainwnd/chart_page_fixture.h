@@ -25,6 +25,7 @@
 #include "support/fixed_time_zone.h"
 
 #include <soui/controls/SListView.h>
+#include <soui/controls/SMenuEx.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -157,6 +158,15 @@ class ChartPageFixture : public TradeSessionFixture {
       return entity != nullptr && std::wstring(entity->GetParam1()).ends_with(number);
     }));
   }
+  // Right-clicks `at` on the K-line chart and takes `item` of its menu.
+  void ChooseInChartMenu(SOUI::CPoint at, int item) {
+    SOUI::SMenuEx::SetTrackHook([item](SOUI::SMenuEx *) { return item; });
+    m_drive->RightClickAt(at.x, at.y);
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+  }
+  static constexpr int kAddSubChart = 500;     // the chart menu's "增加副图"
+  static constexpr int kRemoveSubChart = 600;  // "删除副图"
+
   void DragTheBarsRight() {
     const SOUI::CRect rc = m_kl->GetKlView()->GetWindowRect();
     m_drive->Drag(rc.CenterPoint().x, rc.CenterPoint().y, rc.CenterPoint().x + 200, rc.CenterPoint().y);

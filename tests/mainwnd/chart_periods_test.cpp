@@ -47,13 +47,16 @@ class ChartPeriodsTest : public ChartPageFixture {
     Answer(Asked(KlineCustom) ? KlineCustom : KlineData, body.c_str());
     m_window->UpdateWindow();
   }
-  void ChooseInChartMenu(int item) {
-    const SOUI::CPoint at = m_kl->GetKlView()->GetWindowRect().CenterPoint();
-    SOUI::SMenuEx::SetTrackHook([item](SOUI::SMenuEx *) { return item; });
-    m_drive->RightClickAt(at.x, at.y);
-    SOUI::SMenuEx::SetTrackHook(nullptr);
+  // Adds two sub-charts from the chart's menu, KDJ then RSI, and gives the
+  // RSI pane.
+  SOUI::CKAssistView *AddTheRsiPane() {
+    for (int i = 0; i < 2; ++i) ChooseInChartMenu(m_kl->GetKlView()->GetWindowRect().CenterPoint(), kAddSubChart);
+    for (int i = 1; i < m_kl->GetPaneCount() - 1; ++i) {
+      auto *pane = m_kl->GetPane(i)->FindChildByName2<SOUI::CKAssistView>(L"ka_1");
+      if (pane != nullptr && pane->GetIndicator() == 4) return pane;
+    }
+    return nullptr;
   }
-  static constexpr int kAddSubChart = 500;  // the chart menu's "增加副图"
 
   std::wstring Title() const { return Find(L"txt_contractdesc")->GetWindowText().c_str(); }
   std::wstring KlText(const wchar_t *name) const {
@@ -113,13 +116,7 @@ TEST_F(ChartPeriodsTest, TheRsiPaneSpansItsWholeBand) {
   OpenTheFullDay();
   m_drive->Click(L"btn_k_day");
   AnswerBars(Bars(100, CTime(2026, 6, 1, 0, 0, 0), CTimeSpan(1, 0, 0, 0)));
-  // Two more sub-charts from the chart's menu: KDJ, then RSI.
-  for (int i = 0; i < 2; ++i) ChooseInChartMenu(kAddSubChart);
-  SOUI::CKAssistView *rsi = nullptr;
-  for (int i = 1; i < m_kl->GetPaneCount() - 1; ++i) {
-    if (auto *pane = m_kl->GetPane(i)->FindChildByName2<SOUI::CKAssistView>(L"ka_1"); pane && pane->GetIndicator() == 4)
-      rsi = pane;
-  }
+  SOUI::CKAssistView *rsi = AddTheRsiPane();
   ASSERT_NE(rsi, nullptr);
   ASSERT_FALSE(rsi->GetPoints().empty());
   // 0 at the foot, 100 at the top and 50 halfway, whatever the bars' RSI.
@@ -136,12 +133,7 @@ TEST_F(ChartPeriodsTest, TheOneMinuteRsiReachesTheNewestBarAsBarsArePushed) {
   m_drive->Click(L"btn_k_1");
   ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
   AnswerBars(Bars(300, CTime(2026, 12, 16, 4, 4, 0), CTimeSpan(0, 0, 1, 0)));  // up to 09:03
-  for (int i = 0; i < 2; ++i) ChooseInChartMenu(kAddSubChart);
-  SOUI::CKAssistView *rsi = nullptr;
-  for (int i = 1; i < m_kl->GetPaneCount() - 1; ++i) {
-    if (auto *pane = m_kl->GetPane(i)->FindChildByName2<SOUI::CKAssistView>(L"ka_1"); pane && pane->GetIndicator() == 4)
-      rsi = pane;
-  }
+  SOUI::CKAssistView *rsi = AddTheRsiPane();
   ASSERT_NE(rsi, nullptr);
   const uint32_t n = static_cast<uint32_t>(CIdxConfig::getSingleton().GetRsi()[1].m_value);
   struct Push {

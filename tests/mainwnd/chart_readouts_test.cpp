@@ -65,12 +65,6 @@ class ChartReadoutsTest : public ChartPageFixture {
     SOUI::SWindow *charts = SOUI::sobj_cast<SOUI::SSplitWnd>(Find(L"spr_main"))->GetPane(0);
     m_drive->ClickAt(charts->GetWindowRect().right - 5, charts->GetWindowRect().top + 5);
   }
-  // Right-clicks `at` on the K-line chart and takes `item` of its menu.
-  void ChooseInChartMenu(SOUI::CPoint at, int item) {
-    SOUI::SMenuEx::SetTrackHook([item](SOUI::SMenuEx *) { return item; });
-    m_drive->RightClickAt(at.x, at.y);
-    SOUI::SMenuEx::SetTrackHook(nullptr);
-  }
   // The heights of the K-line window's panes, 0 for a hidden one.
   std::vector<int> PaneHeights() const {
     std::vector<int> heights;
@@ -78,8 +72,22 @@ class ChartReadoutsTest : public ChartPageFixture {
       heights.push_back(m_kl->IsPaneVisible(i) ? m_kl->GetPane(i)->GetWindowRect().Height() : 0);
     return heights;
   }
-  static constexpr int kAddSubChart = 500;     // "增加副图"
-  static constexpr int kRemoveSubChart = 600;  // "删除副图"
+  // Puts the crosshair on the newest bar with the keyboard and checks its
+  // bar-time label stands whole inside the chart and above `strip`.
+  void ExpectTheCrosshairTimeWholeAbove(const SOUI::CRect &strip) {
+    ClickCharts();
+    PressKey(*m_drive, VK_LEFT);
+    SOUI::SKDrawView *overlay = m_kl->GetDrawView();
+    ASSERT_TRUE(overlay->IsCrosshairOn());
+    SOUI::SWindow *time = overlay->FindChildByName(L"txt_time");
+    ASSERT_TRUE(time != nullptr && time->IsVisible(TRUE));
+    const SOUI::CRect label = time->GetWindowRect();
+    const SOUI::CRect over = overlay->GetWindowRect();
+    SOUI::CRect inside;
+    EXPECT_TRUE(inside.IntersectRect(&label, &over) && inside == label);
+    EXPECT_LE(label.bottom, strip.top);
+    EXPECT_GE(label.Height(), time->MeasureText(time->GetWindowText()).cy);
+  }
 };
 
 TEST_F(ChartReadoutsTest, TheCrosshairBoxShowsEveryFigureInFullBelowTheTitles) {
@@ -183,18 +191,8 @@ TEST_F(ChartReadoutsTest, TheTimeAxesShowWholeAboveTheExchangeTabs) {
   m_drive->Click(L"btn_k_5");
   Answer(KlineData, BigBars().c_str());
   m_window->UpdateWindow();
-  ClickCharts();
-  PressKey(*m_drive, VK_LEFT);
-  SOUI::SKDrawView *overlay = m_kl->GetDrawView();
-  ASSERT_TRUE(overlay->IsCrosshairOn());
-  SOUI::SWindow *time = overlay->FindChildByName(L"txt_time");
-  ASSERT_TRUE(time != nullptr && time->IsVisible(TRUE));
-  const SOUI::CRect label = time->GetWindowRect();
-  const SOUI::CRect over = overlay->GetWindowRect();
-  SOUI::CRect inside;
-  EXPECT_TRUE(inside.IntersectRect(&label, &over) && inside == label);
   EXPECT_LE(m_kl->GetWindowRect().bottom, strip.top);
-  EXPECT_GE(label.Height(), time->MeasureText(time->GetWindowText()).cy);
+  ExpectTheCrosshairTimeWholeAbove(strip);
 }
 
 TEST_F(ChartReadoutsTest, ThePriceChartHasTheHeightAndSubChartsComeAndGoCleanly) {
@@ -247,18 +245,7 @@ TEST_F(ChartReadoutsTest, WithTheTradePaneOpenThePriceChartKeepsTheMostHeight) {
 
   const SOUI::CRect strip = ActiveQuoteView->FindChildByName(L"scr_exchange")->GetWindowRect();
   EXPECT_LE(m_kl->GetWindowRect().bottom, strip.top);
-  ClickCharts();
-  PressKey(*m_drive, VK_LEFT);
-  SOUI::SKDrawView *overlay = m_kl->GetDrawView();
-  ASSERT_TRUE(overlay->IsCrosshairOn());
-  SOUI::SWindow *time = overlay->FindChildByName(L"txt_time");
-  ASSERT_TRUE(time != nullptr && time->IsVisible(TRUE));
-  const SOUI::CRect label = time->GetWindowRect();
-  const SOUI::CRect over = overlay->GetWindowRect();
-  SOUI::CRect inside;
-  EXPECT_TRUE(inside.IntersectRect(&label, &over) && inside == label);
-  EXPECT_LE(label.bottom, strip.top);
-  EXPECT_GE(label.Height(), time->MeasureText(time->GetWindowText()).cy);
+  ExpectTheCrosshairTimeWholeAbove(strip);
 }
 
 }  // namespace

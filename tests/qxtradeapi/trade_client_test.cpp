@@ -1,5 +1,4 @@
 // The trade and monitor clients against the trade push and monitor peers.
-#include <signal.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,6 +12,7 @@
 #include "QXMonitorApi.h"
 #include "QXTradeApi.h"
 #include "client_support.h"
+#include "support/sigpipe_at_start.h"
 
 namespace {
 
@@ -315,14 +315,6 @@ TEST(RegisterFrontTest, AnAddressWithoutTheSchemeChangesNothing) {
 }
 
 }  // namespace
-
-// SIGPIPE's disposition as the program starts, after the libraries' load hooks
-// and before any test peer sets its own.
-const sighandler_t kSigpipeAtStart = [] {
-  struct sigaction current {};
-  sigaction(SIGPIPE, nullptr, &current);
-  return current.sa_handler;
-}();
 
 // A write racing a server's close raises SIGPIPE on Linux; the library's load
 // hook makes sure that cannot end a host that left the default in place.

@@ -301,9 +301,9 @@ LookRules NorvikLookRules(const std::string &name) {
     // The selected exchange tab is white and the conditional-order list
     // light, as their own layouts fix them.
     rules.lightWindows = {"scr_exchange", "mclv_tjd", "btn_tjd_update", "btn_tjd_del"};
-    // Known: the trade lists cut their long contract names and their last
-    // columns until they scroll sideways.
-    rules.placedTexts.insert(rules.placedTexts.end(), {"mclv_hold", "mclv_myorder", "mclv_deal", "mclv_tjd"});
+    // The conditional orders' columns are wider than the trade pane: the
+    // list scrolls sideways to the ones past its edge.
+    rules.placedTexts.push_back("mclv_tjd");
   }
   if (const char *folder = std::getenv("NORVIK_LOOK_PICTURES"); folder != nullptr && *folder != 0)
     rules.picture = std::string(folder) + "/" + name + ".png";

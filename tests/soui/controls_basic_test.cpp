@@ -187,6 +187,31 @@ TEST_F(BasicGalleryTest, ARadio2DrawsATextOfSeveralLinesAsLines) {
   EXPECT_NEAR(drawn.rc.top, 44 - drawn.rc.bottom, 1);  // centred
 }
 
+// A dotted text too long for its window ends in "..." inside it; without
+// the attribute the line runs on and the window cuts it.
+TEST_F(BasicGalleryTest, ADottedTextEndsInDotsInsideItsWindow) {
+  ASSERT_TRUE(m_host->CreateChildren(L"<text name=\"dotted\" pos=\"0,0,@40,@20\" dotted=\"1\">精对苯二甲酸709</text>"
+                                     L"<text name=\"plain\" pos=\"0,20,@40,@20\">精对苯二甲酸709</text>"));
+  m_host->UpdateChildrenPosition();
+  RefPtr<IRenderTarget> target;
+  ASSERT_TRUE(m_app->GetRenderFactory()->CreateRenderTarget(100, 100, target.Receive()));
+  const CRect all(0, 0, 100, 100);
+  for (const wchar_t *name : {L"dotted", L"plain"}) {
+    SWindow *text = drive.Find(name);
+    ASSERT_NE(text, nullptr);
+    RecordingRenderTarget recording(target.get());
+    text->RedrawRegion(&recording, &all);
+    ASSERT_FALSE(recording.texts.empty());
+    const RecordingRenderTarget::Text &drawn = recording.texts.back();
+    EXPECT_EQ((drawn.format & DT_END_ELLIPSIS) != 0, std::wstring(name) == L"dotted") << drawn.format;
+    EXPECT_TRUE(drawn.format & DT_SINGLELINE);
+    RECT line = drawn.rc;
+    target->DrawText(drawn.text.c_str(), -1, &line, drawn.format | DT_CALCRECT);
+    if (std::wstring(name) == L"dotted") EXPECT_LE(line.right - line.left, 40);
+    else EXPECT_GT(line.right - line.left, 40);
+  }
+}
+
 TEST_F(BasicGalleryTest, SwitchCommandSeesThePositionBeforeTheClick) {
   std::vector<BOOL> seen;
   SWindow *sw = drive.Find(L"sw_on");

@@ -2,7 +2,6 @@
 // through the exported factory and talks to a front.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "ThostFtdcTraderApi.h"
 #include "peers/TcpPeer.h"
+#include "support/sigpipe_at_start.h"
 
 namespace {
 
@@ -53,14 +53,6 @@ TEST(SharedLibraryTest, FactoryMakesAnApiThatSendsAnOrderToTheFront) {
 }
 
 }  // namespace
-
-// SIGPIPE's disposition as the program starts, after the libraries' load hooks
-// and before any test peer sets its own.
-const sighandler_t kSigpipeAtStart = [] {
-  struct sigaction current {};
-  sigaction(SIGPIPE, nullptr, &current);
-  return current.sa_handler;
-}();
 
 // A write racing a front's close raises SIGPIPE on Linux; the library's load
 // hook makes sure that cannot end a host that left the default in place.

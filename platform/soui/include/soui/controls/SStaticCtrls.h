@@ -17,6 +17,7 @@ class SStatic : public SWindow {
   SStatic();
   SOUI_ATTRS_BEGIN()
     ATTR_CUSTOM(L"multiLines", OnAttrMultiLines)
+    ATTR_CUSTOM(L"dotted", OnAttrDotted)
     ATTR_CUSTOM(L"align", OnAttrAlign)
     ATTR_CUSTOM(L"valign", OnAttrVAlign)
   SOUI_ATTRS_END()
@@ -27,9 +28,12 @@ class SStatic : public SWindow {
   HRESULT OnAttrVAlign(const SStringW &value, BOOL bLoading);
   HRESULT SetTextAlign(const SStringW &value, BOOL bLoading, bool vertical);
   HRESULT OnAttrMultiLines(const SStringW &value, BOOL bLoading);
+  // dotted="1": a single line too long for the window ends in "...".
+  HRESULT OnAttrDotted(const SStringW &value, BOOL bLoading);
   void UpdateTextFormat();
 
   bool m_bMultiLines = false;
+  bool m_bDotted = false;
   UINT m_uAlign = DT_LEFT;
   UINT m_uVAlign = DT_VCENTER;
 };

@@ -13,10 +13,18 @@ SStatic::SStatic() {
 
 void SStatic::UpdateTextFormat() {
   m_uTextFormat = m_uAlign | (m_bMultiLines ? DT_WORDBREAK | DT_TOP : m_uVAlign | DT_SINGLELINE);
+  if (m_bDotted && !m_bMultiLines) m_uTextFormat |= DT_END_ELLIPSIS;
 }
 
 HRESULT SStatic::OnAttrMultiLines(const SStringW &value, BOOL) {
   m_bMultiLines = value == L"1" || value.CompareNoCase(L"true") == 0;
+  UpdateTextFormat();
+  Invalidate();
+  return S_OK;
+}
+
+HRESULT SStatic::OnAttrDotted(const SStringW &value, BOOL) {
+  m_bDotted = value == L"1" || value.CompareNoCase(L"true") == 0;
   UpdateTextFormat();
   Invalidate();
   return S_OK;
