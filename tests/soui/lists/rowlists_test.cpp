@@ -123,4 +123,20 @@ TEST_F(ListGalleryTest, ListControlRowsCellsAndDoubleClick) {
   EXPECT_EQ(lc->GetItemCount(), 0);
 }
 
+// A list's bars are drawn in the colours its layout or the UI definition
+// gives them, so a dark list does not carry the kit's light strip.
+TEST_F(ListGalleryTest, AListsBarIsDrawnInTheColoursItIsGiven) {
+  auto *box = drive.Find<SListBox>(L"lstb_codes");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->HasScrollBar(TRUE));
+  box->SetAttribute(L"sbTrackColor", L"#102030");
+  box->SetAttribute(L"sbThumbColor", L"#405060");
+  m_host->UpdateWindow();
+  const CRect bar = box->GetScrollBarRect(TRUE), thumb = box->GetScrollThumbRect(TRUE);
+  ASSERT_GT(bar.bottom, thumb.bottom + 2);
+  IRenderTarget *rt = m_host->GetRenderTarget();
+  EXPECT_EQ(rt->GetPixel(bar.CenterPoint().x, bar.bottom - 2) & 0x00FFFFFF, RGB(0x10, 0x20, 0x30));
+  EXPECT_EQ(rt->GetPixel(thumb.CenterPoint().x, thumb.CenterPoint().y) & 0x00FFFFFF, RGB(0x40, 0x50, 0x60));
+}
+
 }  // namespace

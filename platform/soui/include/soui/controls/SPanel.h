@@ -82,6 +82,8 @@ class SPanel : public SWindow {
     ATTR_CUSTOM(L"sbWid", OnAttrSbWid)
     ATTR_INT_RANGE(L"scrollLine", m_nScrollLine, 1, INT_MAX, kAttrNone)
     ATTR_CUSTOM(L"margin", OnAttrMargin)
+    ATTR_COLOR(L"sbTrackColor", m_crSbTrack, kAttrRepaint)
+    ATTR_COLOR(L"sbThumbColor", m_crSbThumb, kAttrRepaint)
   SOUI_ATTRS_END()
 
  protected:
