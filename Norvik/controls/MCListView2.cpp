@@ -1,7 +1,5 @@
 #include "controls/MCListView2.h"
 
-#include "soui/SApplication.h"
-
 #include <algorithm>
 
 namespace SOUI {
@@ -52,20 +50,7 @@ std::vector<int> SharedOutWidths(const std::vector<int> &layout, int width) {
   return widths;
 }
 
-// The palette's colours for a list's scroll bars, where the UI definition
-// has them; the kit's own otherwise.
-void UsePaletteScrollBars(COLORREF *track, COLORREF *thumb) {
-  SApplication *app = SApplication::getSingletonPtr();
-  if (app == nullptr) return;
-  app->GetUiDef().GetColor(L"panel", track);
-  app->GetUiDef().GetColor(L"border", thumb);
-}
-
 }  // namespace
-
-SMCListView2::SMCListView2() { UsePaletteScrollBars(&m_crSbTrack, &m_crSbThumb); }
-
-SQuotesMCListView2::SQuotesMCListView2() { UsePaletteScrollBars(&m_crSbTrack, &m_crSbThumb); }
 
 BOOL SMCListView2::OnScroll(BOOL bVertical, UINT uCode, int nPos) {
   return AnnounceThenScroll(this, bVertical, uCode, nPos);

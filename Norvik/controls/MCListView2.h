@@ -5,9 +5,7 @@
 // while the list still stands where it was, then scrolls as the kit's list
 // does (that scroll raises no second event). Owners subscribe to it by the
 // list's name. The quote board's columns also share out the width it has
-// beyond its layout's. Their scroll bars take the palette's colours (the
-// panel's ground for the track, the frames' colour for the thumb). UI
-// thread only.
+// beyond its layout's. UI thread only.
 #pragma once
 
 #include "soui/controls/SListView.h"
@@ -20,7 +18,6 @@ class SMCListView2 : public SMCListView {
   SOUI_CLASS_NAME(SMCListView2, L"mclistview2")
 
  public:
-  SMCListView2();
   BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
 };
 
@@ -28,7 +25,6 @@ class SQuotesMCListView2 : public SMCListView {
   SOUI_CLASS_NAME(SQuotesMCListView2, L"quotesmclistview")
 
  public:
-  SQuotesMCListView2();
   BOOL OnScroll(BOOL bVertical, UINT uCode, int nPos) override;
   // Scrolls row `iItem` to the top of the rows, except that the last page
   // stays full: near the end the last row rests on the bottom edge, and a
