@@ -7,7 +7,6 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
-#include "Window/ContOperate/TransLoginDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 #include "controls/ChartWindowRegistry.h"
@@ -43,17 +42,8 @@ class MainWindowLookTest : public TradeSessionFixture {
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(2, L"ZCE", 5, L"郑州商品交易所")));
     ASSERT_TRUE(DBInsertCategory(CategoryRow(20, L"ZCE", L"TA", 0, 1, L"精对苯二甲酸")));
     ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"709", L"精对苯二甲酸709", L"TA709")));
-    CUserInfo *user = CUserInfo::GetInstance();
-    user->SetAccount(L"10086");
-    user->SetPassword(L"pa55");
-    user->SetBrokerId(L"8888");
-    user->SetToken(L"tok");
-    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);
-    OpenMainWindow();
+    OpenMainWindowForAGoodTradeLogin(L"10086", L"pa55");
     m_drive = std::make_unique<KitDriver>(m_window.get());
-    m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
-      return dynamic_cast<CTransLoginDlg *>(dialog) != nullptr ? IDOK : IDCANCEL;
-    });
   }
   void TearDown() override {
     m_drive.reset();

@@ -5,7 +5,6 @@
 // client.
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
-#include "Window/ContOperate/TransLoginDlg.h"
 
 #include "mainwnd/trade_session_fixture.h"
 
@@ -39,17 +38,8 @@ class TradeListColumnsTest : public TradeSessionFixture {
  protected:
   void SetUp() override {
     TradeSessionFixture::SetUp();
-    CUserInfo *user = CUserInfo::GetInstance();
-    user->SetAccount(L"10086");
-    user->SetPassword(L"pa55");
-    user->SetBrokerId(L"8888");
-    user->SetToken(L"tok");
-    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);
-    OpenMainWindow();
+    OpenMainWindowForAGoodTradeLogin(L"10086", L"pa55");
     m_drive = std::make_unique<KitDriver>(m_window.get());
-    m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
-      return dynamic_cast<CTransLoginDlg *>(dialog) != nullptr ? IDOK : IDCANCEL;
-    });
     m_window->MoveWindow(0, 0, 1366, 768);
     m_window->UpdateWindow();
     Click(Find(L"btn_trade"));

@@ -9,6 +9,7 @@
 #include "Utils/CurrencyRates.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
+#include "Window/ContOperate/TransLoginDlg.h"
 
 #include "support/main_window_fixture.h"
 #include "support/scratch_folder.h"
@@ -61,6 +62,22 @@ class TradeSessionFixture : public MainWindowFixture {
     CUserConfig::GetInstance()->SetDefaults();
     CUserConfig::GetInstance()->SetStreamline(false);
     CCurrencyRates::GetInstance()->Clear();
+  }
+
+  // Opens the main window for an account whose trade login the tests answer
+  // as a good one: the account stored as the login dialog leaves it, the risk
+  // disclosure accepted long ago, every other dialog cancelled.
+  void OpenMainWindowForAGoodTradeLogin(const wchar_t *account, const wchar_t *password) {
+    CUserInfo *user = CUserInfo::GetInstance();
+    user->SetAccount(account);
+    user->SetPassword(password);
+    user->SetBrokerId(L"8888");
+    user->SetToken(L"tok");
+    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);
+    OpenMainWindow();
+    m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
+      return dynamic_cast<CTransLoginDlg *>(dialog) != nullptr ? IDOK : IDCANCEL;
+    });
   }
 
   template <class Event>

@@ -9,7 +9,6 @@
 #include "Utils/HttpResult.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
-#include "Window/ContOperate/TransLoginDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 #include "controls/ChartWindowRegistry.h"
@@ -37,19 +36,8 @@ class WindowStatesTest : public TradeSessionFixture {
  protected:
   void SetUp() override {
     TradeSessionFixture::SetUp();
-    CUserInfo *user = CUserInfo::GetInstance();
-    user->SetAccount(kAccount);
-    user->SetPassword(kPassword);
-    user->SetBrokerId(L"8888");
-    user->SetToken(L"tok");
-    CUserConfig::GetInstance()->SetRiskDisclosureTime(1);  // accepted long ago
-    OpenMainWindow();
+    OpenMainWindowForAGoodTradeLogin(kAccount, kPassword);
     m_drive = std::make_unique<KitDriver>(m_window.get());
-    // The login dialog is answered as a good login; any other dialog is
-    // cancelled.
-    m_boxes.AnswerDialogs([](SOUI::SHostDialog *dialog) {
-      return dynamic_cast<CTransLoginDlg *>(dialog) != nullptr ? IDOK : IDCANCEL;
-    });
   }
   void TearDown() override {
     m_drive.reset();
