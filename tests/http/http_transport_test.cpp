@@ -4,6 +4,7 @@
 #include "http/LogCapture.h"
 #include "peers/TcpPeer.h"
 #include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -106,11 +107,13 @@ class TlsTransportTest : public TransportTest {
   static void SetUpTestSuite() {
     TransportTest::SetUpTestSuite();
     ca = new peers::TestCertificateAuthority;
-    caFile = new std::string(peers::WriteTempFile("ca.pem", ca->CertificatePem()));
+    caFolder = new ScratchFolder;
+    caFile = new std::string(caFolder->Write("ca.pem", ca->CertificatePem()));
   }
   static void TearDownTestSuite() {
     delete ca;
     delete caFile;
+    delete caFolder;
     TransportTest::TearDownTestSuite();
   }
   static PeerOptions Tls(const peers::ServerIdentity &identity) {
@@ -121,10 +124,12 @@ class TlsTransportTest : public TransportTest {
   }
 
   static peers::TestCertificateAuthority *ca;
+  static ScratchFolder *caFolder;
   static std::string *caFile;
 };
 
 peers::TestCertificateAuthority *TlsTransportTest::ca = nullptr;
+ScratchFolder *TlsTransportTest::caFolder = nullptr;
 std::string *TlsTransportTest::caFile = nullptr;
 
 TEST_F(TlsTransportTest, TrustedServerAnswers) {
@@ -150,7 +155,8 @@ TEST_F(TlsTransportTest, CertificateForAnotherHostFails) {
   EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), "");
   EXPECT_EQ(CurlPost(peer.BaseUrl("localhost") + "/v1/x", "", "{}"), "");
   EXPECT_TRUE(peer.Requests().empty());
-  const std::string file = peers::WriteTempFile("pic.png", "");
+  ScratchFolder scratch;
+  const std::string file = scratch.Write("pic.png", "");
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/a.png", file));
 }
 
@@ -159,7 +165,8 @@ TEST_F(TransportTest, DownloadWritesTheFileAnew) {
   PeerReply picture;
   picture.body = std::string("\x89PNG\r\n\x1a\n\0\x01", 10);
   peer.Script("/v1/verifycode/get/abc.png", picture);
-  const std::string file = peers::WriteTempFile("zel.png", std::string(100, 'z'));
+  ScratchFolder scratch;
+  const std::string file = scratch.Write("zel.png", std::string(100, 'z'));
   EXPECT_TRUE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/abc.png", file));
   EXPECT_EQ(ReadFile(file), picture.body);
   auto requests = peer.Requests();
@@ -175,7 +182,8 @@ TEST_F(TransportTest, DownloadReportsFailures) {
   PeerReply slow;
   slow.delay = std::chrono::seconds(20);
   peer.Script("/slow.png", slow);
-  const std::string file = peers::WriteTempFile("zel.png", "");
+  ScratchFolder scratch;
+  const std::string file = scratch.Write("zel.png", "");
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/missing.png", file));
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/x.png", file + ".d/none/zel.png"));  // cannot open the file
   SetHttpTimeLimit(300);

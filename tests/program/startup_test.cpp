@@ -6,11 +6,14 @@
 #include "Common/AppEvents.h"
 #include "Utils/Configuration.h"
 #include "Utils/DBManager.h"
+#include "Window/ContOperate/PactDlg.h"
 
 #include "peers/UpdatePeer.h"
+#include "peers/http/HttpPeer.h"
 
 #include <soui/SApplication.h>
 #include <soui/SMessageLoop.h>
+#include <soui/SWkeWebkit.h>
 
 #include <unistd.h>
 
@@ -36,11 +39,11 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   std::string workingFolder;
   bool mainWindowShown = false;
   int widgetClasses = 0;
-  bool webView = true;
+  bool webView = false;
   const int exitCode = Run(
       [&](SOUI::SHostDialog *dialog) {
-        // No web-view engine lies beside the test program: its class is
-        // left out and the other 34 are there.
+        // The web-view engine lies beside the test program, as it lies
+        // beside Norvik: its class is there with the other 34.
         for (const wchar_t *element : kWidgetElements)
           widgetClasses += SOUI::SApplication::getSingleton().HasFactory(element) ? 1 : 0;
         webView = SOUI::SApplication::getSingleton().HasFactory(L"wkeWebkit");
@@ -59,7 +62,7 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   EXPECT_EQ(exitCode, 7);
   EXPECT_TRUE(mainWindowShown);
   EXPECT_EQ(widgetClasses, 34);
-  EXPECT_FALSE(webView);
+  EXPECT_TRUE(webView);
   EXPECT_TRUE(eventsBeforeScreen);
   EXPECT_EQ(std::filesystem::canonical(workingFolder), std::filesystem::canonical(m_folder.Path()));
   EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"进入主界面", L"退出主界面", L"运行结束"}));
@@ -67,6 +70,47 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   // The version block of the program file is what start-up reads; the
   // test program carries none, so the version stays empty.
   EXPECT_STREQ(CConfiguration::GetInstance()->GetFileVersion(), L"");
+}
+
+// The web view start-up registers shows the risk disclosure page in the
+// agreement dialog: its text is drawn in the dialog's white body.
+TEST_F(ProgramTest, TheAgreementDialogDrawsThePageThroughTheEngineBesideTheProgram) {
+  peers::HttpPeer pages{peers::PeerOptions{}};
+  pages.Respond("/risk", [](const peers::RecordedRequest &) {
+    peers::PeerReply reply;
+    reply.body =
+        "<html><head><meta charset=\"utf-8\"></head><body style=\"color:#000000\">"
+        "<h1>期货交易风险说明书</h1><p>期货交易采用保证金交易方式，具有高杠杆性。</p></body></html>";
+    return reply;
+  });
+  WriteConfig(pages.BaseUrl());  // the risk page's address follows the web address
+  bool loaded = false;
+  int textPixels = 0;
+  Run(
+      [&](SOUI::SHostDialog *dialog) {
+        if (dynamic_cast<CPactDlg *>(dialog) == nullptr) return dialog->EndDialog(1);
+        auto *view = dialog->FindChildByName2<SOUI::SWkeWebkit>(L"wke_test");
+        if (view != nullptr && view->GetWebView() != nullptr) {
+          loaded = SOUI::SMessageLoop::PumpUntil([view] { return !view->GetWebView()->IsLoading(); }, 10000);
+          SOUI::SMessageLoop::PumpUntil([] { return false; }, 100);  // the frame that takes the page in
+          dialog->UpdateWindow();
+          const SOUI::CRect body = view->GetWindowRect();
+          for (int y = body.top; y < body.bottom; ++y) {
+            for (int x = body.left; x < body.right; ++x)
+              textPixels += (dialog->GetRenderTarget()->GetPixel(x, y) & 0x00FFFFFF) == 0 ? 1 : 0;
+          }
+        }
+        dialog->EndDialog(IDCANCEL);
+      },
+      [&](CMainDlg &window) {
+        CConfiguration::GetInstance()->SetRiskUrl(L"/risk");
+        CPactDlg agreement;
+        agreement.DoModal(window.GetHwnd());
+        window.DestroyWindow();
+      });
+  EXPECT_TRUE(loaded);
+  EXPECT_GT(textPixels, 100);
+  ASSERT_EQ(pages.Requests().size(), 1u);
 }
 
 TEST_F(ProgramTest, AClosedMainWindowEndsTheRunWithZero) {
