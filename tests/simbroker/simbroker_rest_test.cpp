@@ -12,6 +12,7 @@
 #include "Utils/HttpTransport.h"
 
 #include "broker_fixture.h"
+#include "support/scratch_folder.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -192,7 +193,9 @@ TEST_F(SimBrokerRestTest, TheCaptchaPictureShowsTheCodeTheLoginTakes) {
   ASSERT_EQ(code.size(), 4u);
   EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
 
-  // The program fetches the picture into a file, as the trade login does.
+  // The program fetches the picture into a file, as the trade login does,
+  // in the user's folder of the temporary folder (here one of the test's).
+  ScratchTempFolder temporary("norvik-captcha-test");
   CTemplateHttpEntity entity;
   entity.SetParam1(Utf8ToWide(id).c_str());
   std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, &entity));
