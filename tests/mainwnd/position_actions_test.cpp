@@ -325,18 +325,21 @@ TEST_F(PositionActionsAtTheBrokerTest, AQuickReverseOfATwoFillPositionTurnsItAtT
   ASSERT_FALSE(token.empty());
   CUserInfo::GetInstance()->SetToken(token.c_str());
   const simbroker::Market &market = m_broker->GetMarket();
-  const simbroker::Contract &rebar = *market.Find("SHFE,F,rb,0000");
-  const double tick = market.CommodityOf(rebar).tickSize;
-  // Bought a lot at a time until the average is off the grid (the market
-  // moves a tick or two between the buys).
+  const simbroker::Contract &gold = *market.Find("SHFE,F,au,0000");
+  const double tick = market.CommodityOf(gold).tickSize;
+  // Bought a lot at a time, each once the price has moved, until the
+  // average is off the grid.
   nlohmann::json held;
   for (int lots = 1; lots <= 10; ++lots) {
-    BuyAtTheMarket(token, rebar);
+    const double quoted = market.QuotedPrice(gold, m_broker->Now());
+    BuyAtTheMarket(token, gold);
     held = Positions(token);
     ASSERT_EQ(held["data"].size(), 1u) << held;
     const double average = held["data"][0]["PositionPrice"];
     if (lots >= 2 && std::fabs(average / tick - std::round(average / tick)) > 1e-6) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto moved = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (market.QuotedPrice(gold, m_broker->Now()) == quoted && std::chrono::steady_clock::now() < moved)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const int lots = held["data"][0]["PositionQty"];
   const double average = held["data"][0]["PositionPrice"];

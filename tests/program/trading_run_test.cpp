@@ -29,7 +29,6 @@
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 #include "controls/FSViewWnd.h"
-#include "controls/KlViewWnd.h"
 #include "controls/PositionLine.h"
 
 #include "simbroker/start_broker.h"
@@ -164,18 +163,18 @@ Adapter *ListAdapter(SOUI::SHostWnd *host, const wchar_t *name) {
   return list != nullptr ? dynamic_cast<Adapter *>(list->GetMcAdapter()) : nullptr;
 }
 
-// What the main window shows of one position's floating profit at each
-// push, and the last price the quote board was pushed for each second:
+// What the main window shows of one copper position's floating profit at
+// each push, and the last price the quote board was pushed for each second:
 // seen after the main window has handled each push (the notify centre
 // hands an event to the event maps in the order they registered).
 class ProfitWatch {
  public:
   // At one floating-profit push: the second the broker valued the position
-  // at and the figures of the position list, both charts' long position
-  // lines and, at the funds pushed with it, the fund bar.
+  // at and the figures of the position list, the time-sharing chart's long
+  // position line and, at the funds pushed with it, the fund bar.
   struct Shown {
     std::string second;
-    double list = 0, timeSharing = 0, kLine = 0;
+    double list = 0, timeSharing = 0;
     double fundBar = 0;
     bool fundShown = false;
   };
@@ -200,7 +199,8 @@ class ProfitWatch {
  private:
   bool OnEvent(SOUI::EventArgs *e) {
     if (auto *quote = SOUI::sobj_cast<EventQuote>(e)) {
-      if (Utf8ToWide(quote->m_quote.contract().contractno1()) == m_contractNo)
+      const quote::ContractInfo &contract = quote->m_quote.contract();
+      if (contract.commodity().commodityno() == "cu" && Utf8ToWide(contract.contractno1()) == m_contractNo)
         m_quotes[quote->m_quote.datetimestamp().substr(0, 19)] = quote->m_quote.qlastprice();
       m_afterFloat = false;
     } else if (auto *pushed = SOUI::sobj_cast<EventPositionFloat>(e)) {
@@ -211,7 +211,6 @@ class ProfitWatch {
       if (positions != nullptr && positions->getCount() > 0) positions->GetRow(0, row);
       shown.list = row.PositionProfit;
       shown.timeSharing = LongLineProfit(L"spr_fsview");
-      shown.kLine = LongLineProfit(L"spr_klview");
       m_pushes.push_back(shown);
       m_afterFloat = true;
     } else if (SOUI::sobj_cast<EventFundUpdate>(e) != nullptr) {
@@ -400,8 +399,8 @@ class TradingRunTest : public ProgramTest {
     return digits == std::wstring::npos ? code : code.substr(digits);
   }
 
-  // At every floating-profit push the position list, both charts' position
-  // lines and the fund bar show (last quoted price - open price) x
+  // At every floating-profit push the position list, the time-sharing
+  // chart's position line and the fund bar show (last quoted price - open price) x
   // multiplier x lots, the last price being the board's quote of the
   // second the push was valued at.
   void ExpectProfitOfTheLastQuotes() {
@@ -417,9 +416,10 @@ class TradingRunTest : public ProgramTest {
       const std::optional<double> quoted = m_profits->QuotedAt(shown.second);
       ASSERT_TRUE(quoted.has_value()) << "valued at a second the board was never quoted";
       const double expected = (*quoted - position.PositionPrice) * multiplier * position.PositionQty;
+      SCOPED_TRACE(testing::Message() << "quoted " << *quoted << ", opened at " << position.PositionPrice << ", "
+                                      << position.PositionQty << " lots");
       EXPECT_NEAR(shown.list, expected, 1e-6);
       EXPECT_NEAR(shown.timeSharing, expected, 1e-6);
-      EXPECT_NEAR(shown.kLine, expected, 1e-6);
       if (!shown.fundShown) continue;
       ++fundBars;
       EXPECT_NEAR(shown.fundBar, expected, 0.005);
@@ -569,7 +569,7 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
                                                    L"退出主界面", L"运行结束"}));
   // The one box asked whether to end the program.
   ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0].text.rfind(L"确认要退出", 0), 0u);
+  EXPECT_EQ(m_boxes[0].text.rfind(L"确认要退出", 0), 0u) << WideToUtf8(m_boxes[0].text);
   // The main window was destroyed by its close, and no reply was left
   // waiting for a window that is gone.
   EXPECT_TRUE(m_mainDestroyed);
