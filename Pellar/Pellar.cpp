@@ -89,7 +89,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
 
   StartProgramLog(folder, options.account);
   // Written once the log is set up, so that it reaches the log file.
-  if (!databaseOpen) LOG(ERROR) << "多账号程序初始化数据库失败";
+  if (!databaseOpen) LOG(ERROR) << WideToAnsi(L"多账号程序初始化数据库失败");
 
   auto *notifyCenter = new SOUI::SNotifyCenter;
   auto *bridge = new CMainDlg(options.caller);

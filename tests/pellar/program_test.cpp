@@ -94,7 +94,10 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
     EXPECT_NE(file.filename().string().find("7001_"), std::string::npos) << file;
     log += ReadText(file);
   }
-  EXPECT_NE(log.find("多账号程序启动 初始关联账号:7001"), std::string::npos) << log;
+  // One encoding in the file, the system code page of the followers' lines.
+  EXPECT_NE(log.find(WideToAnsi(L"多账号程序启动 初始关联账号:7001")), std::string::npos) << log;
+  EXPECT_NE(log.find("F1" + WideToAnsi(L":登陆成功")), std::string::npos) << log;
+  EXPECT_EQ(log.find(WideToUtf8(L"多账号程序启动")), std::string::npos) << "a line in UTF-8";
   EXPECT_EQ(log.find("secret-"), std::string::npos) << "no log line holds a follower's password";
 }
 
@@ -266,7 +269,7 @@ TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
   std::string log;
   for (const auto &file : LogFiles()) log += ReadText(file);
-  EXPECT_NE(log.find("多账号程序初始化数据库失败"), std::string::npos) << log;
+  EXPECT_NE(log.find(WideToAnsi(L"多账号程序初始化数据库失败")), std::string::npos) << log;
 }
 
 // Exit while every front pushes without pause: the followers' library
