@@ -33,6 +33,9 @@
 
 namespace {
 
+// How long Pellar, ending, waits for the followers' follow work to settle.
+constexpr int kFollowWorkLimitMs = 5000;
+
 SOUI::IResProvider *CreateProgramResProvider() {
   SOUI::IObjRef *obj = nullptr;
   SOUI::CreateResProvider(SOUI::RES_PE, &obj);
@@ -110,6 +113,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     LOG(ERROR) << "cannot create the bridge window";
   }
 
+  // What the caller's last commands began on the followers' links (a cancel
+  // looking its order up, a reverse waiting for its close to fill) is
+  // finished, or logged as abandoned, before the links go.
+  AccountNodifyFinishFollowWork(kFollowWorkLimitMs);
   // The followers' library threads end first: each converts packages with
   // tables of static lifetime, logs and fires to the notify centre until it
   // is joined, so none may outlive main into static destruction.

@@ -461,12 +461,14 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   bool OnFundMenu(SOUI::EventArgs *event);
 
   // ---- keyboard (MainDlg_Keyboard.cpp; the hot keys in OrderHotKeys.h)
-  // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. After a click in the
+  // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. Esc while the focused
+  // control's drop-down is open only closes it. After a click in the
   // charts an unmodified letter, digit, keypad or function key opens the
   // intelligent keyboard with the focus in its search edit (which then
   // gets the character). Otherwise, on the shown order board: Enter in its
   // contract edit looks the typed code up, Enter in its quantity or price
-  // edit is kept; with none of them focused the hot keys act. Then the
+  // edit is kept; the hot keys act only while no control the trader types
+  // into (an edit, combo, spin, date picker) has the focus. Then the
   // navigation keys: Left and Right move the K-line crosshair, Up and Down
   // push btn_enlarge and btn_narrow, Esc btn_back, Enter chooses the search
   // result or opens the selected board row's time-sharing chart. A key that
