@@ -63,6 +63,14 @@ bool ContainsWhileVisible(SOUI::SWindow *window, SOUI::CPoint point) {
 void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
   // The key goes on to the focused control unless a step keeps it.
   SetMsgHandled(FALSE);
+  // The conditional board has no hot keys, but its contract edit takes a
+  // code on Enter as the other boards' edits do.
+  SOUI::SWindow *conditionalContract = FindChildByName(L"edt_tjd_contract");
+  if (key == VK_RETURN && conditionalContract != nullptr && conditionalContract->IsFocused()) {
+    LookUpBoardContract(*conditionalContract);
+    SetMsgHandled(TRUE);
+    return;
+  }
   if (LastClickInCharts()) {
     if (HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
   } else if (const OrderBoardControls *board = ShownOrderBoard(*this)) {
