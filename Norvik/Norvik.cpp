@@ -12,6 +12,7 @@
 #include "Utils/HttpEndpoints.h"
 #include "Utils/HttpService.h"
 #include "Utils/HttpSettings.h"
+#include "Utils/LookupHostQuery.h"
 #include "Window/LoginDlg.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MainDlg.h"
@@ -233,6 +234,9 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // connections' threads fire to the centre and must not run on into static
   // destruction: they end first.
   AccountNodifyRemoveAll();
+  // A trade login's address look-up still running would post into the
+  // message queue during static destruction.
+  WaitForLookUps();
   delete indicators;
   delete tradeSession;
   delete quoteSession;

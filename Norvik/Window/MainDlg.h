@@ -875,6 +875,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void SubscribeTradeLink();
   void UnsubscribeTradeLink();
   void OpenTradeSession();
+  // Empties the session record, the account's settings and its currency
+  // rates: what a trade login stored, for a window that shows no account.
+  static void ForgetTradeAccount();
   void UploadLocalFavourites();
   void ConfirmSavedDrawOrders();
   void ShowFundFields();

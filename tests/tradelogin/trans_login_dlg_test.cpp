@@ -248,6 +248,23 @@ TEST_F(TransLoginDlgTest, ASlowAddressLookUpDoesNotHoldTheDialog) {
   EXPECT_EQ(BodiesAt(kLoginPath).size(), 1u);
 }
 
+// A look-up still running when the program ends is waited for: its thread
+// does not run on into static destruction to post there.
+TEST_F(TransLoginDlgTest, TheProgramsEndWaitsForALookUpStillRunning) {
+  HeldResolver resolver;
+  {
+    RecordingTransLoginDlg dlg;
+    Open(dlg);
+    LogIn(dlg, L"acc", L"pw", L"5678");
+  }  // closed while the look-up runs
+  EXPECT_EQ(resolver.Answered(), 0);
+  // The resolver answers by itself after kResolverHoldMs.
+  WaitForLookUps();
+  EXPECT_EQ(resolver.Answered(), 1);
+  SOUI::SMessageLoop::PumpMessages();
+  EXPECT_TRUE(BodiesAt(kLoginPath).empty());
+}
+
 TEST_F(TransLoginDlgTest, AnEmptyReplyLeavesTheInputsDisabled) {
   m_trade.Script(kLoginPath, {500, "", {}});
   RecordingTransLoginDlg dlg;
