@@ -202,6 +202,10 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // The engine stays loaded until the application and its windows are gone.
   auto webViewEngine = std::make_unique<SOUI::SWkeLoader>();
   RegisterWidgetClasses(*app, webViewEngine.get());
+  // The web view fetches as the REST client does: with the installation's
+  // trusted authorities and time limit.
+  SOUI::SWkeLoader::SetFetchRulesSource(
+      [] { return SOUI::SWkeLoader::FetchRules{GetHttpTrustFile(), GetHttpTimeLimit()}; });
 
   const bool loggingOwned = SetUpLogging();
   LogProgress(L"运行开始");
