@@ -110,8 +110,8 @@ void AddResources(SOUI::SApplication &app, HINSTANCE instance, KitObjects *kit) 
   if (kit->translator != nullptr) app.SetTranslator(kit->translator);
 }
 
-// glog: the INFO file (every line of INFO and above) in the log folder,
-// warnings and errors on standard error too. False, and nothing changed,
+// glog: the INFO file (every line of INFO and above, owner-only) in the log
+// folder, warnings and errors on standard error too. False, and nothing changed,
 // when glog is set up already (a test that set it up itself); start-up then
 // leaves shutting it down to whoever set it up.
 bool SetUpLogging() {
@@ -125,6 +125,7 @@ bool SetUpLogging() {
   FLAGS_logbufsecs = 0;
   FLAGS_max_log_size = 30;
   FLAGS_stop_logging_if_full_disk = true;
+  FLAGS_logfile_mode = 0600;  // order bodies and broker information
   return true;
 }
 

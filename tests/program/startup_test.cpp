@@ -12,6 +12,7 @@
 #include <soui/SApplication.h>
 #include <soui/SMessageLoop.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -67,6 +68,24 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   // The version block of the program file is what start-up reads; the
   // test program carries none, so the version stays empty.
   EXPECT_STREQ(CConfiguration::GetInstance()->GetFileVersion(), L"");
+}
+
+// The log holds order bodies and broker information: its folder and files
+// are the owner's alone.
+TEST_F(ProgramTest, TheLogIsTheOwnersAlone) {
+  WriteConfig();
+  EXPECT_EQ(Run(EndScreenWith(2)), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(m_folder.File("Log").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  int files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(m_folder.File("Log"))) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    ++files;
+    ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << entry.path();
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST_F(ProgramTest, AClosedMainWindowEndsTheRunWithZero) {
