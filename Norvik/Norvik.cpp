@@ -31,6 +31,7 @@
 #include <soui/render/render_cairo.h>
 
 #include <glog/logging.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -45,6 +46,24 @@ constexpr wchar_t kConfigFailedText[] = L"配置文件加载失败，请检查�
 int StartFailed(const std::wstring &text) {
   SOUI::SMessageBox(GetActiveWindow(), text.c_str(), kMessageTitle, MB_OK);
   return kExitStartFailed;
+}
+
+// Why data.db could not be opened, from SQLite's result code.
+std::wstring DatabaseFailureText(int sqliteResult) {
+  switch (sqliteResult) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return L"本地数据库 data.db 正被另一个程序使用，请关闭它后再启动";
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return L"本地数据库 data.db 无法打开，请检查程序目录是否可写";
+    case SQLITE_FULL:
+      return L"本地数据库 data.db 无法写入，磁盘已满";
+    default:
+      return L"本地数据库 data.db 无法打开：" + Utf8ToWide(sqlite3_errstr(sqliteResult));
+  }
 }
 
 void LogProgress(const wchar_t *line) { LOG(INFO) << WideToAnsi(line); }
@@ -187,7 +206,15 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   if (!StartHttpService()) return StartFailed(L"网络请求服务无法启动，程序不能运行");
   if (!DBOpen()) {
     StopHttpService();
-    return StartFailed(L"本地数据库 data.db 无法打开，请检查程序目录是否可写");
+    return StartFailed(DatabaseFailureText(DBOpenError()));
+  }
+  const std::wstring damagedDatabase = DBDamagedFileKept();
+  if (!damagedDatabase.empty()) {
+    SOUI::SMessageBox(GetActiveWindow(),
+                      (L"本地数据库 data.db 已损坏，已另存为 " + damagedDatabase +
+                       L" 并新建。合约数据将重新下载，自选、画线、画线下单、指标参数和跟单账号需重新设置。")
+                          .c_str(),
+                      kMessageTitle, MB_OK | MB_ICONWARNING);
   }
 
   // Relative paths (the update check's "./version.ini") are the program's.

@@ -10,6 +10,7 @@
 #include "peers/UpdatePeer.h"
 
 #include <soui/SApplication.h>
+#include <sqlite3.h>
 #include <soui/SMessageLoop.h>
 
 #include <sys/stat.h>
@@ -209,6 +210,40 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndTheStartFails) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].text.find(L"data.db"), std::wstring::npos);
   EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+}
+
+// Another program that keeps the file is named as the cause, after the
+// start has waited for it a few seconds.
+TEST_F(ProgramTest, ADatabaseAnotherProgramHoldsIsNamedAndTheStartFails) {
+  WriteConfig();
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
+  sqlite3_close(other);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, L"本地数据库 data.db 正被另一个程序使用，请关闭它后再启动");
+}
+
+// A damaged file does not stop the start: it is kept aside, a new one made,
+// and the trader told so once.
+TEST_F(ProgramTest, ADamagedDatabaseIsKeptAsideAndTheTraderToldOnce) {
+  WriteConfig();
+  std::ofstream(m_folder.File("data.db"), std::ios::binary) << std::string(4096, 'x');
+  bool screenShown = false;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              screenShown = true;
+              dialog->EndDialog(2);
+            }),
+            0);
+  EXPECT_TRUE(screenShown);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  const std::wstring kept = DBDamagedFileKept();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_NE(m_boxes[0].text.find(L"本地数据库 data.db 已损坏，已另存为 " + kept), std::wstring::npos) << m_boxes[0].text;
+  EXPECT_NE(m_boxes[0].text.find(L"合约数据将重新下载"), std::wstring::npos);
+  EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+  EXPECT_TRUE(std::filesystem::exists(WideToUtf8(kept)));
 }
 
 TEST_F(ProgramTest, AnUnusableSettingsFileIsNamedAndTheStartFails) {
