@@ -936,6 +936,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // whether one of its failures has been shown.
   std::vector<int> m_refreshAwaited;
   bool m_refreshFailureShown = false;
+  // While the success handler of a refresh's reply runs: what it asks for
+  // in turn (the positions' stop rules) belongs to the refresh too.
+  bool m_handlingRefreshReply = false;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

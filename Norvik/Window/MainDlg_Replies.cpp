@@ -26,6 +26,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -183,7 +184,16 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
     if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply, body);
   } else {
     if (route.successText != nullptr) ShowReplyMessage(route.successText);
-    if (route.onSuccess != nullptr) (this->*route.onSuccess)(reply, body);
+    if (route.onSuccess != nullptr) {
+      // What a refresh's reply asks for in turn (the positions' stop rules)
+      // belongs to the refresh; restored also when the handler throws.
+      struct Restore {
+        bool &flag;
+        bool value;
+        ~Restore() { flag = value; }
+      } restore{m_handlingRefreshReply, std::exchange(m_handlingRefreshReply, ofRefresh)};
+      (this->*route.onSuccess)(reply, body);
+    }
   }
   if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply, body);
 }

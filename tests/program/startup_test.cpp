@@ -12,9 +12,11 @@
 #include "peers/http/HttpPeer.h"
 
 #include <soui/SApplication.h>
+#include <sqlite3.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SWkeWebkit.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -111,6 +113,24 @@ TEST_F(ProgramTest, TheAgreementDialogDrawsThePageThroughTheEngineBesideTheProgr
   EXPECT_TRUE(loaded);
   EXPECT_GT(textPixels, 100);
   ASSERT_EQ(pages.Requests().size(), 1u);
+}
+
+// The log holds order bodies and broker information: its folder and files
+// are the owner's alone.
+TEST_F(ProgramTest, TheLogIsTheOwnersAlone) {
+  WriteConfig();
+  EXPECT_EQ(Run(EndScreenWith(2)), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(m_folder.File("Log").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  int files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(m_folder.File("Log"))) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    ++files;
+    ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << entry.path();
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST_F(ProgramTest, AClosedMainWindowEndsTheRunWithZero) {
@@ -234,6 +254,40 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndTheStartFails) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].text.find(L"data.db"), std::wstring::npos);
   EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+}
+
+// Another program that keeps the file is named as the cause, after the
+// start has waited for it a few seconds.
+TEST_F(ProgramTest, ADatabaseAnotherProgramHoldsIsNamedAndTheStartFails) {
+  WriteConfig();
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
+  sqlite3_close(other);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, L"本地数据库 data.db 正被另一个程序使用，请关闭它后再启动");
+}
+
+// A damaged file does not stop the start: it is kept aside, a new one made,
+// and the trader told so once.
+TEST_F(ProgramTest, ADamagedDatabaseIsKeptAsideAndTheTraderToldOnce) {
+  WriteConfig();
+  std::ofstream(m_folder.File("data.db"), std::ios::binary) << std::string(4096, 'x');
+  bool screenShown = false;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              screenShown = true;
+              dialog->EndDialog(2);
+            }),
+            0);
+  EXPECT_TRUE(screenShown);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  const std::wstring kept = DBDamagedFileKept();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_NE(m_boxes[0].text.find(L"本地数据库 data.db 已损坏，已另存为 " + kept), std::wstring::npos) << m_boxes[0].text;
+  EXPECT_NE(m_boxes[0].text.find(L"合约数据将重新下载"), std::wstring::npos);
+  EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+  EXPECT_TRUE(std::filesystem::exists(WideToUtf8(kept)));
 }
 
 TEST_F(ProgramTest, AnUnusableSettingsFileIsNamedAndTheStartFails) {
