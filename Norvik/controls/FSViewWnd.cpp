@@ -238,10 +238,11 @@ void SFSViewWnd::OnKline(const KlinePush &kline) {
     RebuildMinuteIndex();
   }
   m_points.insert(point);
-  // As with the day's reply, a minute the index has no place for (a bar
-  // stamped at a session's opening) is not shown: in the panes it would end
-  // the curve before it starts.
-  if (m_minuteIndex.XOfMinute(point.time) == -1) return;
+  // As with the day's reply, a minute the day's index has no place for (a
+  // bar stamped at a session's opening) is not shown: in the panes it would
+  // end the curve before it starts. Without sessions there is no index, and
+  // each push is the day.
+  if (!m_minuteIndex.Empty() && m_minuteIndex.XOfMinute(point.time) == -1) return;
   for (FSViewNotify *listener : m_listeners) listener->OnMinutePush(point);
 }
 
