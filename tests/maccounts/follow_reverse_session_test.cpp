@@ -1,13 +1,16 @@
 // A follower's reverse against the simulated broker's CTP front, where the
-// account's orders of every session are pushed to every session: the
-// opening leg follows the follower's own closing order only, known by
-// FrontID, SessionID and OrderRef together.
+// account's orders of every session are pushed to every subscribed session
+// and a subscription resumes the day's pushes: the opening leg follows the
+// follower's own closing order only, known by the FrontID and SessionID of
+// the session that placed it and its OrderRef, once, also when the close
+// filled while the follower's link was down.
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +19,7 @@
 #include "Window/MAccounts/AccountNodify.h"
 #include "Window/MAccounts/FollowOrderRecord.h"
 #include "maccounts/follow_fixture.h"
+#include "peers/RelayPeer.h"
 #include "simbroker/start_broker.h"
 #include "support/scratch_folder.h"
 #include "zeltradeapi/trader_fixture.h"
@@ -65,7 +69,7 @@ class FollowReverseSessionTest : public FollowTest {
 
   // Another session of the same account, as a second terminal or an
   // earlier run of the program has.
-  void LogInOtherSession() {
+  void LogInOtherSession(const std::string &account = "sim002") {
     m_other = CThostFtdcTraderApi::CreateFtdcTraderApi("");
     m_other->RegisterSpi(&m_otherSpi);
     m_other->Init();
@@ -78,10 +82,49 @@ class FollowReverseSessionTest : public FollowTest {
     ASSERT_TRUE(m_otherSpi.WaitForCount("OnRspAuthenticate", 1));
     CThostFtdcReqUserLoginField login{};
     SetText(login.BrokerID, "888");
-    SetText(login.UserID, "sim002");
+    SetText(login.UserID, account);
     SetText(login.Password, "123456");
     m_other->ReqUserLogin(&login, 2);
     ASSERT_TRUE(m_otherSpi.WaitForCount("OnRspUserLogin", 1));
+    // It hears the account's pushes from here on, the day's first: a query
+    // sent now is answered after them, and they are forgotten.
+    m_other->SubscribePrivateTopic(THOST_TERT_RESUME);
+    CThostFtdcQryTradingAccountField funds{};
+    ASSERT_EQ(m_other->ReqQryTradingAccount(&funds, 4), 0);
+    ASSERT_TRUE(m_otherSpi.WaitForCount("OnRspQryTradingAccount", 1));
+    m_otherSpi.Forget();
+  }
+  // Whether the other session heard the order sent with `orderRef` filled.
+  bool OtherSessionHeardFilled(const std::string &orderRef) const {
+    for (const SpiCall &c : m_otherSpi.calls()) {
+      if (c.name != "OnRtnOrder") continue;
+      const auto pushed = FieldOf<CThostFtdcOrderField>(c);
+      if (orderRef == pushed.OrderRef && pushed.OrderStatus == '0') return true;
+    }
+    return false;
+  }
+  // The account's positions as the other session queries them: lots by
+  // PosiDirection ('2' long, '3' short).
+  std::map<int, int> OtherSessionPositions() {
+    const size_t before = m_otherSpi.Count("OnRspQryInvestorPosition");
+    CThostFtdcQryInvestorPositionField query{};
+    EXPECT_EQ(m_other->ReqQryInvestorPosition(&query, 5), 0);
+    std::map<int, int> lots;
+    EXPECT_TRUE(m_otherSpi.WaitFor([&] {
+      const std::vector<SpiCall> calls = m_otherSpi.calls();
+      size_t seen = 0;
+      for (const SpiCall &c : calls) {
+        if (c.name == "OnRspQryInvestorPosition" && ++seen > before && c.last) return true;
+      }
+      return false;
+    }));
+    size_t seen = 0;
+    for (const SpiCall &c : m_otherSpi.calls()) {
+      if (c.name != "OnRspQryInvestorPosition" || ++seen <= before || !c.hasField) continue;
+      const auto position = FieldOf<CThostFtdcInvestorPositionField>(c);
+      if (position.Position > 0) lots[position.PosiDirection] += position.Position;
+    }
+    return lots;
   }
   // The other session buys one lot at market with `orderRef` and waits
   // until it is filled.
@@ -94,18 +137,8 @@ class FollowReverseSessionTest : public FollowTest {
     order.CombOffsetFlag[0] = '0';
     order.VolumeTotalOriginal = 1;
     order.TimeCondition = '3';
-    const size_t before = m_otherSpi.Count("OnRtnOrder");
     ASSERT_EQ(m_other->ReqOrderInsert(&order, 3), 0);
-    ASSERT_TRUE(m_otherSpi.WaitFor([&] {
-      const std::vector<SpiCall> calls = m_otherSpi.calls();
-      size_t seen = 0;
-      for (const SpiCall &c : calls) {
-        if (c.name != "OnRtnOrder" || ++seen <= before) continue;
-        const auto pushed = FieldOf<CThostFtdcOrderField>(c);
-        if (orderRef == pushed.OrderRef && pushed.OrderStatus == '0') return true;
-      }
-      return false;
-    }));
+    ASSERT_TRUE(m_otherSpi.WaitFor([&] { return OtherSessionHeardFilled(orderRef); }));
   }
   // Returns once the follower has handled everything its front pushed
   // before: a fill query sent now is answered behind it.
@@ -163,6 +196,38 @@ TEST_F(FollowReverseSessionTest, OnlyTheFollowersOwnClosingOrderOpensTheSecondLe
   // opens the short once its close is filled.
   nodify.FollowReverse(ReverseOfALong());
   EXPECT_TRUE(PumpUntilLogged([&] { return FollowOrderLines() == 1; }));
+}
+
+// The follower's link stops bringing anything back right after its
+// reverse's close went out, and drops; the close fills meanwhile. Logged
+// in again, the follower hears of the fill in the resumed pushes and opens
+// the second leg; resumed once more at a later login, the same fill opens
+// nothing more.
+TEST_F(FollowReverseSessionTest, TheSecondLegOpensWhenTheCloseFilledWhileTheLinkWasDown) {
+  peers::RelayPeer link(CtpPort());
+  nodify.Connect(Account(1, L"sim001", L"123456", link.Port()));
+  ASSERT_TRUE(PumpUntilState(L"登陆成功"));
+  ASSERT_NO_FATAL_FAILURE(LogInOtherSession("sim001"));
+  ASSERT_NO_FATAL_FAILURE(OtherSessionBuysOne("long"));
+  ASSERT_NO_FATAL_FAILURE(SyncFollower());
+
+  link.DropFromServer(true);
+  const int n = g_nFollowRequestId;
+  nodify.FollowReverse(ReverseOfALong());
+  ASSERT_TRUE(m_otherSpi.WaitFor([&] { return OtherSessionHeardFilled(std::to_string(n)); }));
+  link.Cut();
+  link.DropFromServer(false);
+
+  ASSERT_TRUE(PumpUntilState(L"登陆成功", 2));
+  ASSERT_TRUE(PumpUntilLogged([&] { return FollowOrderLines() == 1; })) << "the second leg was not opened";
+  ASSERT_TRUE(m_otherSpi.WaitFor([&] { return OtherSessionHeardFilled(""); }));
+  EXPECT_EQ(OtherSessionPositions(), (std::map<int, int>{{'3', 1}})) << "the follower should end short 1";
+
+  link.Cut();
+  ASSERT_TRUE(PumpUntilState(L"登陆成功", 3));
+  ASSERT_NO_FATAL_FAILURE(SyncFollower());
+  EXPECT_EQ(FollowOrderLines(), 1) << "a resumed fill opened the second leg again";
+  EXPECT_EQ(OtherSessionPositions(), (std::map<int, int>{{'3', 1}}));
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
     port::MutexLock lock(m_mutex);
     m_reverseOrders[n] = record;
     m_reverseVolumes[n] = record.quantity;
+    m_reverseSessions[n] = m_session;
   }
   CThostFtdcInputOrderField order = OrderOf(record);
   order.Direction = record.side == 'B' ? '1' : '0';
@@ -269,8 +270,11 @@ void CAccountNodify::OnRspUserLogin(CThostFtdcRspUserLoginField *pRspUserLogin, 
     LOG(ERROR) << AccountText() << Ansi(L":登陆失败[") << ErrorText(pRspInfo) << "]";
     return;
   }
-  m_frontId = pRspUserLogin != nullptr ? pRspUserLogin->FrontID : 0;
-  m_sessionId = pRspUserLogin != nullptr ? pRspUserLogin->SessionID : 0;
+  {
+    port::MutexLock lock(m_mutex);
+    m_session.frontId = pRspUserLogin != nullptr ? pRspUserLogin->FrontID : 0;
+    m_session.sessionId = pRspUserLogin != nullptr ? pRspUserLogin->SessionID : 0;
+  }
   m_instruments.clear();
   m_products.clear();
   // Set before the status is fired, so that a window handling the new
@@ -415,18 +419,25 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   LOG(INFO) << Ansi(L"报单引用:") << MemberText(pOrder->OrderRef);
   LOG(INFO) << Ansi(L"报单通知end******************************");
   if (pOrder->OrderStatus != '0') return;
-  if (pOrder->FrontID != m_frontId || pOrder->SessionID != m_sessionId) return;  // not this session's order
 
-  // The closing leg of a follow reverse is filled in full: open the other side.
+  // The closing leg of a follow reverse is filled in full: open the other
+  // side. Once only: the entries go, so a resumed push of the same fill
+  // finds none.
   const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());
   CFollowOrderRecord opening;
   {
     port::MutexLock lock(m_mutex);
+    auto placedBy = m_reverseSessions.find(k);
+    if (placedBy == m_reverseSessions.end() || pOrder->FrontID != placedBy->second.frontId ||
+        pOrder->SessionID != placedBy->second.sessionId) {
+      return;  // not a close this connection placed
+    }
     auto volume = m_reverseVolumes.find(k);
     if (volume == m_reverseVolumes.end()) return;
     volume->second -= pOrder->VolumeTotalOriginal;
     if (volume->second != 0) return;
     m_reverseVolumes.erase(volume);
+    m_reverseSessions.erase(placedBy);
     auto reverse = m_reverseOrders.find(k);
     if (reverse == m_reverseOrders.end()) return;
     opening = reverse->second;
