@@ -20,7 +20,9 @@
 //
 // Logging: program-log lines in the system code page, as each operation
 // says, and one follower-log line (FollowerLog.h) at every sign-in state.
-// Neither the password nor the authentication code is ever written.
+// The front's texts in them (error messages, order fields) are escaped as
+// every peer text in the logs is (Utils/PeerLogText.h). Neither the
+// password nor the authentication code is ever written.
 #pragma once
 
 #include <port/mutex.h>
@@ -126,8 +128,9 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
 
  private:
   // Sets the status, writes the account followed by " " and the status to
-  // the follower log (with ":" and the answer's error text after a refused
-  // authentication or login), then fires EventAccountST with the status.
+  // the follower log (with ":" and the answer's escaped error text after a
+  // refused authentication or login), then fires EventAccountST with the
+  // status.
   void SetStatus(const wchar_t *status, const std::string &error = std::string());
   // The account as log text (system code page).
   std::string AccountText() const;
