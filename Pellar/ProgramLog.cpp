@@ -23,7 +23,9 @@ void StartProgramLog(const std::wstring &programFolder, const std::wstring &acco
   FLAGS_stop_logging_if_full_disk = true;
   google::InitGoogleLogging("maccount");
   google::SetLogFilenameExtension((WideToUtf8(account) + "_").c_str());
-  LOG(INFO) << "多账号程序启动 初始关联账号:" << WideToUtf8(account);
+  // In the system code page, as every line of the follower module and of
+  // Norvik's log is: one encoding in one file.
+  LOG(INFO) << WideToAnsi(L"多账号程序启动 初始关联账号:" + account);
 }
 
 void StopProgramLog() { google::ShutdownGoogleLogging(); }

@@ -94,8 +94,64 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
     EXPECT_NE(file.filename().string().find("7001_"), std::string::npos) << file;
     log += ReadText(file);
   }
-  EXPECT_NE(log.find("多账号程序启动 初始关联账号:7001"), std::string::npos) << log;
+  // One encoding in the file, the system code page of the followers' lines.
+  EXPECT_NE(log.find(WideToAnsi(L"多账号程序启动 初始关联账号:7001")), std::string::npos) << log;
+  EXPECT_NE(log.find("F1" + WideToAnsi(L":登陆成功")), std::string::npos) << log;
+  EXPECT_EQ(log.find(WideToUtf8(L"多账号程序启动")), std::string::npos) << "a line in UTF-8";
   EXPECT_EQ(log.find("secret-"), std::string::npos) << "no log line holds a follower's password";
+}
+
+// The options are read from the arguments alone: installed in a folder
+// whose name holds a switch ("trade-accounts" holds "-account"), Pellar
+// still opens the database of its "-account" value and logs under that name.
+TEST_F(PellarProgramTest, ReadsItsOptionsFromItsArgumentsNotFromItsPath) {
+  InstallInto("trade-accounts");
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+
+  const auto files = LogFiles();
+  ASSERT_FALSE(files.empty());
+  for (const auto &file : files) EXPECT_NE(file.filename().string().find("7001_"), std::string::npos) << file;
+}
+
+// Installation.json beside the program, read as Norvik reads it, gives the
+// CTP authentication code every follower authenticates with; the code is
+// never logged.
+TEST_F(PellarProgramTest, FollowersAuthenticateWithTheInstallationsCode) {
+  std::ofstream(m_programFolder + "Installation.json") << R"({"CtpAuthCode": "0123456789ABCDEF"})";
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  for (size_t i = 0; i < m_fronts.size(); ++i) {
+    const auto requests = m_fronts[i]->Requests(kCtpReqAuthenticate);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(FollowFront::Body<echoStruct::CThostFtdcReqAuthenticateField>(requests[0]).authcode(), "0123456789ABCDEF")
+        << "front " << i;
+  }
+  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  EXPECT_EQ(LogText().find("0123456789ABCDEF"), std::string::npos);
+}
+
+// A settings file with a fault ends Pellar before it greets its caller or
+// signs a follower in with settings that are not the installation's, and
+// the log says which key is wrong.
+TEST_F(PellarProgramTest, AnInstallationFileWithAFaultEndsPellarAndIsLogged) {
+  std::ofstream(m_programFolder + "Installation.json") << R"({"CtpAuthCode": "not a code"})";
+  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
+  peers::PellarCaller caller;
+  EXPECT_EQ(caller.WaitExit(Start(caller), kWaitMs), 0);
+  EXPECT_TRUE(caller.Received().empty()) << "no Hello";
+  for (auto &front : m_fronts) EXPECT_EQ(front->peer().Accepted(), 0u);
+  EXPECT_NE(LogText().find(WideToAnsi(L"安装设置文件 Installation.json 无法使用：") +
+                           "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"),
+            std::string::npos)
+      << LogText();
 }
 
 TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
@@ -213,7 +269,7 @@ TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
   std::string log;
   for (const auto &file : LogFiles()) log += ReadText(file);
-  EXPECT_NE(log.find("多账号程序初始化数据库失败"), std::string::npos) << log;
+  EXPECT_NE(log.find(WideToAnsi(L"多账号程序初始化数据库失败")), std::string::npos) << log;
 }
 
 // Exit while every front pushes without pause: the followers' library

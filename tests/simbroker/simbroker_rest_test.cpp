@@ -520,11 +520,12 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   const json closes = Query(HistoryClose, token, month);
   const json positions = Query(HistoryPosition, token, month);
   ASSERT_EQ(closes.value("code", -1), 0) << closes;
-  // Every trading day closes yesterday's lots and opens new ones.
-  const size_t days = closes["data"].size();
+  // Every trading day closes yesterday's lots and opens new ones; the last
+  // day (yesterday) closes those too, at its settlement.
+  const size_t days = positions["data"].size() + 1;
   EXPECT_GE(days, 15u);
-  EXPECT_EQ(positions["data"].size(), days);
-  ASSERT_EQ(fills["data"].size(), 2 * days);
+  EXPECT_EQ(closes["data"].size(), days + 1);
+  ASSERT_EQ(fills["data"].size(), 2 * days + 1);
   double fees = 0, closeProfit = 0;
   for (const json &f : fills["data"]) fees += f["FeeValue"].get<double>();
   for (const json &c : closes["data"]) closeProfit += c["CloseProfit"].get<double>();
@@ -539,8 +540,12 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   EXPECT_NEAR(s["CloseProfit"].get<double>(), closeProfit, 1e-6);
   EXPECT_EQ(s["Equity"], s["TermEnd"]);
   EXPECT_DOUBLE_EQ(s["Available"].get<double>(), s["Equity"].get<double>() - s["OccupyDeposit"].get<double>());
-  EXPECT_EQ(s["FloatProfit"], positions["data"][days - 1]["PositionProfit"]);
+  EXPECT_EQ(s["FloatProfit"], 0.0);
+  EXPECT_EQ(s["OccupyDeposit"], 0.0);
   EXPECT_EQ(s["CashInValue"], 0.0);
+  // The last settlement's equity is the account's opening equity today.
+  const json funds = Query(FundQuery, token)["data"];
+  EXPECT_DOUBLE_EQ(funds["TermInitial"].get<double>(), s["Equity"].get<double>());
 
   // Over the whole history: funded once, and the equity is what the trading made of it.
   const std::vector<std::wstring> always = {L"2000-01-01", DayText(now)};

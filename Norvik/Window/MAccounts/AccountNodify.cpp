@@ -49,6 +49,13 @@ std::string PeerText(char code) { return PeerText(std::string(1, code)); }
 // An answer failed when it carries an error id; no information means success.
 bool Failed(const CThostFtdcRspInfoField *info) { return info != nullptr && info->ErrorID != 0; }
 
+// The error id of a query's only answer when it found nothing ("没有记录"):
+// an empty answer, not a failure.
+constexpr int kNoRecordsErrorId = 1005;
+
+// A query answer that failed; one that found nothing did not.
+bool QueryFailed(const CThostFtdcRspInfoField *info) { return Failed(info) && info->ErrorID != kNoRecordsErrorId; }
+
 // The answer's error text, escaped for the logs.
 std::string ErrorText(const CThostFtdcRspInfoField *info) {
   return info != nullptr ? PeerText(info->ErrorMsg) : std::string();
@@ -334,9 +341,9 @@ void CAccountNodify::OnRspQryInstrument(CThostFtdcInstrumentField *pInstrument, 
 
 void CAccountNodify::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *pInvestorPosition,
                                               CThostFtdcRspInfoField *pRspInfo, int, bool bIsLast) {
-  if (Failed(pRspInfo)) {
+  if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询持仓失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
-  } else if (pInvestorPosition != nullptr) {
+  } else if (pInvestorPosition != nullptr && !Failed(pRspInfo)) {
     m_positionRows.push_back(MakePositionRow(
         *pInvestorPosition, FindProductOf(pInvestorPosition->InstrumentID, m_instruments, m_products)));
   }
@@ -345,9 +352,9 @@ void CAccountNodify::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *p
 
 void CAccountNodify::OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
                                    bool bIsLast) {
-  if (Failed(pRspInfo)) {
+  if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询委托失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
-  } else if (pOrder != nullptr) {
+  } else if (pOrder != nullptr && !Failed(pRspInfo)) {
     // A follow cancel waits for this answer: the first order that matches
     // and can still be cancelled is the one.
     bool matched = false;
@@ -385,9 +392,9 @@ void CAccountNodify::CancelMatchedOrder(int requestId, const CFollowOrderRecord 
 
 void CAccountNodify::OnRspQryTrade(CThostFtdcTradeField *pTrade, CThostFtdcRspInfoField *pRspInfo, int,
                                    bool bIsLast) {
-  if (Failed(pRspInfo)) {
+  if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询成交失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
-  } else if (pTrade != nullptr) {
+  } else if (pTrade != nullptr && !Failed(pRspInfo)) {
     m_tradeRows.push_back(MakeTradeRow(*pTrade, FindProductOf(pTrade->InstrumentID, m_instruments, m_products)));
   }
   FireRowsAtLast<EventTrade>(bIsLast, &m_tradeRows);
@@ -396,7 +403,8 @@ void CAccountNodify::OnRspQryTrade(CThostFtdcTradeField *pTrade, CThostFtdcRspIn
 void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CThostFtdcRspInfoField *pRspInfo,
                                       int nRequestID, bool) {
   if (Failed(pRspInfo)) {
-    LOG(ERROR) << Ansi(L"报单录入失败[nRequestID:") << nRequestID << "]errorid:" << pRspInfo->ErrorID
+    LOG(ERROR) << Ansi(L"报单录入失败[nRequestID:") << nRequestID << Ansi(L"] 账号:") << AccountText()
+               << " errorid:" << pRspInfo->ErrorID
                << " error:" << ErrorText(pRspInfo);
     return;
   }
@@ -408,7 +416,8 @@ void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CT
 void CAccountNodify::OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction,
                                       CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool) {
   if (Failed(pRspInfo)) {
-    LOG(ERROR) << Ansi(L"报单操作失败 nRequestID[") << nRequestID << "] errorid:" << pRspInfo->ErrorID
+    LOG(ERROR) << Ansi(L"报单操作失败 nRequestID[") << nRequestID << Ansi(L"] 账号:") << AccountText()
+               << " errorid:" << pRspInfo->ErrorID
                << " error:" << ErrorText(pRspInfo);
     return;
   }
