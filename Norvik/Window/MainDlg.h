@@ -539,6 +539,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnMoreKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnMoreCustomKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnTimeShareComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnTimeShareFailed(HttpResult *reply, const rapidjson::Value &body);
   // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
   // token is set: the server's list is used then, the local table
   // OPTIONAL otherwise. Messages show with the product title and the
@@ -725,6 +726,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     ReplyHandler onSuccess = nullptr;
     ReplyHandler onRefusal = nullptr;
     ReplyHandler onAnyBody = nullptr;
+    // After the failure's message: nothing came back, the body could not be
+    // read (both with a null body value) or the call was refused.
+    ReplyHandler onFailure = nullptr;
     void (CMainDlg::*onEveryReply)() = nullptr;
   };
 

@@ -172,6 +172,8 @@ bool CMainDlg::Navigate(UINT key) {
       ClickButton(L"btn_narrow");
       return true;
     case VK_ESCAPE:
+      // The crosshair first: the page stays.
+      if (view != nullptr && view->CloseKlineCrosshair()) return true;
       ClickButton(L"btn_back");
       return true;
     case VK_RETURN:
