@@ -1455,12 +1455,13 @@ TEST_F(CalendarTest, EscapeOrAPressElsewhereClosesItWithoutAChange) {
   EXPECT_EQ(Commands(), 0);
 }
 
-// "calstyle" styles the calendar: its frame and its day cells.
-TEST_F(CalendarTest, CalStyleGivesTheCalendarItsFrameAndDaySkin) {
+// "calstyle" styles the calendar: its frame, its day cells and its text.
+TEST_F(CalendarTest, CalStyleGivesTheCalendarItsFrameDaySkinAndTextColour) {
   SWindow *base = Picker()->GetParent();
   ASSERT_TRUE(base->CreateChildren(
       L"<dateTimePicker name=\"dtp_styled\" pos=\"360,300,@100,@24\" dropWidth=\"240\">"
-      L"<calstyle margin=\"3\" colorBorder=\"#FF0000\" daySkin=\"day_st\"/></dateTimePicker>"));
+      L"<calstyle margin=\"3\" colorBorder=\"#FF0000\" daySkin=\"day_st\" colorText=\"#FFFF00\"/>"
+      L"</dateTimePicker>"));
   m_host->UpdateWindow();
   auto *styled = m_host->FindChildByName2<SDateTimePicker>(L"dtp_styled");
   ASSERT_NE(styled, nullptr);
@@ -1477,6 +1478,14 @@ TEST_F(CalendarTest, CalStyleGivesTheCalendarItsFrameAndDaySkin) {
   // cells, clear of the numbers.
   EXPECT_EQ(Rgb(rt->GetPixel(rc.left + 5 * w + 1, rc.top + 4 * h + 1)), RGB(0, 0, 0xFF));
   EXPECT_EQ(Rgb(rt->GetPixel(rc.left + 6 * w + 1, rc.top + 4 * h + 1)), RGB(0, 0xFF, 0));
+  // The title "2024-05" is written in yellow.
+  int yellow = 0;
+  for (int y = rc.top; y < rc.top + h; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const COLORREF c = Rgb(rt->GetPixel(x, y));
+      yellow += GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 80 ? 1 : 0;
+    }
+  EXPECT_GT(yellow, 10);
   styled->CloseUp();
 }
 

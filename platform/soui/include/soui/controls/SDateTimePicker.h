@@ -8,7 +8,8 @@
 // arrows change the month, Escape or a press elsewhere closes it. The child
 // element "calstyle" styles the calendar: its attributes are the
 // calendar's ("ncSkin" and "margin" its frame, "daySkin" the day cells:
-// normal, and pushed for the picker's day). It starts at today. A change
+// normal, and pushed for the picker's day; "colorBkgnd", "colorText" and
+// "font" its ground and text). It starts at today. A change
 // raises EventCmd.
 // UI thread only; the window tree owns the control.
 #pragma once

@@ -77,7 +77,10 @@ class SDateCalendar : public SWindow {
  protected:
   int RowHeight() const { return GetClientRect().Height() / 8; }
   int DayIndex(int day) const { return DayOfWeek(m_year, m_month, 1) + day - 1; }
+  // In the calendar's own font and text colour ("calstyle" gives them).
   void OnPaint(IRenderTarget *pRT) override {
+    SPainter painter;
+    BeforePaint(pRT, painter);
     const CRect rc = GetClientRect();
     const UINT fmt = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     wchar_t title[16];
@@ -102,6 +105,7 @@ class SDateCalendar : public SWindow {
       const std::wstring text = std::to_wstring(d);
       pRT->DrawText(text.c_str(), static_cast<int>(text.size()), &rcDay, fmt);
     }
+    AfterPaint(pRT, painter);
   }
   void OnLButtonDown(UINT, CPoint pt) override {
     if (PrevRect().PtInRect(pt) || NextRect().PtInRect(pt)) {
