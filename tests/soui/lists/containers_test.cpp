@@ -68,6 +68,23 @@ TEST_F(ListGalleryTest, TabSelectionByCodeAndTitleAndHiddenStrip) {
   EXPECT_EQ(drive.Pixel(150, 100), 0xFFu);  // red content of page one (COLORREF: 0x00BBGGRR)
 }
 
+// Without a skin the headers are filled: light grey, the selected one
+// white, unless "colorTab" and "colorTabSel" say otherwise.
+TEST_F(ListGalleryTest, TabHeadersTakeTheirColoursFromTheLayout) {
+  ASSERT_TRUE(m_host->CreateChildren(
+      L"<tabctrl name=\"tab_coloured\" pos=\"0,320,@120,@60\" tabHeight=\"20\" tabWidth=\"60\" "
+      L"colorTab=\"#00FF00\" colorTabSel=\"#0000FF\"><page title=\"a\"/><page title=\"b\"/></tabctrl>"));
+  m_host->UpdateWindow();
+  auto *plain = drive.Find<STabCtrl>(L"tab_main");
+  ASSERT_NE(plain, nullptr);
+  plain->SetCurSel(0);
+  m_host->UpdateWindow();
+  EXPECT_EQ(drive.Pixel(2, 2), RGB(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(drive.Pixel(62, 2), RGB(0xE1, 0xE1, 0xE1));
+  EXPECT_EQ(drive.Pixel(2, 322), RGB(0, 0, 0xFF));
+  EXPECT_EQ(drive.Pixel(62, 322), RGB(0, 0xFF, 0));
+}
+
 struct SplitCase {
   const char *what;
   int width;

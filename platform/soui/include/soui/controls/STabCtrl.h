@@ -2,7 +2,9 @@
 // time below a strip of headers; "tabHeight"="0" hides the strip. A click
 // on a header selects its page (EventTabSelChanged, 11001, when the page
 // changes) and then raises the tab control's command (10000), so a layout
-// can bind either. UI thread only.
+// can bind either. The headers are painted with "tabSkin" (normal, hover,
+// selected), else filled with "colorTab" and, the selected one,
+// "colorTabSel" (light grey and white unless given). UI thread only.
 #pragma once
 
 #include "soui/SWindow.h"
@@ -65,6 +67,8 @@ class STabCtrl : public SWindow {
     ATTR_INT_RANGE(L"tabHeight", m_nTabHeight, 0, INT_MAX, kAttrRelayout)
     ATTR_INT_RANGE(L"tabWidth", m_nTabWidth, 0, INT_MAX, kAttrRelayout)
     ATTR_SKIN(L"tabSkin", m_pTabSkin, kAttrRepaint)
+    ATTR_COLOR(L"colorTab", m_crTab, kAttrRepaint)
+    ATTR_COLOR(L"colorTabSel", m_crTabSel, kAttrRepaint)
   SOUI_ATTRS_END()
 
  protected:
