@@ -12,13 +12,17 @@
 #include "controls/ChartWindowRegistry.h"
 
 #include "mainwnd/condition_orders_json.h"
+#include "mainwnd/key_presses.h"
 #include "mainwnd/trade_session_fixture.h"
 #include "res/look_check.h"
 
+#include <soui/controls/SComboBase.h>
+#include <soui/controls/SDateTimePicker.h>
 #include <soui/controls/SListView.h>
 #include <soui/controls/SMenuEx.h>
 #include <soui/controls/STabCtrl.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <memory>
@@ -261,6 +265,54 @@ TEST_F(MainWindowLookTest, EveryStateOfTheWindowReadsAtBothScreenSizes) {
   ASSERT_NE(Find(L"new_split_wind"), nullptr);
   check("split");
 
+  std::string list;
+  for (const std::string &f : faults) list += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;
+}
+
+// The pop-ups a trader opens from the window read as the window does, at
+// 1366x768 and at 1920x1080: the query page's calendar, a price board's
+// dropped list with its current item marked, and the intelligent keyboard
+// holding what was typed in the charts. Each is opened by clicks and keys.
+TEST_F(MainWindowLookTest, ThePopUpsReadAtBothScreenSizes) {
+  LogIn();
+  std::vector<std::string> faults;
+  auto check = [&](SOUI::SHostWnd &host, const std::string &where) {
+    host.UpdateWindow();
+    for (const std::string &fault : CheckLook(host, NorvikLookRules(where))) faults.push_back(where + ": " + fault);
+  };
+  for (const ScreenSize &s : kScreens) {
+    Size(s);
+    const std::string at = "@" + std::to_string(s.width);
+    Click(L"rdo_chax");
+    auto *picker = SOUI::sobj_cast<SOUI::SDateTimePicker>(Find(L"date_search_fund_begin"));
+    ASSERT_NE(picker, nullptr);
+    m_drive->ClickAt(picker->GetDropBtnRect().CenterPoint());
+    ASSERT_TRUE(picker->IsDropdown());
+    check(*picker->GetDropDownWnd(), "calendar" + at);
+    m_drive->Key(VK_ESCAPE);
+    ASSERT_FALSE(picker->IsDropdown());
+
+    Click(L"rdo_jy");
+    auto *price = SOUI::sobj_cast<SOUI::SComboBase>(Find(L"cbv_quick_price"));
+    ASSERT_NE(price, nullptr);
+    m_drive->ClickAt(price->GetDropBtnRect().CenterPoint());
+    ASSERT_TRUE(price->IsDropdown());
+    check(*price->GetDropDownWnd(), "dropped list" + at);
+    m_drive->Key(VK_ESCAPE);
+    ASSERT_FALSE(price->IsDropdown());
+
+    // A click on the quote board, then "rb" typed.
+    Click(L"mclv_quotation");
+    PressKey(*m_drive, 'R', L'r');
+    PressKey(*m_drive, 'B', L'b');
+    ASSERT_TRUE(Find(L"lay_intel_keyboard")->IsVisible(TRUE));
+    const std::wstring typed = Find(L"edt_contract")->GetWindowText().c_str();
+    ASSERT_EQ(typed.substr(typed.size() - std::min<size_t>(typed.size(), 2)), L"rb");
+    check(*m_window, "XML_MAINWND intelligent keyboard" + at);
+    Click(L"btn_keyboard_close");
+    ASSERT_FALSE(Find(L"lay_intel_keyboard")->IsVisible(TRUE));
+  }
   std::string list;
   for (const std::string &f : faults) list += f + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;

@@ -138,10 +138,22 @@ std::string Label(const SWindow *w) {
   return WideToUtf8((name.IsEmpty() ? SStringW(w->GetObjectClass()) : name).c_str());
 }
 
-// The deepest shown window under `pt`, later siblings first.
+// A plain window without a text: a layer or a frame, which writes nothing
+// itself.
+bool WritesNothing(const SWindow *w) {
+  return SStringW(w->GetObjectClass()) == L"window" && w->GetWindowText().IsEmpty();
+}
+
+// The deepest shown window under `pt`, later siblings first. A text seen
+// where the deepest is a window that writes nothing lies under it (an
+// overlay over the whole host, as the intelligent keyboard's layer): the
+// earlier siblings are looked at.
 const SWindow *WindowAt(const SWindow *root, const CPoint &pt) {
   for (SWindow *c = root->GetWindow(GSW_LASTCHILD); c != nullptr; c = c->GetWindow(GSW_PREVSIBLING))
-    if (c->IsVisible(FALSE) && c->GetWindowRect().PtInRect(pt)) return WindowAt(c, pt);
+    if (c->IsVisible(FALSE) && c->GetWindowRect().PtInRect(pt)) {
+      const SWindow *found = WindowAt(c, pt);
+      if (found != c || !WritesNothing(c)) return found;
+    }
   return root;
 }
 
