@@ -167,8 +167,8 @@ LookRules LineAttRules(const std::string &part) {
 // As a drawing of three anchors opens it, the dialog reads whole: the look
 // check finds nothing on either page, every anchor's picker and price box
 // lie inside the anchors' view, each picker's two spins lie apart inside
-// it, and the line-type list dropped down paints its own ground over the
-// buttons it covers.
+// it, the tab of the page shown is the marked one, and the line-type list
+// dropped down paints its own ground, framed, over the buttons it covers.
 TEST_F(LineAttDialogTest, ThreeAnchorsReadWholeInsideTheDialog) {
   ScopedTimeZone zone("Asia/Shanghai");
   CLineAttDlg dialog(Attributes(), {Anchor(1767225600, 3456.5), Anchor(1767229261, 3460.25), Anchor(1767311999, 3401)},
@@ -189,7 +189,18 @@ TEST_F(LineAttDialogTest, ThreeAnchorsReadWholeInsideTheDialog) {
       EXPECT_GE(up.top, client.top);
       EXPECT_LE(down.bottom, client.bottom);
     }
-    StylePage(drive);
+    // The second tab clicked: its header is marked, the first one's is
+    // not, and neither stands out less than the other from the body.
+    auto *tabs = drive.Find<SOUI::STabCtrl>(L"tab_lineatt");
+    drive.ClickAt(tabs->GetItemRect(1).CenterPoint());
+    ASSERT_EQ(tabs->GetCurSel(), 1);
+    const auto headerGround = [&](int tab) {
+      const SOUI::CRect header = tabs->GetItemRect(tab);
+      return Rgb(shown.GetRenderTarget()->GetPixel(header.left + 2, header.top + 2));
+    };
+    const COLORREF body = Rgb(shown.GetRenderTarget()->GetPixel(tabs->GetItemRect(1).right + 20, tabs->GetItemRect(1).top + 2));
+    EXPECT_NE(headerGround(1), body) << "the page shown has no mark";
+    EXPECT_EQ(headerGround(0), body) << "the page not shown is marked";
     EXPECT_EQ(CheckLook(shown, LineAttRules("style")), std::vector<std::string>{});
     auto *style = shown.FindChildByName2<SLineBox>(L"ld_style");
     drive.ClickAt(style->GetDropBtnRect().CenterPoint());
@@ -198,9 +209,14 @@ TEST_F(LineAttDialogTest, ThreeAnchorsReadWholeInsideTheDialog) {
     list->UpdateWindow();
     const SOUI::CRect rc = list->GetClientRect();
     EXPECT_EQ(CheckLook(*list, LineAttRules("style_list")), std::vector<std::string>{});
-    // Its corners and the space right of its lines show the list's ground.
+    // Its corners and the space right of its lines show the list's ground,
+    // its sides and its bottom edge the frame (its top joins the box).
     const COLORREF ground = Rgb(list->GetRenderTarget()->GetPixel(rc.left + 2, rc.top + 2));
     EXPECT_EQ(Rgb(list->GetRenderTarget()->GetPixel(rc.right - 3, rc.bottom - 3)), ground);
+    const COLORREF frame = RGB(0xD3, 0xD3, 0xD3);
+    EXPECT_EQ(Rgb(list->GetRenderTarget()->GetPixel(rc.left, rc.top + 3)), frame);
+    EXPECT_EQ(Rgb(list->GetRenderTarget()->GetPixel(rc.right - 1, rc.top + 3)), frame);
+    EXPECT_EQ(Rgb(list->GetRenderTarget()->GetPixel(rc.CenterPoint().x, rc.bottom - 1)), frame);
   });
 }
 
