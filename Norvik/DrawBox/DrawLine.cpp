@@ -185,6 +185,10 @@ void CDrawLine::Draw(SOUI::IRenderTarget *pRT) {
   SOUI::RefPtr<SOUI::IRenderObj> oldPen;
   pRT->SelectObject(pen.get(), oldPen.Receive());
   pRT->DrawPath(m_path.get());
+  // The grips in the line's colour and width, but whole: a dotted 8-pixel
+  // square is hardly seen, let alone taken hold of.
+  SOUI::RefPtr<SOUI::IPen> gripPen;
+  if (pRT->CreatePen(PS_SOLID, color, m_attributes.m_size, gripPen.Receive())) pRT->SelectObject(gripPen.get());
   for (const CDrawAnchor &anchor : m_anchors) pRT->DrawRectangle(&anchor.m_handle);
   DrawLabels(pRT, color);
   if (oldPen) pRT->SelectObject(oldPen.get());

@@ -76,8 +76,9 @@ class CDrawLine : public CDrawObj {
   // the drawing lacks anchors, the pending point, to `path` (which the
   // caller has emptied). Labelled classes rebuild their labels here.
   virtual void BuildPath(SOUI::IPath *path) = 0;
-  // Paints the path with the drawing's pen, the anchors' grips and the
-  // labels; nothing while the drawing is hidden or its path is empty.
+  // Paints the path with the drawing's pen, the anchors' grips in a solid
+  // pen of its colour and width, and the labels; nothing while the drawing
+  // is hidden or its path is empty.
   virtual void Draw(SOUI::IRenderTarget *pRT);
 
   // Recomputes the anchors' screen points from their times and prices

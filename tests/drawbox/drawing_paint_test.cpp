@@ -1,6 +1,6 @@
 // Painting a drawing: its path in the pen of its style, size and colour
-// (the select colour while highlighted), the anchors' grips always, and the
-// labels in the label font just above the line.
+// (the select colour while highlighted), the anchors' grips always and
+// whole, and the labels in the label font just above the line.
 #include <soui/SApplication.h>
 
 #include "DrawBox/DrawOrderLine.h"
@@ -77,6 +77,36 @@ TEST_F(DrawingPaintTest, PenFollowsTheDrawingsSizeAndStyle) {
       EXPECT_EQ(along, 180);
     }
   }
+}
+
+// A grip is a handle to take hold of: whatever the line's style, its
+// outline is whole, in the line's colour and width.
+TEST_F(DrawingPaintTest, GripsAreWholeOutlinesWhateverTheLinesStyle) {
+  const RECT grip{96, 196, 104, 204};  // the first anchor's, at (100, 200)
+  int whole = -1;
+  for (int style : {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT}) {
+    SCOPED_TRACE(testing::Message() << "style " << style);
+    const RECT all{0, 0, 500, 320};
+    m_rt->FillSolidRect(&all, kBlack);
+    CDrawLine *segment = Make(kDrawLineSegment);
+    CDrawLineAttRecord attributes;
+    attributes.m_show = 1;
+    attributes.m_color = kGreen;
+    attributes.m_size = 2;
+    attributes.m_style = style;
+    // Upwards from the grip, so that the path leaves its outline alone.
+    segment->Load(attributes, {PointAt({100, 200}), PointAt({100, 40})});
+    segment->Draw(m_rt.get());
+    // The grip's sides and its bottom, away from the path.
+    const int outline = CountColor(RECT{grip.left, grip.top, 98, grip.bottom}, kGreen) +
+                        CountColor(RECT{102, grip.top, grip.right, grip.bottom}, kGreen) +
+                        CountColor(RECT{98, 202, 102, grip.bottom}, kGreen);
+    if (whole < 0) whole = outline;
+    EXPECT_EQ(outline, whole);
+    for (POINT corner : {POINT{96, 196}, POINT{103, 196}, POINT{96, 203}, POINT{103, 203}})
+      EXPECT_EQ(Pixel(corner.x, corner.y), kGreen) << corner.x << "," << corner.y;
+  }
+  EXPECT_EQ(whole, 40);
 }
 
 TEST_F(DrawingPaintTest, HighlightedDrawingsPaintInTheSelectColour) {
