@@ -240,7 +240,8 @@ TEST_F(MenusTest, AMenuOpenedNearTheScreensEdgeOpensUpwardOrLeftwardOnTheScreen)
 
 // The drawing and draw-order palettes open over the charts, from the
 // toolbar and from the chart's menu, wherever the main window stands: never
-// at the screen's corner nor over the window's menu and tool bars.
+// at the screen's corner nor over the window's menu and tool bars, and on a
+// K-line never over the chart's titles (the contract's, the indicators').
 TEST_F(MenusTest, ThePalettesOpenOverTheCharts) {
   CUserInfo::GetInstance()->SetLoginState(2);
   const SOUI::CRect main = m_window->GetWindowRect();
@@ -272,6 +273,18 @@ TEST_F(MenusTest, ThePalettesOpenOverTheCharts) {
   KitDriver(m_window.get()).RightClickAt(chart.x, chart.y);
   SOUI::SMenuEx::SetTrackHook(nullptr);
   EXPECT_TRUE(over(CDrawOrderDlg::GetInstance())) << describe(CDrawOrderDlg::GetInstance());
+  const auto clearOfTheTitles = [&](SOUI::SHostWnd *palette) {
+    const SOUI::CRect placed = palette->GetWindowRect();
+    SOUI::CRect both;
+    for (SOUI::SWindow *title : {Find(L"txt_contractdesc"), Find(L"txt_kl_name")->GetParent()})
+      if (both.IntersectRect(placed, ScreenRect(title))) return false;
+    return true;
+  };
+  EXPECT_TRUE(clearOfTheTitles(CDrawOrderDlg::GetInstance())) << describe(CDrawOrderDlg::GetInstance());
+  CDrawOrderDlg::GetInstance()->ShowWindow(SW_HIDE);
+  KitDriver(m_window.get()).Click(L"btn_draw");
+  EXPECT_TRUE(over(CDrawDlg::GetInstance())) << describe(CDrawDlg::GetInstance());
+  EXPECT_TRUE(clearOfTheTitles(CDrawDlg::GetInstance())) << describe(CDrawDlg::GetInstance());
 }
 
 TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
