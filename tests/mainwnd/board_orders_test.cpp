@@ -174,12 +174,44 @@ TEST_F(BoardOrdersTest, EachBoardPricesItsSideByItsMode) {
     Push(c.pushed);
     EXPECT_EQ(Orders(), std::vector<SentOrder>{c.order});
   }
-  // A typed price goes out as typed, rounded to the tick's decimals.
-  SetText(L"cbv_tradition_price", L"99.26");
+  // A typed price goes out as typed.
+  SetText(L"cbv_tradition_price", L"99.5");
   CheckRadio(L"rdo_tradition_sell");
   CheckRadio(L"rdo_tradition_close");
   Push(L"btn_tradition_order");
-  EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'S', 'C', '2', 1, 99.3}}));
+  EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'S', 'C', '2', 1, 99.5}}));
+}
+
+// What the trader typed is what is sent, or nothing is: a price between two
+// ticks (al's is 0.5) would go out rounded, or be refused by the back end
+// after the confirmation; a text with a number in front, as that number.
+TEST_F(BoardOrdersTest, TypedPriceOffTheTickOrWithMoreThanANumberIsRefusedOnEveryBoard) {
+  ASSERT_NO_FATAL_FAILURE(HoldPositions({PositionJson("P1", "SHFE", "2502", 'B', 3, "al")}));
+  Get<SOUI::SMCListView>(L"mclv_hold")->SetSel(0);
+  CUserConfig::GetInstance()->SetOrderVerify(true);  // refused before the confirmation
+  const struct {
+    const wchar_t *combo;
+    const wchar_t *pushed;
+  } boards[] = {{L"cbv_quick_price", L"lay_quick_mairu"},
+                {L"cbv_three_price", L"lay_three_maichu"},
+                {L"cbv_three_price", L"lay_three_pingcang"},
+                {L"cbv_tradition_price", L"btn_tradition_order"}};
+  const struct {
+    const wchar_t *typed;
+    const wchar_t *message;
+  } prices[] = {{L"100.3", L"下单价格须为最小变动价位0.5的整数倍"},
+                {L"100.26", L"下单价格须为最小变动价位0.5的整数倍"},
+                {L"100.5abc", L"下单价格不正确"}};
+  for (const auto &board : boards) {
+    for (const auto &price : prices) {
+      SCOPED_TRACE(WideToUtf8(std::wstring(board.pushed) + L" " + price.typed));
+      SetText(board.combo, price.typed);
+      Push(board.pushed);
+      EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{price.message});
+      EXPECT_TRUE(m_boxes.OtherDialogs().empty()) << "no confirmation";
+      EXPECT_TRUE(Orders().empty());
+    }
+  }
 }
 
 TEST_F(BoardOrdersTest, TypedPriceThatIsNoNumberIsRefusedOnEveryBoard) {

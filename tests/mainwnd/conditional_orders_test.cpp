@@ -151,6 +151,18 @@ TEST_F(ConditionalOrdersTest, ASubmitStopsAtTheFirstFailingCheckWithoutSending) 
       {"quantity no number", [this] { Type(L"edt_tjd_quantity", L"x2"); }, L"下单数量不能小于1", 0},
       {"trigger price no number", [this] { Type(L"edt_tjd_conditionPrice", L"abc"); }, L"触发价格不正确", 0},
       {"trigger price empty", [this] { Type(L"edt_tjd_conditionPrice", L""); }, L"触发价格不正确", 0},
+      // Between two of al's 0.2 ticks: the back end would refuse it after the
+      // confirmation.
+      {"trigger price off the tick", [this] { Type(L"edt_tjd_conditionPrice", L"3500.1"); },
+       L"触发价格须为最小变动价位0.2的整数倍", 0},
+      {"trigger price with more than a number", [this] { Type(L"edt_tjd_conditionPrice", L"3500x"); },
+       L"触发价格不正确", 0},
+      {"limit price off the tick",
+       [this] {
+         Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
+         Type(L"edt_orderprice", L"3512.3");
+       },
+       L"委托价格须为最小变动价位0.2的整数倍", 0},
       {"limit price no number",
        [this] {
          Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
@@ -200,8 +212,8 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
     int sentQuantity;
   };
   const Case cases[] = {
-      {"limit buy, tick 0.2", L"al", L"2502", 1, L"3512.26", L"3500.04", L"3", false, false, 0, 0, 0, 3512.3, 3500.0, 3},
-      {"market sell to close", L"al", L"2502", 0, L"abc", L"-0.46", L"2.7", true, true, 2, 1, 1, 0, -0.5, 2},
+      {"limit buy, tick 0.2", L"al", L"2502", 1, L"3512.2", L"3500.0", L"3", false, false, 0, 0, 0, 3512.2, 3500.0, 3},
+      {"market sell to close", L"al", L"2502", 0, L"abc", L"-0.4", L"2.7", true, true, 2, 1, 1, 0, -0.4, 2},
       {"market order keeps its typed price", L"rb", L"2410", 0, L"3512.26", L"0", L"1", false, false, 1, 0, 0, 3512.3,
        0, 1},
   };
@@ -596,7 +608,7 @@ TEST_F(TjdDlgTest, UpdateSendsTheEditorsAndResetBringsBackTheQuery) {
   select(L"cbv_tjd_ordertype", 1);
   select(L"cbv_tjd_timeInForce", 0);
   select(L"cbv_tjd_orderSide", 0);
-  set(L"edt_orderprice", L"3512.26");
+  set(L"edt_orderprice", L"3512.5");
   set(L"edt_tjd_quantity", L"0");
   select(L"cbv_tjd_positionEffect", 0);
   select(L"cbv_tjd_priceType", 1);
@@ -614,19 +626,28 @@ TEST_F(TjdDlgTest, UpdateSendsTheEditorsAndResetBringsBackTheQuery) {
   EXPECT_EQ(sent->GetOrderType(), '2');
   EXPECT_EQ(sent->GetTimeInForce(), 1);
   EXPECT_EQ(sent->GetOrderSide(), 'B');
-  EXPECT_DOUBLE_EQ(sent->GetOrderPrice(), 3512.3);
+  EXPECT_DOUBLE_EQ(sent->GetOrderPrice(), 3512.5);
   EXPECT_EQ(sent->GetOrderQty(), 0);
   EXPECT_EQ(sent->GetPositionEffect(), 'O');
   EXPECT_EQ(sent->GetPriceType(), 2);
   EXPECT_EQ(sent->GetConditionType(), 1);
   EXPECT_EQ(sent->GetConditionPrice(), 0.0);
 
-  // A price editor without a number is not sent; the line says which.
-  for (const auto &[editor, text] : {std::pair{L"edt_tjd_conditionPrice", L"更新条件单异常:触发价格不正确"},
-                                     std::pair{L"edt_orderprice", L"更新条件单异常:委托价格不正确"}}) {
+  // A price editor without a number, or off the tick, is not sent; the
+  // line says which.
+  struct Refused {
+    const wchar_t *editor, *typed, *text;
+  };
+  for (const Refused &refused :
+       {Refused{L"edt_tjd_conditionPrice", L"abc", L"更新条件单异常:触发价格不正确"},
+        Refused{L"edt_orderprice", L"abc", L"更新条件单异常:委托价格不正确"},
+        Refused{L"edt_tjd_conditionPrice", L"3500.1", L"更新条件单异常:触发价格须为最小变动价位0.5的整数倍"},
+        Refused{L"edt_orderprice", L"3512.2", L"更新条件单异常:委托价格须为最小变动价位0.5的整数倍"}}) {
+    const wchar_t *editor = refused.editor;
+    const wchar_t *text = refused.text;
     set(L"edt_tjd_conditionPrice", L"1");
     set(L"edt_orderprice", L"1");
-    set(editor, L"abc");
+    set(editor, refused.typed);
     dlg.FindChildByName(L"btn_update")->FireCommand();
     EXPECT_TRUE(m_requests.Take().empty());
     EXPECT_EQ(TextIn(dlg, L"txt_error"), text);
