@@ -461,12 +461,14 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   bool OnFundMenu(SOUI::EventArgs *event);
 
   // ---- keyboard (MainDlg_Keyboard.cpp; the hot keys in OrderHotKeys.h)
-  // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. After a click in the
+  // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. Esc while the focused
+  // control's drop-down is open only closes it. After a click in the
   // charts an unmodified letter, digit, keypad or function key opens the
   // intelligent keyboard with the focus in its search edit (which then
   // gets the character). Otherwise, on the shown order board: Enter in its
   // contract edit looks the typed code up, Enter in its quantity or price
-  // edit is kept; with none of them focused the hot keys act. Then the
+  // edit is kept; the hot keys act only while no control the trader types
+  // into (an edit, combo, spin, date picker) has the focus. Then the
   // navigation keys: Left and Right move the K-line crosshair, Up and Down
   // push btn_enlarge and btn_narrow, Esc btn_back, Enter chooses the search
   // result or opens the selected board row's time-sharing chart. A key that
@@ -537,6 +539,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnMoreKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnMoreCustomKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnTimeShareComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnTimeShareFailed(HttpResult *reply, const rapidjson::Value &body);
   // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
   // token is set: the server's list is used then, the local table
   // OPTIONAL otherwise. Messages show with the product title and the
@@ -723,6 +726,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     ReplyHandler onSuccess = nullptr;
     ReplyHandler onRefusal = nullptr;
     ReplyHandler onAnyBody = nullptr;
+    // After the failure's message: nothing came back, the body could not be
+    // read (both with a null body value) or the call was refused.
+    ReplyHandler onFailure = nullptr;
     void (CMainDlg::*onEveryReply)() = nullptr;
   };
 
@@ -934,6 +940,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // whether one of its failures has been shown.
   std::vector<int> m_refreshAwaited;
   bool m_refreshFailureShown = false;
+  // While the success handler of a refresh's reply runs: what it asks for
+  // in turn (the positions' stop rules) belongs to the refresh too.
+  bool m_handlingRefreshReply = false;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

@@ -10,12 +10,17 @@
 #include "Window/OrderHotKeys.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
+#include "controls/SpinButtonEx.h"
 
 #include <soui/controls/BasicEvents.h>
 #include <soui/controls/SButtonCtrls.h>
+#include <soui/controls/SComboBase.h>
+#include <soui/controls/SDateTimePicker.h>
+#include <soui/controls/SHotKeyCtrl.h>
 #include <soui/controls/SListCtrl.h>
 #include <soui/controls/SListView.h>
 #include <soui/controls/SRichEdit.h>
+#include <soui/controls/SSpinButtonCtrl.h>
 #include <soui/controls/SSplitWnd.h>
 
 #include <cwctype>
@@ -58,6 +63,28 @@ bool ContainsWhileVisible(SOUI::SWindow *window, SOUI::CPoint point) {
   return window != nullptr && window->IsVisible(TRUE) && Contains(window, point);
 }
 
+// Whether the focused window is, or lies in, a control the trader types
+// into: an edit, a combo box (its edit part, its spin), a spin, a date
+// picker or a hot-key edit. Its keys are the control's, never hot keys.
+bool TakesTyping(SOUI::SWindow *focus) {
+  for (SOUI::SWindow *w = focus; w != nullptr; w = w->GetParent()) {
+    if (SOUI::sobj_cast<SOUI::SRichEdit>(w) != nullptr || SOUI::sobj_cast<SOUI::SComboBase>(w) != nullptr ||
+        SOUI::sobj_cast<SOUI::SSpinButtonCtrl>(w) != nullptr || SOUI::sobj_cast<SOUI::SSpinButtonEx>(w) != nullptr ||
+        SOUI::sobj_cast<SOUI::SDateTimePicker>(w) != nullptr || SOUI::sobj_cast<SOUI::SHotKeyCtrl>(w) != nullptr)
+      return true;
+  }
+  return false;
+}
+
+// Whether the focused window, or one it lies in, has its drop-down open.
+bool DropDownOpen(SOUI::SWindow *focus) {
+  for (SOUI::SWindow *w = focus; w != nullptr; w = w->GetParent()) {
+    if (auto *combo = SOUI::sobj_cast<SOUI::SComboBase>(w); combo != nullptr && combo->IsDropdown()) return true;
+    if (auto *picker = SOUI::sobj_cast<SOUI::SDateTimePicker>(w); picker != nullptr && picker->IsDropdown()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
@@ -71,10 +98,13 @@ void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
     SetMsgHandled(TRUE);
     return;
   }
+  SOUI::SWindow *focus = GetFocus();
+  // Esc closes the open drop-down, and does nothing else.
+  if (key == VK_ESCAPE && DropDownOpen(focus)) return;
+  const bool typing = TakesTyping(focus);
   if (LastClickInCharts()) {
-    if (HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
+    if (!typing && HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
   } else if (const OrderBoardControls *board = ShownOrderBoard(*this)) {
-    SOUI::SWindow *focus = GetFocus();
     const bool inBoardEdit = focus != nullptr && (focus == FindChildByName(board->contractEdit) ||
                                                   focus == FindChildByName(board->quantityEdit) ||
                                                   focus == FindChildByName(board->priceEdit));
@@ -83,7 +113,7 @@ void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
         SetMsgHandled(TRUE);
         return;
       }
-    } else if (!inBoardEdit && !RunOrderHotKeys(*this, *board, key, HeldHotKeyModifiers())) {
+    } else if (!typing && !RunOrderHotKeys(*this, *board, key, HeldHotKeyModifiers())) {
       SetMsgHandled(TRUE);
       return;
     }
@@ -142,6 +172,8 @@ bool CMainDlg::Navigate(UINT key) {
       ClickButton(L"btn_narrow");
       return true;
     case VK_ESCAPE:
+      // The crosshair first: the page stays.
+      if (view != nullptr && view->CloseKlineCrosshair()) return true;
       ClickButton(L"btn_back");
       return true;
     case VK_RETURN:

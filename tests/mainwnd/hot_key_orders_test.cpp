@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <soui/controls/SComboBase.h>
+#include <soui/controls/SHeaderCtrl.h>
+#include <soui/controls/SListView.h>
 #include <soui/controls/SSplitWnd.h>
 
 #include <memory>
@@ -126,6 +129,61 @@ TEST_F(HotKeyOrdersTest, CancelLastCancelsTheOrderOfTheCancellableListsLastRow) 
   EXPECT_EQ(requests[1].path, "/v1/order/cancel");
   EXPECT_EQ(nlohmann::json::parse(requests[1].envelope.body), (nlohmann::json{{"OrderId", "O-9:01"}}));
   EXPECT_FALSE(requests[1].Header("Authorization").empty());
+}
+
+// The trader's road to the price field: a board row's chart opened by a
+// double-click, the price drop-down opened by its arrow and closed by Esc,
+// a click into the price field, a price typed. Every key reaches the
+// field; no hot key fires and Esc only closes the drop-down.
+TEST_F(HotKeyOrdersTest, APriceTypedAfterThePriceDropDownGoesIntoTheFieldAndSendsNothing) {
+  ShowTradingBoard(*m_window, 0);
+  ASSERT_NE(ActiveQuoteView, nullptr);
+  auto *board = ActiveQuoteView->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+  ASSERT_NE(board, nullptr);
+  ASSERT_GT(board->GetMcAdapter()->getCount(), 0);
+  const SOUI::CRect rows = board->GetWindowRect();
+  m_drive->DoubleClickAt(rows.left + 40, board->GetHeaderCtrl()->GetWindowRect().bottom + 8);
+  ASSERT_EQ(ActiveQuoteView->GetViewTab(), 1) << "the row's chart opens";
+
+  auto *combo = Get<SOUI::SComboBase>(L"cbv_quick_price");
+  m_drive->ClickAt(combo->GetDropBtnRect().CenterPoint());
+  ASSERT_TRUE(combo->IsDropdown());
+  PressKey(*m_drive, VK_ESCAPE);
+  EXPECT_FALSE(combo->IsDropdown());
+  EXPECT_EQ(ActiveQuoteView->GetViewTab(), 1) << "Esc went on to the page keys";
+
+  SOUI::SWindow *price = Find(L"edt_quick_price");
+  m_drive->ClickAt(price->GetWindowRect().left + 10, price->GetWindowRect().CenterPoint().y);
+  EXPECT_TRUE(price->IsFocused());
+  price->SetWindowText(L"");
+  for (wchar_t c : std::wstring(L"3700.5")) PressKey(*m_drive, c == L'.' ? VK_OEM_PERIOD : c, c);
+  EXPECT_EQ(std::wstring(price->GetWindowText().c_str()), L"3700.5");
+  EXPECT_TRUE(Orders().empty()) << "a digit typed into the price field sent an order";
+  EXPECT_TRUE(m_boxes.Take().empty());
+}
+
+// A buy or sell key typed while an edit of the boards has the focus is the control's key: no order goes out.
+TEST_F(HotKeyOrdersTest, NoHotKeyFiresWhileABoardControlHasTheFocus) {
+  struct Case {
+    int board;
+    const wchar_t *control;
+  };
+  const Case cases[] = {
+      {0, L"edt_quick_contract"}, {0, L"edt_quick_price"},     {1, L"edt_three_price"},
+      {1, L"edt_three_contract"}, {2, L"edt_tradition_price"}, {2, L"edt_tradition_quantity"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.control, c.control + std::wcslen(c.control)));
+    ShowTradingBoard(*m_window, c.board);
+    ClickTradePane(*m_drive);
+    SOUI::SWindow *control = Find(c.control);
+    m_drive->ClickAt(control->GetWindowRect().left + 4, control->GetWindowRect().CenterPoint().y);
+    ASSERT_TRUE(control->IsFocused());
+    PressKey(*m_drive, '1', L'1');
+    PressKey(*m_drive, '3', L'3');
+    EXPECT_TRUE(Orders().empty());
+    EXPECT_TRUE(m_boxes.Take().empty());
+  }
 }
 
 TEST_F(HotKeyOrdersTest, EscGoesBackAPage) {

@@ -18,6 +18,7 @@
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 #include <win32/mutex.h>
 #include <win32/systemtime.h>
@@ -362,6 +363,9 @@ TEST_F(TransLoginDlgTest, AGoodLoginStoresTheSessionWritesTheFilesAndAuthenticat
   EXPECT_DOUBLE_EQ(CCurrencyRates::GetInstance()->GetRate(L"hkd"), 0.91);
 
   EXPECT_EQ(ReadBytes(m_folder.Path() + "BrokerId/8888"), "1718000000");
+  struct stat brokerFile {};
+  ASSERT_EQ(stat((m_folder.Path() + "BrokerId/8888").c_str(), &brokerFile), 0);
+  EXPECT_EQ(brokerFile.st_mode & 0777, 0600u);  // the owner's alone
   CSavedLogin saved;
   ASSERT_TRUE(ReadAccountFile(m_folder.WidePath() + L"User/ACC01", saved));
   EXPECT_EQ(saved.account, L"ACC01");
