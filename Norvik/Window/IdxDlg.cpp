@@ -84,31 +84,40 @@ void WriteRows(SOUI::SWindow *page, const std::vector<CIdxParam> &rows) {
   }
 }
 
+// The label the page shows before a row's edits ("N", "SHORT", ...).
+std::wstring RowLabel(SOUI::SWindow *page, std::size_t row) {
+  SOUI::SWindow *min = RowEdit(page, L"edt_min", row);
+  SOUI::SWindow *label = min != nullptr ? min->GetWindow(SOUI::GSW_PREVSIBLING) : nullptr;
+  return label != nullptr ? label->GetWindowText().c_str() : L"";
+}
+
 // Reads the page's rows as typed into `rows`. Returns the message refusing
 // the first row whose minimum, maximum or value is no whole number, or
-// whose value lies outside its minimum and maximum; empty when every row is
-// taken.
+// whose value lies outside its minimum and maximum, naming the row and the
+// columns as the page heads them; empty when every row is taken.
 std::wstring ReadRows(SOUI::SWindow *page, std::size_t count, std::vector<CIdxParam> *rows) {
   rows->assign(count, CIdxParam());
   for (std::size_t k = 0; k < count; ++k) {
     CIdxParam &row = (*rows)[k];
-    const std::pair<const wchar_t *, int32_t *> fields[] = {
-        {L"edt_min", &row.m_min}, {L"edt_max", &row.m_max}, {L"edt_value", &row.m_value}};
-    bool whole = true;
-    for (const auto &[field, number] : fields) {
-      SOUI::SWindow *edit = RowEdit(page, field, k);
+    const struct {
+      const wchar_t *edit;
+      const wchar_t *column;
+      int32_t *number;
+    } fields[] = {{L"edt_min", L"最小值", &row.m_min}, {L"edt_max", L"最大值", &row.m_max},
+                  {L"edt_value", L"当前值", &row.m_value}};
+    for (const auto &field : fields) {
+      SOUI::SWindow *edit = RowEdit(page, field.edit, k);
       int read = 0;
-      whole = whole && edit != nullptr &&
-              ReadTypedInt(edit->GetWindowText().c_str(), INT32_MIN, INT32_MAX, &read) == TypedInt::kInside;
-      *number = read;
+      if (edit == nullptr ||
+          ReadTypedInt(edit->GetWindowText().c_str(), INT32_MIN, INT32_MAX, &read) != TypedInt::kInside)
+        return RowLabel(page, k) + L"的" + field.column + L"须为整数";
+      *field.number = read;
     }
-    SOUI::SStringW message;
-    if (!whole) {
-      message.Format(L"第%d个参数须为整数", static_cast<int>(k + 1));
-    } else if (row.m_value < row.m_min || row.m_value > row.m_max) {
-      message.Format(L"第%d个参数的当前值须在最小值%d与最大值%d之间", static_cast<int>(k + 1), row.m_min, row.m_max);
+    if (row.m_value < row.m_min || row.m_value > row.m_max) {
+      SOUI::SStringW range;
+      range.Format(L"的当前值须在最小值%d与最大值%d之间", row.m_min, row.m_max);
+      return RowLabel(page, k) + range.c_str();
     }
-    if (!message.IsEmpty()) return message.c_str();
   }
   return {};
 }

@@ -40,7 +40,7 @@ class ConditionalOrdersTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // al ticks 0.2 and rb 0.5; both are found in the local database, cu
+    // al ticks 0.2 and rb 0.5; they are found in the local database, cu
     // (the fixture's) not: it leaves the database once the market tree
     // holds it.
     for (const auto &[id, no, tick] : {std::tuple{20, L"al", 0.2}, std::tuple{30, L"rb", 0.5}}) {
@@ -50,6 +50,12 @@ class ConditionalOrdersTest : public MainWindowFixture {
     }
     ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"2502", L"沪铝2502")));
     ASSERT_TRUE(DBInsertContract(ContractRow(301, 30, L"2410", L"螺纹钢2410")));
+    // TA of CZCE ticks 2.
+    ASSERT_TRUE(DBInsertExchange(ExchangeRow(5, L"CZCE", 5, L"郑州商品交易所")));
+    CCategoryRecord pta = CategoryRow(50, L"CZCE", L"TA", 501, 50, L"PTA");
+    pta.m_tickSize = 2;
+    ASSERT_TRUE(DBInsertCategory(pta));
+    ASSERT_TRUE(DBInsertContract(ContractRow(501, 50, L"2705", L"PTA2705")));
     CUserInfo::GetInstance()->SetToken(L"tok-1");
     OpenMainWindow();
     DropFixtureContractFromDatabase();
@@ -77,8 +83,8 @@ class ConditionalOrdersTest : public MainWindowFixture {
   }
 
   // Loads the contract into the boards as a choice of the user does.
-  void Load(const wchar_t *commodityNo, const wchar_t *contractNo) {
-    CContract *contract = FindContract(L"SHFE", commodityNo, contractNo);
+  void Load(const wchar_t *commodityNo, const wchar_t *contractNo, const wchar_t *exchangeNo = L"SHFE") {
+    CContract *contract = FindContract(exchangeNo, commodityNo, contractNo);
     ASSERT_NE(contract, nullptr);
     m_window->SelectBoardContract(contract);
   }
@@ -171,6 +177,14 @@ TEST_F(ConditionalOrdersTest, ASubmitStopsAtTheFirstFailingCheckWithoutSending) 
       // confirmation.
       {"trigger price off the tick", [this] { Type(L"edt_tjd_conditionPrice", L"3500.1"); },
        L"触发价格须为最小变动价位0.2的整数倍", 0},
+      // TA ticks 2: 6701 passed the confirmation and the back end refused it
+      // as "触发条件错误".
+      {"trigger price off TA's tick",
+       [this] {
+         Load(L"TA", L"2705", L"CZCE");
+         Type(L"edt_tjd_conditionPrice", L"6701");
+       },
+       L"触发价格须为最小变动价位2的整数倍", 0},
       {"trigger price with more than a number", [this] { Type(L"edt_tjd_conditionPrice", L"3500x"); },
        L"触发价格不正确", 0},
       {"limit price off the tick",
@@ -891,7 +905,7 @@ TEST_F(ConditionRoadTest, TheBackEndReadsTheOrderInItsKeyOrderAndTheListFollows)
                  {200, ConditionReply({ConditionOrderJson(kBigId, "TJ-NEW", 1, "2026-12-16 09:00:00.000")}), {}});
   Load(L"al", L"2502");
   Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
-  Type(L"edt_orderprice", L"3512.26");
+  Type(L"edt_orderprice", L"3512.2");
   Type(L"edt_tjd_conditionPrice", L"3500");
   Type(L"edt_tjd_quantity", L"3");
   AnswerConfirmation(IDOK);
@@ -911,7 +925,7 @@ TEST_F(ConditionRoadTest, TheBackEndReadsTheOrderInItsKeyOrderAndTheListFollows)
   EXPECT_EQ(body["ContractNo"], "2502");
   EXPECT_EQ(body["OrderType"], 50);
   EXPECT_EQ(body["OrderSide"], 66);
-  EXPECT_EQ(body["OrderPrice"], 3512.3);
+  EXPECT_EQ(body["OrderPrice"], 3512.2);
   EXPECT_EQ(body["OrderQty"], 3);
   EXPECT_EQ(body["PositionEffect"], 79);
   EXPECT_EQ(body["ConditionPrice"], 3500.0);

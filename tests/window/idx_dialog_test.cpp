@@ -168,10 +168,11 @@ TEST_F(IdxDialogTest, OkRefusesAValueOutsideItsRangeOrATextThatIsNoWholeNumber) 
     const wchar_t *value, *min, *max;
     const wchar_t *message;
   } cases[] = {
-      {L"1000", L"2", L"300", L"第1个参数的当前值须在最小值2与最大值300之间"},
-      {L"1", L"2", L"300", L"第1个参数的当前值须在最小值2与最大值300之间"},
-      {L"20", L"12abc", L"300", L"第1个参数须为整数"},
-      {L"", L"2", L"300", L"第1个参数须为整数"},
+      {L"1000", L"2", L"300", L"N的当前值须在最小值2与最大值300之间"},
+      {L"1", L"2", L"300", L"N的当前值须在最小值2与最大值300之间"},
+      {L"20", L"300", L"2", L"N的当前值须在最小值300与最大值2之间"},
+      {L"20", L"12abc", L"300", L"N的最小值须为整数"},
+      {L"", L"2", L"300", L"N的当前值须为整数"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(WideToAnsi(c.value) + " " + WideToAnsi(c.min));

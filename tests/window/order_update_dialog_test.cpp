@@ -99,10 +99,10 @@ TEST_F(OrderUpdateDlgTest, APriceOffTheTickOrNoNumberIsNotSent) {
     const wchar_t *typed;
     const wchar_t *text;
   };
-  const Case cases[] = {{1, L"3738.5", L"委托价格须为最小变动价位1的整数倍"},
-                        {0.2, L"3457.1", L"委托价格须为最小变动价位0.2的整数倍"},
-                        {1, L"", L"委托价格不正确"},
-                        {1, L"3738abc", L"委托价格不正确"}};
+  const Case cases[] = {{1, L"3738.5", L"价格须为最小变动价位1的整数倍"},
+                        {0.2, L"3457.1", L"价格须为最小变动价位0.2的整数倍"},
+                        {1, L"", L"价格不正确"},
+                        {1, L"3738abc", L"价格不正确"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(WideToUtf8(c.typed));
     m_trade.ClearRequests();

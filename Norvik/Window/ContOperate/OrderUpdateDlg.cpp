@@ -78,7 +78,7 @@ void COrderUpdateDlg::OnSubmit() {
   double price = 0;
   const TypedPrice read = ReadTickPrice(edit != nullptr ? edit->GetWindowText().c_str() : L"", m_tickSize, &price);
   if (read != TypedPrice::kPrice) {
-    ShowError(TypedPriceRefusal(read, L"委托价格", m_tickSize).c_str());
+    ShowError(TypedPriceRefusal(read, L"价格", m_tickSize).c_str());  // the field's label
     return;
   }
   auto *entity = new CTemplateHttpEntity();

@@ -3,7 +3,8 @@
 // tick's price format; the spin moves the price by one tick (never below 0);
 // "修改" sends the price as typed, in the tick's format, and waits for the
 // back-end; a text that is no number or no whole number of ticks sends
-// nothing and says why in the message layer. Its answer shows in the message layer over the dialog for
+// nothing and says why in the message layer ("价格须为最小变动价位1的整数倍").
+// The answer shows in the message layer over the dialog for
 // kLayerShowMs (a click hides it sooner); an accepted change ends the
 // dialog with 1 kSuccessWaitMs later, a refused or failed one leaves it
 // open for another try. "取消" and the close button end it with 2.
