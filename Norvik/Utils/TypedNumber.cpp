@@ -1,5 +1,7 @@
 #include "Utils/TypedNumber.h"
 
+#include "Utils/SysUtils.h"
+
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -67,4 +69,19 @@ bool IsWholeTicks(double price, double tick) {
   if (!(tick > 0)) return true;
   const double ticks = price / tick;
   return std::fabs(ticks - std::round(ticks)) < 1e-6;
+}
+
+TypedPrice ReadTickPrice(const wchar_t *text, double tick, double *price) {
+  double typed = 0;
+  if (!ReadTypedNumber(text, &typed)) return TypedPrice::kNotANumber;
+  if (!IsWholeTicks(typed, tick)) return TypedPrice::kOffTick;
+  *price = typed;
+  return TypedPrice::kPrice;
+}
+
+std::wstring TypedPriceRefusal(TypedPrice read, const wchar_t *field, double tick) {
+  if (read == TypedPrice::kNotANumber) return std::wstring(field) + L"不正确";
+  wchar_t tickText[64];
+  std::swprintf(tickText, 64, PriceFormatFromTick(tick).c_str(), tick);
+  return std::wstring(field) + L"须为最小变动价位" + tickText + L"的整数倍";
 }

@@ -6,6 +6,8 @@
 // field with its own message instead of using a value the user never typed.
 #pragma once
 
+#include <string>
+
 // An integer in decimal digits with an optional sign.
 enum class TypedInt {
   kInside,      // within [min, max]; the value is written
@@ -23,3 +25,17 @@ bool ReadTypedNumber(const wchar_t *text, double *value);
 // the error of a decimal text read into a double); every price is when the
 // tick is not above 0.
 bool IsWholeTicks(double price, double tick);
+
+// A price the trader typed for a contract of tick `tick`: what is typed is
+// what is sent, so the whole text must be a number and a whole number of
+// ticks, which the back end would otherwise refuse or a rounding move.
+enum class TypedPrice {
+  kPrice,       // `price` holds it
+  kNotANumber,  // the text is no number ("abc", "3500abc", "", "inf")
+  kOffTick,     // a number between two ticks
+};
+TypedPrice ReadTickPrice(const wchar_t *text, double tick, double *price);
+// The message that refuses a typed price read as kNotANumber ("<field>不正确")
+// or kOffTick ("<field>须为最小变动价位<tick>的整数倍", the tick in its own
+// decimals); `field` names the price ("下单价格", "触发价格", ...).
+std::wstring TypedPriceRefusal(TypedPrice read, const wchar_t *field, double tick);

@@ -2,6 +2,7 @@
 
 #include "Common/MarketModel.h"
 #include "Utils/SysUtils.h"
+#include "Utils/TypedNumber.h"
 
 #include <cmath>
 #include <cwchar>
@@ -33,18 +34,7 @@ bool BestLevel(const google::protobuf::RepeatedPtrField<quote::ApplyPrice> &queu
   return true;
 }
 
-// _wtof's reading, told apart from a text that does not start with a
-// number (which _wtof would read as 0).
 }  // namespace
-
-bool ReadTypedPrice(const wchar_t *text, double *price) {
-  if (text == nullptr) return false;
-  wchar_t *end = nullptr;
-  const double value = std::wcstod(text, &end);
-  if (end == text || !std::isfinite(value)) return false;
-  *price = value;
-  return true;
-}
 
 int SideQuoteField(const wchar_t *selectedMode, int side) {
   const bool buy = side == 'B';
@@ -117,11 +107,17 @@ BoardPrice ComputeBoardPrice(const CContract &contract, int side, const wchar_t 
       }
       break;
     case Mode::kTyped:
-      if (!ReadTypedPrice(modeText, &price)) {
-        result.status = BoardPriceStatus::kNotANumber;
-        return result;
+      switch (ReadTickPrice(modeText, tick, &price)) {
+        case TypedPrice::kPrice:
+          priced = true;
+          break;
+        case TypedPrice::kNotANumber:
+          result.status = BoardPriceStatus::kNotANumber;
+          return result;
+        case TypedPrice::kOffTick:
+          result.status = BoardPriceStatus::kOffTick;
+          return result;
       }
-      priced = true;
       break;
   }
   if (!priced) return result;

@@ -34,15 +34,12 @@ int SideQuoteField(const wchar_t *selectedMode, int side);
 // another side in the modes whose field depends on it.
 int CloseQuoteField(const wchar_t *selectedMode, int positionSide);
 
-// The number a typed price starts with (leading white space skipped, the C
-// runtime's wcstod rules); false, leaving `price`, when the text is null,
-// does not start with a number or reads as a number that is not finite.
-bool ReadTypedPrice(const wchar_t *text, double *price);
-
 enum class BoardPriceStatus {
   kPriced,      // price and orderType hold the order's
   kNoQuote,     // the quote the mode reads is missing: stop without a word
-  kNotANumber,  // a typed text that does not start with a number
+  kNotANumber,  // a typed text that is no number (ReadTickPrice of
+                // Utils/TypedNumber.h)
+  kOffTick,     // a typed number that is no whole number of ticks
 };
 
 struct BoardPrice {
@@ -59,8 +56,7 @@ struct BoardPrice {
 //   market   0, while the last price is above 0        market
 //   last     the last price, while it is above 0       limit
 //   over     best ask + a tick, best bid - a tick      limit
-//   typed    the text's leading number (_wtof rules)   limit
+//   typed    the text, a whole number of ticks          limit
 // The modes that read a queue need its best level, and a side of 'B' or 'S'.
-// A typed price may be 0 or negative; one that is not finite counts as no
-// number.
+// A typed price may be 0 or negative.
 BoardPrice ComputeBoardPrice(const CContract &contract, int side, const wchar_t *modeText);

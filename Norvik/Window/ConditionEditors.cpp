@@ -2,7 +2,6 @@
 
 #include "Utils/SysUtils.h"
 #include "Utils/WideNumber.h"
-#include "Window/BoardPrice.h"
 
 #include <soui/controls/SComboBox.h>
 
@@ -23,11 +22,11 @@ void SelectItemByData(SOUI::SWindow *root, const wchar_t *name, int data) {
   }
 }
 
-bool RoundedPrice(const SOUI::SStringW &text, const std::wstring &format, double *price) {
+TypedPrice ReadEditorPrice(const SOUI::SStringW &text, double tick, const std::wstring &format, double *price) {
   double typed = 0;
-  if (!ReadTypedPrice(text.c_str(), &typed)) return false;
+  if (!ReadTypedNumber(text.c_str(), &typed)) return TypedPrice::kNotANumber;
   *price = WideToDouble(PrintedPrice(format, typed).c_str());
-  return true;
+  return IsWholeTicks(typed, tick) ? TypedPrice::kPrice : TypedPrice::kOffTick;
 }
 
 SOUI::SStringW PrintedPrice(const std::wstring &format, double price) {

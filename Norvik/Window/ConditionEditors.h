@@ -1,12 +1,14 @@
 // The editors that the conditional board and the conditional-order edit
 // dialog share: combo boxes whose items carry the order's codes as item
-// data, and price edits whose text is rounded to the commodity's decimals
-// and stepped by its tick.
+// data, and price edits whose text must be a whole number of the
+// commodity's ticks and is stepped by its tick.
 //
 // Each function looks its widget up by name under `root`; a widget that is
 // missing (or of another class) is reported as such and left alone. UI
 // thread only.
 #pragma once
+
+#include "Utils/TypedNumber.h"
 
 #include <soui/SWindow.h>
 
@@ -20,11 +22,13 @@ std::optional<int> SelectedItemData(SOUI::SWindow *root, const wchar_t *name);
 // code that no item carries leaves the selection as it was.
 void SelectItemByData(SOUI::SWindow *root, const wchar_t *name, int data);
 
-// The price an edit's text gives: the number it starts with, printed with
-// `format` and read again, so that it keeps only the decimals the
-// commodity's tick allows (rounded as printing rounds). False when the text
-// does not start with a finite number.
-bool RoundedPrice(const SOUI::SStringW &text, const std::wstring &format, double *price);
+// The price an edit's text gives, read as every typed price is
+// (ReadTickPrice of Utils/TypedNumber.h: the whole text a whole number of
+// `tick`s),
+// printed with `format` and read again, so that it carries no more than the
+// decimals the tick allows. `price` is written whenever the text is a
+// number (a market order sends its price unused, off the tick or not).
+TypedPrice ReadEditorPrice(const SOUI::SStringW &text, double tick, const std::wstring &format, double *price);
 // `price` printed with `format`.
 SOUI::SStringW PrintedPrice(const std::wstring &format, double price);
 // A spin step on a price edit: the number its text starts with (0 when

@@ -1,10 +1,12 @@
 #include "Window/IdxDlg.h"
 
-#include "Utils/WideNumber.h"
+#include "Utils/TypedNumber.h"
+#include "Window/NMessageBox.h"
 #include "chart/IdxConfig.h"
 #include "soui/controls/STabCtrl.h"
 
 #include <array>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -82,18 +84,42 @@ void WriteRows(SOUI::SWindow *page, const std::vector<CIdxParam> &rows) {
   }
 }
 
-std::vector<CIdxParam> ReadRows(SOUI::SWindow *page, std::size_t count) {
-  auto number = [page](const wchar_t *field, std::size_t row) {
-    SOUI::SWindow *edit = RowEdit(page, field, row);
-    return edit != nullptr ? WideToInt(edit->GetWindowText().c_str()) : 0;
-  };
-  std::vector<CIdxParam> rows(count);
+// The label the page shows before a row's edits ("N", "SHORT", ...).
+std::wstring RowLabel(SOUI::SWindow *page, std::size_t row) {
+  SOUI::SWindow *min = RowEdit(page, L"edt_min", row);
+  SOUI::SWindow *label = min != nullptr ? min->GetWindow(SOUI::GSW_PREVSIBLING) : nullptr;
+  return label != nullptr ? label->GetWindowText().c_str() : L"";
+}
+
+// Reads the page's rows as typed into `rows`. Returns the message refusing
+// the first row whose minimum, maximum or value is no whole number, or
+// whose value lies outside its minimum and maximum, naming the row and the
+// columns as the page heads them; empty when every row is taken.
+std::wstring ReadRows(SOUI::SWindow *page, std::size_t count, std::vector<CIdxParam> *rows) {
+  rows->assign(count, CIdxParam());
   for (std::size_t k = 0; k < count; ++k) {
-    rows[k].m_value = number(L"edt_value", k);
-    rows[k].m_min = number(L"edt_min", k);
-    rows[k].m_max = number(L"edt_max", k);
+    CIdxParam &row = (*rows)[k];
+    const struct {
+      const wchar_t *edit;
+      const wchar_t *column;
+      int32_t *number;
+    } fields[] = {{L"edt_min", L"最小值", &row.m_min}, {L"edt_max", L"最大值", &row.m_max},
+                  {L"edt_value", L"当前值", &row.m_value}};
+    for (const auto &field : fields) {
+      SOUI::SWindow *edit = RowEdit(page, field.edit, k);
+      int read = 0;
+      if (edit == nullptr ||
+          ReadTypedInt(edit->GetWindowText().c_str(), INT32_MIN, INT32_MAX, &read) != TypedInt::kInside)
+        return RowLabel(page, k) + L"的" + field.column + L"须为整数";
+      *field.number = read;
+    }
+    if (row.m_value < row.m_min || row.m_value > row.m_max) {
+      SOUI::SStringW range;
+      range.Format(L"的当前值须在最小值%d与最大值%d之间", row.m_min, row.m_max);
+      return RowLabel(page, k) + range.c_str();
+    }
   }
-  return rows;
+  return {};
 }
 
 }  // namespace
@@ -115,10 +141,19 @@ BOOL CIdxDlg::_HandleEvent(SOUI::EventArgs *pEvt) {
   const IdxPage *page = pEvt->GetID() == SOUI::EVT_CMD ? PageByOkButton(pEvt->nameFrom) : nullptr;
   if (page == nullptr) return SHostDialog::_HandleEvent(pEvt);
   if (page->set != nullptr) {
-    // The button's own page holds the rows it stores.
+    // The button's own page holds the rows it stores; a value the dialog
+    // says it does not take is refused with its message, nothing stored.
     auto *button = SOUI::sobj_cast<SOUI::SWindow>(pEvt->sender);
     const std::size_t count = page->get(CIdxConfig::getSingleton()).size();
-    if (button != nullptr) page->set(CIdxConfig::getSingleton(), ReadRows(button->GetParent(), count));
+    if (button != nullptr) {
+      std::vector<CIdxParam> rows;
+      const std::wstring refusal = ReadRows(button->GetParent(), count, &rows);
+      if (!refusal.empty()) {
+        ShowMessageBox(GetHwnd(), L"指标参数修改", refusal.c_str(), MB_ICONWARNING);
+        return TRUE;
+      }
+      page->set(CIdxConfig::getSingleton(), rows);
+    }
   }
   EndDialog(IDOK);
   return TRUE;

@@ -3,8 +3,10 @@
 // given, or on the first page ("ma") when no page has that title. Each row
 // of a page shows one parameter's minimum, maximum and value from the
 // indicator configuration (CIdxConfig); the page's "确认" stores the rows as
-// typed (read as the C library reads an integer: leading digits, else 0;
-// never checked against the range) and ends with 1. "取消" and the close
+// typed and ends with 1, unless a row holds a text that is no whole number
+// or a value outside its minimum and maximum: then a message box titled as
+// the dialog names the row by its label ("N的当前值须在最小值5与最大值300之间")
+// and the dialog stays open with nothing stored. "取消" and the close
 // button end with 2 and store nothing.
 //
 // Needs the CIdxConfig instance. UI thread only.

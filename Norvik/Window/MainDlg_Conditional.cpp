@@ -112,14 +112,19 @@ void CMainDlg::SubmitConditionOrder(int side) {
   draft.side = side;
   draft.priceType = editors->priceType;
   draft.conditionType = editors->conditionType;
-  // A text that is no number would otherwise become a price of 0; a market
-  // order's price is sent but not used, so only a limit order's is checked.
-  if (!RoundedPrice(editors->conditionPrice, format, &draft.conditionPrice)) {
-    ShowMessageBox(GetHwnd(), title, L"触发价格不正确", MB_ICONWARNING);
+  // A text that is no number would otherwise become a price of 0, and one
+  // between two ticks would pass the confirmation to be refused by the back
+  // end; a market order's price is sent but not used, so only a limit
+  // order's is checked.
+  const double tick = ConditionTick(record.m_exchangeNo.c_str(), record.m_commodityNo.c_str());
+  const TypedPrice trigger = ReadEditorPrice(editors->conditionPrice, tick, format, &draft.conditionPrice);
+  if (trigger != TypedPrice::kPrice) {
+    ShowMessageBox(GetHwnd(), title, TypedPriceRefusal(trigger, L"触发价格", tick).c_str(), MB_ICONWARNING);
     return;
   }
-  if (!RoundedPrice(editors->orderPrice, format, &draft.orderPrice) && draft.orderType != '1') {
-    ShowMessageBox(GetHwnd(), title, L"委托价格不正确", MB_ICONWARNING);
+  const TypedPrice order = ReadEditorPrice(editors->orderPrice, tick, format, &draft.orderPrice);
+  if (order != TypedPrice::kPrice && draft.orderType != '1') {
+    ShowMessageBox(GetHwnd(), title, TypedPriceRefusal(order, L"委托价格", tick).c_str(), MB_ICONWARNING);
     return;
   }
   draft.quantity = WideToInt(quantityEdit->GetWindowText().c_str());

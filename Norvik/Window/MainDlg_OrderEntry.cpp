@@ -8,6 +8,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpService.h"
 #include "Utils/SysUtils.h"
+#include "Utils/TypedNumber.h"
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
 #include "Window/BoardPrice.h"
@@ -30,9 +31,15 @@ bool CMainDlg::TakeBoardPrice(const CContract &contract, int side, const wchar_t
       *orderType = taken.orderType;
       return true;
     case BoardPriceStatus::kNotANumber:
-      // _wtof would read such a text as 0 and send a limit order at price 0.
-      ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), L"下单价格不正确", MB_ICONWARNING);
+    case BoardPriceStatus::kOffTick: {
+      // What the trader typed is what is sent, or nothing is: "3500abc"
+      // would go out as 3500, 3700.5 on a tick of 1 as 3701.
+      const std::wstring refusal =
+          TypedPriceRefusal(taken.status == BoardPriceStatus::kOffTick ? TypedPrice::kOffTick : TypedPrice::kNotANumber,
+                            L"下单价格", contract.m_info.m_commodity.m_tickSize);
+      ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), refusal.c_str(), MB_ICONWARNING);
       return false;
+    }
     case BoardPriceStatus::kNoQuote:
       break;
   }

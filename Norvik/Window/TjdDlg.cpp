@@ -191,15 +191,20 @@ void CTjdDlg::SubmitUpdate() {
   SOUI::SWindow *orderPriceEdit = FindChildByName(L"edt_orderprice");
   SOUI::SWindow *conditionPriceEdit = FindChildByName(L"edt_tjd_conditionPrice");
   SOUI::SWindow *quantityEdit = FindChildByName(L"edt_tjd_quantity");
-  // A text that is no number would otherwise change the order to price 0.
+  // A text that is no number would otherwise change the order to price 0,
+  // one between two ticks be refused by the back end.
+  if (conditionPriceEdit == nullptr || orderPriceEdit == nullptr) return;
+  const double tick = ConditionTick(row.ExchangeNo, row.CommodityNo);
   double orderPrice = 0;
   double conditionPrice = 0;
-  if (conditionPriceEdit == nullptr || !RoundedPrice(conditionPriceEdit->GetWindowText(), format, &conditionPrice)) {
-    ShowError(L"更新条件单异常:触发价格不正确");
+  const TypedPrice trigger = ReadEditorPrice(conditionPriceEdit->GetWindowText(), tick, format, &conditionPrice);
+  if (trigger != TypedPrice::kPrice) {
+    ShowError(L"更新条件单异常:" + TypedPriceRefusal(trigger, L"触发价格", tick));
     return;
   }
-  if (orderPriceEdit == nullptr || !RoundedPrice(orderPriceEdit->GetWindowText(), format, &orderPrice)) {
-    ShowError(L"更新条件单异常:委托价格不正确");
+  const TypedPrice order = ReadEditorPrice(orderPriceEdit->GetWindowText(), tick, format, &orderPrice);
+  if (order != TypedPrice::kPrice) {
+    ShowError(L"更新条件单异常:" + TypedPriceRefusal(order, L"委托价格", tick));
     return;
   }
   auto *entity = new CTJDHttpEntity();

@@ -2,6 +2,7 @@
 // as the user pushes them (the areas' and button's commands): what each
 // refuses and says, how it reads its quantity and price, the quick board's
 // automatic close-then-open and the orders that reach the REST service.
+// Typed prices are also keyed in and clicked through the message loop.
 #include "Common/AppEvents.h"
 #include "Common/TradeTCPApi.h"
 #include "Utils/Encoding.h"
@@ -15,12 +16,15 @@
 #include "http/LogCapture.h"
 #include "mainwnd/board_fixture.h"
 #include "mainwnd/positions_reply.h"
+#include "mainwnd/trading_board.h"
+#include "support/kit_driver.h"
 
 #include <soui/controls/SComboBox.h>
 #include <soui/controls/SListView.h>
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -174,30 +178,45 @@ TEST_F(BoardOrdersTest, EachBoardPricesItsSideByItsMode) {
     Push(c.pushed);
     EXPECT_EQ(Orders(), std::vector<SentOrder>{c.order});
   }
-  // A typed price goes out as typed, rounded to the tick's decimals.
-  SetText(L"cbv_tradition_price", L"99.26");
+  // A typed price goes out as typed.
+  SetText(L"cbv_tradition_price", L"99.5");
   CheckRadio(L"rdo_tradition_sell");
   CheckRadio(L"rdo_tradition_close");
   Push(L"btn_tradition_order");
-  EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'S', 'C', '2', 1, 99.3}}));
+  EXPECT_EQ(Orders(), (std::vector<SentOrder>{{'S', 'C', '2', 1, 99.5}}));
 }
 
-TEST_F(BoardOrdersTest, TypedPriceThatIsNoNumberIsRefusedOnEveryBoard) {
+// What the trader typed is what is sent, or nothing is, before any
+// confirmation: a price between two ticks (al's is 0.5) went out rounded to
+// the tick's decimals, a text with a number in front as that number, and
+// one with no number at 0.
+TEST_F(BoardOrdersTest, ATypedPriceThatIsNoNumberOrOffTheTickIsRefusedOnEveryBoard) {
   ASSERT_NO_FATAL_FAILURE(HoldPositions({PositionJson("P1", "SHFE", "2502", 'B', 3, "al")}));
   Get<SOUI::SMCListView>(L"mclv_hold")->SetSel(0);
+  CUserConfig::GetInstance()->SetOrderVerify(true);
   const struct {
     const wchar_t *combo;
     const wchar_t *pushed;
-  } cases[] = {{L"cbv_quick_price", L"lay_quick_mairu"},
-               {L"cbv_three_price", L"lay_three_maichu"},
-               {L"cbv_three_price", L"lay_three_pingcang"},
-               {L"cbv_tradition_price", L"btn_tradition_order"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(WideToUtf8(c.pushed));
-    SetText(c.combo, L"abc");
-    Push(c.pushed);
-    EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"下单价格不正确"});
-    EXPECT_TRUE(Orders().empty());
+  } boards[] = {{L"cbv_quick_price", L"lay_quick_mairu"},
+                {L"cbv_three_price", L"lay_three_maichu"},
+                {L"cbv_three_price", L"lay_three_pingcang"},
+                {L"cbv_tradition_price", L"btn_tradition_order"}};
+  const struct {
+    const wchar_t *typed;
+    const wchar_t *message;
+  } prices[] = {{L"abc", L"下单价格不正确"},
+                {L"100.5abc", L"下单价格不正确"},
+                {L"100.3", L"下单价格须为最小变动价位0.5的整数倍"},
+                {L"100.26", L"下单价格须为最小变动价位0.5的整数倍"}};
+  for (const auto &board : boards) {
+    for (const auto &price : prices) {
+      SCOPED_TRACE(WideToUtf8(std::wstring(board.pushed) + L" " + price.typed));
+      SetText(board.combo, price.typed);
+      Push(board.pushed);
+      EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{price.message});
+      EXPECT_TRUE(m_boxes.OtherDialogs().empty()) << "no confirmation";
+      EXPECT_TRUE(Orders().empty());
+    }
   }
 }
 
@@ -315,3 +334,94 @@ TEST_F(BoardOrdersTest, AutomaticCloseReadsThePositionsAfterTheConfirmation) {
 }
 
 }  // namespace
+
+// ---- typed prices, keyed in and clicked as the trader does
+
+// rb ticks 1 and 6E of CME 0.00005, beside al's 0.5.
+class TypedPriceTest : public BoardFixture {
+ protected:
+  void StoreMoreContracts() override {
+    ASSERT_TRUE(DBInsertExchange(ExchangeRow(3, L"CME", 3, L"芝加哥商业交易所")));
+    for (const auto &[id, exchange, commodity, tick] :
+         {std::tuple{30, L"SHFE", L"rb", 1.0}, std::tuple{60, L"CME", L"6E", 0.00005}}) {
+      CCategoryRecord row = CategoryRow(id, exchange, commodity, id * 10 + 1, id, commodity);
+      row.m_tickSize = tick;
+      ASSERT_TRUE(DBInsertCategory(row));
+      ASSERT_TRUE(DBInsertContract(ContractRow(id * 10 + 1, id, L"2705")));
+    }
+  }
+  void SetUp() override {
+    BoardFixture::SetUp();
+    CUserConfig::GetInstance()->SetOrderVerify(true);
+    m_boxes.AnswerDialogs([this](SOUI::SHostDialog *dialog) {
+      if (dynamic_cast<CSubmitOrderDlg *>(dialog) == nullptr) return IDCANCEL;
+      m_confirmations.push_back(DialogText(dialog));
+      return IDOK;
+    });
+  }
+
+  // Clicks into the price field of the board shown, empties it and types
+  // `price` key by key.
+  void TypePrice(KitDriver &drive, const wchar_t *combo, const wchar_t *price) {
+    SOUI::SWindow *edit = Get<SOUI::SComboBox>(combo)->GetEditCtrl();
+    const SOUI::CPoint at = edit->GetWindowRect().CenterPoint();
+    drive.ClickAt(at.x - 10, at.y);
+    ASSERT_TRUE(edit->IsFocused());
+    edit->SetWindowText(L"");
+    for (const wchar_t *c = price; *c != L'\0'; ++c) drive.Char(*c);
+  }
+
+  std::vector<std::wstring> m_confirmations;
+};
+
+// What the trader typed is what is sent, or the field says why not before
+// any confirmation: 3700.5 on rb's tick of 1 went out as 3701 while the
+// board kept showing 3700.5.
+TEST_F(TypedPriceTest, APriceOffTheTickIsRefusedBeforeTheConfirmationAndAWholeTickOneIsSentAsTyped) {
+  struct Case {
+    const wchar_t *exchange, *commodity, *contract;
+    int board;  // 0 quick, 1 three-key, 2 traditional
+    const wchar_t *combo, *pushed, *typed;
+    const wchar_t *refusal;  // null: confirmed and sent
+    SentOrder sent;
+  };
+  const Case cases[] = {
+      {L"SHFE", L"rb", L"2705", 0, L"cbv_quick_price", L"lay_quick_mairu", L"3700.5",
+       L"下单价格须为最小变动价位1的整数倍"},
+      {L"SHFE", L"rb", L"2705", 0, L"cbv_quick_price", L"lay_quick_mairu", L"3700", nullptr, {'B', 'O', '2', 1, 3700}},
+      {L"SHFE", L"al", L"2502", 1, L"cbv_three_price", L"lay_three_maichu", L"100.3",
+       L"下单价格须为最小变动价位0.5的整数倍"},
+      {L"SHFE", L"al", L"2502", 1, L"cbv_three_price", L"lay_three_maichu", L"100.5", nullptr, {'S', 'O', '2', 1, 100.5}},
+      {L"CME", L"6E", L"2705", 2, L"cbv_tradition_price", L"btn_tradition_order", L"1.08412",
+       L"下单价格须为最小变动价位0.00005的整数倍"},
+      {L"CME", L"6E", L"2705", 2, L"cbv_tradition_price", L"btn_tradition_order", L"1.08415", nullptr,
+       {'B', 'O', '2', 1, 1.08415}},
+  };
+  KitDriver drive(m_window.get());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToUtf8(std::wstring(c.commodity) + L" " + c.typed));
+    CContract *contract = FindContract(c.exchange, c.commodity, c.contract);
+    ASSERT_NE(contract, nullptr);
+    m_window->SelectBoardContract(contract);
+    ShowTradingBoard(*m_window, c.board);
+    if (c.board == 2) {
+      drive.Click(L"rdo_tradition_buy");
+      drive.Click(L"rdo_tradition_open");
+    }
+    m_requests.Take();
+    m_confirmations.clear();
+    ASSERT_NO_FATAL_FAILURE(TypePrice(drive, c.combo, c.typed));
+    drive.Click(c.pushed);
+    EXPECT_EQ(std::wstring(Get<SOUI::SComboBox>(c.combo)->GetWindowText().c_str()), c.typed);
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{c.refusal});
+      EXPECT_TRUE(m_confirmations.empty());
+      EXPECT_TRUE(Orders().empty());
+    } else {
+      EXPECT_TRUE(m_boxes.TakeTexts().empty());
+      ASSERT_EQ(m_confirmations.size(), 1u);
+      EXPECT_NE(m_confirmations[0].find(std::wstring(L"下单价格:") + c.typed), std::wstring::npos);
+      EXPECT_EQ(Orders(), std::vector<SentOrder>{c.sent});
+    }
+  }
+}

@@ -137,23 +137,30 @@ TEST(ConditionOrderConfirmationTest, TheMarkupListsTheOrderRowByRow) {
             std::wstring::npos);
 }
 
-TEST(ConditionPriceTest, TypedPricesKeepTheDecimalsOfTheFormat) {
+// A typed price is a whole number of ticks or refused; a number is kept in
+// the decimals of the format (a market order sends it unused).
+TEST(ConditionPriceTest, TypedPricesAreWholeTicksInTheDecimalsOfTheFormat) {
   struct Case {
     const wchar_t *text;
+    double tick;
     const wchar_t *format;
-    bool number;
-    double price;
+    TypedPrice read;
+    double price;  // when written
   };
   const Case cases[] = {
-      {L"3512.26", L"%.1f", true, 3512.3}, {L"3512.26", L"%.0f", true, 3512},  {L" 12abc", L"%.0f", true, 12},
-      {L"0", L"%.1f", true, 0},            {L"-3.25", L"%.1f", true, -3.2},   {L"", L"%.0f", false, 0},
-      {L"abc", L"%.0f", false, 0},         {L"inf", L"%.0f", false, 0},       {L"nan", L"%.0f", false, 0},
+      {L"3512.2", 0.2, L"%.1f", TypedPrice::kPrice, 3512.2},  {L"6702", 2, L"%.0f", TypedPrice::kPrice, 6702},
+      {L"0", 0.5, L"%.1f", TypedPrice::kPrice, 0},            {L"-3.5", 0.5, L"%.1f", TypedPrice::kPrice, -3.5},
+      {L"6701", 2, L"%.0f", TypedPrice::kOffTick, 6701},      {L"3512.26", 0.2, L"%.1f", TypedPrice::kOffTick, 3512.3},
+      {L"512.6", 0, L"%.0f", TypedPrice::kPrice, 513},  // no tick known: whole numbers
+      {L" 12abc", 1, L"%.0f", TypedPrice::kNotANumber, 0},   {L"", 1, L"%.0f", TypedPrice::kNotANumber, 0},
+      {L"abc", 1, L"%.0f", TypedPrice::kNotANumber, 0},       {L"inf", 1, L"%.0f", TypedPrice::kNotANumber, 0},
+      {L"nan", 1, L"%.0f", TypedPrice::kNotANumber, 0},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.price << (c.number ? " number" : " none"));
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     double price = 7;
-    EXPECT_EQ(RoundedPrice(c.text, c.format, &price), c.number);
-    EXPECT_DOUBLE_EQ(price, c.number ? c.price : 7);
+    EXPECT_EQ(ReadEditorPrice(c.text, c.tick, c.format, &price), c.read);
+    EXPECT_DOUBLE_EQ(price, c.read == TypedPrice::kNotANumber ? 7 : c.price);
   }
 }
 

@@ -40,7 +40,7 @@ class ConditionalOrdersTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // al ticks 0.2 and rb 0.5; both are found in the local database, cu
+    // al ticks 0.2 and rb 0.5; they are found in the local database, cu
     // (the fixture's) not: it leaves the database once the market tree
     // holds it.
     for (const auto &[id, no, tick] : {std::tuple{20, L"al", 0.2}, std::tuple{30, L"rb", 0.5}}) {
@@ -50,6 +50,12 @@ class ConditionalOrdersTest : public MainWindowFixture {
     }
     ASSERT_TRUE(DBInsertContract(ContractRow(201, 20, L"2502", L"沪铝2502")));
     ASSERT_TRUE(DBInsertContract(ContractRow(301, 30, L"2410", L"螺纹钢2410")));
+    // TA of CZCE ticks 2.
+    ASSERT_TRUE(DBInsertExchange(ExchangeRow(5, L"CZCE", 5, L"郑州商品交易所")));
+    CCategoryRecord pta = CategoryRow(50, L"CZCE", L"TA", 501, 50, L"PTA");
+    pta.m_tickSize = 2;
+    ASSERT_TRUE(DBInsertCategory(pta));
+    ASSERT_TRUE(DBInsertContract(ContractRow(501, 50, L"2705", L"PTA2705")));
     CUserInfo::GetInstance()->SetToken(L"tok-1");
     OpenMainWindow();
     DropFixtureContractFromDatabase();
@@ -77,8 +83,8 @@ class ConditionalOrdersTest : public MainWindowFixture {
   }
 
   // Loads the contract into the boards as a choice of the user does.
-  void Load(const wchar_t *commodityNo, const wchar_t *contractNo) {
-    CContract *contract = FindContract(L"SHFE", commodityNo, contractNo);
+  void Load(const wchar_t *commodityNo, const wchar_t *contractNo, const wchar_t *exchangeNo = L"SHFE") {
+    CContract *contract = FindContract(exchangeNo, commodityNo, contractNo);
     ASSERT_NE(contract, nullptr);
     m_window->SelectBoardContract(contract);
   }
@@ -167,6 +173,26 @@ TEST_F(ConditionalOrdersTest, ASubmitStopsAtTheFirstFailingCheckWithoutSending) 
       {"quantity no number", [this] { Type(L"edt_tjd_quantity", L"x2"); }, L"下单数量不能小于1", 0},
       {"trigger price no number", [this] { Type(L"edt_tjd_conditionPrice", L"abc"); }, L"触发价格不正确", 0},
       {"trigger price empty", [this] { Type(L"edt_tjd_conditionPrice", L""); }, L"触发价格不正确", 0},
+      // Between two of al's 0.2 ticks: the back end would refuse it after the
+      // confirmation.
+      {"trigger price off the tick", [this] { Type(L"edt_tjd_conditionPrice", L"3500.1"); },
+       L"触发价格须为最小变动价位0.2的整数倍", 0},
+      // TA ticks 2: 6701 passed the confirmation and the back end refused it
+      // as "触发条件错误".
+      {"trigger price off TA's tick",
+       [this] {
+         Load(L"TA", L"2705", L"CZCE");
+         Type(L"edt_tjd_conditionPrice", L"6701");
+       },
+       L"触发价格须为最小变动价位2的整数倍", 0},
+      {"trigger price with more than a number", [this] { Type(L"edt_tjd_conditionPrice", L"3500x"); },
+       L"触发价格不正确", 0},
+      {"limit price off the tick",
+       [this] {
+         Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
+         Type(L"edt_orderprice", L"3512.3");
+       },
+       L"委托价格须为最小变动价位0.2的整数倍", 0},
       {"limit price no number",
        [this] {
          Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
@@ -216,8 +242,8 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
     int sentQuantity;
   };
   const Case cases[] = {
-      {"limit buy, tick 0.2", L"al", L"2502", 1, L"3512.26", L"3500.04", L"3", false, false, 0, 0, 0, 3512.3, 3500.0, 3},
-      {"market sell to close", L"al", L"2502", 0, L"abc", L"-0.46", L"2.7", true, true, 2, 1, 1, 0, -0.5, 2},
+      {"limit buy, tick 0.2", L"al", L"2502", 1, L"3512.2", L"3500.0", L"3", false, false, 0, 0, 0, 3512.2, 3500.0, 3},
+      {"market sell to close", L"al", L"2502", 0, L"abc", L"-0.4", L"2.7", true, true, 2, 1, 1, 0, -0.4, 2},
       {"market order keeps its typed price", L"rb", L"2410", 0, L"3512.26", L"0", L"1", false, false, 1, 0, 0, 3512.3,
        0, 1},
   };
@@ -653,7 +679,7 @@ TEST_F(TjdDlgTest, UpdateSendsTheEditorsAndResetBringsBackTheQuery) {
   select(L"cbv_tjd_ordertype", 1);
   select(L"cbv_tjd_timeInForce", 0);
   select(L"cbv_tjd_orderSide", 0);
-  set(L"edt_orderprice", L"3512.26");
+  set(L"edt_orderprice", L"3512.5");
   set(L"edt_tjd_quantity", L"0");
   select(L"cbv_tjd_positionEffect", 0);
   select(L"cbv_tjd_priceType", 1);
@@ -671,19 +697,28 @@ TEST_F(TjdDlgTest, UpdateSendsTheEditorsAndResetBringsBackTheQuery) {
   EXPECT_EQ(sent->GetOrderType(), '2');
   EXPECT_EQ(sent->GetTimeInForce(), 1);
   EXPECT_EQ(sent->GetOrderSide(), 'B');
-  EXPECT_DOUBLE_EQ(sent->GetOrderPrice(), 3512.3);
+  EXPECT_DOUBLE_EQ(sent->GetOrderPrice(), 3512.5);
   EXPECT_EQ(sent->GetOrderQty(), 0);
   EXPECT_EQ(sent->GetPositionEffect(), 'O');
   EXPECT_EQ(sent->GetPriceType(), 2);
   EXPECT_EQ(sent->GetConditionType(), 1);
   EXPECT_EQ(sent->GetConditionPrice(), 0.0);
 
-  // A price editor without a number is not sent; the line says which.
-  for (const auto &[editor, text] : {std::pair{L"edt_tjd_conditionPrice", L"更新条件单异常:触发价格不正确"},
-                                     std::pair{L"edt_orderprice", L"更新条件单异常:委托价格不正确"}}) {
+  // A price editor without a number, or off the tick, is not sent; the
+  // line says which.
+  struct Refused {
+    const wchar_t *editor, *typed, *text;
+  };
+  for (const Refused &refused :
+       {Refused{L"edt_tjd_conditionPrice", L"abc", L"更新条件单异常:触发价格不正确"},
+        Refused{L"edt_orderprice", L"abc", L"更新条件单异常:委托价格不正确"},
+        Refused{L"edt_tjd_conditionPrice", L"3500.1", L"更新条件单异常:触发价格须为最小变动价位0.5的整数倍"},
+        Refused{L"edt_orderprice", L"3512.2", L"更新条件单异常:委托价格须为最小变动价位0.5的整数倍"}}) {
+    const wchar_t *editor = refused.editor;
+    const wchar_t *text = refused.text;
     set(L"edt_tjd_conditionPrice", L"1");
     set(L"edt_orderprice", L"1");
-    set(editor, L"abc");
+    set(editor, refused.typed);
     dlg.FindChildByName(L"btn_update")->FireCommand();
     EXPECT_TRUE(m_requests.Take().empty());
     EXPECT_EQ(TextIn(dlg, L"txt_error"), text);
@@ -870,7 +905,7 @@ TEST_F(ConditionRoadTest, TheBackEndReadsTheOrderInItsKeyOrderAndTheListFollows)
                  {200, ConditionReply({ConditionOrderJson(kBigId, "TJ-NEW", 1, "2026-12-16 09:00:00.000")}), {}});
   Load(L"al", L"2502");
   Combo(L"cbv_tjd_ordertype")->SetCurSel(1);
-  Type(L"edt_orderprice", L"3512.26");
+  Type(L"edt_orderprice", L"3512.2");
   Type(L"edt_tjd_conditionPrice", L"3500");
   Type(L"edt_tjd_quantity", L"3");
   AnswerConfirmation(IDOK);
@@ -890,7 +925,7 @@ TEST_F(ConditionRoadTest, TheBackEndReadsTheOrderInItsKeyOrderAndTheListFollows)
   EXPECT_EQ(body["ContractNo"], "2502");
   EXPECT_EQ(body["OrderType"], 50);
   EXPECT_EQ(body["OrderSide"], 66);
-  EXPECT_EQ(body["OrderPrice"], 3512.3);
+  EXPECT_EQ(body["OrderPrice"], 3512.2);
   EXPECT_EQ(body["OrderQty"], 3);
   EXPECT_EQ(body["PositionEffect"], 79);
   EXPECT_EQ(body["ConditionPrice"], 3500.0);

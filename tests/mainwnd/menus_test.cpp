@@ -2,6 +2,7 @@
 // their caption buttons, the order lists' context menu, the drawing and
 // draw-order palettes, the trade pane's maximise and minimise, refresh,
 // and the hidden split-screen command.
+#include "Utils/Encoding.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
@@ -319,6 +320,64 @@ TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
   SOUI::SMenuEx::SetTrackHook(nullptr);
   EXPECT_EQ(m_menusShown, 1);
   EXPECT_EQ(m_dialogs, std::vector<std::wstring>{L"order update"});
+}
+
+// 修改 sends what the trader typed or nothing: 3738.5 on a tick of 1 went
+// out as 3738. The dialog's message layer says why and the dialog stays.
+TEST_F(MenusTest, TheOrderUpdateDialogSendsThePriceAsTypedOrSaysWhyNot) {
+  auto *list = m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_myorder");
+  ASSERT_NE(list, nullptr);
+  auto *orders = dynamic_cast<COrdersMcAdapter *>(list->GetMcAdapter());
+  ASSERT_NE(orders, nullptr);
+  COrderRow row;
+  row.OrderId = L"A1";
+  row.CommodityNo = L"rb";
+  row.ContractNo = L"2705";
+  row.OrderQty = 1;
+  row.OrderPrice = 3738;
+  row.CommodityTickSize = 1;
+  orders->AddRow({row});
+  orders->notifyDataSetChanged();
+  m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->ShowPane(1);  // the lists' pane
+  m_window->UpdateWindow();
+  struct Case {
+    const wchar_t *typed;
+    const wchar_t *shown;  // in the message layer; null: hidden
+    const wchar_t *sent;   // NewPrice; null: nothing sent
+  };
+  const Case cases[] = {{L"3738.5", L"价格须为最小变动价位1的整数倍", nullptr},
+                        {L"3738abc", L"价格不正确", nullptr},
+                        {L"3739", nullptr, L"3739"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.typed));
+    std::wstring shown;
+    m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+      KitDriver drive(dialog);
+      dialog->UpdateWindow();  // laid out, as shown
+      SOUI::SWindow *price = drive.Find(L"edt_price");
+      drive.Click(L"edt_price");
+      price->SetWindowText(L"");
+      for (const wchar_t *ch = c.typed; *ch != L'\0'; ++ch) drive.Char(*ch);
+      drive.Click(L"btn_ok");
+      SOUI::SWindow *error = drive.Find(L"txt_error");
+      if (error->GetParent()->IsVisible(TRUE)) shown = error->GetWindowText().c_str();
+      return IDCANCEL;
+    });
+    SOUI::SMenuEx::SetTrackHook([](SOUI::SMenuEx *) { return 100; });
+    SOUI::EventCtxMenu onRow(list);  // the list's right click on its row
+    const SOUI::CRect first = list->GetItemRect(0);
+    onRow.pt = {first.left + 4, first.top + 4};
+    list->FireEvent(onRow);
+    SOUI::SMenuEx::SetTrackHook(nullptr);
+    EXPECT_EQ(shown, c.shown != nullptr ? c.shown : L"");
+    std::vector<std::wstring> sent;
+    for (const PostedRequest &request : m_requests.Take()) {
+      if (auto *update = dynamic_cast<CTemplateHttpEntity *>(request.entity.get());
+          update != nullptr && request.requestId == OrderUpdate)
+        sent.emplace_back(update->GetParam2());
+    }
+    EXPECT_EQ(sent, c.sent != nullptr ? std::vector<std::wstring>{c.sent} : std::vector<std::wstring>{});
+  }
 }
 
 TEST_F(MenusTest, TheTradePaneIsMaximisedAndMinimisedUnlessStreamlined) {

@@ -102,8 +102,11 @@ TEST_F(OrderEntryTest, TypedPriceThatIsNoNumberIsRefusedWithAMessage) {
   EXPECT_TRUE(m_window->TakeBoardPrice(*m_contract, 'S', L"超价", &price, &orderType));
   EXPECT_DOUBLE_EQ(price, 3499.6);
   EXPECT_EQ(orderType, '2');
-  EXPECT_TRUE(m_window->TakeBoardPrice(*m_contract, 'B', L"3500abc", &price, &orderType));
-  EXPECT_DOUBLE_EQ(price, 3500);
+  // A number with more behind it is no price either: 3500 is not what was
+  // typed.
+  EXPECT_FALSE(m_window->TakeBoardPrice(*m_contract, 'B', L"3500abc", &price, &orderType));
+  EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{{kProductTitle, L"下单价格不正确", 0x30}}));
+  EXPECT_DOUBLE_EQ(price, 3499.6);
   EXPECT_TRUE(m_requests.Take().empty());
 }
 

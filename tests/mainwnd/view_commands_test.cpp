@@ -13,6 +13,7 @@
 #include "controls/KlView.h"
 #include "controls/KlViewItemLocator.h"
 #include "controls/KlViewWnd.h"
+#include "soui/controls/STabCtrl.h"
 
 #include "support/main_window_fixture.h"
 
@@ -395,6 +396,45 @@ TEST_F(ContractEventsTest, TheIndicatorDialogOpensForTheNamedIndicator) {
   update.m_idxName = L"macd";
   m_view->FireEvent(update);
   EXPECT_EQ(shown, std::vector<std::wstring>{L"indicator"});
+}
+
+// BOLL's N of 1000 beside the dialog's 最大值 300 was taken and the bands
+// vanished: a value outside its row's range is refused with a message
+// naming the row, the dialog stays and nothing is stored.
+TEST_F(ContractEventsTest, TheIndicatorDialogRefusesAValueOutsideItsRowsRange) {
+  struct Case {
+    const wchar_t *typed;
+    const wchar_t *refusal;  // null: stored, the dialog ends with 1
+    int storedN;
+  };
+  const Case cases[] = {{L"1000", L"N的当前值须在最小值5与最大值300之间", 26},
+                        {L"4", L"N的当前值须在最小值5与最大值300之间", 26},
+                        {L"300", nullptr, 300}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.typed));
+    m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+      KitDriver drive(dialog);
+      dialog->UpdateWindow();  // laid out, as shown
+      auto *tab = drive.Find<SOUI::STabCtrl>(L"tab_index");
+      SOUI::SWindow *page = tab->GetPage(tab->GetCurSel());
+      SOUI::SWindow *value = page->FindChildByName(L"edt_value1");
+      drive.ClickAt(value->GetWindowRect().CenterPoint());
+      value->SetWindowText(L"");
+      for (const wchar_t *ch = c.typed; *ch != L'\0'; ++ch) drive.Char(*ch);
+      drive.ClickAt(page->FindChildByName(L"btn_boll_ok")->GetWindowRect().CenterPoint());
+      return c.refusal != nullptr ? IDCANCEL : IDOK;
+    });
+    EventIdxUpdate update(m_view);
+    update.m_idxName = L"boll";
+    m_view->FireEvent(update);
+    const std::vector<ShownMessageBox> shown = m_boxes.Take();
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(shown, (std::vector<ShownMessageBox>{{L"指标参数修改", c.refusal, MB_ICONWARNING}}));
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(m_indicators.GetBoll()[0].m_value, c.storedN);
+  }
 }
 
 }  // namespace

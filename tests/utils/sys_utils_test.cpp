@@ -98,6 +98,12 @@ TEST(TypedNumberTest, WholeTicksAllowForTheDecimalTextsError) {
   EXPECT_TRUE(IsWholeTicks(3500.4, 0.2));  // 17502.000000000004 ticks
   EXPECT_FALSE(IsWholeTicks(3500.3, 0.2));
   EXPECT_TRUE(IsWholeTicks(-1.01, 0.01));
+  EXPECT_TRUE(IsWholeTicks(3700.5, 0.5));
+  EXPECT_FALSE(IsWholeTicks(3700.3, 0.5));
+  EXPECT_TRUE(IsWholeTicks(1.08415, 0.00005));  // 21682.999999999996 ticks
+  EXPECT_FALSE(IsWholeTicks(1.08412, 0.00005));
+  EXPECT_TRUE(IsWholeTicks(1.23457, 0.00001));  // 123456.99999999999
+  EXPECT_TRUE(IsWholeTicks(99999.8, 0.2));
   EXPECT_TRUE(IsWholeTicks(0.3, 0));  // no tick known: every price
 }
 

@@ -3,6 +3,7 @@
 #include "Window/IdxDlg.h"
 
 #include "Utils/DBManager.h"
+#include "Utils/Encoding.h"
 #include "chart/IdxConfig.h"
 #include "soui/controls/STabCtrl.h"
 #include "support/scratch_database.h"
@@ -118,11 +119,10 @@ TEST_F(IdxDialogTest, OkStoresThePagesRowsAsTypedAndTheyPersist) {
       {L"dma",
        {{L"11", L"2", L"300"}, {L"55", L"10", L"300"}, {L"12", L"2", L"300"}},
        {{L"_short", {11, 2, 300}}, {L"_long", {55, 10, 300}}, {L"m", {12, 2, 300}}}},
-      // Outside the range, zero, leading digits and no digits: as the C
-      // library reads them, never checked.
+      // At the ends of the ranges, and ranges of the trader's own.
       {L"macd",
-       {{L"500", L"1", L"40"}, {L"0", L"12abc", L"100"}, {L"9", L"abc", L"60"}},
-       {{L"_short", {500, 1, 40}}, {L"_long", {0, 12, 100}}, {L"m", {9, 0, 60}}}},
+       {{L"40", L"1", L"40"}, {L"12", L"12", L"100"}, {L"70", L"1", L"70"}},
+       {{L"_short", {40, 1, 40}}, {L"_long", {12, 12, 100}}, {L"m", {70, 1, 70}}}},
   };
   for (const Case &c : cases) {
     const std::wstring title = c.title;
@@ -149,9 +149,46 @@ TEST_F(IdxDialogTest, OkStoresThePagesRowsAsTypedAndTheyPersist) {
   delete m_config;
   m_config = new CIdxConfig;
   m_config->LoadFromDb();
-  EXPECT_EQ(m_config->GetMacd()[0].m_value, 500);
+  EXPECT_EQ(m_config->GetMacd()[0].m_value, 40);
   EXPECT_EQ(m_config->GetPsy()[1].m_value, 9);
   EXPECT_EQ(m_config->GetDma()[1].m_value, 55);
+}
+
+// A value the dialog says it does not take is refused with its message:
+// BOLL's N of 1000 beside 最大值 300 made the bands vanish. A field that is
+// no whole number is refused too; nothing is stored either way.
+TEST_F(IdxDialogTest, OkRefusesAValueOutsideItsRangeOrATextThatIsNoWholeNumber) {
+  std::vector<std::wstring> shown;
+  m_nestedScript = [&shown](KitDriver &drive, SHostDialog &box) {
+    shown.emplace_back(drive.Find(L"txt_msg")->GetWindowText().c_str());
+    box.EndDialog(IDOK);
+  };
+  const int storedN = m_config->GetBoll()[0].m_value;
+  struct Case {
+    const wchar_t *value, *min, *max;
+    const wchar_t *message;
+  } cases[] = {
+      {L"1000", L"2", L"300", L"N的当前值须在最小值2与最大值300之间"},
+      {L"1", L"2", L"300", L"N的当前值须在最小值2与最大值300之间"},
+      {L"20", L"300", L"2", L"N的当前值须在最小值300与最大值2之间"},
+      {L"20", L"12abc", L"300", L"N的最小值须为整数"},
+      {L"", L"2", L"300", L"N的当前值须为整数"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToAnsi(c.value) + " " + WideToAnsi(c.min));
+    shown.clear();
+    CIdxDlg dialog(L"boll");
+    RunModal(dialog, [&](KitDriver &drive, SHostDialog &) {
+      SWindow *page = Page(drive);
+      Type(page, L"edt_value", 1, c.value);
+      Type(page, L"edt_min", 1, c.min);
+      Type(page, L"edt_max", 1, c.max);
+      Press(drive, L"btn_boll_ok");
+    });
+    EXPECT_TRUE(m_stillOpen);
+    EXPECT_EQ(shown, std::vector<std::wstring>{c.message});
+    EXPECT_EQ(m_config->GetBoll()[0].m_value, storedN);
+  }
 }
 
 TEST_F(IdxDialogTest, PagesWithoutRowsAndUnknownTitles) {

@@ -2,6 +2,7 @@
 // trading back-end peer: the price in the tick's format, the tick spin,
 // request 48 as the back-end reads it, each kind of reply in the message
 // layer, and the replies still queued when the window goes.
+#include "Utils/Encoding.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
 #include "Window/ContOperate/OrderUpdateDlg.h"
@@ -71,8 +72,8 @@ TEST_F(OrderUpdateDlgTest, TheBackEndReadsTheOrderAndThePriceAsShown) {
     const wchar_t *typed;  // null: unchanged
     double sent;
   };
-  const Case cases[] = {{3456, 1, nullptr, 3456}, {12345.25, 0.05, nullptr, 12345.25}, {3456.4, 0.2, L"3457.04", 3457.0},
-                        {3456, 1, L"", 0}};
+  const Case cases[] = {{3456, 1, nullptr, 3456}, {12345.25, 0.05, nullptr, 12345.25}, {3456.4, 0.2, L"3457.2", 3457.2},
+                        {3456, 1, L" 3738 ", 3738}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.price);
     m_trade.ClearRequests();
@@ -86,6 +87,34 @@ TEST_F(OrderUpdateDlgTest, TheBackEndReadsTheOrderAndThePriceAsShown) {
     EXPECT_EQ(bodies[0]["OrderId"], "2041");
     EXPECT_EQ(bodies[0]["NewPrice"], c.sent);
     EXPECT_EQ(m_trade.Requests()[0].Header("Authorization"), "tok-secret-1");
+  }
+}
+
+// What is typed is what is sent, or nothing is: 3738.5 on a tick of 1
+// would go out as 3738, an empty text as 0. The message layer says why and
+// "修改" stays available.
+TEST_F(OrderUpdateDlgTest, APriceOffTheTickOrNoNumberIsNotSent) {
+  struct Case {
+    double tick;
+    const wchar_t *typed;
+    const wchar_t *text;
+  };
+  const Case cases[] = {{1, L"3738.5", L"价格须为最小变动价位1的整数倍"},
+                        {0.2, L"3457.1", L"价格须为最小变动价位0.2的整数倍"},
+                        {1, L"", L"价格不正确"},
+                        {1, L"3738abc", L"价格不正确"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.typed));
+    m_trade.ClearRequests();
+    COrderUpdateDlg dlg(L"2041", L"CL2406", 1, 3456, c.tick);
+    Open(dlg);
+    Type(dlg, L"edt_price", c.typed);
+    KitDriver(&dlg).Click(L"btn_ok");
+    EXPECT_TRUE(Layer(dlg)->IsVisible(TRUE));
+    EXPECT_EQ(TextOf(dlg, L"txt_error"), c.text);
+    EXPECT_TRUE(Enabled(dlg, L"btn_ok"));
+    SOUI::SMessageLoop::PumpMessages();
+    EXPECT_TRUE(m_trade.Requests().empty());
   }
 }
 

@@ -36,6 +36,13 @@ std::wstring ConditionPriceFormat(const SStringW &exchangeNo, const SStringW &co
   return L"%.0f";
 }
 
+double ConditionTick(const SStringW &exchangeNo, const SStringW &commodityNo) {
+  if (CExchangeNode *exchange = FindExchange(exchangeNo)) {
+    if (CCommodityNode *commodity = exchange->FindCommodity(commodityNo)) return commodity->m_info.m_tickSize;
+  }
+  return 0;
+}
+
 int CTjdAdapter::getCount() { return static_cast<int>(m_rows.size()); }
 
 void CTjdAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTemplate) {

@@ -45,6 +45,8 @@ struct CConditionOrderRow {
 // whole numbers ("%.0f"). The list, the board and the edit dialog print and
 // round prices with it.
 std::wstring ConditionPriceFormat(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo);
+// The tick of that commodity in the market tree; 0 when the tree lacks it.
+double ConditionTick(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo);
 
 class CTjdAdapter : public CMcAdapterFrame {
  public:

@@ -5,6 +5,7 @@
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpResult.h"
 #include "Utils/SysUtils.h"
+#include "Utils/TypedNumber.h"
 #include "Utils/UserInfo.h"
 #include "Window/ContOperate/ChangeReply.h"
 
@@ -71,21 +72,30 @@ void COrderUpdateDlg::OnCancel() { EndDialog(IDCANCEL); }
 
 void COrderUpdateDlg::OnSubmit() {
   if (m_changed) return;
+  // What is typed is what is sent: 3738.5 on a tick of 1 would go out as
+  // 3738 in the tick's format.
+  SOUI::SWindow *edit = FindChildByName(L"edt_price");
+  double price = 0;
+  const TypedPrice read = ReadTickPrice(edit != nullptr ? edit->GetWindowText().c_str() : L"", m_tickSize, &price);
+  if (read != TypedPrice::kPrice) {
+    ShowError(TypedPriceRefusal(read, L"价格", m_tickSize).c_str());  // the field's label
+    return;
+  }
   auto *entity = new CTemplateHttpEntity();
   entity->SetToken(CUserInfo::GetInstance()->GetToken());
   entity->SetParam1(m_orderId.c_str());
-  entity->SetParam2(FormatPrice(TypedPrice()).c_str());
+  entity->SetParam2(FormatPrice(price).c_str());
   PostHttpRequest(OrderUpdate, GetHwnd(), entity);
   EnableOk(false);
 }
 
 bool COrderUpdateDlg::OnPriceUp(SOUI::EventArgs *) {
-  SetPrice(TypedPrice() + m_tickSize);
+  SetPrice(PriceInEdit() + m_tickSize);
   return true;
 }
 
 bool COrderUpdateDlg::OnPriceDown(SOUI::EventArgs *) {
-  const double price = TypedPrice() - m_tickSize;
+  const double price = PriceInEdit() - m_tickSize;
   SetPrice(price > 0 ? price : 0);
   return true;
 }
@@ -121,7 +131,7 @@ void COrderUpdateDlg::OnUpdateReply(const char *body) {
   }
 }
 
-double COrderUpdateDlg::TypedPrice() const {
+double COrderUpdateDlg::PriceInEdit() const {
   SOUI::SWindow *edit = FindChildByName(L"edt_price");
   return edit != nullptr ? std::wcstod(edit->GetWindowText().c_str(), nullptr) : 0;
 }

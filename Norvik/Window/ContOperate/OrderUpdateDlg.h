@@ -2,7 +2,9 @@
 // order. It shows the order's contract and quantity and its price in the
 // tick's price format; the spin moves the price by one tick (never below 0);
 // "修改" sends the price as typed, in the tick's format, and waits for the
-// back-end. Its answer shows in the message layer over the dialog for
+// back-end; a text that is no number or no whole number of ticks sends
+// nothing and says why in the message layer ("价格须为最小变动价位1的整数倍").
+// The answer shows in the message layer over the dialog for
 // kLayerShowMs (a click hides it sooner); an accepted change ends the
 // dialog with 1 kSuccessWaitMs later, a refused or failed one leaves it
 // open for another try. "取消" and the close button end it with 2.
@@ -67,8 +69,8 @@ class COrderUpdateDlg : public SOUI::SHostDialog {
 
  private:
   void OnUpdateReply(const char *body);
-  // The number in `edt_price`; 0 when it holds none.
-  double TypedPrice() const;
+  // The number `edt_price` starts with, for the spin; 0 when it holds none.
+  double PriceInEdit() const;
   void SetPrice(double price);
   std::wstring FormatPrice(double price) const;
   void EnableOk(bool enable);
