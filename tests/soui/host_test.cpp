@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -134,6 +135,58 @@ TEST_F(HostTest, ButtonsWithIdsOneAndTwoEndTheDialog) {
   TestDialog closed;
   SHostDialog::SetModalHook([](SHostDialog *d) { d->PostMessage(WM_CLOSE); });
   EXPECT_EQ(closed.DoModal(), IDCANCEL);
+}
+
+// A window that takes Enter for itself, as a multi-line edit does.
+class EnterKeeper : public SWindow {
+ public:
+  EnterKeeper() { m_bFocusable = TRUE; }
+  int enters = 0;
+
+ protected:
+  void OnKeyDown(UINT nChar, UINT, UINT) override {
+    if (nChar == VK_RETURN) ++enters;
+    else SetMsgHandled(FALSE);
+  }
+};
+
+// Enter and Esc that the focused window leaves click the dialog's windows
+// with ids 1 and 2; Esc closes a dialog without a cancel window.
+TEST_F(HostTest, EnterAndEscClickTheDefaultAndCancelWindows) {
+  constexpr INT_PTR kLeftOpen = 99;
+  struct Case {
+    const char *name;
+    UINT key;
+    std::function<void(SHostDialog &)> before;
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"Enter", VK_RETURN, [](SHostDialog &) {}, IDOK},
+      {"Esc", VK_ESCAPE, [](SHostDialog &) {}, IDCANCEL},
+      {"Enter, the default disabled", VK_RETURN,
+       [](SHostDialog &d) { d.FindChildByName(L"btn_ok")->EnableWindow(FALSE); }, kLeftOpen},
+      {"Esc without a cancel window", VK_ESCAPE,
+       [](SHostDialog &d) { d.FindChildByName(L"btn_cancel")->SetVisible(FALSE); }, IDCANCEL},
+      {"Enter kept by the focused window", VK_RETURN,
+       [](SHostDialog &d) {
+         auto *keeper = new EnterKeeper;
+         d.InsertChild(keeper);
+         keeper->SetFocus();
+       },
+       kLeftOpen},
+      {"another key", 'A', [](SHostDialog &) {}, kLeftOpen},
+  };
+  for (const Case &c : cases) {
+    TestDialog dlg;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      c.before(*d);
+      d->PostMessage(WM_KEYDOWN, c.key, 1);
+      d->PostMessage(WM_KEYUP, c.key, 1);
+      SMessageLoop::PumpMessages();
+      if (d->IsWindowVisible()) d->EndDialog(kLeftOpen);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
+  }
 }
 
 TEST_F(HostTest, ModalLoopDeliversWorkerPostsTimersAndAsyncEvents) {

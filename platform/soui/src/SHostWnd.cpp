@@ -642,7 +642,11 @@ void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const bool tab = wParam == VK_TAB && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP || uMsg == WM_CHAR);
   BOOL handled = FALSE;
   if (!tab || (wants & SC_WANTTAB)) target->SSendMessage(uMsg, wParam, lParam, &handled);
-  if (!handled && uMsg == WM_KEYDOWN && wParam == VK_TAB) MoveFocusByTab(m_bShiftDown);
+  if (!handled && uMsg == WM_KEYDOWN) OnDialogKey(static_cast<UINT>(wParam));
+}
+
+void SHostWnd::OnDialogKey(UINT nChar) {
+  if (nChar == VK_TAB) MoveFocusByTab(m_bShiftDown);
 }
 
 bool SHostWnd::JoinSurrogates(WPARAM &wParam) {

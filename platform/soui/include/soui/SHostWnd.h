@@ -186,6 +186,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnClose();
   void OnTimer(UINT_PTR idEvent);
   virtual void DefaultClose();
+  // A key press that the focused window (or the host, with none focused)
+  // left unhandled: Tab and Shift+Tab move the focus; a dialog takes Enter
+  // and Esc too (SHostDialog).
+  virtual void OnDialogKey(UINT nChar);
   // Input is refused while a modal dialog owned by this host runs.
   void EnableInput(BOOL bEnable) { m_bInputEnabled = bEnable; }
   HRESULT OnAttrTitle(const SStringW &value, BOOL bLoading);
