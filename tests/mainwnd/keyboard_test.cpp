@@ -258,6 +258,47 @@ TEST_F(KeyboardTest, TheSearchListsMatchesAndChoosingOneShowsIt) {
   EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractId, kCopperId);
 }
 
+// Typing in the intelligent keyboard, the arrows move in its results,
+// Enter takes the selected match (or the only one) and Esc closes it; none
+// of them reaches the charts' buttons.
+TEST_F(KeyboardTest, TheKeyboardTakesTheArrowsEnterAndEscWhileTypedIn) {
+  auto *results = SOUI::sobj_cast<SOUI::SListCtrl>(Find(L"lc_contracts"));
+  ClickCharts();
+  Press('2', L'2');
+  ASSERT_TRUE(KeyboardShown());
+  ASSERT_EQ(results->GetItemCount(), 2);
+  TakePushed();
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(results->GetSelectedItem(), 1);
+  Press(VK_DOWN);
+  EXPECT_EQ(results->GetSelectedItem(), 1);
+  Press(VK_UP);
+  EXPECT_EQ(results->GetSelectedItem(), 0);
+  const auto chosen = static_cast<int64_t>(results->GetItemData(0));
+  Press(VK_RETURN);
+  EXPECT_FALSE(KeyboardShown());
+  EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractId, chosen);
+
+  // The only match, taken without choosing it first.
+  ActiveQuoteView->SelectContract(FindContract(L"SHFE", L"cu", kFixtureContract));
+  Find(L"edt_contract")->SetWindowText(L"");
+  ClickCharts();
+  Press('2', L'2');
+  Press('4', L'4');
+  ASSERT_EQ(results->GetItemCount(), 1);
+  Press(VK_RETURN);
+  EXPECT_FALSE(KeyboardShown());
+  EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractId, kCopperId);
+
+  ClickCharts();
+  Press('C', L'c');
+  ASSERT_TRUE(KeyboardShown());
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(KeyboardShown());
+  EXPECT_TRUE(TakePushed().empty()) << "a key of the keyboard reached the charts' buttons";
+}
+
 TEST_F(KeyboardTest, TheKeyboardClosesByItsButtonAndByAPressBesideItsPanel) {
   SOUI::SWindow *layer = Find(L"lay_intel_keyboard");
   layer->SetVisible(TRUE, TRUE);
