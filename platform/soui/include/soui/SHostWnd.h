@@ -35,6 +35,7 @@
 // is destroyed.
 #pragma once
 
+#include "soui/STimeline.h"
 #include "soui/SWindow.h"
 #include "soui/render/IRender.h"
 
@@ -268,7 +269,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SStringW m_strCursorNow = L"arrow";
   POINT m_ptPointer{-1, -1};  // host-client pixels, of the last move
   std::unique_ptr<SToolTipWnd> m_tip;
-  std::vector<ITimelineHandler *> m_timeline;
+  STimeline m_timeline;
 
   // Painting.
   CRect m_rcInvalid;
