@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kDisconnectReason = 4097;
 constexpr evpp::Duration kHeartbeatInterval{20.0};
+// Heartbeat intervals without a byte from the front after which the
+// connection counts as lost.
+constexpr int kSilentIntervalsOfALostFront = 3;
 // "host:port" after "//"; a longer remote address is refused.
 constexpr size_t kMaxRemoteAddressLength = 23;
 constexpr char kHeartbeatBody[] = {'p', 'i', 'n', 'g'};
@@ -75,6 +78,7 @@ void CQXThostFtdcTraderApi::OnConnection(const evpp::TCPConnPtr &conn) {
     spi->OnFrontConnected();
     if (m_heartbeatTimer) m_heartbeatTimer->Cancel();
     m_heartbeatCounter = 0;
+    m_silentIntervals = 0;
     m_heartbeatTimer = m_thread.loop()->RunEvery(kHeartbeatInterval, [this] { SendHeartbeat(); });
   } else {
     if (m_heartbeatTimer) {
@@ -86,7 +90,13 @@ void CQXThostFtdcTraderApi::OnConnection(const evpp::TCPConnPtr &conn) {
 }
 
 void CQXThostFtdcTraderApi::SendHeartbeat() {
-  if (!ConnectedLink()) return;
+  const evpp::TCPConnPtr conn = ConnectedLink();
+  if (!conn) return;
+  // OnMessage starts the count again at every arrival.
+  if (++m_silentIntervals >= kSilentIntervalsOfALostFront) {
+    conn->Close();  // reported and reconnected as any loss
+    return;
+  }
   ++m_heartbeatCounter;
   const int32_t requestId = m_heartbeatCounter++;
   SendBody(kCtpHeartbeat, requestId, kHeartbeatBody, sizeof(kHeartbeatBody));

@@ -22,7 +22,11 @@ class CtpPackage;
 
 // The trader API object behind CreateFtdcTraderApi: one event-loop thread,
 // one TCP client to one front, the 20-second heartbeat, the request encoders
-// and the dispatcher that turns the front's packages into callbacks.
+// and the dispatcher that turns the front's packages into callbacks. A
+// connection on which nothing has arrived for three heartbeat intervals
+// (not even a heartbeat's answer) is taken as lost: a front that has
+// stopped, or a link that went down without a word, is noticed as a closed
+// connection is, reported and reconnected.
 //
 // Threads: Init, RegisterFront, RegisterSpi and Release come from the
 // caller's controlling thread; requests from any thread, also from inside a
@@ -155,4 +159,6 @@ class CQXThostFtdcTraderApi final : public CThostFtdcTraderApi {
   // Event-loop thread only.
   evpp::InvokeTimerPtr m_heartbeatTimer;
   int32_t m_heartbeatCounter = 0;
+  // Heartbeat intervals in a row in which nothing arrived from the front.
+  int m_silentIntervals = 0;
 };

@@ -155,6 +155,7 @@ const std::array<Route, kCommandCount> &Routes() {
 }  // namespace
 
 void CQXThostFtdcTraderApi::OnMessage(const evpp::TCPConnPtr &conn, evpp::Buffer *input) {
+  m_silentIntervals = 0;  // the front is there
   CtpPackage package;
   while (!m_released.load() && package.Decode(input)) Dispatch(package);
   // A wrong magic never decodes: drop the link so that the reconnection

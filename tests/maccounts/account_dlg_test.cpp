@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <soui/SHostDialog.h>
 #include <soui/controls/SRichEdit.h>
+#include <win32/systemtime.h>
 
 #include <cstring>
 #include <memory>
@@ -188,6 +189,29 @@ TEST_F(AccountDlgTest, AnAddedAccountSignsInAndItsLogShowsNewestFirst) {
   }
   for (const auto &row : log)
     for (const std::wstring &cell : row) EXPECT_EQ(cell.find(L"pw-secret"), std::wstring::npos);
+}
+
+// A sign-in within one millisecond: the log shows each of its lines, newest
+// on top, all with the same time.
+TEST_F(AccountDlgTest, LinesOfOneMillisecondAllShowNewestFirst) {
+  auto dlg = Open();
+  KitDriver drive(dlg.get());
+  win32::SetWallClock([] { return SteppingWallClock::kMarch5At090708045 + 3600 * 1000; });
+  Type(drive, {L"127.0.0.1", std::to_wstring(front.Port()), L"A010", L"pw", L""});
+  drive.Click(L"btn_add");
+  std::vector<CAccountRecord> stored;
+  DBSelectAccounts(stored);
+  ASSERT_EQ(stored.size(), 1u);
+  RemoveLater(stored[0].m_id);
+  ASSERT_TRUE(PumpUntil([&] { return Cell(*dlg, Accounts(drive), 0, L"txt_status") == L"登陆成功"; }));
+  SteppingWallClock stepping;  // the fixture's clock again
+  const auto log = Rows(drive.Find<SOUI::SListCtrl>(L"lc_log"));
+  ASSERT_GE(log.size(), 3u);
+  const std::vector<std::wstring> lines = {L"A010 登陆成功", L"A010 认证成功", L"A010 连接服务器成功"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(log[i][1], lines[i]);
+    EXPECT_EQ(log[i][0], L"2024-3-5 10:07:08.045");
+  }
 }
 
 TEST_F(AccountDlgTest, AFailedInsertIsReportedAndTheAccountNeitherListedNorConnected) {

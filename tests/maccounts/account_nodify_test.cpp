@@ -130,23 +130,27 @@ TEST_F(AccountNodifyTest, RefusedAuthenticationOrLoginStopsTheChainWithTheErrorT
   struct Case {
     const char *name;
     bool refuseAuthentication;
+    std::string refusal;  // the front's text
     std::wstring state;
     std::wstring errorLine;
     int logins;
     std::vector<std::wstring> followerLines;
   };
   const std::vector<Case> cases = {
-      {"authentication", true, L"认证失败", L"A001:认证失败[认证码错误]", 0,
+      {"authentication", true, "认证码错误", L"认证失败", L"A001:认证失败[认证码错误]", 0,
        {L"A001 连接服务器成功", L"A001 认证失败:认证码错误"}},
-      {"login", false, L"登陆失败", L"A001:登陆失败[密码错误]", 1,
+      {"login", false, "密码错误", L"登陆失败", L"A001:登陆失败[密码错误]", 1,
        {L"A001 连接服务器成功", L"A001 认证成功", L"A001 登陆失败:密码错误"}},
+      // The front's text is escaped: it cannot start a line of its own.
+      {"forged lines", false, "密码错误\nE1218 伪造\\", L"登陆失败", L"A001:登陆失败[密码错误\\x0aE1218 伪造\\\\]", 1,
+       {L"A001 连接服务器成功", L"A001 认证成功", L"A001 登陆失败:密码错误\\x0aE1218 伪造\\\\"}},
   };
   SteppingWallClock clock;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     FollowFront refusing;
-    if (c.refuseAuthentication) refusing.RefuseAuthentication(63, "认证码错误");
-    else refusing.RefuseLogin(3, "密码错误");
+    if (c.refuseAuthentication) refusing.RefuseAuthentication(63, c.refusal);
+    else refusing.RefuseLogin(3, c.refusal);
     const CFollowerLog::Lines before = FollowerLog().GetLines();
     CAccountNodify refused;
     refused.Connect(Account(8, L"A001", L"pw", refusing.Port()));
@@ -462,6 +466,29 @@ TEST_F(AccountNodifyTest, ReverseClosesThenOpensTheOtherSideOnceTheCloseIsFilled
   EXPECT_EQ(Orders().size(), 2u);
   EXPECT_EQ(log.Count(google::GLOG_INFO, L"报单通知*********************************"), 3);
   EXPECT_EQ(log.Count(google::GLOG_INFO, L"报单引用:" + std::to_wstring(n)), 3);
+}
+
+// What the front sends is logged escaped, in the order push's lines and in
+// the answers' error texts: no log line holds a line break of the front's.
+TEST_F(AccountNodifyTest, TheFrontsTextsAreLoggedEscaped) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  echoStruct::CThostFtdcOrderField order = Pushed("7\nI1 forged", '\n', 1);
+  order.set_ordersysid("S1\r\nI1218 forged");
+  order.set_direction('\r');
+  order.set_comboffsetflag("0\n1");
+  front.Send(kCtpRtnOrder, 0, order);
+  nodify.FollowOrder(Record('B', 'O', '2', 3500, 1));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 1));
+  front.SendError(kCtpRspOrderInsert, 0, 5, "资金不足\nE1218 forged");
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  ASSERT_TRUE(log.Wait(google::GLOG_ERROR, L"报单录入失败[nRequestID:0]errorid:5 error:资金不足\\x0aE1218 forged"));
+  for (const std::wstring &line : {L"报单编号:S1\\x0d\\x0aI1218 forged", L"买卖方向:\\x0d", L"组合开平标志:0\\x0a1",
+                                   L"报单状态:\\x0a", L"报单引用:7\\x0aI1 forged"}) {
+    EXPECT_EQ(log.Count(google::GLOG_INFO, line), 1) << WideToAnsi(line);
+  }
+  for (const auto &[severity, line] : log.Lines()) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+  }
 }
 
 TEST_F(AccountNodifyTest, ReverseFilledInPartsOpensAfterTheLastPart) {

@@ -1,13 +1,14 @@
 // A follower's reverse against the simulated broker's CTP front, where the
-// account's orders of every session are pushed to every session: the
-// opening leg follows the follower's own closing order only, known by
-// FrontID, SessionID and OrderRef together.
+// account's orders of every session are pushed to every subscribed session
+// and a subscription resumes the day's pushes: the opening leg follows the
+// follower's own closing order only, known by the FrontID and SessionID of
+// the session that placed it and its OrderRef, once, also when the close
+// filled while the follower's link was down.
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,24 +17,12 @@
 #include "Window/MAccounts/AccountNodify.h"
 #include "Window/MAccounts/FollowOrderRecord.h"
 #include "maccounts/follow_fixture.h"
+#include "peers/RelayPeer.h"
+#include "simbroker/ctp_session.h"
 #include "simbroker/start_broker.h"
 #include "support/scratch_folder.h"
-#include "zeltradeapi/trader_fixture.h"
 
 namespace {
-
-template <size_t N>
-void SetText(char (&member)[N], const std::string &text) {
-  std::memset(member, 0, N);
-  std::memcpy(member, text.data(), std::min(text.size(), N - 1));
-}
-
-template <typename Field>
-Field FieldOf(const SpiCall &call) {
-  Field field{};
-  std::memcpy(&field, call.field.data(), std::min(call.field.size(), sizeof(Field)));
-  return field;
-}
 
 class FollowReverseSessionTest : public FollowTest {
  protected:
@@ -47,10 +36,7 @@ class FollowReverseSessionTest : public FollowTest {
     delete s_state;
   }
   void SetUp() override { ASSERT_NE(s_broker, nullptr); }
-  void TearDown() override {
-    nodify.Disconnect();
-    if (m_other != nullptr) m_other->Release();
-  }
+  void TearDown() override { nodify.Disconnect(); }
 
   static uint16_t CtpPort() {
     const std::string address = s_broker->CtpAddress();
@@ -65,47 +51,12 @@ class FollowReverseSessionTest : public FollowTest {
 
   // Another session of the same account, as a second terminal or an
   // earlier run of the program has.
-  void LogInOtherSession() {
-    m_other = CThostFtdcTraderApi::CreateFtdcTraderApi("");
-    m_other->RegisterSpi(&m_otherSpi);
-    m_other->Init();
-    std::string address = s_broker->CtpAddress();
-    m_other->RegisterFront(address.data());
-    ASSERT_TRUE(m_otherSpi.WaitForCount("OnFrontConnected", 1));
-    CThostFtdcReqAuthenticateField authenticate{};
-    SetText(authenticate.BrokerID, "888");
-    m_other->ReqAuthenticate(&authenticate, 1);
-    ASSERT_TRUE(m_otherSpi.WaitForCount("OnRspAuthenticate", 1));
-    CThostFtdcReqUserLoginField login{};
-    SetText(login.BrokerID, "888");
-    SetText(login.UserID, "sim002");
-    SetText(login.Password, "123456");
-    m_other->ReqUserLogin(&login, 2);
-    ASSERT_TRUE(m_otherSpi.WaitForCount("OnRspUserLogin", 1));
+  void LogInOtherSession(const std::string &account) {
+    m_other = std::make_unique<CtpSession>(s_broker->CtpAddress(), account);
   }
-  // The other session buys one lot at market with `orderRef` and waits
-  // until it is filled.
-  void OtherSessionBuysOne(const std::string &orderRef) {
-    CThostFtdcInputOrderField order{};
-    SetText(order.InstrumentID, AContract().code);
-    SetText(order.OrderRef, orderRef);
-    order.OrderPriceType = '1';
-    order.Direction = '0';
-    order.CombOffsetFlag[0] = '0';
-    order.VolumeTotalOriginal = 1;
-    order.TimeCondition = '3';
-    const size_t before = m_otherSpi.Count("OnRtnOrder");
-    ASSERT_EQ(m_other->ReqOrderInsert(&order, 3), 0);
-    ASSERT_TRUE(m_otherSpi.WaitFor([&] {
-      const std::vector<SpiCall> calls = m_otherSpi.calls();
-      size_t seen = 0;
-      for (const SpiCall &c : calls) {
-        if (c.name != "OnRtnOrder" || ++seen <= before) continue;
-        const auto pushed = FieldOf<CThostFtdcOrderField>(c);
-        if (orderRef == pushed.OrderRef && pushed.OrderStatus == '0') return true;
-      }
-      return false;
-    }));
+  // Whether the other session heard the order sent with `orderRef` filled.
+  bool OtherSessionHeardFilled(const std::string &orderRef) const {
+    return m_other->Heard([&](const CtpSession::Pushed &o) { return orderRef == o.OrderRef && o.OrderStatus == '0'; });
   }
   // Returns once the follower has handled everything its front pushed
   // before: a fill query sent now is answered behind it.
@@ -133,8 +84,7 @@ class FollowReverseSessionTest : public FollowTest {
   static ScratchFolder *s_state;
   static simbroker::Broker *s_broker;
   CAccountNodify nodify;
-  RecordingSpi m_otherSpi;
-  CThostFtdcTraderApi *m_other = nullptr;
+  std::unique_ptr<CtpSession> m_other;
 };
 
 ScratchFolder *FollowReverseSessionTest::s_state = nullptr;
@@ -143,7 +93,7 @@ simbroker::Broker *FollowReverseSessionTest::s_broker = nullptr;
 TEST_F(FollowReverseSessionTest, OnlyTheFollowersOwnClosingOrderOpensTheSecondLeg) {
   nodify.Connect(Account(2, L"sim002", L"123456", CtpPort()));
   ASSERT_TRUE(PumpUntil([&] { return nodify.IsLoggedIn(); }));
-  ASSERT_NO_FATAL_FAILURE(LogInOtherSession());
+  ASSERT_NO_FATAL_FAILURE(LogInOtherSession("sim002"));
 
   // The follower holds nothing, so its closing order is refused and never
   // fills; the other session's order of the same OrderRef fills.
@@ -154,7 +104,7 @@ TEST_F(FollowReverseSessionTest, OnlyTheFollowersOwnClosingOrderOpensTheSecondLe
       if (line.rfind(L"报单录入失败[nRequestID:" + std::to_wstring(n) + L"]", 0) == 0) return true;
     return false;
   }));
-  ASSERT_NO_FATAL_FAILURE(OtherSessionBuysOne(std::to_string(n)));
+  ASSERT_NO_FATAL_FAILURE(m_other->Trade(AContract().code, '0', '0', 1, std::to_string(n)));
   ASSERT_TRUE(PumpUntilLogged([&] { return log.Count(google::GLOG_INFO, L"报单引用:" + std::to_wstring(n)) >= 1; }));
   ASSERT_NO_FATAL_FAILURE(SyncFollower());
   EXPECT_EQ(FollowOrderLines(), 0) << "another session's order opened the reverse's second leg";
@@ -163,6 +113,38 @@ TEST_F(FollowReverseSessionTest, OnlyTheFollowersOwnClosingOrderOpensTheSecondLe
   // opens the short once its close is filled.
   nodify.FollowReverse(ReverseOfALong());
   EXPECT_TRUE(PumpUntilLogged([&] { return FollowOrderLines() == 1; }));
+}
+
+// The follower's link stops bringing anything back right after its
+// reverse's close went out, and drops; the close fills meanwhile. Logged
+// in again, the follower hears of the fill in the resumed pushes and opens
+// the second leg; resumed once more at a later login, the same fill opens
+// nothing more.
+TEST_F(FollowReverseSessionTest, TheSecondLegOpensWhenTheCloseFilledWhileTheLinkWasDown) {
+  peers::RelayPeer link(CtpPort());
+  nodify.Connect(Account(1, L"sim001", L"123456", link.Port()));
+  ASSERT_TRUE(PumpUntilState(L"登陆成功"));
+  ASSERT_NO_FATAL_FAILURE(LogInOtherSession("sim001"));
+  ASSERT_NO_FATAL_FAILURE(m_other->Trade(AContract().code, '0', '0', 1, "long"));
+  ASSERT_NO_FATAL_FAILURE(SyncFollower());
+
+  link.DropFromServer(true);
+  const int n = g_nFollowRequestId;
+  nodify.FollowReverse(ReverseOfALong());
+  ASSERT_TRUE(m_other->Spi().WaitFor([&] { return OtherSessionHeardFilled(std::to_string(n)); }));
+  link.Cut();
+  link.DropFromServer(false);
+
+  ASSERT_TRUE(PumpUntilState(L"登陆成功", 2));
+  ASSERT_TRUE(PumpUntilLogged([&] { return FollowOrderLines() == 1; })) << "the second leg was not opened";
+  ASSERT_TRUE(m_other->Spi().WaitFor([&] { return OtherSessionHeardFilled(""); }));
+  EXPECT_EQ(m_other->Positions(), (std::map<int, int>{{'3', 1}})) << "the follower should end short 1";
+
+  link.Cut();
+  ASSERT_TRUE(PumpUntilState(L"登陆成功", 3));
+  ASSERT_NO_FATAL_FAILURE(SyncFollower());
+  EXPECT_EQ(FollowOrderLines(), 1) << "a resumed fill opened the second leg again";
+  EXPECT_EQ(m_other->Positions(), (std::map<int, int>{{'3', 1}}));
 }
 
 }  // namespace

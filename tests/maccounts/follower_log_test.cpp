@@ -1,7 +1,7 @@
-// The follower log: its time texts, the line dropped in the same
-// millisecond, writers on many threads, and the lines every follower
-// connection writes at its sign-in states, before each state's event (the
-// lines of refusals: account_nodify_test).
+// The follower log: its time texts, every line kept in writing order (also
+// lines of one millisecond), writers on many threads, and the lines every
+// follower connection writes at its sign-in states, before each state's
+// event (the lines of refusals: account_nodify_test).
 #include <gtest/gtest.h>
 #include <win32/systemtime.h>
 
@@ -40,15 +40,23 @@ TEST_F(FollowerLogTest, LinesAreStampedWithTheLocalTimeToTheMillisecond) {
   EXPECT_EQ(lines.begin()->second, SOUI::SStringW(L"A001 认证成功"));
 }
 
-TEST_F(FollowerLogTest, SecondLineInTheSameMillisecondIsDropped) {
+// Lines of one millisecond are all kept, and the order is the order of
+// writing, also when the clock was set back in between.
+TEST_F(FollowerLogTest, EveryLineIsKeptInWritingOrder) {
   CFollowerLog followerLog;
   win32::SetWallClock([] { return kMarch5At090708045; });
   followerLog.AddLog(L"A001 连接服务器成功");
   followerLog.AddLog(L"A002 连接服务器成功");
-  win32::SetWallClock([] { return kMarch5At090708045 + 1; });
+  followerLog.AddLog(L"A001 认证成功");
+  win32::SetWallClock([] { return kMarch5At090708045 - 1000; });
   followerLog.AddLog(L"A002 认证成功");
   win32::SetWallClock({});
-  EXPECT_EQ(Texts(followerLog.GetLines()), (std::vector<std::wstring>{L"A001 连接服务器成功", L"A002 认证成功"}));
+  const CFollowerLog::Lines lines = followerLog.GetLines();
+  EXPECT_EQ(Texts(lines), (std::vector<std::wstring>{L"A001 连接服务器成功", L"A002 连接服务器成功", L"A001 认证成功",
+                                                     L"A002 认证成功"}));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].first, SOUI::SStringW(L"2024-3-5 09:07:08.045"));
+  EXPECT_EQ(lines[3].first, SOUI::SStringW(L"2024-3-5 09:07:07.045"));
 }
 
 TEST_F(FollowerLogTest, WritersOnManyThreadsLoseNoLine) {

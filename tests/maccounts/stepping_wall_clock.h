@@ -31,12 +31,12 @@ class SteppingWallClock {
   static inline std::atomic<int64_t> s_next{kMarch5At090708045};
 };
 
-// The texts of the process's follower-log lines that `before` lacks, in
-// time-text order: the lines a test wrote, whatever earlier tests of the
-// process wrote with whatever clock.
+// The texts of the process's follower-log lines written since `before` was
+// read, in writing order: the lines a test wrote, whatever earlier tests of
+// the process wrote (the log only grows).
 inline std::vector<std::wstring> FollowerLogTextsSince(const CFollowerLog::Lines &before) {
+  const CFollowerLog::Lines lines = FollowerLog().GetLines();
   std::vector<std::wstring> texts;
-  for (const auto &[time, text] : FollowerLog().GetLines())
-    if (before.find(time) == before.end()) texts.emplace_back(text.c_str());
+  for (size_t i = before.size(); i < lines.size(); ++i) texts.emplace_back(lines[i].second.c_str());
   return texts;
 }

@@ -7,15 +7,24 @@
 #include "Window/Adapter/HoldsMcAdapter.h"
 #include "Window/SetProfitAndLossDlg.h"
 
+#include "Utils/HttpEntity.h"
+#include "Utils/HttpRequestDispatch.h"
+
 #include "http/LogCapture.h"
 #include "mainwnd/trade_session_fixture.h"
 #include "positions/position_replies.h"
+#include "simbroker/start_broker.h"
+#include "support/http_peer_test.h"
 
 #include <soui/controls/SListView.h>
 #include <soui/controls/STabCtrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -232,6 +241,135 @@ TEST_F(PositionActionsTest, HoldRadiosChooseTheTotalsOrTheDetailPage) {
   EXPECT_EQ(pages->GetCurSel(), 1);
   Press(L"rdo_hold_all");
   EXPECT_EQ(pages->GetCurSel(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated broker in process, the window's REST requests really sent to
+// it and the replies that reach the window counted.
+class PositionActionsAtTheBrokerTest : public PositionActionsTest {
+ protected:
+  void SetUp() override {
+    PositionActionsTest::SetUp();
+    // A simulated minute a second from 13:30, when every contract trades.
+    m_broker.reset(StartBroker(m_state.Path() + "keys", 11, 60, 13 * 60 + 30));
+    ASSERT_NE(m_broker, nullptr);
+    HttpPeerTest::UseServices({m_broker->EnvironmentUrl(), m_broker->TradeUrl(), m_broker->MarketDataUrl(), ""},
+                              m_broker->Keys().appId, m_broker->Keys().publicPem);
+    SOUI::SHostWnd::SetMessageHook([this](SOUI::SHostWnd *host, UINT message, WPARAM, LPARAM) {
+      if (host == m_window.get() && message == UM_HTTP_RESPONSE) ++m_replies;
+    });
+    SetHttpRequestRecorder(nullptr);
+    ASSERT_EQ(StartHttpService(), 1);
+  }
+  void TearDown() override {
+    StopHttpService();
+    SOUI::SHostWnd::SetMessageHook(nullptr);
+    SetWebAddressSource(nullptr);
+    SetTradeUrlSource(nullptr);
+    PositionActionsTest::TearDown();
+    m_broker.reset();
+  }
+
+  // One request through the program's request builders, answered at once.
+  static nlohmann::json Call(int id, CHttpHttpEntity &entity) {
+    std::unique_ptr<HttpResult> result(CallRequest(id, &entity));
+    return result != nullptr && result->Body != nullptr ? nlohmann::json::parse(result->Body, nullptr, false)
+                                                         : nlohmann::json();
+  }
+  // Logs sim001 in with what the captcha picture shows; the token.
+  std::wstring LogIn() {
+    CTemplateHttpEntity captcha;
+    const std::string id = Call(VerifyCodeNew, captcha).value("data", "");
+    CTemplateHttpEntity login;
+    login.SetParam1(L"sim001");
+    login.SetParam2(L"123456");
+    login.SetParam3(Utf8ToWide(id).c_str());
+    login.SetParam4(Utf8ToWide(m_broker->CaptchaCode(id)).c_str());
+    login.SetParam5(L"00-11-22-33-44-55");
+    const nlohmann::json reply = Call(UserLogin, login);
+    return Utf8ToWide(reply.contains("data") ? reply["data"].value("Token", "") : "");
+  }
+  nlohmann::json Positions(const std::wstring &token) {
+    CTemplateHttpEntity query;
+    query.SetToken(token.c_str());
+    return Call(UserPosition, query);
+  }
+  void BuyAtTheMarket(const std::wstring &token, const simbroker::Contract &contract) {
+    const simbroker::Commodity &m = m_broker->GetMarket().CommodityOf(contract);
+    COrderHttpEntity order;
+    order.SetExchangeNo(Utf8ToWide(m.exchangeNo).c_str());
+    order.SetCommodityType(m.type);
+    order.SetCommodityNo(Utf8ToWide(m.no).c_str());
+    order.SetContractNo(Utf8ToWide(contract.no).c_str());
+    order.SetOrderType('1');
+    order.SetOrderSide('B');
+    order.SetOrderQty(1);
+    order.SetPositionEffect('O');
+    order.SetToken(token.c_str());
+    ASSERT_EQ(Call(OrderNew, order).value("code", -1), 0);
+  }
+
+  ScratchFolder m_state{"norvik-broker-actions"};
+  std::unique_ptr<simbroker::Broker> m_broker;
+  int m_replies = 0;
+};
+
+// The program sends a quick reverse with the position's average price,
+// which after two fills at different prices is off the tick grid; the
+// broker turns the position at the market all the same.
+TEST_F(PositionActionsAtTheBrokerTest, AQuickReverseOfATwoFillPositionTurnsItAtTheMarket) {
+  const std::wstring token = LogIn();
+  ASSERT_FALSE(token.empty());
+  CUserInfo::GetInstance()->SetToken(token.c_str());
+  const simbroker::Market &market = m_broker->GetMarket();
+  const simbroker::Contract &gold = *market.Find("SHFE,F,au,0000");
+  const double tick = market.CommodityOf(gold).tickSize;
+  // Bought a lot at a time, each once the price has moved, until the
+  // average is off the grid.
+  nlohmann::json held;
+  for (int lots = 1; lots <= 10; ++lots) {
+    const double quoted = market.QuotedPrice(gold, m_broker->Now());
+    BuyAtTheMarket(token, gold);
+    held = Positions(token);
+    ASSERT_EQ(held["data"].size(), 1u) << held;
+    const double average = held["data"][0]["PositionPrice"];
+    if (lots >= 2 && std::fabs(average / tick - std::round(average / tick)) > 1e-6) break;
+    const auto moved = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (market.QuotedPrice(gold, m_broker->Now()) == quoted && std::chrono::steady_clock::now() < moved)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const int lots = held["data"][0]["PositionQty"];
+  const double average = held["data"][0]["PositionPrice"];
+  ASSERT_GT(std::fabs(average / tick - std::round(average / tick)), 1e-6) << held;
+
+  // The broker's reply fills the list; the row is selected and reversed.
+  PostReply(UserPosition, held.dump().c_str());
+  ASSERT_EQ(Holds()->GetAdapter()->getCount(), 1);
+  Holds()->SetSel(0);
+  const int replies = m_replies;
+  Press(L"btn_quickbackhand_order");
+  ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([&] { return m_replies > replies; }, 20000));
+  EXPECT_TRUE(m_boxes.Take().empty());
+
+  // Closed and opened the other way; the list shows the short position.
+  nlohmann::json turned;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    turned = Positions(token);
+  } while (!(turned["data"].size() == 1u && turned["data"][0]["MatchSide"] == 'S' &&
+             turned["data"][0]["PositionQty"] == lots) &&
+           std::chrono::steady_clock::now() < deadline);
+  ASSERT_EQ(turned["data"].size(), 1u) << turned;
+  EXPECT_EQ(turned["data"][0]["MatchSide"], 'S') << turned;
+  EXPECT_EQ(turned["data"][0]["PositionQty"], lots) << turned;
+  PostReply(UserPosition, turned.dump().c_str());
+  CPositionRecord row;
+  static_cast<CHoldsMcAdapter *>(Holds()->GetAdapter())->GetRow(0, row);
+  EXPECT_EQ(row.Key.MatchSide, 'S');
+  EXPECT_EQ(row.PositionQty, lots);
 }
 
 }  // namespace

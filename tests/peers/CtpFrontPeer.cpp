@@ -53,6 +53,9 @@ void CtpFrontPeer::OnBytes(size_t connection, const char *data, size_t n) {
       std::lock_guard<std::mutex> lock(m_recordMutex);
       m_packages.push_back(received);
     }
+    if (received.header.command == kCtpHeartbeat && m_answerHeartbeats.load()) {
+      SendInLoop(connection, Encode(kCtpHeartbeatAnswer, 0, "ping"));
+    }
     if (m_handler) m_handler(*this, received);
   }
   if (CtpPackage::IsFramingError(input)) {

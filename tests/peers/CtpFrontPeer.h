@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +17,8 @@ namespace peers {
 // A trading front for tests: a TcpPeer that cuts what each connection sends
 // into packages and records them, and sends packages built by the test.
 // A connection that sends bytes which are not a package (wrong magic) is
-// closed, as the library does on its side.
+// closed, as the library does on its side. Heartbeats are answered, as a
+// front does, unless the test makes the front silent.
 class CtpFrontPeer final : public TcpPeer {
  public:
   struct Received {
@@ -33,6 +35,8 @@ class CtpFrontPeer final : public TcpPeer {
 
   // Set before the first connection.
   void SetPackageHandler(PackageHandler handler) { m_handler = std::move(handler); }
+  // Whether heartbeats get their answer (command 1); on from the start.
+  void AnswerHeartbeats(bool answer) { m_answerHeartbeats.store(answer); }
 
   std::vector<Received> Packages() const;
   size_t FramingErrors() const;
@@ -53,6 +57,7 @@ class CtpFrontPeer final : public TcpPeer {
 
  private:
   PackageHandler m_handler;
+  std::atomic<bool> m_answerHeartbeats{true};
   std::map<size_t, evpp::Buffer> m_inputs;  // peer thread only
 
   mutable std::mutex m_recordMutex;  // guards the records below

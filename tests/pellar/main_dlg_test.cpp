@@ -1,23 +1,32 @@
 // Pellar's bridge window in this process, off screen: its layout and named
-// ids, its version text, and the follower windows it makes on their first
-// show, over Pellar's own database.
+// ids, its version text, the follower windows it makes on their first show,
+// over Pellar's own database, and how each window reads.
 #include <soui/SMessageLoop.h>
+#include <soui/SLayoutFaults.h>
 #include <soui/SNotifyCenter.h>
 #include <soui/controls/BasicControls.h>
 #include <soui/controls/ListControlsReg.h>
 #include <soui/controls/SListView.h>
+#include <soui/controls/STabCtrl.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Common/FollowEvents.h"
 #include "MainDlg.h"
 #include "QXDatabase.h"
+#include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/AccountDlg.h"
 #include "Window/MAccounts/OrderDlg.h"
 #include "bridge_windows.h"
 #include "pellarNamedID.h"
+#include "res/look_check.h"
+#include "support/kit_driver.h"
 #include "support/scratch_folder.h"
 #include "support/timer_clock.h"
 #include "support/ui_fixture.h"
@@ -136,6 +145,82 @@ TEST_F(BridgeWindowTest, CloseButtonDestroysTheBridgeWindow) {
   ASSERT_NE(close, nullptr);
   close->FireCommand();
   EXPECT_FALSE(IsWindow(m_bridge->GetHwnd()));
+}
+
+// Each of Pellar's windows passes the look check (res/look_check.h) at its
+// own size with a row in every list: a follower whose front refuses it (the
+// longest state text) chosen in both account lists, and an order, a
+// position and a fill of it; and every colour, skin and picture their
+// layouts name is among Pellar's resources.
+TEST_F(BridgeWindowTest, EveryWindowReadsWithItsRowsAndFindsItsResources) {
+  std::vector<std::string> faults;
+  SOUI::SetLayoutFaultHook([&](const SOUI::SStringW &element, const SOUI::SStringW &attribute,
+                               const SOUI::SStringW &value) {
+    faults.push_back("markup: " + WideToUtf8(element.c_str()) + " " + WideToUtf8(attribute.c_str()) + "=\"" +
+                     WideToUtf8(value.c_str()) + "\"");
+  });
+  auto check = [&](SOUI::SHostWnd &host, const std::string &name) {
+    for (const std::string &fault : CheckLook(host, NorvikLookRules("PELLAR_" + name))) faults.push_back(name + ": " + fault);
+  };
+
+  SOUI::SHostWnd bridge(L"LAYOUT:XML_MAINWND");
+  ASSERT_NE(bridge.Create(nullptr), nullptr);
+  check(bridge, "XML_MAINWND");
+  bridge.DestroyWindow();
+
+  CAccountRecord refused;
+  refused.m_id = StoreAccount(L"88001234");
+  ASSERT_GT(refused.m_id, 0);
+  refused.m_address = L"127.0.0.1";
+  refused.m_port = 1;
+  refused.m_account = L"88001234";
+  refused.m_password = L"pw";
+  AccountNodifyAdd(refused);
+  ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil(
+      [&] { return AccountNodifyFind(refused.m_id)->GetStatus() == SOUI::SStringW(L"连接服务器失败"); }, 30000));
+
+  m_bridge->PostMessage(UM_SHOW_ACCOUNTS);
+  SOUI::SMessageLoop::PumpMessages();
+  CAccountDlg *accounts = CAccountDlg::GetInstance();
+  ASSERT_NE(accounts, nullptr);
+  auto *accountList = accounts->FindChildByName2<SOUI::SMCListView>(L"mc_account");
+  KitDriver(accounts).ClickAt(accountList->GetItemRect(0).CenterPoint());
+  ASSERT_EQ(accountList->GetSel(), 0);
+  check(*accounts, "XML_ACCOUNTWND");
+
+  m_bridge->PostMessage(UM_SHOW_ORDERS);
+  SOUI::SMessageLoop::PumpMessages();
+  COrderDlg *orders = COrderDlg::GetInstance();
+  ASSERT_NE(orders, nullptr);
+  accountList = orders->FindChildByName2<SOUI::SMCListView>(L"mc_account");
+  KitDriver(orders).ClickAt(accountList->GetItemRect(0).CenterPoint());
+  ASSERT_EQ(accountList->GetSel(), 0);
+  // The rows as the follower's connection fires them.
+  auto *position = new EventPosition(nullptr);
+  position->m_rows = {{L"88001234", L"rb2305", '2', 12, 3512.5, -1280.5, 42150.0, 1}};
+  auto *order = new EventOrder(nullptr);
+  order->m_rows = {{L"88001234", L"rb2305", '0', L"0", 12, 3512, 1, '0', L"12345678", 1700000000}};
+  auto *trade = new EventTrade(nullptr);
+  trade->m_rows = {{L"88001234", L"rb2305", L"87654321", L"12345678", '0', L"0", 12, 3512, 1, 1700000000}};
+  for (SOUI::EventArgs *e : std::initializer_list<SOUI::EventArgs *>{position, order, trade}) {
+    m_center->FireEventAsync(e);
+    e->Release();
+  }
+  SOUI::SMessageLoop::PumpMessages();
+  auto *tabs = orders->FindChildByName2<SOUI::SWindow>(L"mc_position");
+  for (; tabs != nullptr && SOUI::sobj_cast<SOUI::STabCtrl>(tabs) == nullptr;) tabs = tabs->GetParent();
+  ASSERT_NE(tabs, nullptr);
+  const char *const kPages[] = {"PAGE_ORDER_POSITION", "PAGE_ORDER_ORDER", "PAGE_ORDER_TRADE"};
+  for (int page = 0; page < 3; ++page) {
+    SOUI::sobj_cast<SOUI::STabCtrl>(tabs)->SetCurSel(page);
+    check(*orders, std::string("XML_ORDERWND+") + kPages[page]);
+  }
+  SOUI::SetLayoutFaultHook(nullptr);
+  AccountNodifyRemoveAll();
+
+  std::string list;
+  for (const std::string &f : faults) list += f + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << list;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class PellarDisplayTest : public PellarProgramTest {
   struct Size {
     int width, height;
   };
-  static constexpr Size kBridge{400, 400}, kAccounts{500, 650}, kOrders{800, 400};
+  static constexpr Size kBridge{400, 400}, kAccounts{560, 650}, kOrders{1020, 400};
 
   Seen Windows(Size size) const {
     Display *peer = m_display.Peer();

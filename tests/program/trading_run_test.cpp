@@ -26,11 +26,15 @@
 #include "Window/ContOperate/TransLoginDlg.h"
 #include "Window/NMessageBox.h"
 #include "Window/SubmitOrderDlg.h"
+#include "chart/ActiveQuoteView.h"
+#include "chart/QuoteView.h"
 #include "controls/FSViewWnd.h"
+#include "controls/PositionLine.h"
 
 #include "simbroker/start_broker.h"
 #include "support/xvfb_display.h"
 
+#include <soui/SNotifyCenter.h>
 #include <soui/controls/SComboView.h>
 #include <soui/controls/SListView.h>
 
@@ -38,10 +42,12 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cwctype>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <typeinfo>
 
@@ -157,6 +163,79 @@ Adapter *ListAdapter(SOUI::SHostWnd *host, const wchar_t *name) {
   return list != nullptr ? dynamic_cast<Adapter *>(list->GetMcAdapter()) : nullptr;
 }
 
+// What the main window shows of one copper position's floating profit at
+// each push, and the last price the quote board was pushed for each second:
+// seen after the main window has handled each push (the notify centre
+// hands an event to the event maps in the order they registered).
+class ProfitWatch {
+ public:
+  // At one floating-profit push: the second the broker valued the position
+  // at and the figures of the position list, the time-sharing chart's long
+  // position line and, at the funds pushed with it, the fund bar.
+  struct Shown {
+    std::string second;
+    double list = 0, timeSharing = 0;
+    double fundBar = 0;
+    bool fundShown = false;
+  };
+
+  ProfitWatch(CMainDlg *main, std::wstring contractNo) : m_main(main), m_contractNo(std::move(contractNo)) {
+    SOUI::SNotifyCenter::getSingleton().RegisterEventMap(SOUI::Subscriber(&ProfitWatch::OnEvent, this));
+  }
+  ~ProfitWatch() {
+    SOUI::SNotifyCenter::getSingleton().UnregisterEventMap(SOUI::Subscriber(&ProfitWatch::OnEvent, this));
+  }
+
+  const std::vector<Shown> &Pushes() const { return m_pushes; }
+  // The last price of the board's quote of `second`; none when no quote of
+  // that second came.
+  std::optional<double> QuotedAt(const std::string &second) const {
+    auto it = m_quotes.find(second);
+    return it != m_quotes.end() ? std::optional<double>(it->second) : std::nullopt;
+  }
+  // The second of the newest quote.
+  std::string LastQuoted() const { return m_quotes.empty() ? std::string() : m_quotes.rbegin()->first; }
+
+ private:
+  bool OnEvent(SOUI::EventArgs *e) {
+    if (auto *quote = SOUI::sobj_cast<EventQuote>(e)) {
+      const quote::ContractInfo &contract = quote->m_quote.contract();
+      if (contract.commodity().commodityno() == "cu" && Utf8ToWide(contract.contractno1()) == m_contractNo)
+        m_quotes[quote->m_quote.datetimestamp().substr(0, 19)] = quote->m_quote.qlastprice();
+      m_afterFloat = false;
+    } else if (auto *pushed = SOUI::sobj_cast<EventPositionFloat>(e)) {
+      Shown shown;
+      shown.second = WideToUtf8(pushed->m_positionFloat.UpdateTime.c_str());
+      auto *positions = ListAdapter<CHoldsMcAdapter>(m_main, L"mclv_hold");
+      CPositionRecord row;
+      if (positions != nullptr && positions->getCount() > 0) positions->GetRow(0, row);
+      shown.list = row.PositionProfit;
+      shown.timeSharing = LongLineProfit(L"spr_fsview");
+      m_pushes.push_back(shown);
+      m_afterFloat = true;
+    } else if (SOUI::sobj_cast<EventFundUpdate>(e) != nullptr) {
+      // The funds pushed with the floating profit, valued at its second.
+      if (m_afterFloat) {
+        m_pushes.back().fundBar = std::wcstod(TextOf(m_main, L"txt_fdyk").c_str(), nullptr);
+        m_pushes.back().fundShown = true;
+      }
+      m_afterFloat = false;
+    }
+    return false;
+  }
+  static double LongLineProfit(const wchar_t *chart) {
+    SOUI::SWindow *view = ActiveQuoteView != nullptr ? ActiveQuoteView->FindChildByName(chart) : nullptr;
+    auto *line = view != nullptr ? view->FindChildByName2<SOUI::SPositionLine>(L"pl_buy") : nullptr;
+    return line != nullptr && line->IsVisible(FALSE) ? line->GetProfit() : NAN;
+  }
+
+  CMainDlg *m_main;
+  std::wstring m_contractNo;
+  std::map<std::string, double> m_quotes;  // second ("2026-03-02 09:01:30") -> last price
+  std::vector<Shown> m_pushes;
+  bool m_afterFloat = false;
+};
+
 class TradingRunTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -202,6 +281,7 @@ class TradingRunTest : public ProgramTest {
     if (message == WM_INITDIALOG && dynamic_cast<CMainDlg *>(host) != nullptr) m_main = static_cast<CMainDlg *>(host);
     if (message != WM_DESTROY) return;
     if (host == m_main) {
+      m_profits.reset();
       m_main = nullptr;
       m_mainDestroyed = true;
     }
@@ -313,6 +393,40 @@ class TradingRunTest : public ProgramTest {
     m_main->UpdateWindow();
   }
 
+  // "2705" of the quick board's "cu2705".
+  static std::wstring ContractNoOf(const std::wstring &code) {
+    const size_t digits = code.find_first_of(L"0123456789");
+    return digits == std::wstring::npos ? code : code.substr(digits);
+  }
+
+  // At every floating-profit push the position list, the time-sharing
+  // chart's position line and the fund bar show (last quoted price - open price) x
+  // multiplier x lots, the last price being the board's quote of the
+  // second the push was valued at.
+  void ExpectProfitOfTheLastQuotes() {
+    auto *positions = ListAdapter<CHoldsMcAdapter>(m_main, L"mclv_hold");
+    ASSERT_NE(positions, nullptr);
+    CPositionRecord position;
+    positions->GetRow(0, position);
+    const simbroker::Market &market = m_broker->GetMarket();
+    const double multiplier = market.CommodityOf(*market.Find("SHFE,F,cu,0000")).contractSize;
+    int fundBars = 0;
+    for (const ProfitWatch::Shown &shown : m_profits->Pushes()) {
+      SCOPED_TRACE(shown.second);
+      const std::optional<double> quoted = m_profits->QuotedAt(shown.second);
+      ASSERT_TRUE(quoted.has_value()) << "valued at a second the board was never quoted";
+      const double expected = (*quoted - position.PositionPrice) * multiplier * position.PositionQty;
+      SCOPED_TRACE(testing::Message() << "quoted " << *quoted << ", opened at " << position.PositionPrice << ", "
+                                      << position.PositionQty << " lots");
+      EXPECT_NEAR(shown.list, expected, 1e-6);
+      EXPECT_NEAR(shown.timeSharing, expected, 1e-6);
+      if (!shown.fundShown) continue;
+      ++fundBars;
+      EXPECT_NEAR(shown.fundBar, expected, 0.005);
+    }
+    EXPECT_GE(fundBars, 4);
+  }
+
   SOUI::SMCListView *Board() { return m_main->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation"); }
   int BoardRows() {
     auto *board = m_main != nullptr ? ListAdapter<CContractsMcAdapter>(m_main, L"mclv_quotation") : nullptr;
@@ -346,6 +460,7 @@ class TradingRunTest : public ProgramTest {
   bool m_mainDestroyed = false;
   std::map<SOUI::SHostWnd *, std::string> m_open;
   std::set<uint64_t> m_boardPictures;
+  std::unique_ptr<ProfitWatch> m_profits;
   // Closing the trade login as its login reply arrives.
   bool m_closeLoginOnReply = false;
   bool m_closedLoginOnReply = false;
@@ -395,7 +510,10 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
                 Shown(m_main, L"lay_quick_mairu") && IsPrice(TextOf(m_main, L"txt_quick_mairu")) &&
                 !TextOf(m_main, L"edt_quick_quantity").empty();
        },
-       [&] { Click(m_main, L"lay_quick_mairu"); }},
+       [&] {
+         m_profits = std::make_unique<ProfitWatch>(m_main, ContractNoOf(boardContract));
+         Click(m_main, L"lay_quick_mairu");
+       }},
       {"the order filled, the position and the funds",
        [&] {
          auto *orders = ListAdapter<COrdersMcAdapter>(m_main, L"mclv_myorder");
@@ -409,8 +527,17 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
                 CUserInfo::GetInstance()->GetOccupyDeposit() > 0 && TextOf(m_main, L"txt_zybzj") != L"0.00" &&
                 CUserInfo::GetInstance()->GetFee() > 0;
        },
-       // The fill push only sounds; today's fills page queries the fills.
-       [&] { Click(m_main, L"rdo_drcj"); }},
+       nullptr},
+      {"a few floating-profit pushes, and the quotes of their seconds",
+       [&] {
+         const std::vector<ProfitWatch::Shown> &pushes = m_profits->Pushes();
+         return pushes.size() >= 8 && m_profits->LastQuoted() >= pushes.back().second;
+       },
+       [&] {
+         ExpectProfitOfTheLastQuotes();
+         // The fill push only sounds; today's fills page queries the fills.
+         Click(m_main, L"rdo_drcj");
+       }},
       {"today's fills page lists the fill",
        [&] {
          auto *fills = ListAdapter<CDealsMcAdapter>(m_main, L"mclv_deal");
@@ -442,7 +569,7 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
                                                    L"退出主界面", L"运行结束"}));
   // The one box asked whether to end the program.
   ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_EQ(m_boxes[0].text.rfind(L"确认要退出", 0), 0u);
+  EXPECT_EQ(m_boxes[0].text.rfind(L"确认要退出", 0), 0u) << WideToUtf8(m_boxes[0].text);
   // The main window was destroyed by its close, and no reply was left
   // waiting for a window that is gone.
   EXPECT_TRUE(m_mainDestroyed);

@@ -178,7 +178,7 @@ TEST(ArtworkTest, CommittedPicturesAreWhatTheGeneratorDraws) {
       EXPECT_EQ(a.argb, b.argb);
     }
   }
-  EXPECT_EQ(files, 127 + 2 + 1 + 32 + 1 + 7 + 1);
+  EXPECT_EQ(files, 127 + 2 + 1 + 32 + 1 + 8 + 1);
 }
 
 }  // namespace

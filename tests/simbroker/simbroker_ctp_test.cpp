@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AccountTerms.h"
 #include "Broker.h"
 #include "Window/MAccounts/AccountRows.h"
 #include "Replies.h"
+#include "peers/RelayPeer.h"
 #include "start_broker.h"
 #include "support/scratch_folder.h"
 #include "zeltradeapi/trader_fixture.h"
@@ -35,6 +37,17 @@ void SetText(char (&member)[N], const std::string &text) {
   std::memcpy(member, text.data(), std::min(text.size(), N - 1));
 }
 
+// Subscribes a logged-in session's private topic and returns once the
+// pushes of the day it resumes have come: the answer of a query sent after
+// the subscription follows them.
+void SubscribeAndSettle(CThostFtdcTraderApi *api, RecordingSpi &spi) {
+  api->SubscribePrivateTopic(THOST_TERT_RESUME);
+  const size_t answers = spi.Count("OnRspQryTradingAccount");
+  CThostFtdcQryTradingAccountField query{};
+  ASSERT_EQ(api->ReqQryTradingAccount(&query, 999), 0);
+  ASSERT_TRUE(spi.WaitForCount("OnRspQryTradingAccount", answers + 1));
+}
+
 class CtpFrontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -51,11 +64,12 @@ class CtpFrontTest : public ::testing::Test {
     if (m_api != nullptr) m_api->Release();
   }
 
-  void Connect() {
+  // To the broker's front, or to `front` when given.
+  void Connect(std::string front = std::string()) {
     m_api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
     m_api->RegisterSpi(&m_spi);
     m_api->Init();
-    std::string address = s_broker->CtpAddress();
+    std::string address = front.empty() ? s_broker->CtpAddress() : front;
     m_api->RegisterFront(address.data());
     ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 1));
   }
@@ -101,10 +115,16 @@ class CtpFrontTest : public ::testing::Test {
     EXPECT_EQ(m_api->ReqUserLogin(&request, 2), 0);
     return Wait("OnRspUserLogin", before + 1);
   }
-  void LogIn(const std::string &account = "sim001") {
-    Connect();
+  // Logs in and subscribes; the calls recorded start after the pushes of
+  // the day the subscription resumed, and m_login holds the login's answer.
+  void LogIn(const std::string &account = "sim001", const std::string &front = std::string()) {
+    Connect(front);
     Authenticate();
-    ASSERT_EQ(Login(account, "123456").info.ErrorID, 0);
+    const SpiCall answer = Login(account, "123456");
+    ASSERT_EQ(answer.info.ErrorID, 0);
+    m_login = FieldOf<CThostFtdcRspUserLoginField>(answer);
+    ASSERT_NO_FATAL_FAILURE(SubscribeAndSettle(m_api, m_spi));
+    m_spi.Forget();
   }
   static const simbroker::Contract &AContract() { return s_broker->GetMarket().Contracts().front(); }
   // A price on the contract's tick grid at `share` of the market price.
@@ -131,6 +151,7 @@ class CtpFrontTest : public ::testing::Test {
   static simbroker::Broker *s_broker;
   RecordingSpi m_spi;
   CThostFtdcTraderApi *m_api = nullptr;
+  CThostFtdcRspUserLoginField m_login{};
 };
 
 ScratchFolder *CtpFrontTest::s_state = nullptr;
@@ -630,6 +651,7 @@ struct SecondSession {
     for (const SpiCall &c : spi.calls()) {
       if (c.name == "OnRspUserLogin") login = FieldOf<CThostFtdcRspUserLoginField>(c);
     }
+    SubscribeAndSettle(api, spi);
   }
   ~SecondSession() { api->Release(); }
 
@@ -654,11 +676,7 @@ std::vector<CThostFtdcOrderField> OrdersOf(const RecordingSpi &spi, int session,
 // condition, and the limit price it was sent with.
 TEST_F(CtpFrontTest, EachOrderCarriesTheIdentityOfTheSessionThatPlacedIt) {
   LogIn("sim001");
-  SpiCall loginCall;
-  for (const SpiCall &c : m_spi.calls()) {
-    if (c.name == "OnRspUserLogin") loginCall = c;
-  }
-  const auto first = FieldOf<CThostFtdcRspUserLoginField>(loginCall);
+  const CThostFtdcRspUserLoginField first = m_login;
   SecondSession second(s_broker->CtpAddress(), "sim001");
   EXPECT_EQ(second.login.FrontID, first.FrontID);
   ASSERT_NE(second.login.SessionID, first.SessionID);
@@ -699,6 +717,107 @@ TEST_F(CtpFrontTest, EachOrderCarriesTheIdentityOfTheSessionThatPlacedIt) {
   EXPECT_NE(FollowLocalTime(trade.TradeDate, trade.TradeTime), 0) << trade.TradeDate << " " << trade.TradeTime;
   EXPECT_GT(trade.Price, 0);
   EXPECT_NE(trade.Price, 1234);
+}
+
+// The order and trade pushes a session heard, in order, each as a line of
+// what identifies it and the state it reports.
+std::vector<std::string> PushesOf(const RecordingSpi &spi) {
+  std::vector<std::string> out;
+  for (const SpiCall &c : spi.calls()) {
+    if (c.name == "OnRtnOrder") {
+      const auto order = FieldOf<CThostFtdcOrderField>(c);
+      out.push_back(std::string("order ") + order.OrderSysID + " ref " + order.OrderRef + " status " +
+                    order.OrderStatus + " traded " + std::to_string(order.VolumeTraded));
+    } else if (c.name == "OnRtnTrade") {
+      const auto trade = FieldOf<CThostFtdcTradeField>(c);
+      out.push_back(std::string("trade ") + trade.TradeID + " of " + trade.OrderSysID + " ref " + trade.OrderRef);
+    }
+  }
+  return out;
+}
+
+// Whether the session heard the fill of the order it sent with `ref`.
+bool HeardTradeOf(const RecordingSpi &spi, const std::string &ref) {
+  for (const std::string &push : PushesOf(spi)) {
+    if (push.rfind("trade ", 0) == 0 && push.size() > ref.size() && push.ends_with(" ref " + ref)) return true;
+  }
+  return false;
+}
+
+uint16_t PortOf(const std::string &address) {
+  return static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1)));
+}
+
+// A session whose link went down while its order filled learns of the fill
+// when it has logged in again: its subscription resumes the account's
+// pushes of the day, in order, before the new ones, the same pushes a
+// session that never lost its link heard.
+TEST_F(CtpFrontTest, ASubscriptionResumesTheDaysPushesBeforeNewOnes) {
+  ScopedTimeScale reconnectSoon(evpp::SetTimeScale, 0.01);
+  peers::RelayPeer link(PortOf(s_broker->CtpAddress()));
+  ASSERT_NO_FATAL_FAILURE(LogIn("sim002", link.Address()));
+  SecondSession watcher(s_broker->CtpAddress(), "sim002");
+
+  auto buyOne = [&](const std::string &ref, int requestId) {
+    CThostFtdcInputOrderField order = Order(AContract().code, '1', 0, 1, ref);
+    ASSERT_EQ(m_api->ReqOrderInsert(&order, requestId), 0);
+  };
+  ASSERT_NO_FATAL_FAILURE(buyOne("r1", 51));
+  ASSERT_TRUE(m_spi.WaitFor([&] { return HeardTradeOf(m_spi, "r1"); }));
+
+  // The link stops bringing anything back, the order fills, the link drops.
+  link.DropFromServer(true);
+  ASSERT_NO_FATAL_FAILURE(buyOne("r2", 52));
+  ASSERT_TRUE(watcher.spi.WaitFor([&] { return HeardTradeOf(watcher.spi, "r2"); }));
+  link.Cut();
+  link.DropFromServer(false);
+  EXPECT_FALSE(HeardTradeOf(m_spi, "r2"));
+
+  // The library reconnects by itself; the session signs in again.
+  ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 1));  // counted since LogIn
+  m_spi.Forget();
+  Authenticate();
+  ASSERT_EQ(Login("sim002", "123456").info.ErrorID, 0);
+  ASSERT_NO_FATAL_FAILURE(SubscribeAndSettle(m_api, m_spi));
+  EXPECT_TRUE(HeardTradeOf(m_spi, "r2")) << "the fill during the cut was not resumed";
+  EXPECT_EQ(PushesOf(m_spi), PushesOf(watcher.spi));
+
+  // New pushes follow the resumed ones, once each.
+  ASSERT_NO_FATAL_FAILURE(buyOne("r3", 53));
+  ASSERT_TRUE(m_spi.WaitFor([&] { return HeardTradeOf(m_spi, "r3"); }));
+  ASSERT_TRUE(watcher.spi.WaitFor([&] { return PushesOf(watcher.spi).size() == PushesOf(m_spi).size(); }));
+  EXPECT_EQ(PushesOf(m_spi), PushesOf(watcher.spi));
+}
+
+// The pushes kept for resumption are the trading day's: a session that
+// subscribes after the day ended hears nothing of the day before.
+TEST(CtpFrontDayTest, TheDayBeforeIsNotResumed) {
+  ScratchFolder state("norvik-simbroker-ctp-day-test");
+  // Two simulated minutes before the close, a simulated minute a second.
+  std::unique_ptr<simbroker::Broker> broker(StartBroker(state.Path() + "keys", 5, 60, 14 * 60 + 58));
+  ASSERT_NE(broker, nullptr);
+  const simbroker::Contract &contract = broker->GetMarket().Contracts().front();
+  SecondSession today(broker->CtpAddress(), "sim001");
+  CThostFtdcInputOrderField order{};
+  SetText(order.InstrumentID, contract.code);
+  SetText(order.OrderRef, "1");
+  order.OrderPriceType = '1';
+  order.Direction = '0';
+  order.CombOffsetFlag[0] = '0';
+  order.VolumeTotalOriginal = 1;
+  order.TimeCondition = '3';
+  ASSERT_EQ(today.api->ReqOrderInsert(&order, 1), 0);
+  ASSERT_TRUE(today.spi.WaitFor([&] { return HeardTradeOf(today.spi, "1"); }));
+  SecondSession again(broker->CtpAddress(), "sim001");
+  EXPECT_TRUE(HeardTradeOf(again.spi, "1")) << "the day's fill is resumed while the day lasts";
+
+  const time_t dayEnd = simbroker::TradingDayEnd(broker->Now());
+  for (int waited = 0; broker->Now() <= dayEnd && waited < 20000; waited += 50) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_GT(broker->Now(), dayEnd);
+  SecondSession tomorrow(broker->CtpAddress(), "sim001");
+  EXPECT_EQ(PushesOf(tomorrow.spi), std::vector<std::string>());
 }
 
 }  // namespace

@@ -174,7 +174,6 @@ TEST(SimMarketTest, QuotesStandStillOutsideTheSessions) {
     EXPECT_EQ(a.bids[0].price, b.bids[0].price);
     EXPECT_EQ(a.volume, b.volume);
     EXPECT_EQ(market.QuotedPrice(index, c.to), market.LastPrice(index, c.standsAt));
-    EXPECT_EQ(market.MarkPrice(index, c.to), market.PriceAt(index, c.standsAt));
   }
   std::set<double> moving;
   for (time_t t = At(2, 9, 30); t < At(2, 10, 30); t += 60) moving.insert(simbroker::SnapshotOf(market, index, t).last);
@@ -241,8 +240,8 @@ TEST(SimMarketTest, ADaysBarIsTheAggregateOfItsMinutes) {
     const std::vector<Bar> points = market.TimeSharing(c, now);
     ASSERT_EQ(points.size(), minutes.size());
     EXPECT_EQ(points.back().close, day.close);
-    // And a live quote ends where the last minute closed.
-    EXPECT_EQ(market.MarkPrice(c, now), day.close);
+    // And the quote that stands after the close is the day's close.
+    EXPECT_EQ(market.QuotedPrice(c, now), day.close);
   }
 }
 

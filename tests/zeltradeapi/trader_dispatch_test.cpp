@@ -260,6 +260,7 @@ TEST_F(TraderTest, EmptyGoodAnswerGivesAZeroStructure) {
 }
 
 TEST_F(TraderTest, OtherCommandsAreTracedAndTheLinkStays) {
+  m_front.AnswerHeartbeats(false);  // its answers would be traced too
   Connect();
   const int32_t unknown[] = {0, 2, 4, 5, 7, 9, 11, 13, 15, 18, 21, 24, 27, 30, 33, 36, 39, 41, 44, -1, 49, 1000};
   std::string bytes;

@@ -107,6 +107,12 @@ class RecordingSpi : public CThostFtdcTraderSpi {
     return WaitFor([&] { return Count(name) >= n; });
   }
 
+  // Drops every call recorded so far: counts start again from 0.
+  void Forget() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_calls.clear();
+  }
+
   // Runs on the library's thread inside the next callbacks, after recording.
   void SetHook(std::function<void(const SpiCall &)> hook) {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -176,6 +176,43 @@ TEST_F(TraderTest, HeartbeatsCarryOddIdsAndRestartAfterALoss) {
   EXPECT_EQ(m_spi.Count("OnFrontDisconnected"), 1u);
 }
 
+// The heartbeats a front received on a connection.
+size_t HeartbeatsOn(const CtpFrontPeer &front, size_t connection) {
+  size_t n = 0;
+  for (const auto &p : front.Packages()) n += p.connection == connection && p.header.command == kCtpHeartbeat;
+  return n;
+}
+
+// A front that sends nothing for three heartbeat intervals is lost though
+// its connection stays open: the library closes it, reports it and
+// connects again.
+TEST_F(TraderTest, AFrontSilentForThreeHeartbeatIntervalsIsLost) {
+  m_front.AnswerHeartbeats(false);
+  Connect();
+  ASSERT_TRUE(m_spi.WaitForCount("OnFrontDisconnected", 1));
+  for (const SpiCall &c : m_spi.calls()) {
+    if (c.name == "OnFrontDisconnected") EXPECT_EQ(c.reason, 4097);
+  }
+  ASSERT_TRUE(m_front.WaitFor([&] { return !m_front.IsOpen(0) && m_front.Accepted() == 2; }));
+  ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 2));
+  // Two heartbeats went out unanswered; the end of the third interval ended the link.
+  EXPECT_EQ(HeartbeatsOn(m_front, 0), 2u);
+}
+
+// Any package keeps the link, not only a heartbeat's answer (which the
+// test front gives unless told not to, as in the test above).
+TEST_F(TraderTest, AFrontThatSendsAnythingKeepsTheLink) {
+  m_front.AnswerHeartbeats(false);
+  m_front.SetPackageHandler([](CtpFrontPeer &front, const CtpFrontPeer::Received &p) {
+    if (p.header.command == kCtpHeartbeat) front.SendFromHandler(p, CtpFrontPeer::Encode(kCtpIgnoredNotice, 0, "x"));
+  });
+  Connect();
+  ASSERT_TRUE(m_front.WaitFor([&] { return HeartbeatsOn(m_front, 0) >= 6; }));
+  EXPECT_EQ(m_spi.Count("OnFrontDisconnected"), 0u);
+  EXPECT_TRUE(m_front.IsOpen(0));
+  EXPECT_EQ(m_front.Accepted(), 1u);
+}
+
 TEST_F(TraderTest, WithoutCallbackObjectNothingIsCalledAndNoHeartbeatIsSent) {
   Start(/*registerSpi=*/false);
   ASSERT_TRUE(m_front.WaitFor([&] { return m_front.Accepted() == 1; }));

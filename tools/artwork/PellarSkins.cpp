@@ -1,7 +1,7 @@
 // Pellar's skin table ("values:skin"), in table order: its scroll bar, list
 // header and tab pictures, then the skins the follower windows' layouts
-// name (their window frame, edit frame, text button and close button),
-// drawn like Norvik's.
+// name (their window frame, edit frame, text button, close button and
+// tabs), drawn like Norvik's.
 #include "Builders.h"
 
 namespace artwork {
@@ -19,6 +19,7 @@ std::vector<Skin> PellarSkins() {
       S("border_blue", EditFrame("border_blue", "imgframe", Hex(0x2B4F80))),
       S("btn_messagebox", FilledButton("btn_messagebox", "imgframe", 32, 26, kBlue)),
       S("btn_close_tip", FlatButton("btn_close_tip", "imglist", 20, 20, glyph::Close, kCloseHover)),
+      S("skin_tab_top", Tab("png_tab_top", "imgframe", 24, 24, Edge::kTop)),
   };
 }
 

@@ -36,7 +36,8 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
   m_trade = MakeServer(options.tradePort, m_keys);
   m_backEnd.Serve(*m_trade);
   m_push = std::make_unique<TradePushServer>(options.pushPort, m_backEnd);
-  m_quote = std::make_unique<QuoteServer>(options.quotePort, m_market, m_clock, m_keys.quoteToken);
+  m_quote = std::make_unique<QuoteServer>(options.quotePort, m_market, m_clock, m_keys.quoteToken,
+                                          [this](time_t second) { m_backEnd.Tick(second); });
   m_ctp = std::make_unique<CtpFront>(options.ctpPort, m_backEnd, m_market, options.brokerId);
   m_update = MakeServer(options.updatePort, m_keys);
   m_management = MakeServer(options.managementPort, m_keys);

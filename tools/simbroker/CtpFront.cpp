@@ -1,5 +1,7 @@
 #include "CtpFront.h"
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
 #include "Replies.h"
@@ -13,6 +15,9 @@ using nlohmann::json;
 namespace pb = echoStruct;
 
 constexpr int kFutures = '1';  // ProductClass
+// Pushes a private topic may gain past twice what its last trim kept before
+// it is trimmed again: a day's few pushes are never trimmed for nothing.
+constexpr size_t kTrimSlack = 256;
 
 // CTP codes -> the back-end's: direction '0' buy, '1' sell; offset '0'
 // open, '1' close ('3' today, '4' yesterday: closes too).
@@ -137,7 +142,8 @@ void CtpFront::OnPackage(size_t connection, const CtpPackage &package) {
       Login(connection, session, package);
       return;
     case kCtpSubscribePrivateTopic:
-      return;  // every session hears its account's pushes
+      Subscribe(connection, session);
+      return;
     default:
       break;
   }
@@ -189,6 +195,29 @@ void CtpFront::Login(size_t connection, Session &session, const CtpPackage &pack
   reply.set_sessionid(session.id);
   reply.set_maxorderref("0");
   Answer(connection, kCtpRspUserLogin, requestId, reply);
+  if (session.subscribed) Resume(connection, session);
+}
+
+// A subscription before the login takes effect at the login; a second one
+// changes nothing.
+void CtpFront::Subscribe(size_t connection, Session &session) {
+  if (session.subscribed) return;
+  session.subscribed = true;
+  if (!session.account.empty()) Resume(connection, session);
+}
+
+void CtpFront::Resume(size_t connection, const Session &session) {
+  PrivateTopic &topic = m_topics[session.account];
+  Trim(session.account, topic);
+  for (const PrivateTopic::Push &push : topic.pushes) Send(connection, push.command, 0, push.body);
+}
+
+void CtpFront::Trim(const std::string &account, PrivateTopic &topic) {
+  std::set<std::string> today;
+  for (const json &row : m_backEnd.Rows(account, Change::kOrder)) today.insert(TextMember(row, "OrderId"));
+  std::erase_if(topic.pushes, [&](const PrivateTopic::Push &push) { return today.count(push.orderId) == 0; });
+  std::erase_if(topic.origins, [&](const auto &origin) { return today.count(origin.first) == 0; });
+  topic.keptAtLastTrim = topic.pushes.size();
 }
 
 // A session changes its own account's password only. The answer names the
@@ -242,7 +271,7 @@ void CtpFront::InsertOrder(size_t connection, const Session &session, const CtpP
   origin.orderRef = request.orderref();
   origin.timeCondition = request.timecondition() != 0 ? request.timecondition() : '3';
   origin.limitPrice = request.limitprice();
-  m_origins[json::parse(reply.body)["data"].value("OrderId", "")] = origin;
+  m_topics[session.account].origins[json::parse(reply.body)["data"].value("OrderId", "")] = origin;
   Answer(connection, kCtpRspOrderInsert, requestId, request);
 }
 
@@ -284,12 +313,12 @@ bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std
   switch (package.header().command) {
     case kCtpReqQryOrder:
       for (const json &row : m_backEnd.Rows(account, Change::kOrder)) {
-        bodies->push_back(m_messages.Order(account, row, OriginOf(TextMember(row, "OrderId"))));
+        bodies->push_back(m_messages.Order(account, row, OriginOf(account, TextMember(row, "OrderId"))));
       }
       return true;
     case kCtpReqQryTrade:
       for (const json &row : m_backEnd.Rows(account, Change::kFill)) {
-        bodies->push_back(m_messages.Trade(account, row, RefOf(TextMember(row, "OrderId"))));
+        bodies->push_back(m_messages.Trade(account, row, RefOf(account, TextMember(row, "OrderId"))));
       }
       return true;
     case kCtpReqQryInvestorPosition:
@@ -405,13 +434,15 @@ bool CtpFront::Refused(size_t connection, int32_t command, int32_t requestId, co
   return true;
 }
 
-const OrderOrigin *CtpFront::OriginOf(const std::string &orderId) const {
-  auto origin = m_origins.find(orderId);
-  return origin != m_origins.end() ? &origin->second : nullptr;
+const OrderOrigin *CtpFront::OriginOf(const std::string &account, const std::string &orderId) const {
+  auto topic = m_topics.find(account);
+  if (topic == m_topics.end()) return nullptr;
+  auto origin = topic->second.origins.find(orderId);
+  return origin != topic->second.origins.end() ? &origin->second : nullptr;
 }
 
-std::string CtpFront::RefOf(const std::string &orderId) const {
-  const OrderOrigin *origin = OriginOf(orderId);
+std::string CtpFront::RefOf(const std::string &account, const std::string &orderId) const {
+  const OrderOrigin *origin = OriginOf(account, orderId);
   return origin != nullptr ? origin->orderRef : "";
 }
 
@@ -420,16 +451,19 @@ void CtpFront::Push(const std::string &account, Change change, const json &row) 
   std::string body;
   int32_t command = 0;
   if (change == Change::kOrder) {
-    body = m_messages.Order(account, row, OriginOf(orderId));
+    body = m_messages.Order(account, row, OriginOf(account, orderId));
     command = kCtpRtnOrder;
   } else if (change == Change::kFill) {
-    body = m_messages.Trade(account, row, RefOf(orderId));
+    body = m_messages.Trade(account, row, RefOf(account, orderId));
     command = kCtpRtnTrade;
   } else {
     return;
   }
+  PrivateTopic &topic = m_topics[account];
+  topic.pushes.push_back({command, orderId, body});
+  if (topic.pushes.size() > 2 * topic.keptAtLastTrim + kTrimSlack) Trim(account, topic);
   for (const auto &[connection, session] : m_sessions) {
-    if (session.account == account) Send(connection, command, 0, body);
+    if (session.subscribed && session.account == account) Send(connection, command, 0, body);
   }
 }
 

@@ -51,8 +51,25 @@ class CtpFront final : public peers::TcpPeer {
   struct Session {
     bool open = true;  // false once the front dropped the connection
     bool authenticated = false;
-    std::string account;  // empty until the login
-    int32_t id = 0;       // the SessionID its login answered
+    bool subscribed = false;  // asked for its private topic
+    std::string account;      // empty until the login
+    int32_t id = 0;           // the SessionID its login answered
+  };
+  // An account's private topic of the trading day: each order and trade
+  // push in the order it was sent, and what a client sent with each order
+  // the front placed. What belongs to orders that are no longer the
+  // back-end's orders of today is dropped before a resumption and whenever
+  // the pushes have doubled since the last time, so a long-running front
+  // keeps about a day of them.
+  struct PrivateTopic {
+    struct Push {
+      int32_t command;
+      std::string orderId;
+      std::string body;
+    };
+    std::vector<Push> pushes;
+    std::map<std::string, OrderOrigin> origins;  // order id -> what its client sent
+    size_t keptAtLastTrim = 0;
   };
 
   void OnAccepted(size_t connection) override;
@@ -61,6 +78,12 @@ class CtpFront final : public peers::TcpPeer {
 
   void OnPackage(size_t connection, const CtpPackage &package);
   void Login(size_t connection, Session &session, const CtpPackage &package);
+  void Subscribe(size_t connection, Session &session);
+  // Sends the session the account's pushes of the day, in order.
+  void Resume(size_t connection, const Session &session);
+  // Drops the pushes and origins of orders the back-end no longer lists
+  // among the account's orders of today.
+  void Trim(const std::string &account, PrivateTopic &topic);
   void UpdatePassword(size_t connection, const Session &session, const CtpPackage &package);
   void InsertOrder(size_t connection, const Session &session, const CtpPackage &package);
   void CancelOrder(size_t connection, const Session &session, const CtpPackage &package);
@@ -86,10 +109,11 @@ class CtpFront final : public peers::TcpPeer {
   void Refuse(size_t connection, int32_t command, int32_t requestId, int code, const std::string &text);
   bool Refused(size_t connection, int32_t command, int32_t requestId, const peers::PeerReply &reply);
   // What the client sent with an order the front placed; null for others.
-  const OrderOrigin *OriginOf(const std::string &orderId) const;
+  const OrderOrigin *OriginOf(const std::string &account, const std::string &orderId) const;
   // Its OrderRef; empty for orders the front did not place.
-  std::string RefOf(const std::string &orderId) const;
-  // Front thread: one change of an account to each of its logged-in sessions.
+  std::string RefOf(const std::string &account, const std::string &orderId) const;
+  // Front thread: one change of an account into its private topic and to
+  // each of its subscribed sessions.
   void Push(const std::string &account, Change change, const nlohmann::json &row);
 
   TradingBackEnd &m_backEnd;
@@ -99,7 +123,7 @@ class CtpFront final : public peers::TcpPeer {
   // Front thread only.
   std::map<size_t, evpp::Buffer> m_inputs;
   std::map<size_t, Session> m_sessions;
-  std::map<std::string, OrderOrigin> m_origins;  // order id -> what its client sent
+  std::map<std::string, PrivateTopic> m_topics;  // by account
 };
 
 }  // namespace simbroker

@@ -167,7 +167,7 @@ std::string CtpMessages::PositionDetail(const std::string &account, const json &
   const int qty = IntMember(heldFill, "MatchQty");
   const double open = NumberMember(heldFill, "MatchPrice");
   const double size = m_market.CommodityOf(*contract).contractSize;
-  const double price = m_market.MarkPrice(*contract, now);
+  const double price = NumberMember(heldFill, "CalculatePrice");
   const double profit = (price - open) * size * qty * (side == 'B' ? 1 : -1);
   m.set_instrumentid(instrument);
   m.set_brokerid(m_brokerId);

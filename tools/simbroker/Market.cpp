@@ -301,7 +301,7 @@ double Market::LastPrice(const Contract &c, time_t t) const {
   const Minute &m = MinutesOf(c.commodity, day).minutes[static_cast<size_t>(minute)];
   const double tick = CommodityOf(c).tickSize;
   const double share = static_cast<double>(t % kMinute + 1) / kMinute;
-  const double jitter = std::round(Draw(c, 5555, t) * 2 - 1) * tick;
+  const double jitter = share < 1 ? std::round(Draw(c, 5555, t) * 2 - 1) * tick : 0;
   const double price = Price(c, m.open + (m.close - m.open) * share) + jitter;
   return OnTick(std::clamp(price, Price(c, m.low), Price(c, m.high)), tick);
 }

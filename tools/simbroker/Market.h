@@ -103,11 +103,9 @@ class Market {
   time_t LastTradedSecond(const Commodity &commodity, time_t t) const;
   // The price of the path at `t` (on the tick grid); it moves once a minute.
   double PriceAt(const Contract &c, time_t t) const;
-  // What a position in the contract is marked at: the path's price at the
-  // last traded second (LastTradedSecond).
-  double MarkPrice(const Contract &c, time_t t) const { return PriceAt(c, LastTradedSecond(CommodityOf(c), t)); }
   // The last price of the second `t`: the path's price give or take two
-  // ticks, so that quotes move between the path's minutes.
+  // ticks, so that quotes move between the path's minutes; the last second
+  // of a minute ends on its close, as its bar does.
   double LastPrice(const Contract &c, time_t t) const;
   // The last price quoted at `t`: LastPrice of the last traded second, so
   // it stands still outside the sessions.

@@ -135,8 +135,13 @@ std::string LastFill(const Market &market, const Contract &c, time_t now) {
 
 }  // namespace
 
-QuoteServer::QuoteServer(int port, const Market &market, const SimClock &clock, std::string token)
-    : FrameServer(peers::Protocol::kQuote, port), m_market(market), m_clock(clock), m_token(std::move(token)) {
+QuoteServer::QuoteServer(int port, const Market &market, const SimClock &clock, std::string token,
+                         QuotedListener quoted)
+    : FrameServer(peers::Protocol::kQuote, port),
+      m_market(market),
+      m_clock(clock),
+      m_token(std::move(token)),
+      m_quoted(std::move(quoted)) {
   Listen();
   m_timer = Loop()->RunEvery(kTickInterval, [this] { Tick(); });
 }
@@ -255,6 +260,7 @@ void QuoteServer::Tick() {
       }
     }
   }
+  m_quoted(now);
 }
 
 }  // namespace simbroker

@@ -11,6 +11,8 @@
 // with type 100. Texts are UTF-8.
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,8 +27,11 @@ namespace simbroker {
 
 class QuoteServer final : public FrameServer {
  public:
+  // Called on the server's thread once the prices of a second have been
+  // pushed, with that second.
+  using QuotedListener = std::function<void(time_t second)>;
   // The market and the clock must outlive the server.
-  QuoteServer(int port, const Market &market, const SimClock &clock, std::string token);
+  QuoteServer(int port, const Market &market, const SimClock &clock, std::string token, QuotedListener quoted);
   ~QuoteServer() override;
 
  private:
@@ -48,6 +53,7 @@ class QuoteServer final : public FrameServer {
   const Market &m_market;
   const SimClock &m_clock;
   const std::string m_token;
+  const QuotedListener m_quoted;
   evpp::InvokeTimerPtr m_timer;
   // Server thread only:
   std::map<size_t, Client> m_clients;

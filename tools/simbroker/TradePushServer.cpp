@@ -1,6 +1,5 @@
 #include "TradePushServer.h"
 
-#include <chrono>
 #include <ctime>
 
 #include "Common/proto.pb.h"
@@ -12,8 +11,6 @@ namespace {
 
 using nlohmann::json;
 namespace pb = QX_TRADE_SDK;
-
-constexpr auto kFloatInterval = std::chrono::seconds(1);
 
 std::string Text(const json &row, const char *name) { return TextMember(row, name); }
 int Int(const json &row, const char *name) { return IntMember(row, name); }
@@ -100,14 +97,14 @@ std::string PositionPush(const AccountInfo &a, const json &row) {
   return m.SerializeAsString();
 }
 
-std::string FloatPush(const AccountInfo &a, const json &row, time_t now) {
+std::string FloatPush(const AccountInfo &a, const json &row) {
   pb::CZELRspOnAccountPositionFloat m;
   Name(m, a);
   m.set_positionid(Text(row, "PositionNo"));
   m.set_positionno(Text(row, "PositionNo"));
   m.set_calculateprice(Number(row, "CalculatePrice"));
   m.set_positionprofit(Number(row, "PositionProfit"));
-  m.set_updatetime(TimeText(now));
+  m.set_updatetime(Text(row, "UpdateTime"));
   m.set_preclose(Number(row, "PreClose"));
   m.set_markpositionfloat(Number(row, "MarkFloat"));
   return m.SerializeAsString();
@@ -146,12 +143,10 @@ TradePushServer::TradePushServer(int port, TradingBackEnd &backEnd)
   m_listener = m_backEnd.AddListener([this](const std::string &account, Change change, const json &row) {
     Post([this, account, change, row] { Push(account, change, row); });
   });
-  m_timer = Loop()->RunEvery(kFloatInterval, [this] { m_backEnd.Tick(); });
 }
 
 TradePushServer::~TradePushServer() {
   m_backEnd.RemoveListener(m_listener);
-  m_timer->Cancel();
   Shutdown();
 }
 
@@ -213,7 +208,7 @@ void TradePushServer::Push(const std::string &account, Change change, const json
       case Change::kFill: Send(connection, pb::ON_ACCOUNT_FILL_UPDATE, 0, FillPush(a, row)); break;
       case Change::kPosition: Send(connection, pb::ON_ACCOUNT_POSITION_UPDATE, 0, PositionPush(a, row)); break;
       case Change::kFunds: Send(connection, pb::ON_ACCOUNT_FUND_UPDATE, 0, FundPush(a, row)); break;
-      case Change::kFloat: Send(connection, pb::ON_ACCOUNT_POSITION_FLOAT, 0, FloatPush(a, row, now)); break;
+      case Change::kFloat: Send(connection, pb::ON_ACCOUNT_POSITION_FLOAT, 0, FloatPush(a, row)); break;
     }
   }
 }

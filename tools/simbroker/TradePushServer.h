@@ -4,9 +4,10 @@
 // UTF-8 text), subscribes to its account's pushes (6; reply 7, then the
 // funds and positions as they stand) and logs out (4; reply 5). From then
 // on every change the trading back-end makes to the account arrives as it
-// happens: order (104), fill (105), position (106) and funds (103); once a
-// second each open position's floating profit (107) and the funds follow
-// the market. Heartbeats 10000 are answered with 10001.
+// happens: order (104), fill (105), position (106) and funds (103); as the
+// quote server pushes each second's prices, each open position's floating
+// profit (107) and the funds follow them (TradingBackEnd::Tick). Heartbeats
+// 10000 are answered with 10001.
 #pragma once
 
 #include <map>
@@ -16,7 +17,6 @@
 
 #include "FrameServer.h"
 #include "TradingBackEnd.h"
-#include "evpp/invoke_timer.h"
 
 namespace simbroker {
 
@@ -39,7 +39,6 @@ class TradePushServer final : public FrameServer {
 
   TradingBackEnd &m_backEnd;
   int m_listener = 0;
-  evpp::InvokeTimerPtr m_timer;
   std::map<size_t, Client> m_clients;  // server thread only
 };
 

@@ -269,6 +269,7 @@ PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &bo
     }
     const time_t now = m_clock.Now();
     o.price = price;
+    o.lastMatch = now;  // the new limit meets the quotes from now on
     if (!Match(o, now)) NotifyOrder(o, now);
     return Success(json{{"OrderId", id}});
   }
@@ -277,7 +278,9 @@ PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &bo
 
 // Reverse: close the position on the other side and open as many lots on
 // the order's side. Lock: open the order's side against the position held on
-// the other side, which stays.
+// the other side, which stays. Both are carried out at the market, as the
+// followers' copies are: the price sent (the position's average, often off
+// the tick grid) is only a reference.
 PeerReply TradingBackEnd::ReverseOrLock(const std::string &account, const json &body, bool reverse) {
   const Contract *contract = m_market.Find(ContractKey(body));
   if (contract == nullptr || TextMember(body, "ContractNo") == "0000") return JsonReply(kUnknownContract, "合约不存在");
@@ -285,7 +288,7 @@ PeerReply TradingBackEnd::ReverseOrLock(const std::string &account, const json &
   const Position *held = PositionOf(account, contract, side == 'B' ? 'S' : 'B');
   if ((side != 'B' && side != 'S') || held == nullptr) return JsonReply(kBadOrder, "没有可反手或锁仓的持仓");
   json order = body;
-  order["OrderType"] = NumberMember(body, "OrderPrice") > 0 ? '2' : '1';
+  order["OrderType"] = '1';
   if (reverse) {
     order["PositionEffect"] = 'C';
     const PeerReply closed = NewOrder(account, order, '2');
@@ -318,7 +321,7 @@ PeerReply TradingBackEnd::ContractMargin(const json &body) const {
         IntMember(body, "CommodityType") != m.type || (c.code != code && c.no != code)) {
       continue;
     }
-    const double margin = Margin(c, m_market.MarkPrice(c, m_clock.Now()), 1);
+    const double margin = Margin(c, MarkPrice(c, m_clock.Now()), 1);
     return Success(json{{"Margin", {{"ExchangeCode", m.exchangeNo},
                                     {"CommodityType", static_cast<int>(m.type)},
                                     {"CommodityNo", m.no},
@@ -403,21 +406,24 @@ void TradingBackEnd::EndTradingDay(time_t now) {
 }
 
 bool TradingBackEnd::Match(Order &order, time_t when) {
+  const time_t from = order.lastMatch;
   order.lastMatch = when;
   const Contract &contract = *order.contract;
-  if (!m_market.IsTrading(m_market.CommodityOf(contract), when)) return false;
   // An order that meets the other side of the book takes its price, the
   // better of that and its limit; one below the book fills at its limit
-  // once the market's path comes to it.
+  // once the quotes come to it.
   const bool buy = order.side == 'B';
   const Touch touch = TouchOf(m_market, contract, when);
   const double opposite = buy ? touch.ask : touch.bid;
+  const bool marketable = order.type == '1' || (buy ? order.price >= opposite : order.price <= opposite);
   double fillPrice = 0;
-  if (order.type == '1' || (buy ? order.price >= opposite : order.price <= opposite)) {
+  if (marketable) {
+    if (!m_market.IsTrading(m_market.CommodityOf(contract), when)) return false;
     fillPrice = opposite;
   } else {
-    const double path = m_market.PriceAt(contract, when);
-    if (buy ? path > order.price : path < order.price) return false;
+    const time_t reached = LimitReached(order, from, when);
+    if (reached == 0) return false;
+    when = reached;
     fillPrice = order.price;
   }
   const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
@@ -453,6 +459,22 @@ bool TradingBackEnd::Match(Order &order, time_t when) {
   }
   Notify(order.account, Change::kFunds, Funds(order.account, when));
   return true;
+}
+
+// A resting order meets the book when the ask comes down to a buy's limit
+// or the bid up to a sell's, at a second of its sessions.
+time_t TradingBackEnd::LimitReached(const Order &order, time_t from, time_t to) const {
+  const Commodity &m = m_market.CommodityOf(*order.contract);
+  for (time_t t = from + 1; t <= to; ++t) {
+    if (!m_market.IsTrading(m, t)) continue;
+    const Touch touch = TouchOf(m_market, *order.contract, t);
+    if (order.side == 'B' ? touch.ask <= order.price : touch.bid >= order.price) return t;
+  }
+  return 0;
+}
+
+double TradingBackEnd::MarkPrice(const Contract &c, time_t now) const {
+  return m_market.QuotedPrice(c, m_quoted != 0 ? m_quoted : now);
 }
 
 void TradingBackEnd::NotifyOrder(const Order &order, time_t now) {
@@ -510,13 +532,18 @@ bool TradingBackEnd::Authenticate(const std::string &token, AccountInfo *info) {
   return true;
 }
 
-void TradingBackEnd::Tick() {
+void TradingBackEnd::Tick(time_t quoted) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  m_quoted = quoted;
   const time_t now = m_clock.Now();
   Advance(now);
   for (const auto &[name, account] : m_accounts) {
     if (account.positions.empty()) continue;
-    for (const Position &p : account.positions) Notify(name, Change::kFloat, PositionRow(name, p, now));
+    for (const Position &p : account.positions) {
+      json row = PositionRow(name, p, now);
+      row["UpdateTime"] = TimeText(quoted);
+      Notify(name, Change::kFloat, row);
+    }
     Notify(name, Change::kFunds, Funds(name, now));
   }
 }
@@ -549,7 +576,7 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
   double occupied = 0, floating = 0, frozen = 0;
   for (const Position &p : account.positions) {
     occupied += Margin(*p.contract, p.price, p.qty);
-    floating += (m_market.MarkPrice(*p.contract, now) - p.price) * m_market.CommodityOf(*p.contract).contractSize * p.qty *
+    floating += (MarkPrice(*p.contract, now) - p.price) * m_market.CommodityOf(*p.contract).contractSize * p.qty *
                 (p.side == 'B' ? 1 : -1);
   }
   for (size_t index : m_live) {
@@ -601,8 +628,12 @@ json TradingBackEnd::HeldFills(const std::string &account) {
     }
   }
   json rows = json::array();
+  const time_t now = m_clock.Now();
   for (const Fill &f : held) {
-    if (f.qty > 0) rows.push_back(FillRow(f));
+    if (f.qty == 0) continue;
+    json row = FillRow(f);
+    row["CalculatePrice"] = MarkPrice(*f.contract, now);
+    rows.push_back(row);
   }
   return rows;
 }
@@ -646,7 +677,7 @@ json TradingBackEnd::FillRow(const Fill &f) const {
 json TradingBackEnd::PositionRow(const std::string &account, const Position &p, time_t now) const {
   const Contract &c = *p.contract;
   const Commodity &m = m_market.CommodityOf(c);
-  const double price = m_market.MarkPrice(c, now);
+  const double price = MarkPrice(c, now);
   const double profit = (price - p.price) * m.contractSize * p.qty * (p.side == 'B' ? 1 : -1);
   return {{"ExchangeNo", m.exchangeNo},
           {"CommodityType", static_cast<int>(m.type)},

@@ -73,9 +73,12 @@ class TradingBackEnd {
   void RemoveListener(int id);
   // The account of a login's token; false for an unknown token.
   bool Authenticate(const std::string &token, AccountInfo *info);
-  // Matches the resting orders up to now, then reports every position's
-  // floating profit and every account's funds that hold one.
-  void Tick();
+  // The quote server has pushed the prices of the second `quoted`: from now
+  // on positions, funds and margins are valued at them, the last prices a
+  // trader has seen. Matches the resting orders up to now, then reports
+  // every position's floating profit (its row's "UpdateTime" is `quoted`)
+  // and every account's funds that hold one.
+  void Tick(time_t quoted);
   time_t Now() const { return m_clock.Now(); }
   // Reports the account's funds and each of its positions as they stand.
   void Report(const std::string &account);
@@ -97,8 +100,9 @@ class TradingBackEnd {
   // (kFunds) as one object.
   nlohmann::json Rows(const std::string &account, Change kind);
   // The opening fills of the account's positions, each with the lots of it
-  // still held as "MatchQty" (closes take the oldest lots first); fills
-  // closed in full are left out.
+  // still held as "MatchQty" (closes take the oldest lots first) and the
+  // price it is valued at as "CalculatePrice"; fills closed in full are
+  // left out.
   nlohmann::json HeldFills(const std::string &account);
 
  private:
@@ -177,6 +181,12 @@ class TradingBackEnd {
   // funds. False when nothing filled (and nothing was reported).
   bool Match(Order &order, time_t when);
   double Margin(const Contract &c, double price, int qty) const;
+  // What a position in the contract is valued at: the price last quoted
+  // (the clock's second at `now` before the quote server's first push).
+  double MarkPrice(const Contract &c, time_t now) const;
+  // The first second in (`from`, `to`] at which the contract's quotes reach
+  // the limit of a resting order; 0 when they do not.
+  time_t LimitReached(const Order &order, time_t from, time_t to) const;
   // 1, 2, ... in the accounts' order: the login's "Id".
   int64_t AccountId(const std::string &account) const;
   // The account of the request's "Authorization" token; empty when none.
@@ -212,6 +222,7 @@ class TradingBackEnd {
   Triggers m_triggers;
   const History m_history;
   time_t m_dayEnd;  // the end of today's trading day
+  time_t m_quoted = 0;  // the second the quote server pushed last; 0 before its first
 };
 
 }  // namespace simbroker

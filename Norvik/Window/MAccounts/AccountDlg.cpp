@@ -123,8 +123,8 @@ void CAccountDlg::RefreshLog() {
   if (log == nullptr) return;
   log->DeleteAllItems();
   const CFollowerLog::Lines lines = FollowerLog().GetLines();
-  // Appended from the greatest time text down: the same rows as inserting
-  // each line on top, without moving every row at each line.
+  // Appended from the newest line down: the same rows as inserting each
+  // line on top, without moving every row at each line.
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     const int row = log->InsertItem(log->GetItemCount(), line->first);
     log->SetSubItemText(row, 1, line->second);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 #include "Window/MAccounts/AccountRows.h"
 #include "Window/MAccounts/CtpAuthCode.h"
 #include "Window/MAccounts/FollowerLog.h"
@@ -36,11 +37,21 @@ std::string MemberText(const char (&member)[N]) {
   return std::string(member, strnlen(member, N));
 }
 
+// The front's texts as log text (system code page): escaped, so that a
+// front cannot start log lines of its own (Utils/PeerLogText.h).
+std::string PeerText(const std::string &ansi) { return PeerLogText(AnsiToUtf8(ansi)); }
+template <size_t N>
+std::string PeerText(const char (&member)[N]) {
+  return PeerText(MemberText(member));
+}
+std::string PeerText(char code) { return PeerText(std::string(1, code)); }
+
 // An answer failed when it carries an error id; no information means success.
 bool Failed(const CThostFtdcRspInfoField *info) { return info != nullptr && info->ErrorID != 0; }
 
+// The answer's error text, escaped for the logs.
 std::string ErrorText(const CThostFtdcRspInfoField *info) {
-  return info != nullptr ? MemberText(info->ErrorMsg) : std::string();
+  return info != nullptr ? PeerText(info->ErrorMsg) : std::string();
 }
 
 // Whether the library can connect to `host`: an IPv4 address, or an IPv6
@@ -201,6 +212,7 @@ void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
     port::MutexLock lock(m_mutex);
     m_reverseOrders[n] = record;
     m_reverseVolumes[n] = record.quantity;
+    m_reverseSessions[n] = m_session;
   }
   CThostFtdcInputOrderField order = OrderOf(record);
   order.Direction = record.side == 'B' ? '1' : '0';
@@ -269,8 +281,11 @@ void CAccountNodify::OnRspUserLogin(CThostFtdcRspUserLoginField *pRspUserLogin, 
     LOG(ERROR) << AccountText() << Ansi(L":登陆失败[") << ErrorText(pRspInfo) << "]";
     return;
   }
-  m_frontId = pRspUserLogin != nullptr ? pRspUserLogin->FrontID : 0;
-  m_sessionId = pRspUserLogin != nullptr ? pRspUserLogin->SessionID : 0;
+  {
+    port::MutexLock lock(m_mutex);
+    m_session.frontId = pRspUserLogin != nullptr ? pRspUserLogin->FrontID : 0;
+    m_session.sessionId = pRspUserLogin != nullptr ? pRspUserLogin->SessionID : 0;
+  }
   m_instruments.clear();
   m_products.clear();
   // Set before the status is fired, so that a window handling the new
@@ -360,7 +375,7 @@ void CAccountNodify::CancelMatchedOrder(int requestId, const CFollowOrderRecord 
   CThostFtdcTraderApi *api = m_api.load();
   const int result = api != nullptr ? api->ReqOrderAction(&action, requestId) : -1;
   LOG(INFO) << Ansi(L"跟单撤单日志 RequestID[") << requestId << Ansi(L"] 账号:") << AccountText()
-            << Ansi(L" 订单编号:") << MemberText(order.OrderSysID) << Ansi(L" 合约:") << FollowInstrumentOf(record)
+            << Ansi(L" 订单编号:") << PeerText(order.OrderSysID) << Ansi(L" 合约:") << FollowInstrumentOf(record)
             << Ansi(L" 订单类型:") << static_cast<int>(PriceTypeOf(record.orderType)) << Ansi(L" 方向:")
             << static_cast<int>(DirectionOf(record.side)) << Ansi(L" 开平:")
             << static_cast<int>(OffsetOf(record.positionEffect)) << Ansi(L" 价格:") << order.LimitPrice
@@ -386,8 +401,8 @@ void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CT
     return;
   }
   if (pInputOrder == nullptr) return;
-  LOG(INFO) << Ansi(L"报单录入成功[nRequestID:") << nRequestID << "][OrderRef:" << MemberText(pInputOrder->OrderRef)
-            << Ansi(L"]合约:") << MemberText(pInputOrder->InstrumentID);
+  LOG(INFO) << Ansi(L"报单录入成功[nRequestID:") << nRequestID << "][OrderRef:" << PeerText(pInputOrder->OrderRef)
+            << Ansi(L"]合约:") << PeerText(pInputOrder->InstrumentID);
 }
 
 void CAccountNodify::OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction,
@@ -399,34 +414,41 @@ void CAccountNodify::OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrd
   }
   if (pInputOrderAction == nullptr) return;
   LOG(INFO) << Ansi(L"报单操作成功 nRequestID[") << nRequestID << Ansi(L"] 报单编号:")
-            << MemberText(pInputOrderAction->OrderSysID);
+            << PeerText(pInputOrderAction->OrderSysID);
 }
 
 void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   if (pOrder == nullptr) return;
   LOG(INFO) << Ansi(L"报单通知*********************************");
-  LOG(INFO) << Ansi(L"报单编号:") << MemberText(pOrder->OrderSysID);
-  LOG(INFO) << Ansi(L"合约代码:") << MemberText(pOrder->InstrumentID);
-  LOG(INFO) << Ansi(L"买卖方向:") << pOrder->Direction;
-  LOG(INFO) << Ansi(L"组合开平标志:") << MemberText(pOrder->CombOffsetFlag);
+  LOG(INFO) << Ansi(L"报单编号:") << PeerText(pOrder->OrderSysID);
+  LOG(INFO) << Ansi(L"合约代码:") << PeerText(pOrder->InstrumentID);
+  LOG(INFO) << Ansi(L"买卖方向:") << PeerText(pOrder->Direction);
+  LOG(INFO) << Ansi(L"组合开平标志:") << PeerText(pOrder->CombOffsetFlag);
   LOG(INFO) << Ansi(L"价格:") << pOrder->LimitPrice;
   LOG(INFO) << Ansi(L"数量:") << pOrder->VolumeTotalOriginal;
-  LOG(INFO) << Ansi(L"报单状态:") << pOrder->OrderStatus;
-  LOG(INFO) << Ansi(L"报单引用:") << MemberText(pOrder->OrderRef);
+  LOG(INFO) << Ansi(L"报单状态:") << PeerText(pOrder->OrderStatus);
+  LOG(INFO) << Ansi(L"报单引用:") << PeerText(pOrder->OrderRef);
   LOG(INFO) << Ansi(L"报单通知end******************************");
   if (pOrder->OrderStatus != '0') return;
-  if (pOrder->FrontID != m_frontId || pOrder->SessionID != m_sessionId) return;  // not this session's order
 
-  // The closing leg of a follow reverse is filled in full: open the other side.
+  // The closing leg of a follow reverse is filled in full: open the other
+  // side. Once only: the entries go, so a resumed push of the same fill
+  // finds none.
   const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());
   CFollowOrderRecord opening;
   {
     port::MutexLock lock(m_mutex);
+    auto placedBy = m_reverseSessions.find(k);
+    if (placedBy == m_reverseSessions.end() || pOrder->FrontID != placedBy->second.frontId ||
+        pOrder->SessionID != placedBy->second.sessionId) {
+      return;  // not a close this connection placed
+    }
     auto volume = m_reverseVolumes.find(k);
     if (volume == m_reverseVolumes.end()) return;
     volume->second -= pOrder->VolumeTotalOriginal;
     if (volume->second != 0) return;
     m_reverseVolumes.erase(volume);
+    m_reverseSessions.erase(placedBy);
     auto reverse = m_reverseOrders.find(k);
     if (reverse == m_reverseOrders.end()) return;
     opening = reverse->second;

@@ -9,7 +9,7 @@
 // Threads: the operations are called on the UI thread; the callbacks run on
 // the account's library event-loop thread, one at a time, and may send
 // requests from there. One mutex guards what both sides touch: the status
-// text and the three follow maps. The logged-in flag is atomic. The
+// text, the session of the last login and the follow maps. The logged-in flag is atomic. The
 // instrument, product and row lists are the callbacks' alone. m_record and
 // m_api change only in Connect, Update and Disconnect, while no library
 // thread of this object runs (Release waits for it), so the callbacks read
@@ -20,7 +20,9 @@
 //
 // Logging: program-log lines in the system code page, as each operation
 // says, and one follower-log line (FollowerLog.h) at every sign-in state.
-// Neither the password nor the authentication code is ever written.
+// The front's texts in them (error messages, order fields) are escaped as
+// every peer text in the logs is (Utils/PeerLogText.h). Neither the
+// password nor the authentication code is ever written.
 #pragma once
 
 #include <port/mutex.h>
@@ -126,8 +128,9 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
 
  private:
   // Sets the status, writes the account followed by " " and the status to
-  // the follower log (with ":" and the answer's error text after a refused
-  // authentication or login), then fires EventAccountST with the status.
+  // the follower log (with ":" and the answer's escaped error text after a
+  // refused authentication or login), then fires EventAccountST with the
+  // status.
   void SetStatus(const wchar_t *status, const std::string &error = std::string());
   // The account as log text (system code page).
   std::string AccountText() const;
@@ -139,22 +142,32 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   CAccountRecord m_record;
   std::atomic<CThostFtdcTraderApi *> m_api{nullptr};
 
-  mutable port::Mutex m_mutex;  // guards the status text and the three follow maps
+  mutable port::Mutex m_mutex;  // guards the status text, the login's session and the follow maps
   SOUI::SStringW m_status GUARDED_BY(m_mutex);
   std::atomic<bool> m_loggedIn{false};
 
   // Event-loop thread only.
   std::vector<CThostFtdcInstrumentField> m_instruments;
   std::vector<CThostFtdcProductField> m_products;
-  // The session of the last good login. An order is this connection's own
-  // by FrontID, SessionID and OrderRef together: OrderRef alone repeats
-  // across sessions (request numbers start at 1 in every run, and the
-  // private topic is resumed, so earlier sessions' orders come back too).
-  int m_frontId = 0;
-  int m_sessionId = 0;
+  // A session as the front names it in its login answer and in the pushes
+  // of the orders the session placed.
+  struct SessionIds {
+    int frontId = 0;
+    int sessionId = 0;
+  };
+  // The session of the last good login: a follow reverse's close goes out
+  // on it.
+  SessionIds m_session GUARDED_BY(m_mutex);
 
+  // A reverse's close is known by the FrontID and SessionID of the session
+  // that placed it and its OrderRef together: OrderRef alone repeats across
+  // sessions (request numbers start at 1 in every run), and the front
+  // resumes the day's pushes at every login, so the close's fill may come
+  // in a later session of this connection, and earlier sessions' orders
+  // come back too.
   std::map<int, CFollowOrderRecord> m_reverseOrders GUARDED_BY(m_mutex);
   std::map<int, int> m_reverseVolumes GUARDED_BY(m_mutex);
+  std::map<int, SessionIds> m_reverseSessions GUARDED_BY(m_mutex);
   std::map<int, CFollowOrderRecord> m_cancelOrders GUARDED_BY(m_mutex);
 
   // Event-loop thread only: the rows of the query under way.

@@ -9,7 +9,7 @@ void CFollowerLog::AddLog(const SOUI::SStringW &text) {
   time.Format(L"%d-%d-%d %02d:%02d:%02d.%03d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
               now.wMilliseconds);
   port::MutexLock lock(m_mutex);
-  m_lines.emplace(time, text);  // keeps the line already there
+  m_lines.emplace_back(time, text);
 }
 
 CFollowerLog::Lines CFollowerLog::GetLines() const {

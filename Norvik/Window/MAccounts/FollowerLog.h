@@ -2,12 +2,10 @@
 // at every change of their sign-in state ("A001 登陆成功"), shown newest
 // first by the follower-account window. It only grows during the run.
 //
-// Lines are keyed by their time text "%d-%d-%d %02d:%02d:%02d.%03d" (local
-// time, to the millisecond) and kept in the order of those texts compared
-// as texts, which is the order of writing within one day (month and day
-// carry no leading zero, so the order across days is not promised). A line
-// whose time text is already present is dropped: of two lines written in
-// the same millisecond only the first stays.
+// Each line carries its time text "%d-%d-%d %02d:%02d:%02d.%03d" (local
+// time, to the millisecond). Lines are kept in the order they were written,
+// every one of them: lines of the same millisecond (a quick sign-in, two
+// accounts signing in together) share a time text.
 //
 // Threads: AddLog is called by the connections on their library threads
 // and by anyone else; Lines on any thread. One mutex guards the lines.
@@ -16,15 +14,16 @@
 #include <port/mutex.h>
 #include <soui/SString.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 class CFollowerLog {
  public:
-  // Time text -> line, in time-text order.
-  using Lines = std::map<SOUI::SStringW, SOUI::SStringW>;
+  // (time text, line), oldest first.
+  using Lines = std::vector<std::pair<SOUI::SStringW, SOUI::SStringW>>;
 
   // Stamps `text` with the wall clock's local time (win32::SetWallClock)
-  // and keeps it, unless a line with the same time text is kept already.
+  // and keeps it after every line written before.
   void AddLog(const SOUI::SStringW &text);
   // A copy of every line kept.
   Lines GetLines() const;
