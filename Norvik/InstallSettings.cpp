@@ -1,122 +1,22 @@
 #include "InstallSettings.h"
 
-#include "Utils/Encoding.h"
 #include "Utils/HttpSettings.h"
 #include "Utils/SysUtils.h"
 #include "Utils/UpdateService.h"
 #include "Window/MAccounts/CtpAuthCode.h"
 
-#include <windows.h>
-
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <limits>
-#include <utility>
-#include <vector>
-
-namespace {
-
-using Json = nlohmann::json;
-
-// What a key's value must be.
-enum class ValueKind { kText, kPositiveInteger, kAuthCode };
-
-// One key of the file: how its value is checked and which setter takes it.
-struct SettingKey {
-  const char *name;
-  ValueKind kind;
-  std::function<void(const Json &value)> apply;
-};
-
-const std::vector<SettingKey> &Keys() {
-  static const std::vector<SettingKey> keys = {
-      {"EnvelopeAppId", ValueKind::kText, [](const Json &v) { SetEnvelopeAppId(v.get<std::string>()); }},
-      {"EnvelopePublicKey", ValueKind::kText, [](const Json &v) { SetEnvelopePublicKey(v.get<std::string>()); }},
-      {"MarketDataAddress", ValueKind::kText, [](const Json &v) { SetMarketDataAddress(Utf8ToWide(v.get<std::string>())); }},
-      {"ManagementAddress", ValueKind::kText, [](const Json &v) { SetManagementAddress(Utf8ToWide(v.get<std::string>())); }},
-      {"UpdateServiceAddress", ValueKind::kText,
-       [](const Json &v) { SetUpdateServiceAddress(Utf8ToWide(v.get<std::string>())); }},
-      {"HttpTimeLimitMs", ValueKind::kPositiveInteger, [](const Json &v) { SetHttpTimeLimit(v.get<long>()); }},
-      {"HttpTrustFile", ValueKind::kText, [](const Json &v) { SetHttpTrustFile(v.get<std::string>()); }},
-      {"LookupHost", ValueKind::kText, [](const Json &v) { SetLookupHost(v.get<std::string>()); }},
-      {"SystemCodePage", ValueKind::kPositiveInteger, [](const Json &v) { SetSystemCodePage(v.get<UINT>()); }},
-      {"CtpAuthCode", ValueKind::kAuthCode, [](const Json &v) { SetCtpAuthCode(v.get<std::string>()); }},
-  };
-  return keys;
-}
-
-const SettingKey *FindKey(const std::string &name) {
-  for (const SettingKey &key : Keys()) {
-    if (name == key.name) return &key;
-  }
-  return nullptr;
-}
-
-bool IsPositiveInteger(const Json &value) {
-  return value.is_number_unsigned() && value.get<unsigned long long>() > 0 &&
-         value.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max());
-}
-
-// The follower accounts' CTP authentication code: 16 upper-case
-// hexadecimal characters, as the broker issues it.
-bool IsAuthCode(const Json &value) {
-  if (!value.is_string()) return false;
-  const std::string &code = value.get_ref<const std::string &>();
-  if (code.size() != 16) return false;
-  for (char c : code) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  }
-  return true;
-}
-
-bool IsGood(ValueKind kind, const Json &value) {
-  switch (kind) {
-    case ValueKind::kText: return value.is_string();
-    case ValueKind::kPositiveInteger: return IsPositiveInteger(value);
-    case ValueKind::kAuthCode: return IsAuthCode(value);
-  }
-  return false;
-}
-
-const char *Expected(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kText: return "a string";
-    case ValueKind::kPositiveInteger: return "a positive integer";
-    case ValueKind::kAuthCode: return "16 upper-case hexadecimal characters";
-  }
-  return "";
-}
-
-bool Fail(std::string *error, std::string why) {
-  if (error != nullptr) *error = std::move(why);
-  return false;
-}
-
-}  // namespace
-
 bool ApplyInstallSettings(const std::wstring &path, std::string *error) {
-  const std::filesystem::path filePath(WideToUtf8(path));
-  std::error_code ignored;
-  if (!std::filesystem::exists(filePath, ignored)) return true;
-  std::ifstream file(filePath, std::ios::binary);
-  if (!file) return Fail(error, "cannot be opened");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Fail(error, "cannot be read");
-  const Json object = Json::parse(text, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) return Fail(error, "is not a JSON object");
-
-  std::vector<std::pair<const SettingKey *, const Json *>> found;
-  for (const auto &[name, value] : object.items()) {
-    const SettingKey *key = FindKey(name);
-    if (key == nullptr) return Fail(error, "has the unknown key \"" + name + "\"");
-    // The message names the key, never the value: some values are secrets.
-    if (!IsGood(key->kind, value)) return Fail(error, "\"" + name + "\" must be " + Expected(key->kind));
-    found.emplace_back(key, &value);
-  }
-  for (const auto &[key, value] : found) key->apply(*value);
+  InstallSettings settings;
+  if (!ReadInstallSettings(path, &settings, error)) return false;
+  if (settings.envelopeAppId) SetEnvelopeAppId(*settings.envelopeAppId);
+  if (settings.envelopePublicKey) SetEnvelopePublicKey(*settings.envelopePublicKey);
+  if (settings.marketDataAddress) SetMarketDataAddress(*settings.marketDataAddress);
+  if (settings.managementAddress) SetManagementAddress(*settings.managementAddress);
+  if (settings.updateServiceAddress) SetUpdateServiceAddress(*settings.updateServiceAddress);
+  if (settings.httpTimeLimitMs) SetHttpTimeLimit(*settings.httpTimeLimitMs);
+  if (settings.httpTrustFile) SetHttpTrustFile(*settings.httpTrustFile);
+  if (settings.lookupHost) SetLookupHost(*settings.lookupHost);
+  if (settings.systemCodePage) SetSystemCodePage(*settings.systemCodePage);
+  if (settings.ctpAuthCode) SetCtpAuthCode(*settings.ctpAuthCode);
   return true;
 }

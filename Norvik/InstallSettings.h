@@ -1,31 +1,13 @@
-// The installation settings: what differs between one installation and the
-// next (where the market-data, management and update services are, the REST
-// envelope's application id and public key, the REST time limit and trusted
-// authorities, the address-lookup host, the system code page and the
-// follower accounts' CTP authentication code), read at
-// start-up from one JSON file beside the program, "Installation.json":
-//
-//   {"EnvelopeAppId": "...", "EnvelopePublicKey": "-----BEGIN PUBLIC KEY-----...",
-//    "MarketDataAddress": "http://127.0.0.1:60001",
-//    "ManagementAddress": "http://127.0.0.1:20190/v1/software/get/update",
-//    "UpdateServiceAddress": "http://127.0.0.1:8002",
-//    "HttpTimeLimitMs": 30000, "HttpTrustFile": "/etc/ssl/certs/ca-certificates.crt",
-//    "LookupHost": "localhost", "SystemCodePage": 936, "CtpAuthCode": "7A3F9C21D84B6E05"}
-//
-// Every key is optional; a key that is left out, like a missing file, keeps
-// the setting's default. The file is UTF-8. Nothing of it is logged.
+// Norvik's installation settings (Utils/InstallSettingsFile.h), applied at
+// start-up through the settings' setters.
 #pragma once
+
+#include "Utils/InstallSettingsFile.h"
 
 #include <string>
 
-inline constexpr wchar_t kInstallSettingsFile[] = L"Installation.json";
-
 // Reads the settings file at `path` and, only when the whole file is good,
-// applies every key it holds through the settings' setters. True when the
-// file was applied or does not exist; false, with `error` naming the fault
-// (never a value), when it cannot be read, is not a JSON object, names a
-// key not listed above or gives a key a value of the wrong kind (texts are
-// strings; the time limit and the code page positive integers; the
-// authentication code 16 upper-case hexadecimal characters). Call before
-// the REST service starts.
+// applies every key it holds. True when the file was applied or does not
+// exist; false, with `error` naming the fault (never a value), otherwise.
+// Call before the REST service starts.
 bool ApplyInstallSettings(const std::wstring &path, std::string *error);

@@ -3,8 +3,8 @@
 // the arguments joined into the command-line text it expects.
 #include "Norvik.h"
 
+#include "Utils/CommandLineText.h"
 #include "Utils/CrashHandler.h"
-#include "Utils/Encoding.h"
 
 #include <X11/Xlib.h>
 
@@ -33,16 +33,6 @@ bool HasDisplay() {
   }
   XCloseDisplay(display);
   return true;
-}
-
-// The arguments after the program's path, as one text with single spaces.
-std::wstring CommandLineText(int argc, char **argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  return Utf8ToWide(text);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Utils/HttpEndpoints.h"
 #include "Utils/HttpService.h"
 #include "Utils/HttpSettings.h"
+#include "Utils/LookupHostQuery.h"
 #include "Window/LoginDlg.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MainDlg.h"
@@ -31,6 +32,7 @@
 #include <soui/render/render_cairo.h>
 
 #include <glog/logging.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -45,6 +47,24 @@ constexpr wchar_t kConfigFailedText[] = L"配置文件加载失败，请检查�
 int StartFailed(const std::wstring &text) {
   SOUI::SMessageBox(GetActiveWindow(), text.c_str(), kMessageTitle, MB_OK);
   return kExitStartFailed;
+}
+
+// Why data.db could not be opened, from SQLite's result code.
+std::wstring DatabaseFailureText(int sqliteResult) {
+  switch (sqliteResult) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return L"本地数据库 data.db 正被另一个程序使用，请关闭它后再启动";
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return L"本地数据库 data.db 无法打开，请检查程序目录是否可写";
+    case SQLITE_FULL:
+      return L"本地数据库 data.db 无法写入，磁盘已满";
+    default:
+      return L"本地数据库 data.db 无法打开：" + Utf8ToWide(sqlite3_errstr(sqliteResult));
+  }
 }
 
 void LogProgress(const wchar_t *line) { LOG(INFO) << WideToAnsi(line); }
@@ -110,8 +130,8 @@ void AddResources(SOUI::SApplication &app, HINSTANCE instance, KitObjects *kit) 
   if (kit->translator != nullptr) app.SetTranslator(kit->translator);
 }
 
-// glog: the INFO file (every line of INFO and above) in the log folder,
-// warnings and errors on standard error too. False, and nothing changed,
+// glog: the INFO file (every line of INFO and above, owner-only) in the log
+// folder, warnings and errors on standard error too. False, and nothing changed,
 // when glog is set up already (a test that set it up itself); start-up then
 // leaves shutting it down to whoever set it up.
 bool SetUpLogging() {
@@ -125,6 +145,7 @@ bool SetUpLogging() {
   FLAGS_logbufsecs = 0;
   FLAGS_max_log_size = 30;
   FLAGS_stop_logging_if_full_disk = true;
+  FLAGS_logfile_mode = 0600;  // order bodies and broker information
   return true;
 }
 
@@ -186,7 +207,15 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   if (!StartHttpService()) return StartFailed(L"网络请求服务无法启动，程序不能运行");
   if (!DBOpen()) {
     StopHttpService();
-    return StartFailed(L"本地数据库 data.db 无法打开，请检查程序目录是否可写");
+    return StartFailed(DatabaseFailureText(DBOpenError()));
+  }
+  const std::wstring damagedDatabase = DBDamagedFileKept();
+  if (!damagedDatabase.empty()) {
+    SOUI::SMessageBox(GetActiveWindow(),
+                      (L"本地数据库 data.db 已损坏，已另存为 " + damagedDatabase +
+                       L" 并新建。合约数据将重新下载，自选、画线、画线下单、指标参数和跟单账号需重新设置。")
+                          .c_str(),
+                      kMessageTitle, MB_OK | MB_ICONWARNING);
   }
 
   // Relative paths (the update check's "./version.ini") are the program's.
@@ -202,6 +231,10 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // The engine stays loaded until the application and its windows are gone.
   auto webViewEngine = std::make_unique<SOUI::SWkeLoader>();
   RegisterWidgetClasses(*app, webViewEngine.get());
+  // The web view fetches as the REST client does: with the installation's
+  // trusted authorities and time limit.
+  SOUI::SWkeLoader::SetFetchRulesSource(
+      [] { return SOUI::SWkeLoader::FetchRules{GetHttpTrustFile(), GetHttpTimeLimit()}; });
 
   const bool loggingOwned = SetUpLogging();
   LogProgress(L"运行开始");
@@ -233,6 +266,9 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // connections' threads fire to the centre and must not run on into static
   // destruction: they end first.
   AccountNodifyRemoveAll();
+  // A trade login's address look-up still running would post into the
+  // message queue during static destruction.
+  WaitForLookUps();
   delete indicators;
   delete tradeSession;
   delete quoteSession;

@@ -1,7 +1,9 @@
 // Pellar's entry: started by a caller window with "-main[<window>]
 // -key[<key>] -account[<account>]", it runs the follower accounts of
 // "User/<account>/data.db" for that caller behind a hidden bridge window,
-// one instance per key, until the bridge window is destroyed.
+// one instance per key, until the bridge window is destroyed. The
+// installation settings file beside it ("Installation.json", as Norvik's)
+// gives the followers' CTP authentication code and the system code page.
 //
 // Exit code: 0 when it ends early (bad command line, a second start of a
 // running key), else the message loop's result.
@@ -21,11 +23,18 @@
 #include "QXDatabase.h"
 #include "SingleInstance.h"
 #include "StartOptions.h"
+#include "Utils/CommandLineText.h"
+#include "Utils/Encoding.h"
+#include "Utils/InstallSettingsFile.h"
 #include "Utils/ProgramPath.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
+#include "Window/MAccounts/CtpAuthCode.h"
 #include "pellarNamedID.h"
 
 namespace {
+
+// How long Pellar, ending, waits for the followers' follow work to settle.
+constexpr int kFollowWorkLimitMs = 5000;
 
 SOUI::IResProvider *CreateProgramResProvider() {
   SOUI::IObjRef *obj = nullptr;
@@ -35,9 +44,20 @@ SOUI::IResProvider *CreateProgramResProvider() {
   return provider;
 }
 
+// The installation settings Pellar takes from the file beside it, as
+// Norvik does: the code page of the followers' texts and the followers' CTP
+// authentication code.
+bool ApplyInstallSettings(const std::wstring &folder, std::string *error) {
+  InstallSettings settings;
+  if (!ReadInstallSettings(folder + kInstallSettingsFile, &settings, error)) return false;
+  if (settings.systemCodePage) SetSystemCodePage(*settings.systemCodePage);
+  if (settings.ctpAuthCode) SetCtpAuthCode(*settings.ctpAuthCode);
+  return true;
+}
+
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // Without the session link the caller cannot be reached, nor reach us.
   const std::string linkFault = win32::SessionLinkFault();
   if (!linkFault.empty()) {
@@ -45,13 +65,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     return 0;
   }
   StartOptions options;
-  if (!ReadStartOptions(GetCommandLineW(), &options)) return 0;
+  if (!ReadStartOptions(commandLine, &options)) return 0;
   HANDLE instanceMutex = ClaimInstance(options.key, options.caller);
   if (instanceMutex == nullptr) return 0;
 
+  const std::wstring folder = ProgramFolder();
+  std::string settingsError;
+  const bool settingsApplied = ApplyInstallSettings(folder, &settingsError);
   const bool databaseOpen = CQXDatabase::GetInstance()->Open(options.account);
   OleInitialize(nullptr);
-  const std::wstring folder = ProgramFolder();
   SetCurrentDirectoryW(folder.c_str());
 
   SOUI::IRenderFactory *renderFactory = nullptr;
@@ -70,15 +92,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
 
   StartProgramLog(folder, options.account);
   // Written once the log is set up, so that it reaches the log file.
-  if (!databaseOpen) LOG(ERROR) << "多账号程序初始化数据库失败";
+  if (!databaseOpen) LOG(ERROR) << WideToAnsi(L"多账号程序初始化数据库失败");
 
   auto *notifyCenter = new SOUI::SNotifyCenter;
   auto *bridge = new CMainDlg(options.caller);
   int result = 0;
+  // A settings file with a fault ends Pellar before any follower signs in
+  // with settings that are not the installation's.
   // The handle is kept: the caller's Exit may destroy the window while it
   // initialises (answered while the Hello is being sent), and the loop must
   // then end at once, not run on for a window it was never told of.
-  if (HWND window = bridge->Create(options.caller)) {
+  if (!settingsApplied) {
+    LOG(ERROR) << WideToAnsi(std::wstring(L"安装设置文件 ") + kInstallSettingsFile + L" 无法使用：") << settingsError;
+  } else if (HWND window = bridge->Create(options.caller)) {
     bridge->SendMessage(WM_INITDIALOG);
     bridge->CenterWindow();
     bridge->ShowWindow(SW_HIDE);
@@ -87,6 +113,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     LOG(ERROR) << "cannot create the bridge window";
   }
 
+  // What the caller's last commands began on the followers' links (a cancel
+  // looking its order up, a reverse waiting for its close to fill) is
+  // finished, or logged as abandoned, before the links go.
+  AccountNodifyFinishFollowWork(kFollowWorkLimitMs);
   // The followers' library threads end first: each converts packages with
   // tables of static lifetime, logs and fires to the notify centre until it
   // is joined, so none may outlive main into static destruction.
@@ -104,4 +134,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   return result;
 }
 
-int main() { return wWinMain(nullptr, nullptr, GetCommandLineW(), 0); }
+int main(int argc, char **argv) {
+  std::wstring commandLine = CommandLineText(argc, argv);
+  return wWinMain(nullptr, nullptr, commandLine.data(), 0);
+}

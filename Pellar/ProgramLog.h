@@ -3,7 +3,8 @@
 // that the instances of several accounts keep apart. Warnings and above also
 // go to standard error in colour. Every line is written at once (no
 // buffering); a file holds at most 30 MB, and logging stops when the disk is
-// full.
+// full. Lines are written in the system code page, as the follower module's
+// and Norvik's are.
 #pragma once
 
 #include <string>

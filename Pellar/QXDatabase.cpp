@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <glog/logging.h>
+
 #include "Utils/DBAccountTable.h"
+#include "Utils/DBStatement.h"
 #include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
 
@@ -60,11 +63,27 @@ bool CQXDatabase::Open(const std::wstring &account) {
 
   sqlite3 *db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    LOG(ERROR) << "cannot open " << path << ": " << sqlite3_errmsg(db);
     sqlite3_close(db);
     return false;
   }
   m_db = db;
-  return sqlite3_exec(m_db, kCreateAccountTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+  // Two instances of one account wait for each other's writes.
+  sqlite3_busy_timeout(m_db, DBBusyTimeoutMs());
+  // The accounts cannot be fetched again from anywhere: a damaged file is
+  // reported and left as it is, for whoever can repair it.
+  const int checked = DBCheckFile(m_db);
+  if (checked == SQLITE_CORRUPT || checked == SQLITE_NOTADB) {
+    LOG(ERROR) << "the account database " << path << " is damaged (" << sqlite3_errstr(checked)
+               << "); its follower accounts cannot be read, the file is kept as it is";
+    Close();
+    return false;
+  }
+  if (sqlite3_exec(m_db, kCreateAccountTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LOG(ERROR) << "cannot create the account table in " << path << ": " << sqlite3_errmsg(m_db);
+    return false;
+  }
+  return true;
 }
 
 void CQXDatabase::SelectAccounts(std::vector<CAccountRecord> &records) { AccountTableSelect(m_db, records); }

@@ -4,8 +4,10 @@
 //
 // Threads: UI thread only, like every user of the database.
 // Failures: a statement that fails, or any call before a successful Open,
-// answers as the account table does: no rows, false, 0. Nothing is logged
-// here; start-up logs a failed Open.
+// answers as the account table does: no rows, false, 0. Open logs why it
+// failed (start-up logs that it did). Another instance holding the file is
+// waited for a few seconds. A file SQLite finds damaged is reported and kept
+// as it is: its accounts cannot be fetched again from anywhere.
 #pragma once
 
 #include <sqlite3.h>
@@ -27,8 +29,9 @@ class CQXDatabase {
   // checked it), creating the folders "User/" and "User/<account>/" and the
   // file when missing, all owner-only since the file holds passwords. Then
   // creates the table `account` when it does not exist. False when the
-  // folders, the file or the table cannot be made. The program calls it
-  // once; a second call closes the first connection (tests open several).
+  // folders, the file or the table cannot be made, or the file is damaged.
+  // The program calls it once; a second call closes the first connection
+  // (tests open several).
   bool Open(const std::wstring &account);
 
   // The program folder (ending with '/') and the account given to Open;

@@ -9,7 +9,7 @@ HANDLE ClaimInstance(const std::wstring &key, HWND caller) {
   const std::wstring name = key + L"multiple_accounts";
   HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
   if (mutex == nullptr) {
-    LOG(ERROR) << "cannot create the instance mutex " << WideToUtf8(name) << ": error " << GetLastError();
+    LOG(ERROR) << "cannot create the instance mutex " << WideToAnsi(name) << ": error " << GetLastError();
     return nullptr;
   }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {

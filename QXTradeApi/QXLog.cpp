@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -19,7 +20,16 @@ std::filesystem::path LogFolder() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::filesystem::path folder = ec ? std::filesystem::path("Log") : exe.parent_path() / "Log";
   std::filesystem::create_directories(folder, ec);
+  // The log holds order bodies and broker information: the owner's alone.
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
   return folder;
+}
+
+// Creates the file owner-only before the sink opens it for appending.
+std::string OwnerOnlyFile(const std::filesystem::path &path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) close(fd);
+  return path.string();
 }
 
 std::string LogFileName() {
@@ -36,7 +46,7 @@ spdlog::logger *CreateLogger() {
   logger->sinks().push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
   try {
     logger->sinks().push_back(
-        std::make_shared<spdlog::sinks::basic_file_sink_mt>((LogFolder() / LogFileName()).string()));
+        std::make_shared<spdlog::sinks::basic_file_sink_mt>(OwnerOnlyFile(LogFolder() / LogFileName())));
   } catch (const spdlog::spdlog_ex &e) {
     // Without a writable folder the library still works; standard error keeps the lines.
     logger->sinks().front()->log(spdlog::details::log_msg("QXTrade", spdlog::level::err, e.what()));

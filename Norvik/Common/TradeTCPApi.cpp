@@ -119,8 +119,12 @@ int CTradeTCPApi::OnRecv(int type, int code, const char *data, int len, int /*re
       EventLogout *e = m_decoder.DecodeLogoutReply(code, data, len, loggedOut);
       if (loggedOut) m_loggedIn = false;
       Fire(e);
-      // The link stays down until the next Connect, whatever the reply said.
-      if (QX::CQXTradeApi *client = m_client.load()) client->Release();
+      // Only a logout the server confirmed ends the link (until the next
+      // Connect). After a refused or unreadable reply the session is as it
+      // was: logged in, its pushes arriving, reconnecting when dropped.
+      if (loggedOut) {
+        if (QX::CQXTradeApi *client = m_client.load()) client->Release();
+      }
       break;
     }
     default:

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kLogKeepDays = 2;
 
-void CreateFolder(const std::wstring &folder) { mkdir(WideToUtf8(folder).c_str(), 0777); }
-
 std::wstring Trim(const std::wstring &text) {
   size_t first = text.find_first_not_of(L" \t");
   if (first == std::wstring::npos) return {};
@@ -88,11 +86,13 @@ int CConfiguration::Load() {
   m_logDir = m_exeDir + L"Log/";
   m_userDir = m_exeDir + L"User/";
   m_brokerIdDir = m_exeDir + L"BrokerId/";
-  CreateFolder(m_logDir);
+  // The owner's alone: the logs hold order bodies and broker information,
+  // User/ the accounts' saved logins and settings, BrokerId/ the brokers
+  // used and when.
+  MakeOwnerOnlyFolder(m_logDir);
   DeleteOldFiles(m_logDir, kLogKeepDays);
-  // The accounts' saved logins and settings live below it.
   MakeOwnerOnlyFolder(m_userDir);
-  CreateFolder(m_brokerIdDir);
+  MakeOwnerOnlyFolder(m_brokerIdDir);
 
   std::wstring hexText = ReadFileToWide((m_exeDir + L"Config.json").c_str(), -1);
   if (hexText.empty()) return 0;

@@ -1,5 +1,9 @@
 // Opening data.db, its schema, and the transaction brackets.
 #include <glog/logging.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "Utils/DBManager.h"
 #include "Utils/DBStatement.h"
@@ -9,6 +13,33 @@
 
 namespace {
 
+int g_openError = SQLITE_OK;
+std::wstring g_damagedFileKept;
+
+bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// Moves the damaged file `path` (and a journal it left) aside under a name
+// of its own beside it, "data.db.damaged-<yyyymmdd-hhmmss>"; the name, or
+// empty when the file is no regular file or cannot be moved.
+std::wstring MoveAside(const std::wstring &path) {
+  const std::string file = WideToUtf8(path);
+  struct stat info {};
+  if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::wstring();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  for (int n = 1; n < 100; ++n) {
+    std::string aside = file + ".damaged-" + stamp;
+    if (n > 1) aside += "-" + std::to_string(n);
+    if (lstat(aside.c_str(), &info) == 0) continue;
+    if (std::rename(file.c_str(), aside.c_str()) != 0) return std::wstring();
+    std::rename((file + "-journal").c_str(), (aside + "-journal").c_str());
+    return Utf8ToWide(aside);
+  }
+  return std::wstring();
+}
 
 // The schema of data.db, one statement per step of DBOpen, in creation order.
 // Every statement keeps an existing table (and its rows) as it is; there is no
@@ -136,30 +167,36 @@ const TableStatement kTables[] = {
      "create table account is fail!"},
 };
 
-}  // namespace
-
-int DBOpen() {
-  DBClose();
-  const std::wstring folder = ProgramFolder();
-  const std::wstring path = folder + L"data.db";
+// Opens `path`, checks it and creates what is missing of the schema, as
+// DBOpen describes; SQLite's result code of the first step that failed.
+int OpenAndCreate(const std::wstring &path) {
   // It holds the follower accounts' ciphered passwords; SQLite's journal
   // files take the database file's rights.
   MakeOwnerOnlyFile(path);
   sqlite3 *handle = nullptr;
-  if (sqlite3_open(WideToUtf8(path).c_str(), &handle) != SQLITE_OK) {
+  const int opened = sqlite3_open(WideToUtf8(path).c_str(), &handle);
+  if (opened != SQLITE_OK) {
     sqlite3_close(handle);
     LOG(ERROR) << "open data.db is fail!";
-    return 0;
+    return opened;
   }
   DBSetHandle(handle);
+  sqlite3_busy_timeout(handle, DBBusyTimeoutMs());
+
+  const int checked = DBCheckFile(handle);
+  if (checked != SQLITE_OK) {
+    LOG(ERROR) << "check of data.db is fail: " << sqlite3_errstr(checked);
+    return checked;
+  }
 
   // Deleting a chart's row must take its drawings and their points along.
   DBExec(L"PRAGMA foreign_keys = ON;");
 
   for (const TableStatement &table : kTables) {
-    if (DBExec(table.sql) != SQLITE_OK) {
+    const int created = DBExec(table.sql);
+    if (created != SQLITE_OK) {
       LOG(ERROR) << table.failText;
-      return 0;
+      return created;
     }
   }
 
@@ -169,8 +206,36 @@ int DBOpen() {
   // (a read-only file, a CONTRACT table of other columns) still opens.
   if (DBExec(L"CREATE INDEX IF NOT EXISTS CONTRACT_COMMODITY ON CONTRACT(COMMODITY);") != SQLITE_OK)
     LOG(WARNING) << "create index on CONTRACT is fail!";
-  return 1;
+  return SQLITE_OK;
 }
+
+}  // namespace
+
+int DBOpen() {
+  DBClose();
+  g_openError = SQLITE_OK;
+  g_damagedFileKept.clear();
+  const std::wstring path = ProgramFolder() + L"data.db";
+  int result = OpenAndCreate(path);
+  // A damaged file is kept for whoever wants to look into it, and a new
+  // one made: the code tables come again from the market-data service.
+  if (IsDamage(result)) {
+    DBClose();
+    g_damagedFileKept = MoveAside(path);
+    if (g_damagedFileKept.empty()) {
+      LOG(ERROR) << "data.db is damaged and cannot be moved aside";
+    } else {
+      LOG(ERROR) << "data.db is damaged; kept as " << WideToUtf8(g_damagedFileKept) << ", a new one is made";
+      result = OpenAndCreate(path);
+    }
+  }
+  g_openError = result;
+  return result == SQLITE_OK ? 1 : 0;
+}
+
+int DBOpenError() { return g_openError; }
+
+std::wstring DBDamagedFileKept() { return g_damagedFileKept; }
 
 void DBClose() {
   DBFinalizeStatements();

@@ -30,8 +30,18 @@
 // Opens (creating when absent) "data.db" in the program folder (ProgramFolder), turns foreign
 // keys on and creates the eleven tables that are missing, and the index of
 // CONTRACT by COMMODITY when it is missing; existing tables and rows are kept
-// as they are. Returns 1 on success, 0 on any failure (logged).
+// as they are. A file held by another process is waited for (a few seconds).
+// A file SQLite finds damaged or no database is moved aside (see
+// DBDamagedFileKept) and a new one made. Returns 1 on success, 0 on any
+// failure (logged; DBOpenError tells why).
 int DBOpen();
+// SQLite's result code of the last DBOpen's failure (SQLITE_BUSY: another
+// process holds the file; SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_PERM: the
+// file or folder cannot be written ...); SQLITE_OK after a success.
+int DBOpenError();
+// The file the last DBOpen found damaged and moved aside, kept beside the
+// new one with its rows; empty when it found none.
+std::wstring DBDamagedFileKept();
 
 // Closes the connection. The program never needs it (the process end releases
 // the file); it exists so that a test can open another file.

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
+#include <glog/logging.h>
 #include <win32/ui_thread.h>
 
 #include "Utils/Encoding.h"
@@ -11,6 +13,7 @@
 namespace {
 
 sqlite3 *g_connection = nullptr;
+double g_timeScale = 1.0;
 
 // Prepared statements by their text, each kept for reuse once its user is
 // done with it. Preparing costs more than running a short insert, so a
@@ -116,6 +119,10 @@ bool DBStatement::Execute() {
 bool DBStatement::NextRow() {
   if (!m_stmt) return false;
   m_lastResult = sqlite3_step(m_stmt);
+  // The end of the rows is SQLITE_DONE; anything else is a failure, which
+  // must not pass for an empty table.
+  if (m_lastResult != SQLITE_ROW && m_lastResult != SQLITE_DONE)
+    LOG(ERROR) << "query failed: " << sqlite3_errmsg(sqlite3_db_handle(m_stmt)) << " [" << WideToUtf8(m_sql) << "]";
   return m_lastResult == SQLITE_ROW;
 }
 
@@ -140,6 +147,29 @@ bool DBReadLastInsertId(sqlite3 *db, const wchar_t *sql, int64_t &id) {
   if (!query.NextRow()) return false;
   id = query.ColumnInt64(0);
   return true;
+}
+
+void DBSetTimeScale(double scale) {
+  UI_THREAD_ONLY();
+  g_timeScale = scale;
+  if (g_connection != nullptr) sqlite3_busy_timeout(g_connection, DBBusyTimeoutMs());
+}
+
+int DBBusyTimeoutMs() { return static_cast<int>(kDBBusyTimeoutMs * g_timeScale); }
+
+int DBCheckFile(sqlite3 *db) {
+  sqlite3_stmt *check = nullptr;
+  int result = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &check, nullptr);
+  if (result == SQLITE_OK) {
+    result = sqlite3_step(check);
+    if (result == SQLITE_ROW) {
+      const unsigned char *verdict = sqlite3_column_text(check, 0);
+      result = verdict != nullptr && std::strcmp(reinterpret_cast<const char *>(verdict), "ok") == 0 ? SQLITE_OK
+                                                                                                    : SQLITE_CORRUPT;
+    }
+  }
+  sqlite3_finalize(check);
+  return result & 0xff;
 }
 
 double RoundToSignificant6(double value) { return RoundThroughText(value, "%.6g"); }

@@ -51,7 +51,9 @@ class DBStatement {
 
   // Runs a command to its end: true when it completed.
   bool Execute();
-  // Steps a query: true while a row is there to read.
+  // Steps a query: true while a row is there to read. A step that fails (a
+  // damaged file, a busy one) is logged as an error; LastResult tells it
+  // from the end of the rows (SQLITE_DONE).
   bool NextRow();
   // The result code of the last step (SQLITE_ROW, SQLITE_DONE or an error).
   int LastResult() const { return m_lastResult; }
@@ -69,6 +71,23 @@ class DBStatement {
   sqlite3_stmt *m_stmt = nullptr;
   int m_lastResult = SQLITE_ERROR;
 };
+
+// How long a statement waits for another process that holds the file (two
+// programs started together on one folder) before it fails as busy.
+constexpr int kDBBusyTimeoutMs = 5000;
+
+// Test hook, the same in every layer: the busy wait is multiplied by `scale`
+// (1, real time, unless a test sets it; 0 fails at once) for the open
+// connection and those opened from now on. UI thread.
+void DBSetTimeScale(double scale);
+// The busy wait in milliseconds, with the scale applied.
+int DBBusyTimeoutMs();
+
+// SQLite's check of the structure of `db`'s file, which reads every page:
+// SQLITE_OK for a sound file, SQLITE_CORRUPT when it found damage, else the
+// primary result code of why it could not run (SQLITE_NOTADB for a file
+// that is no database, SQLITE_BUSY ...).
+int DBCheckFile(sqlite3 *db);
 
 // The id of the row the last insert on the connection added, read with the
 // table's "select last_insert_rowid() from ..." query. False, leaving `id` as

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,15 @@ void SetCommonOptions(CURL *curl, const std::string &url) {
 }
 
 // Performs the call and checks the status; logs every failure. True for 200.
-bool PerformAndCheck(CURL *curl, const std::string &url) {
+// `reply`, when given, is the buffer CurlWriteToBuffer fills.
+bool PerformAndCheck(CURL *curl, const std::string &url, const HttpReplyBuffer *reply = nullptr) {
   CURLcode result = curl_easy_perform(curl);
+  // Refused by its announced length (libcurl's file size check) or while it
+  // streamed in (the write callback).
+  if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && reply != nullptr && reply->overLimit)) {
+    LOG(ERROR) << "reply larger than " << kHttpReplyLimit << " bytes refused: " << url;
+    return false;
+  }
   if (result != CURLE_OK) {
     LOG(ERROR) << "curl_easy_perform() failed: " << url << "[" << curl_easy_strerror(result) << "]";
     return false;
@@ -53,8 +61,13 @@ bool PerformAndCheck(CURL *curl, const std::string &url) {
 
 size_t CurlWriteToBuffer(char *data, size_t size, size_t count, void *buffer) {
   const size_t bytes = size * count;
+  auto *reply = static_cast<HttpReplyBuffer *>(buffer);
+  if (bytes > kHttpReplyLimit - reply->text.size()) {
+    reply->overLimit = true;
+    return 0;
+  }
   try {
-    static_cast<std::string *>(buffer)->append(data, bytes);
+    reply->text.append(data, bytes);
   } catch (const std::bad_alloc &) {
     LOG(ERROR) << "not enough memory (realloc returned NULL)";
     return 0;
@@ -75,17 +88,18 @@ std::string CurlPost(const std::string &url, const std::string &header, const st
     headers.reset(curl_slist_append(nullptr, header.c_str()));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
   }
-  std::string reply;
+  HttpReplyBuffer reply;
   SetCommonOptions(curl.get(), url);
   curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, CurlWriteToBuffer);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpReplyLimit));
   curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, kUserAgent);
 
-  if (!PerformAndCheck(curl.get(), url)) return std::string();
-  return reply;
+  if (!PerformAndCheck(curl.get(), url, &reply)) return std::string();
+  return std::move(reply.text);
 }
 
 bool CurlDownload(const std::string &url, const std::string &path) {

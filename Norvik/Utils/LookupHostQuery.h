@@ -6,8 +6,8 @@
 // target window when it ends (wParam: the look-up's number); the window then
 // reads the address. The thread shares nothing with the query but the
 // answer it writes, so the query and its window may be gone before it ends:
-// its message to a window that no longer exists is dropped, and the thread
-// ends on its own.
+// its message to a window that no longer exists is dropped. No thread
+// outlives the program: its shutdown waits for them (WaitForLookUps).
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,12 @@
 using AddressResolver = int (*)(const char *node, const char *service, const struct addrinfo *hints,
                                 struct addrinfo **answer);
 void SetAddressResolver(AddressResolver resolver);
+
+// Waits until every look-up started in this process has ended, so that no
+// look-up thread posts into a message queue torn down with the program's
+// statics. The program's shutdown calls it once its windows are gone; it
+// waits as long as the system resolver takes. UI thread only.
+void WaitForLookUps();
 
 // Posted to the window that started a look-up, once it has ended.
 constexpr UINT UM_LOOKUP_HOST_DONE = 0x502;

@@ -172,7 +172,9 @@ bool AppendTextToFile(const wchar_t *path, const std::wstring &text, bool delete
   if (path == nullptr) return false;
   std::string fileName = WideToUtf8(path);
   if (deleteFirst) unlink(fileName.c_str());
-  int fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // The files written so are the user's own (settings, saved logins, the
+  // brokers used): nobody else's to read.
+  int fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::string bytes = WideToAnsi(text);
   size_t written = 0;

@@ -52,7 +52,7 @@ bool ResolveLookupHost(std::string &address);
 std::wstring ReadFileToWide(const wchar_t *path, int maxBytes);
 
 // Writes `text`, converted to the system code page, at the end of the file,
-// creating it when missing; with `deleteFirst` the file is removed first, so
+// creating it owner-only when missing; with `deleteFirst` the file is removed first, so
 // its content is replaced. True when every byte was written; false for a null
 // path or a file that cannot be opened.
 bool AppendTextToFile(const wchar_t *path, const std::wstring &text, bool deleteFirst);

@@ -1,6 +1,7 @@
 #include "Window/ActionLog.h"
 
 #include "Utils/Encoding.h"
+#include "Utils/PeerLogText.h"
 #include "Utils/UserInfo.h"
 
 #include <glog/logging.h>
@@ -22,6 +23,10 @@ ActionLog::ActionLog(const wchar_t *name, const wchar_t *accountText) : m_name(n
 void ActionLog::End() { Line(m_name + L"end" + kStars); }
 
 void ActionLog::Line(const std::wstring &text) { LOG(INFO) << WideToAnsi(text); }
+
+void ActionLog::PeerLine(const wchar_t *lead, const std::wstring &peerText) {
+  LOG(INFO) << WideToAnsi(lead) << PeerLogText(WideToUtf8(peerText));
+}
 
 std::wstring ActionContractKey(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
                                const SOUI::SStringW &contractNo) {

@@ -16,6 +16,9 @@ class ActionLog {
   ActionLog(const wchar_t *name, const wchar_t *accountText);
 
   void Line(const std::wstring &text);
+  // `lead` followed by a server's text (an order id), escaped as every
+  // server text in the logs is (Utils/PeerLogText.h).
+  void PeerLine(const wchar_t *lead, const std::wstring &peerText);
   void End();
 
  private:

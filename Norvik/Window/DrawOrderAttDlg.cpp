@@ -1,12 +1,15 @@
 #include "Window/DrawOrderAttDlg.h"
 
 #include "Utils/SysUtils.h"
+#include "Utils/TypedNumber.h"
 #include "Utils/WideNumber.h"
+#include "Window/DrawOrderHands.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/NMessageBox.h"
 
 #include "soui/controls/SComboBox.h"
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@ using SOUI::SWindow;
 
 namespace {
 
+constexpr wchar_t kTitle[] = L"画线下单";
 // The third entry of cbv_type; the first two carry their type as data.
 constexpr int kCloseEntry = 2;
 
@@ -70,7 +74,7 @@ void CDrawOrderAttDlg::StepPrice(int direction) {
 int32_t CDrawOrderAttDlg::CloseTypeFromPositions() {
   const std::vector<CPositionRecord> positions = FindPositionsOfKey(m_contractKey);
   if (positions.empty()) {
-    ShowMessageBox(GetHwnd(), L"画线下单", L"指定合约没有持仓，不能平仓", MB_ICONWARNING);
+    ShowMessageBox(GetHwnd(), kTitle, L"指定合约没有持仓，不能平仓", MB_ICONWARNING);
     return m_type;
   }
   int32_t type = m_type;
@@ -82,8 +86,24 @@ int32_t CDrawOrderAttDlg::CloseTypeFromPositions() {
 }
 
 void CDrawOrderAttDlg::OnBtnOk() {
-  if (SWindow *price = FindChildByName(L"edt_price")) m_price = WideToDouble(price->GetWindowText().c_str());
-  if (SWindow *hands = FindChildByName(L"edt_hands")) m_hands = WideToInt(hands->GetWindowText().c_str());
+  // What is typed is what the line arms: a price that is no number, or 0 or
+  // millions of hands, keep the dialog open with the boards' message.
+  double price = m_price;
+  SWindow *priceEdit = FindChildByName(L"edt_price");
+  if (priceEdit != nullptr && !ReadTypedNumber(priceEdit->GetWindowText().c_str(), &price)) {
+    ShowMessageBox(GetHwnd(), kTitle, L"下单价格不正确", MB_ICONWARNING);
+    return;
+  }
+  int hands = m_hands;
+  if (SWindow *edit = FindChildByName(L"edt_hands")) {
+    const TypedInt read = ReadTypedInt(edit->GetWindowText().c_str(), kDrawOrderMinHands, kDrawOrderMaxHands, &hands);
+    if (read != TypedInt::kInside) {
+      ShowMessageBox(GetHwnd(), kTitle, DrawOrderHandsRefusal(read == TypedInt::kAbove ? INT_MAX : 0), MB_ICONWARNING);
+      return;
+    }
+  }
+  m_price = price;
+  m_hands = hands;
   if (auto *type = FindChildByName2<SComboBox>(L"cbv_type")) {
     const int entry = type->GetCurSel();
     if (entry == kCloseEntry) {

@@ -12,8 +12,10 @@
 // ends with 1, so the caller stores the other changes.
 //
 // Methods: 1 line price, 2 counter price, 3 over price, 4 market. The price
-// spin adds or subtracts one tick, without bounds; a price text that is no
-// number reads as 0.
+// spin adds or subtracts one tick, without bounds. "确认" takes only what
+// was typed: a price text that is no number, or hands outside the range of
+// DrawOrderHands.h (empty, 0, too many), shows the boards' message and
+// keeps the dialog open with nothing taken.
 //
 // DoModal gives 1 after "确认", 2 after "取消" or the close button. The
 // getters return the values given to the constructor until "确认"

@@ -29,11 +29,8 @@ class CDrawOrderDlg : public SOUI::SHostWnd {
   // edt_qty's text as an integer, read as every board quantity is
   // (WideToInt: 0 when it is no number, a number out of range held at the
   // int's limits, never wrapped); the caller refuses what lies outside
-  // kMinQty..kMaxQty.
+  // the range of DrawOrderHands.h, the limits of edt_qty's spin.
   int GetQty() const;
-  // The quantity's range, the limits of edt_qty's spin.
-  static constexpr int kMinQty = 1;
-  static constexpr int kMaxQty = 10000000;
   // Unchecks the order button and forgets it.
   void ClearTool() { m_tool.Clear(); }
 

@@ -2,13 +2,18 @@
 
 #include "Utils/UserConfig.h"
 #include "Utils/UserInfo.h"
-#include "Utils/WideNumber.h"
+#include "Utils/TypedNumber.h"
+#include "Window/NMessageBox.h"
 #include "soui/controls/SHotKeyCtrl.h"
 
 #include <cstdint>
 #include <string>
 
 namespace {
+
+// The range of the point edits' spins.
+constexpr int kMinSuperPoints = -10;
+constexpr int kMaxSuperPoints = 10;
 
 // One order hot key: its control and its per-user setting.
 struct HotKeyRow {
@@ -57,18 +62,26 @@ void CHotKeyDlg::OnBtnDefault() {
 
 void CHotKeyDlg::OnBtnOk() {
   if (CUserInfo::GetInstance()->GetLoginState() == 0) return;
+  // The points price every super-price order: only a number the spins can
+  // reach is stored, and nothing while a field holds another.
+  int points[2] = {};
+  const wchar_t *edits[2] = {L"edt_buy_super", L"edt_sell_super"};
+  for (int i = 0; i < 2; ++i) {
+    SOUI::SWindow *edit = FindChildByName(edits[i]);
+    const SOUI::SStringW text = edit != nullptr ? edit->GetWindowText() : SOUI::SStringW(L"0");
+    if (ReadTypedInt(text.c_str(), kMinSuperPoints, kMaxSuperPoints, &points[i]) != TypedInt::kInside) {
+      ShowMessageBox(GetHwnd(), L"快捷键设置", L"超价点数须为-10到10之间的整数", MB_ICONWARNING);
+      return;
+    }
+  }
   CUserConfig *config = CUserConfig::GetInstance();
   for (const HotKeyRow &row : kRows) {
     WORD key = 0, modifiers = 0;
     if (auto *control = FindChildByName2<SOUI::SHotKeyCtrl>(row.control)) control->GetHotKey(key, modifiers);
     (config->*row.set)(key, modifiers);
   }
-  auto number = [this](const wchar_t *name) {
-    SOUI::SWindow *edit = FindChildByName(name);
-    return edit != nullptr ? WideToInt(edit->GetWindowText().c_str()) : 0;
-  };
-  config->SetBuySuperPoint(number(L"edt_buy_super"));
-  config->SetSellSuperPoint(number(L"edt_sell_super"));
+  config->SetBuySuperPoint(points[0]);
+  config->SetSellSuperPoint(points[1]);
   config->Save();
   OnOK();
 }

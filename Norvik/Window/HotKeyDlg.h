@@ -3,7 +3,9 @@
 // the logged-in account's settings. "恢复默认热键" puts the default keys
 // into the controls without storing them; "确认" stores the controls and
 // the two numbers as shown and saves the settings file, or does nothing
-// while no trade account is logged in; the close button stores nothing.
+// while no trade account is logged in, or while a point field holds
+// anything but a whole number from -10 to 10 (the spins' range; a message
+// says so); the close button stores nothing.
 // UI thread only.
 #pragma once
 

@@ -1,11 +1,12 @@
 #include "Window/LineAttDlg.h"
 
+#include "Utils/TypedNumber.h"
 #include "Window/ColorPick.h"
+#include "Window/NMessageBox.h"
 #include "controls/DateTimePicker2.h"
 #include "controls/LineBox.h"
 
 #include <ctime>
-#include <cwchar>
 
 namespace {
 
@@ -116,6 +117,21 @@ void CLineAttDlg::OnColor() {
 }
 
 void CLineAttDlg::OnBtnOk() {
+  // Every price is a number or nothing is taken: "abc" would move the
+  // anchor to 0, "nan" or "inf" off the chart.
+  std::vector<double> prices;
+  for (size_t i = 0; i < m_anchors.size(); ++i) {
+    const int index = static_cast<int>(i);
+    double price = m_anchors[i].m_point.m_price;
+    SOUI::SWindow *edit = FindChildByName(NumberedName(L"price", index).c_str());
+    if (edit != nullptr && !ReadTypedNumber(edit->GetWindowText().c_str(), &price)) {
+      SOUI::SStringW text;
+      text.Format(L"端点%d的价格不正确", index + 1);
+      ShowMessageBox(GetHwnd(), L"自画线属性", text, MB_ICONWARNING);
+      return;
+    }
+    prices.push_back(price);
+  }
   for (size_t i = 0; i < m_anchors.size(); ++i) {
     const int index = static_cast<int>(i);
     if (auto *time = FindChildByName2<SDateTimePicker2>(NumberedName(L"time", index).c_str())) {
@@ -123,8 +139,7 @@ void CLineAttDlg::OnBtnOk() {
       time->GetTime(st);
       m_anchors[i].m_point.m_time = SecondsOf(st);
     }
-    if (SOUI::SWindow *price = FindChildByName(NumberedName(L"price", index).c_str()))
-      m_anchors[i].m_point.m_price = std::wcstod(price->GetWindowText().c_str(), nullptr);
+    m_anchors[i].m_point.m_price = prices[i];
   }
   if (auto *size = FindChildByName2<SLineBox>(L"ld_size")) m_attributes.m_size = size->GetLineSize();
   if (auto *style = FindChildByName2<SLineBox>(L"ld_style")) m_attributes.m_style = style->GetLineStyle();

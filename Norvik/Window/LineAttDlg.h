@@ -7,6 +7,8 @@
 // chart's price format, runs DoModal and, after 1 ("确认"), reads the
 // results back; 2 ("取消" or the close button) leaves the copies as they
 // were. Times are seconds since 1970 UTC, shown and read as local time.
+// "确认" takes nothing while an anchor's price is no number: the message
+// names the anchor and the dialog stays open.
 // UI thread only.
 #pragma once
 

@@ -540,6 +540,7 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnMoreKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnMoreCustomKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnTimeShareComplete(HttpResult *reply, const rapidjson::Value &body);
+  void OnTimeShareFailed(HttpResult *reply, const rapidjson::Value &body);
   // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
   // token is set: the server's list is used then, the local table
   // OPTIONAL otherwise. Messages show with the product title and the
@@ -726,6 +727,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     ReplyHandler onSuccess = nullptr;
     ReplyHandler onRefusal = nullptr;
     ReplyHandler onAnyBody = nullptr;
+    // After the failure's message: nothing came back, the body could not be
+    // read (both with a null body value) or the call was refused.
+    ReplyHandler onFailure = nullptr;
     void (CMainDlg::*onEveryReply)() = nullptr;
   };
 
@@ -880,6 +884,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void SubscribeTradeLink();
   void UnsubscribeTradeLink();
   void OpenTradeSession();
+  // Empties the session record, the account's settings and its currency
+  // rates: what a trade login stored, for a window that shows no account.
+  static void ForgetTradeAccount();
   void UploadLocalFavourites();
   void ConfirmSavedDrawOrders();
   void ShowFundFields();
@@ -938,6 +945,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // whether one of its failures has been shown.
   std::vector<int> m_refreshAwaited;
   bool m_refreshFailureShown = false;
+  // While the success handler of a refresh's reply runs: what it asks for
+  // in turn (the positions' stop rules) belongs to the refresh too.
+  bool m_handlingRefreshReply = false;
 };
 
 // Runs the password-change dialog modally over `owner`; its result (1 when

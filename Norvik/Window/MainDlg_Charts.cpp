@@ -170,6 +170,11 @@ void CMainDlg::OnTimeShareComplete(HttpResult *reply, const Value &body) {
   chart->InvalidateViews();
 }
 
+void CMainDlg::OnTimeShareFailed(HttpResult *reply, const Value &) {
+  const int target = static_cast<int>(std::wcstol(reply->Text[0], nullptr, 10));
+  if (auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(FindChartWindow(target))) chart->OnMinuteDataFailed();
+}
+
 void CMainDlg::BindQuoteViewCharts() {
   if (ActiveQuoteView == nullptr) return;
   for (const wchar_t *name : {L"mclv_quotation", L"spr_fsview", L"spr_klview"})

@@ -13,6 +13,7 @@
 #include "Window/Adapter/PositionList.h"
 #include "Window/DrawOrderAttDlg.h"
 #include "Window/DrawOrderDlg.h"
+#include "Window/DrawOrderHands.h"
 #include "Window/MainDlg.h"
 #include "Window/NMessageBox.h"
 #include "controls/DrawingOverlay.h"
@@ -104,12 +105,8 @@ bool CMainDlg::OnDrawOrderCreate(SOUI::EventArgs *event) {
   SOUI::STraceW(L"画线下单:%s %.10f", placed->m_contractKey.c_str(), placed->m_price);
   CContract *contract = FindContractOfKey(placed->m_contractKey.c_str());
   if (contract == nullptr) return false;
-  if (placed->m_hands < CDrawOrderDlg::kMinQty) {
-    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能小于1", MB_ICONWARNING);
-    return true;
-  }
-  if (placed->m_hands > CDrawOrderDlg::kMaxQty) {
-    ShowMessageBox(GetHwnd(), kTitle, L"下单数量不能大于10000000", MB_ICONWARNING);
+  if (const wchar_t *refusal = DrawOrderHandsRefusal(placed->m_hands)) {
+    ShowMessageBox(GetHwnd(), kTitle, refusal, MB_ICONWARNING);
     return true;
   }
   CDrawOrderRecord record;

@@ -98,6 +98,14 @@ bool DropDownOpen(SOUI::SWindow *focus) {
 void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
   // The key goes on to the focused control unless a step keeps it.
   SetMsgHandled(FALSE);
+  // The conditional board has no hot keys, but its contract edit takes a
+  // code on Enter as the other boards' edits do.
+  SOUI::SWindow *conditionalContract = FindChildByName(L"edt_tjd_contract");
+  if (key == VK_RETURN && conditionalContract != nullptr && conditionalContract->IsFocused()) {
+    LookUpBoardContract(*conditionalContract);
+    SetMsgHandled(TRUE);
+    return;
+  }
   SOUI::SWindow *focus = GetFocus();
   // Esc closes the open drop-down, and does nothing else.
   if (key == VK_ESCAPE && DropDownOpen(focus)) return;
@@ -206,6 +214,8 @@ bool CMainDlg::Navigate(UINT key) {
       ClickButton(L"btn_narrow");
       return true;
     case VK_ESCAPE:
+      // The crosshair first: the page stays.
+      if (view != nullptr && view->CloseKlineCrosshair()) return true;
       ClickButton(L"btn_back");
       return true;
     case VK_RETURN:

@@ -60,7 +60,7 @@ bool CMainDlg::OnCancelAll(SOUI::EventArgs *) {
     const int serial = entity->GetId();
     PostHttpRequest(CancelAll, GetHwnd(), entity);
     log.Line(L"HTTP请求id:" + std::to_wstring(serial));
-    log.Line(std::wstring(L"OrderId:") + order.OrderId.c_str());
+    log.PeerLine(L"OrderId:", order.OrderId.c_str());
     FollowCancelOf(order);
   }
   log.End();
@@ -98,7 +98,7 @@ bool CMainDlg::OnCancelOrder(SOUI::EventArgs *event) {
   if (ShowMessageBox(GetHwnd(), CConfiguration::GetInstance()->GetDescription(), question, MB_ICONWARNING) != 1)
     return true;
   PostHttpRequest(OrderCancel, GetHwnd(), NewCancelOf(order));
-  log.Line(std::wstring(L"OrderId:") + order.OrderId.c_str());
+  log.PeerLine(L"OrderId:", order.OrderId.c_str());
   FollowCancelOf(order);
   log.End();
   return true;

@@ -179,6 +179,7 @@ bool CMainDlg::OnStopProfitLoss(SOUI::EventArgs *) {
   position.ContractCode = row.Key.ContractCode;
   position.Side = row.Key.MatchSide;
   position.Quantity = row.PositionQty;
+  position.Closable = row.AvailableQty;
   position.LatestPrice = contract->m_snapshot.qlastprice();
   position.ExchangeNo = row.Key.ExchangeNo;
   position.CommodityType = row.Key.CommodityType;

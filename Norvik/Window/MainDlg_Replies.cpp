@@ -26,6 +26,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -84,7 +85,8 @@ std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
        .onSuccess = &CMainDlg::OnTodayFillsComplete},
       {.id = KlineTime,
        .timeoutText = L"获取分时图超时，请检查网络是否正常",
-       .onSuccess = &CMainDlg::OnTimeShareComplete},
+       .onSuccess = &CMainDlg::OnTimeShareComplete,
+       .onFailure = &CMainDlg::OnTimeShareFailed},
       {.id = KlineData, .timeoutText = L"获取k线超时，请检查网络是否正常", .onSuccess = &CMainDlg::OnKlineComplete},
       {.id = KlineDataMore,
        .timeoutText = L"获取更多k线超时，请检查网络是否正常",
@@ -167,6 +169,7 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
   if (ofRefresh) m_refreshAwaited.erase(awaited);
   if (reply->Body == nullptr || reply->Body[0] == '\0') {
     ShowReplyFailure(route, ofRefresh, true, route.timeoutText);
+    if (route.onFailure != nullptr) (this->*route.onFailure)(reply, rapidjson::Value());
     return;
   }
   // Parsed here once: the handlers read this document, never the text, and
@@ -177,13 +180,24 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
   if (!status.readable) {
     LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
     ShowReplyFailure(route, ofRefresh, false, route.timeoutText);
+    if (route.onFailure != nullptr) (this->*route.onFailure)(reply, rapidjson::Value());
   } else if (status.code != 0) {
     if (route.refusalPrefix != nullptr)
       ShowReplyFailure(route, ofRefresh, false, (route.refusalPrefix + status.msg).c_str());
     if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply, body);
+    if (route.onFailure != nullptr) (this->*route.onFailure)(reply, body);
   } else {
     if (route.successText != nullptr) ShowReplyMessage(route.successText);
-    if (route.onSuccess != nullptr) (this->*route.onSuccess)(reply, body);
+    if (route.onSuccess != nullptr) {
+      // What a refresh's reply asks for in turn (the positions' stop rules)
+      // belongs to the refresh; restored also when the handler throws.
+      struct Restore {
+        bool &flag;
+        bool value;
+        ~Restore() { flag = value; }
+      } restore{m_handlingRefreshReply, std::exchange(m_handlingRefreshReply, ofRefresh)};
+      (this->*route.onSuccess)(reply, body);
+    }
   }
   if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply, body);
 }

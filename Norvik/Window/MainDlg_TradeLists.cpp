@@ -173,4 +173,5 @@ void CMainDlg::QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityTyp
   entity->SetContractNo(contractNo);
   entity->SetMatchSide(side);
   PostHttpRequest(StopWinLossQuery, GetHwnd(), entity);
+  if (m_handlingRefreshReply) m_refreshAwaited.push_back(StopWinLossQuery);
 }

@@ -8,6 +8,7 @@
 // trade login dialog.
 #include "Common/AppEvents.h"
 #include "Common/TradeTCPApi.h"
+#include "Utils/CurrencyRates.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpEntity.h"
@@ -87,13 +88,23 @@ bool CMainDlg::OnTradeButton(SOUI::EventArgs *) {
   CTransLoginDlg login;
   if (login.DoModal(GetHwnd()) != IDOK) {
     // A link the dialog started must not log in behind a window that shows
-    // no login: closed before its authentication, the session ends.
+    // no login: closed before its authentication, the session ends, and
+    // the account the back end accepted meanwhile is forgotten (its token
+    // would upload favourites, its settings would be the window's). The
+    // token goes first: a reconnection in between is refused.
+    ForgetTradeAccount();
     if (CTradeTCPApi *session = CTradeTCPApi::getSingletonPtr()) session->Disconnect();
     return true;
   }
   SubscribeTradeLink();
   OpenTradeSession();
   return true;
+}
+
+void CMainDlg::ForgetTradeAccount() {
+  CUserInfo::GetInstance()->Reset();
+  CUserConfig::GetInstance()->SetDefaults();
+  CCurrencyRates::GetInstance()->Clear();
 }
 
 void CMainDlg::OpenTradeSession() {

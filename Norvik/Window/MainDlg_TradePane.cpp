@@ -6,7 +6,6 @@
 // tab_search and tab_transaction_list choose what the right side shows.
 #include "Common/TradeTCPApi.h"
 #include "Utils/Configuration.h"
-#include "Utils/CurrencyRates.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
@@ -171,11 +170,9 @@ bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
   // The token goes before the logout: a reconnection in between
   // authenticates with an empty token and is refused.
-  CUserInfo::GetInstance()->Reset();
-  CUserConfig::GetInstance()->SetDefaults();
+  ForgetTradeAccount();
   // Nothing of the account stays on screen: its name, its figures (now
   // zero, in the default currency), its lists and its lines.
-  CCurrencyRates::GetInstance()->Clear();
   for (const wchar_t *barName : {L"lay_status_chart", L"lay_status"}) {
     SOUI::SWindow *bar = FindChildByName(barName);
     if (SOUI::SWindow *name = bar != nullptr ? bar->FindChildByName(L"txt_name") : nullptr) name->SetWindowText(L"");

@@ -90,7 +90,12 @@ bool CMainDlg::OnStreamlineRadio(SOUI::EventArgs *event) {
 void CMainDlg::LeaveStreamlinedLayout() {
   CUserConfig::GetInstance()->SetStreamline(false);
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->ShowPane(kChartPane);
+  // A maximised window stays maximised, over the whole layout; what a
+  // restore brings back is the whole window, not the streamlined strip.
+  const bool maximised = IsZoomed() != FALSE;
+  if (maximised) SendRestore();
   MoveWindow(m_initRect.left, m_initRect.top, m_initRect.Width(), m_initRect.Height(), TRUE);
+  if (maximised) SendMaximize();
 }
 
 bool CMainDlg::OnChangeVoice(SOUI::EventArgs *) {

@@ -1,5 +1,6 @@
 #include "Window/PLSettingsReply.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -39,7 +40,7 @@ T WholeAt(const Value &element, const char *key) {
 
 }  // namespace
 
-std::vector<CPLRow> ReadPLSettingsRows(const Value &reply, int quantity, double tickSize) {
+std::vector<CPLRow> ReadPLSettingsRows(const Value &reply, int quantity, int closable, double tickSize) {
   std::vector<CPLRow> rows;
   long long covered = 0;
   if (const Value *data = JsonMember(reply, "data"); data != nullptr && data->IsArray()) {
@@ -60,7 +61,7 @@ std::vector<CPLRow> ReadPLSettingsRows(const Value &reply, int quantity, double 
       rows.push_back(row);
     }
   }
-  if (const long long remainder = quantity - covered; remainder > 0) {
+  if (const long long remainder = std::min<long long>(quantity - covered, closable); remainder > 0) {
     CPLRow blank;
     blank.RealQty = static_cast<int>(remainder);
     blank.CloseType = 'T';

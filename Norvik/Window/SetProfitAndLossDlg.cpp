@@ -155,7 +155,7 @@ void CSetProfitAndLossDlg::OnQueryReply(const char *body) {
   if (m_adapter == nullptr) return;
 
   m_adapter->Clear();
-  for (const CPLRow &row : ReadPLSettingsRows(reply, m_position.Quantity, m_position.TickSize)) m_adapter->AddRow(row);
+  for (const CPLRow &row : ReadPLSettingsRows(reply, m_position.Quantity, m_position.Closable, m_position.TickSize)) m_adapter->AddRow(row);
   m_adapter->notifyDataSetChanged();
 }
 

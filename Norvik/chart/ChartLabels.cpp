@@ -61,6 +61,17 @@ SOUI::SStringW PeriodLabel(int period, int customCount) {
   return Formatted(row->label, customCount);
 }
 
+const wchar_t *TimeAxisFormat(int period) {
+  switch (period) {
+    case 6:
+    case 10:
+    case 11:
+    case 12:
+    case 13: return L"%Y-%m-%d";
+    default: return L"%m-%d %H:%M";
+  }
+}
+
 int PeriodMenuItem(int period) {
   const PeriodRow *row = PeriodRowOf(period);
   return row != nullptr ? row->item : 0;

@@ -15,6 +15,10 @@ class CIdxConfig;
 // The period's label in titles: "1分钟" ... "年线"; the custom periods 9
 // and 13 are "%d分钟" and "%d天" of `customCount`.
 SOUI::SStringW PeriodLabel(int period, int customCount);
+// The strftime format of a bar's time on the K-line's time axis: the date
+// ("%Y-%m-%d") for the day, week, month, year and N-day periods, the day
+// and the minute ("%m-%d %H:%M") for the minute periods.
+const wchar_t *TimeAxisFormat(int period);
 // The item of the chart menu that marks `period`; 0 for none.
 int PeriodMenuItem(int period);
 // The period a period item of the chart menu sets on the view itself (701,

@@ -63,7 +63,10 @@ CFsPointSet CFsMinuteIndex::FillGaps(const CFsPointSet &points) const {
     filled.insert(*it);
     const auto next = std::next(it);
     if (next == points.end()) continue;
-    for (CTime t = NextMinute(it->time); t != null && t != next->time; t = NextMinute(t))
+    // Up to the next point's time, whether or not that is a minute of the
+    // index (a minute stamped at a session's opening is not): the minutes
+    // after it are the points' own.
+    for (CTime t = NextMinute(it->time); t != null && t < next->time; t = NextMinute(t))
       filled.insert(CFsPoint{it->price, 0, t});
   }
   return filled;

@@ -67,7 +67,8 @@ class CFsMinuteIndex {
   // The points the panes show: each point whose time is a minute of the
   // index, and for every minute missing between two such neighbours a point
   // at the earlier one's price with volume 0. Nothing is filled before the
-  // first point, after the last one or beyond the index.
+  // first point, from the time of the point after it on (also when that one
+  // is not a minute of the index), or beyond the index.
   CFsPointSet FillGaps(const CFsPointSet &points) const;
 
   // The labels of the time axis, left to right.

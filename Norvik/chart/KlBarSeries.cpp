@@ -111,6 +111,8 @@ void CKlBarSeries::SetBars(std::vector<CKlineBar> bars) {
   m_nLastPushAmount = 0;
 }
 
+void CKlBarSeries::Clear() { *this = CKlBarSeries(); }
+
 void CKlBarSeries::PrependBars(std::vector<CKlineBar> bars) {
   // The held bars go first, so that of equal times they stay.
   bars.insert(bars.begin(), m_bars.begin(), m_bars.end());

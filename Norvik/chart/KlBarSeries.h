@@ -59,6 +59,9 @@ class CKlBarSeries {
   // given kept. Ends the custom day started; when bars remain, the oldest
   // time and the push memories start again. An empty vector keeps both.
   void SetBars(std::vector<CKlineBar> bars);
+  // Empties the series for another contract or period: no bars, no oldest
+  // time, no push remembered, no custom day started.
+  void Clear();
   // Adds older bars in front; a bar whose time is already held is dropped
   // and the held one stays.
   void PrependBars(std::vector<CKlineBar> bars);

@@ -113,6 +113,9 @@ class SQuoteView : public SWindow, public CQuoteBoardOwner {
   // While the chart page shows the K-line chart: the arrow keys' step of
   // its crosshair toward the newer (`next`) or the older bars.
   void MoveKlineCursor(bool next);
+  // While the chart page shows the K-line chart with its crosshair on:
+  // switches the crosshair off; false otherwise.
+  bool CloseKlineCrosshair();
 
   // ---- split screen (QuoteViewSplit.cpp; chart/SplitPanes.h draws the
   // windows involved)

@@ -180,4 +180,10 @@ void SQuoteView::MoveKlineCursor(bool next) {
   if (auto *kl = Child<SKlViewWnd>(L"spr_klview")) kl->MoveCursor(next);
 }
 
+bool SQuoteView::CloseKlineCrosshair() {
+  if (GetViewTab() != 1 || GetChartTab() != kPageKline) return false;
+  auto *kl = Child<SKlViewWnd>(L"spr_klview");
+  return kl != nullptr && kl->CloseCrosshair();
+}
+
 }  // namespace SOUI

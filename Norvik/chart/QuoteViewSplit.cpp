@@ -39,6 +39,9 @@ void SQuoteView::SplitPane(bool columns) {
     return;
   }
   first->InsertChild(this);
+  // The pane is the view's whole place: the offset it had beside the
+  // parent's other children belongs to the split now.
+  SetAttribute(L"pos", L"0,0,-0,-0");
   if (auto *placeholder = second->FindChildByName2<CNewSplitWind>(L"new_split_wind", 1))
     placeholder->GetEventSet()->subscribeEvent(
         EventHorScrollBegin::EventID,

@@ -43,18 +43,24 @@ bool ShowPanesBeside(const SWindow &window, bool show) {
   return true;
 }
 
+SStringW PlaceWithin(const CRect &within, const CRect &parent) {
+  SStringW pos;
+  pos.Format(L"%d,%d,-%d,-%d", within.left - parent.left, within.top - parent.top, parent.right - within.right,
+             parent.bottom - within.bottom);
+  return pos;
+}
+
 SStringW SplitXml(bool columns, int idealSize, const CRect &within, const CRect &parent) {
   SStringW xml;
-  xml.Format(columns ? L"<splitcol name=\"spr_main\" pos=\"%d, %d, -%d, -%d\" sepSize=\"5\">"
+  xml.Format(columns ? L"<splitcol name=\"spr_main\" pos=\"%s\" sepSize=\"5\">"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"2\" clipClient=\"1\" />"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"1\" clipClient=\"1\" >"
                        L"<include src=\"LAYOUT:NEW_SPLIT_WIN\"/></pane></splitcol>"
-                     : L"<splitrow name=\"spr_main\" pos=\"%d, %d, -%d, -%d\" sepSize=\"5\">"
+                     : L"<splitrow name=\"spr_main\" pos=\"%s\" sepSize=\"5\">"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"2\" clipClient=\"1\" />"
                        L"<pane idealSize=\"%d\" minSize=\"0\" priority=\"1\" clipClient=\"1\" >"
                        L"<include src=\"LAYOUT:NEW_SPLIT_WIN\"/></pane></splitrow>",
-             within.left - parent.left, within.top - parent.top, parent.right - within.right,
-             parent.bottom - within.bottom, idealSize, idealSize);
+             PlaceWithin(within, parent).c_str(), idealSize, idealSize);
   return xml;
 }
 
@@ -77,6 +83,9 @@ ClosedSplit ClosePaneOf(SWindow &window, bool activeSuccessor) {
   }
 
   successor->GetParent()->RemoveChild(successor);
+  // The successor takes the split's place, which may leave room for what
+  // the parent holds beside it (the quote-board tabs above the first view).
+  successor->SetAttribute(L"pos", PlaceWithin(split->GetWindowRect(), parent->GetClientRect()));
   parent->InsertChild(successor, split);
   parent->RemoveChild(split);
   if (activeSuccessor) {

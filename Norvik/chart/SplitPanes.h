@@ -69,6 +69,10 @@ SSplitWnd *SplitAround(const SWindow &window, int *paneIndex);
 // outer one. False, changing nothing, when `window` does not sit in a split.
 bool ShowPanesBeside(const SWindow &window, bool show);
 
+// The "pos" text that places a child at `within` inside its parent's client
+// rectangle `parent`, following the parent's size.
+SStringW PlaceWithin(const CRect &within, const CRect &parent);
+
 // The text of a split of `idealSize` pixels per pane: "spr_main" with
 // NEW_SPLIT_WIN in pane 1; columns side by side, else rows. It takes the
 // place of `within` inside its parent's client rectangle `parent`, so what

@@ -133,6 +133,7 @@ void SFSViewWnd::SetContract(CContractInfo info) {
   // The window answers under a fresh id: a day still on its way for the
   // contract shown before finds no window.
   m_chartId.Attach(this);
+  m_bAskAgain = false;
   // The flag is cleared first, so that the quote this call delivers itself
   // makes the one data request of the new contract.
   m_bDataRequested = false;
@@ -187,6 +188,7 @@ void SFSViewWnd::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &
 }
 
 void SFSViewWnd::SetMinuteData(CFsPointSet points) {
+  m_bAskAgain = false;
   m_points = points;
   if (!points.empty()) {
     RebuildSessions(points.rbegin()->time);
@@ -201,6 +203,24 @@ void SFSViewWnd::SetMinuteData(CFsPointSet points) {
   FireShowEvent();
 }
 
+void SFSViewWnd::OnMinuteDataFailed() {
+  if (CContract *contract = FindContractOf(m_contractInfo)) SetKlineContract(contract, kOneMinutePeriod);
+  m_bAskAgain = true;
+  m_askAgainAfter = CTradingTime::NullTime();
+}
+
+void SFSViewWnd::AskAgainAfterFailure(CTime pushed) {
+  if (!m_bAskAgain) return;
+  if (m_askAgainAfter == CTradingTime::NullTime()) {
+    m_askAgainAfter = pushed;
+    return;
+  }
+  if (pushed <= m_askAgainAfter) return;
+  m_bAskAgain = false;
+  EventFsWndGetData evt(this);
+  FireEvent(evt);
+}
+
 void SFSViewWnd::InvalidateViews() {
   if (m_pPricePane != nullptr) m_pPricePane->Invalidate();
   if (m_pVolPane != nullptr) m_pVolPane->Invalidate();
@@ -209,6 +229,7 @@ void SFSViewWnd::InvalidateViews() {
 void SFSViewWnd::OnKline(const KlinePush &kline) {
   if (kline.m_period != kOneMinutePeriod || !IsPushOf(kline, m_contractInfo)) return;
   const CFsPoint point{kline.m_close, kline.m_volume, CTime(kline.m_time)};
+  AskAgainAfterFailure(point.time);
   // Only a push after the day's last minute starts a new day: the day's own
   // last minute (15:00) is updated like any other.
   if (m_minuteIndex.Empty() || point.time > m_minuteIndex.LastMinute()) {
@@ -217,6 +238,11 @@ void SFSViewWnd::OnKline(const KlinePush &kline) {
     RebuildMinuteIndex();
   }
   m_points.insert(point);
+  // As with the day's reply, a minute the day's index has no place for (a
+  // bar stamped at a session's opening) is not shown: in the panes it would
+  // end the curve before it starts. Without sessions there is no index, and
+  // each push is the day.
+  if (!m_minuteIndex.Empty() && m_minuteIndex.XOfMinute(point.time) == -1) return;
   for (FSViewNotify *listener : m_listeners) listener->OnMinutePush(point);
 }
 

@@ -59,6 +59,10 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // The day's points (as the data source stamps them): the panes get them
   // with the gaps filled; the window then follows the one-minute K-lines.
   void SetMinuteData(CFsPointSet points);
+  // The day's request failed (nothing came back, or a refusal): the window
+  // follows the one-minute K-lines, so the minutes show as they come, and
+  // asks for the day again once the next minute has begun.
+  void OnMinuteDataFailed();
   void InvalidateViews();
 
   void OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &previous) override;
@@ -118,6 +122,9 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   void RebuildSessions(CTime fallback);
   void RebuildMinuteIndex();
   void FireShowEvent();
+  // After a failed day, fires its request again once a push of a later
+  // minute than the first pushed after the failure comes (m_bAskAgain).
+  void AskAgainAfterFailure(CTime pushed);
   // The price pane's axis as the price lines are placed on it.
   PriceLineAxis LineAxis() const;
   void ShowStop(const wchar_t *name, double price, int size, int tick);
@@ -140,6 +147,11 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   CFsPointSet m_points;
   std::map<std::wstring, double> m_linePrices;  // of the lines on show, by name
   bool m_bDataRequested = false;
+  // After a failed day: the request is made again at the first pushed
+  // minute later than the one pushed first after the failure (null until a
+  // push came), so at most once a minute.
+  bool m_bAskAgain = false;
+  CTime m_askAgainAfter = CTradingTime::NullTime();
   // How the owner's history requests name this window (ChartWindowRegistry.h).
   ChartWindowId m_chartId{this};
 };

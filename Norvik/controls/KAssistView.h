@@ -151,8 +151,11 @@ class CKAssistView : public SWindow {
   // every routine but the volume's runs only in one.
   SKlViewWnd *KlineWindow() const;
   // A dotted grid line across the plot at y with `label` ending 2 pixels
-  // left of the axis, centred on the line.
-  void PaintGridLine(IRenderTarget *pRT, int y, const SStringW &label);
+  // left of the axis, centred on the line. A label read off the value range
+  // is left out while the pane has no points (too few bars for the
+  // indicator): that range is no value's. A `fixedLevel` (RSI's 80, 50,
+  // 20) is labelled whatever the points.
+  void PaintGridLine(IRenderTarget *pRT, int y, const SStringW &label, bool fixedLevel = false);
   // One grid line through the middle, labelled with its value truncated.
   void PaintMiddleValueLine(IRenderTarget *pRT);
   // Grid lines at T + 10, the middle ("0") and B - 10, the outer ones

@@ -103,12 +103,13 @@ SKlViewWnd *CKAssistView::KlineWindow() const {
   return parent != nullptr ? sobj_cast<SKlViewWnd>(parent->GetParent()) : nullptr;
 }
 
-void CKAssistView::PaintGridLine(IRenderTarget *pRT, int y, const SStringW &label) {
+void CKAssistView::PaintGridLine(IRenderTarget *pRT, int y, const SStringW &label, bool fixedLevel) {
   const CRect r = GetWindowRect();
   {
     fs_paint::ScopedPen pen(pRT, kGrid, PS_DOT);
     fs_paint::Line(pRT, r.left + kLabelStrip, y, r.right, y);
   }
+  if (m_points.empty() && !fixedLevel) return;
   fs_paint::AxisLabel(pRT, label, kWhite, r.left + kLabelStrip - 2, y);
 }
 
@@ -217,7 +218,13 @@ void CKAssistView::PaintKdj(IRenderTarget *pRT) {
 }
 
 void CKAssistView::PaintRsi(IRenderTarget *pRT) {
-  for (const double level : {80.0, 50.0, 20.0}) PaintGridLine(pRT, ValueToY(level), IntegerText(level));
+  // In a short pane (a split screen) the three labels would run into one
+  // another: then 50 alone is labelled.
+  SIZE text{0, 0};
+  pRT->MeasureText(L"80", 2, &text);
+  const bool roomForAll = ValueToY(50.0) - ValueToY(80.0) >= text.cy;
+  for (const double level : {80.0, 50.0, 20.0})
+    PaintGridLine(pRT, ValueToY(level), roomForAll || level == 50.0 ? IntegerText(level) : SStringW(), true);
   PaintCurve(pRT, &CAssistPoint::value1, kWhite, CurveX::kAtAxis);
 }
 

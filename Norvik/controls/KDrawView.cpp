@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cwchar>
 
+#include "chart/ChartLabels.h"
 #include "controls/FsPaint.h"
+#include "controls/KlMcAdapter.h"
 #include "controls/KlView.h"
 #include "controls/KlViewWnd.h"
 #include "soui/controls/SLine.h"
@@ -14,6 +16,11 @@ namespace {
 
 constexpr int kLineThickness = 2;
 constexpr int kTickLength = 30;
+// The time axis: the smallest gap between two labels, and the tick above
+// each.
+constexpr int kTimeLabelGap = 24;
+constexpr int kTimeTickLength = 3;
+constexpr COLORREF kTimeLabelColour = RGBA(0xC8, 0xCD, 0xD5, 255);
 // The value label is this much larger than its text.
 constexpr int kLabelExtraWidth = 3;
 constexpr int kLabelExtraHeight = 2;
@@ -256,8 +263,51 @@ void SKDrawView::OnPaint(IRenderTarget *pRT) {
         fs_paint::Line(pRT, c.right - kTickLength, y, c.right, y);
       }
     }
+    PaintTimeAxis(pRT, *wnd);
   }
   AfterPaint(pRT, painter);
+}
+
+// ---- the time axis
+
+CRect SKDrawView::TimeAxisRect() const {
+  const SKlViewWnd *wnd = KlineWindow();
+  const int last = wnd != nullptr ? wnd->GetPaneCount() - 1 : -1;
+  if (last < 1 || !wnd->IsPaneVisible(last)) return CRect();
+  CRect strip = wnd->GetPane(last)->GetWindowRect();
+  strip.IntersectRect(strip, GetWindowRect());
+  return strip;
+}
+
+void SKDrawView::PaintTimeAxis(IRenderTarget *pRT, const SKlViewWnd &wnd) {
+  const CRect strip = TimeAxisRect();
+  SKlView *view = wnd.GetKlView();
+  const auto *adapter = view != nullptr ? dynamic_cast<CKlMcAdapter *>(view->GetAdapter()) : nullptr;
+  if (strip.IsRectEmpty() || adapter == nullptr) return;
+  const std::vector<CKlineBar> &bars = adapter->GetBars();
+  const int first = view->GetFirstVisibleIndex();
+  const int end = std::min(first + view->GetVisibleCount(), static_cast<int>(bars.size()));
+  if (first < 0 || first >= end) return;
+
+  const wchar_t *format = TimeAxisFormat(wnd.GetPeriod());
+  const SStringW sample = bars[static_cast<size_t>(first)].time.Format(format).c_str();
+  SIZE size{0, 0};
+  pRT->MeasureText(sample, sample.GetLength(), &size);
+  const int pitch = std::max(1, static_cast<int>(view->GetItemRect(1).left - view->GetItemRect(0).left));
+  const int every = std::max(1, (static_cast<int>(size.cx) + kTimeLabelGap + pitch - 1) / pitch);
+  const COLORREF previous = pRT->SetTextColor(kTimeLabelColour);
+  fs_paint::ScopedPen pen(pRT, kTimeLabelColour);
+  for (int i = (first + every - 1) / every * every; i < end; i += every) {
+    const CRect item = view->GetItemRect(i);
+    const int x = item.left + item.Width() / 2;
+    const SStringW text = bars[static_cast<size_t>(i)].time.Format(format).c_str();
+    pRT->MeasureText(text, text.GetLength(), &size);
+    const int left = x - static_cast<int>(size.cx) / 2;
+    if (left < strip.left || left + size.cx > strip.right) continue;
+    fs_paint::Line(pRT, x, strip.top, x, strip.top + kTimeTickLength);
+    pRT->TextOut(left, strip.top + (strip.Height() - static_cast<int>(size.cy)) / 2, text, text.GetLength());
+  }
+  pRT->SetTextColor(previous);
 }
 
 }  // namespace SOUI

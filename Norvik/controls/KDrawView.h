@@ -75,11 +75,14 @@ class SKDrawView : public SWindow {
   // (right edge of the vertical line, bottom edge of the horizontal line),
   // 0 for a line the layout lacks.
   CPoint GetCrosshairPoint() const;
+  // The time axis: the part of the K-line window's bottom strip (its last
+  // pane) under the overlay; empty while that strip is hidden.
+  CRect TimeAxisRect() const;
 
  protected:
   // The lines span the overlay from its top-left corner.
   void OnSize(UINT nType, CSize size) override;
-  // The latest-price tick.
+  // The latest-price tick and the time axis.
   void OnPaint(IRenderTarget *pRT) override;
 
  private:
@@ -95,6 +98,11 @@ class SKDrawView : public SWindow {
   void FitDetailWidth();
   // Sets a text of the detail box by name.
   void SetDetailText(LPCWSTR name, const SStringW &text, LPCWSTR colour = nullptr);
+  // The times of the bars in view along the time axis, in the period's
+  // format (TimeAxisFormat), each centred on its bar under a short tick:
+  // every n-th bar counted from the first bar held, n as small as keeps the
+  // labels apart, so that a label stays with its bar as the bars scroll.
+  void PaintTimeAxis(IRenderTarget *pRT, const SKlViewWnd &wnd);
 
   int m_crosshairOn = 0;
   double m_lastPrice = 0;

@@ -213,17 +213,22 @@ bool SKlViewWnd::OnChartMouseMove(EventArgs *evt) {
 bool SKlViewWnd::OnChartDoubleClick(EventArgs *evt) {
   if (m_pDrawView == nullptr) return false;
   const CPoint pt = PointOf(evt);
-  m_bCrosshair = !m_pDrawView->IsCrosshairOn();
-  if (m_bCrosshair) {
+  if (!CloseCrosshair()) {
+    m_bCrosshair = true;
     m_pDrawView->ShowCrosshair();
     m_pDrawView->TrackPoint(pt);
     SetOverlayTransparent(true);
-  } else {
-    SetOverlayTransparent(false);
-    m_pDrawView->HideCrosshair();
-    m_nCursorIndex = -1;
   }
   UpdateCursorTexts(pt.x, pt.y);
+  return true;
+}
+
+bool SKlViewWnd::CloseCrosshair() {
+  if (m_pDrawView == nullptr || !m_pDrawView->IsCrosshairOn()) return false;
+  m_bCrosshair = false;
+  SetOverlayTransparent(false);
+  m_pDrawView->HideCrosshair();
+  m_nCursorIndex = -1;
   return true;
 }
 

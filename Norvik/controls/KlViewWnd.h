@@ -120,6 +120,9 @@ class SKlViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // (`next`) or the older bars, scrolling at the edges of the view; then
   // writes the texts of that bar and moves the mouse pointer there.
   void MoveCursor(bool next);
+  // Switches the crosshair off with its detail box and labels, as a second
+  // double click does; false when it was not on.
+  bool CloseCrosshair();
 
   // ---- title-bar texts (KlViewWndTexts.cpp)
   // The main indicator's title and value labels in the price format.

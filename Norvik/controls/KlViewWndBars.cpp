@@ -26,8 +26,9 @@ void SKlViewWnd::ShowBars(int index) {
 void SKlViewWnd::SetBars(std::vector<CKlineBar> bars) {
   m_series.SetBars(std::move(bars));
   // A new series may page back again, even after a failed request of the
-  // one before, and shows no tick of the contract shown before.
-  m_bCanRequestMore = true;
+  // one before, and shows no tick of the contract shown before. An empty
+  // one has no oldest bar to page back from.
+  m_bCanRequestMore = !m_series.Bars().empty();
   if (m_pDrawView != nullptr) {
     m_pDrawView->SetLastPrice(0);
     m_pDrawView->Invalidate();

@@ -16,6 +16,8 @@ void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
   // The window answers under a fresh id: bars still on their way for the
   // contract or period shown before find no window.
   m_chartId.Attach(this);
+  // The crosshair's box reads a bar of the contract and period shown before.
+  CloseCrosshair();
   m_contractInfo = contract;
   ParseTradeTime(contract.m_commodity.m_tradeTime);
   m_tradingTime.BuildDaySessions(CTime::GetCurrentTime());
@@ -30,9 +32,10 @@ void SKlViewWnd::SetContract(const CContractInfo &contract, int period) {
   ClearKlineContract();
   m_nPeriod = period;
   // Nothing of the contract shown before stays until the new bars come: not
-  // its bars (a drag would page back from their oldest time), not its last
-  // price, not its lines.
-  m_series.SetBars({});
+  // its bars nor their oldest time (a drag would page back from it), not the
+  // volume of its last push (it would go into the new first custom bar), not
+  // its last price, not its lines.
+  m_series.Clear();
   ShowBars(0);
   m_bCanRequestMore = false;
   if (m_pDrawView != nullptr) m_pDrawView->SetLastPrice(0);

@@ -254,6 +254,11 @@ void WriteSubLabels(SWindow &pane, int code, const SubValues &v, const wchar_t *
 void SKlViewWnd::UpdateSubIndicatorTexts() {
   if (m_pKlView == nullptr) return;
   LayoutVisibleBars();
+  // The bars in view changed: so do the times along the axis.
+  if (m_pDrawView != nullptr) {
+    const CRect axis = m_pDrawView->TimeAxisRect();
+    m_pDrawView->InvalidateRect(&axis);
+  }
   CKlMcAdapter *adapter = Bars();
   const int first = m_pKlView->GetFirstVisibleIndex();
   if (adapter == nullptr || first < 0) return;

@@ -38,6 +38,12 @@ void SetShown(SWindow *root, const wchar_t *name, bool shown) {
 
 std::wstring MainLabelName(int k) { return FsFormat(L"txt_kl_index%d", k); }
 
+// A main-chart value in the price format; 0 is a value that could not be
+// computed (an average longer than the bars there are), read as "--".
+std::wstring MainValueText(const SStringW &priceFormat, double value) {
+  return value == 0 ? std::wstring(L"--") : FsFormat(priceFormat.c_str(), value);
+}
+
 // The quote view's pane titles, and the energy bars under their name.
 std::wstring SubTitle(int code, const CIdxConfig &config) {
   return code == kSubMacdBar ? L"MACD能量棒" : SubIndicatorTitle(code, config).str();
@@ -77,7 +83,7 @@ void SKlViewWnd::SetMaTexts(const double values[5]) {
           FsFormat(L"MA组合(%d,%d,%d,%d,%d)", n[0].m_value, n[1].m_value, n[2].m_value, n[3].m_value, n[4].m_value));
   for (int k = 0; k < kMaLines; ++k)
     SetText(this, MainLabelName(k + 1).c_str(),
-            FsFormat(L"MA%d ", n[k].m_value) + FsFormat(m_strPriceFormat.c_str(), values[k]));
+            FsFormat(L"MA%d ", n[k].m_value) + MainValueText(m_strPriceFormat, values[k]));
   SetShown(this, L"txt_kl_index4", true);
   SetShown(this, L"txt_kl_index5", true);
   SetShown(this, L"txt_kl_index6", false);
@@ -89,7 +95,7 @@ void SKlViewWnd::SetBollTexts(double middle, double top, double bottom) {
   const wchar_t *captions[] = {L"MID ", L"TOP ", L"BOTTOM "};
   const double values[] = {middle, top, bottom};
   for (int k = 0; k < kBollLines; ++k)
-    SetText(this, MainLabelName(k + 1).c_str(), captions[k] + FsFormat(m_strPriceFormat.c_str(), values[k]));
+    SetText(this, MainLabelName(k + 1).c_str(), captions[k] + MainValueText(m_strPriceFormat, values[k]));
   for (int k = kBollLines + 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), false);
 }
 
@@ -100,7 +106,7 @@ void SKlViewWnd::SetPubuTexts(const double values[6]) {
                    m[4].m_value, m[5].m_value));
   for (int k = 0; k < kPubuLines; ++k)
     SetText(this, MainLabelName(k + 1).c_str(),
-            FsFormat(L"PB%d ", k + 1) + FsFormat(m_strPriceFormat.c_str(), values[k]));
+            FsFormat(L"PB%d ", k + 1) + MainValueText(m_strPriceFormat, values[k]));
   for (int k = kBollLines + 1; k <= kMainLabels; ++k) SetShown(this, MainLabelName(k).c_str(), true);
 }
 
@@ -172,8 +178,8 @@ void SKlViewWnd::RefreshLastMainIndicator() {
   };
   // Every line's newest point from `newestOf(k)`; the values of the lines'
   // last points into `values`, 0 for a line without points (an average
-  // longer than the bars there are). False, with nothing written, when no
-  // line has points.
+  // longer than the bars there are). False when no line has points: the
+  // price range stays, and the readouts read "--".
   auto refreshLines = [&](int firstSeries, int lines, const auto &newestOf, double *values, bool repaint) {
     bool any = false;
     for (int k = 0; k < lines; ++k) {
@@ -197,7 +203,8 @@ void SKlViewWnd::RefreshLastMainIndicator() {
         CalcMa(bars, static_cast<uint32_t>(n[k].m_value), kMaSimple, kPriceClose, newest, v);
         return v;
       };
-      if (refreshLines(kMaSeries, kMaLines, ma, values, true)) SetMaTexts(values);
+      refreshLines(kMaSeries, kMaLines, ma, values, true);
+      SetMaTexts(values);
       return;
     }
     case kMainBoll: {
@@ -209,8 +216,8 @@ void SKlViewWnd::RefreshLastMainIndicator() {
       const double computed[kBollLines] = {boll.mid, boll.top, boll.bottom};
       double values[kBollLines];
       // The bands' items are not repainted on their own.
-      if (refreshLines(kBollSeries, kBollLines, [&](int k) { return computed[k]; }, values, false))
-        SetBollTexts(values[0], values[1], values[2]);
+      refreshLines(kBollSeries, kBollLines, [&](int k) { return computed[k]; }, values, false);
+      SetBollTexts(values[0], values[1], values[2]);
       return;
     }
     case kMainPubu: {
@@ -221,7 +228,8 @@ void SKlViewWnd::RefreshLastMainIndicator() {
         CalcPubu(bars, static_cast<uint32_t>(m[k].m_value), kPriceClose, newest, v);
         return v;
       };
-      if (refreshLines(kPubuSeries, kPubuLines, pubu, values, true)) SetPubuTexts(values);
+      refreshLines(kPubuSeries, kPubuLines, pubu, values, true);
+      SetPubuTexts(values);
       return;
     }
     default: return;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   reply.AddMember("data", rapidjson::Value(value, reply.GetAllocator()), reply.GetAllocator());
   const rapidjson::Value &copied = reply["data"];
   for (int quantity : {0, 1, 5, 2147483647}) {
-    const std::vector<CPLRow> rows = ReadPLSettingsRows(reply, quantity, 0.5);
+    const std::vector<CPLRow> rows = ReadPLSettingsRows(reply, quantity, quantity, 0.5);
     if (rows.size() < objects || rows.size() > objects + 1) __builtin_trap();
     long long covered = 0;
     for (size_t i = 0; i < objects; ++i) covered += rows[i].RealQty;

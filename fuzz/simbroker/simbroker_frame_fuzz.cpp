@@ -14,7 +14,11 @@
 namespace {
 
 struct Servers {
-  Servers() : market(7, clock.Now()), backEnd(market, clock), quote(0, market, clock, "fuzz"), push(0, backEnd) {}
+  Servers()
+      : market(7, clock.Now()),
+        backEnd(market, clock),
+        quote(0, market, clock, "fuzz", [this](time_t second) { backEnd.Tick(second); }),
+        push(0, backEnd) {}
   simbroker::SimClock clock{600, simbroker::ClockStart(7)};
   simbroker::Market market;
   simbroker::TradingBackEnd backEnd;

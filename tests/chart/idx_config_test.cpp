@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
 #include "chart/IdxConfig.h"
 #include "support/scratch_database.h"
+#include "support/time_scale.h"
 
 namespace {
 
@@ -273,6 +275,7 @@ TEST_F(IdxConfigTest, ASetterUpdatesItsRowsInPlaceAndTouchesNoOtherBlock) {
 }
 
 TEST_F(IdxConfigTest, AFailedWriteKeepsTheNewBlockInMemoryAndTheOldRowsOnDisk) {
+  ScopedTimeScale noWait(DBSetTimeScale, 0);  // the held file fails at once
   ErrorLines log;
   CIdxConfig config;
   config.SetKdj({10, 1, 100}, {4, 2, 140}, {5, 2, 40});
@@ -281,7 +284,8 @@ TEST_F(IdxConfigTest, AFailedWriteKeepsTheNewBlockInMemoryAndTheOldRowsOnDisk) {
   config.SetKdj({11, 1, 100}, {6, 2, 140}, {7, 2, 40});
   EXPECT_EQ(Describe(config.GetKdj()[0]), "11/1/100");
   EXPECT_EQ(Describe(config.GetKdj()[2]), "7/2/40");
-  EXPECT_EQ(log.Lines().size(), 3u);  // one line per parameter that could not be written
+  // Per parameter that could not be written: its failed look-up and its failed write.
+  EXPECT_EQ(log.Lines().size(), 6u);
   Release(lock);
 
   EXPECT_EQ(StoredRows(), (std::vector<std::string>{"kdj n/10/1/100", "kdj m1/4/2/140", "kdj m2/5/2/40"}));
@@ -302,6 +306,7 @@ TEST_F(IdxConfigTest, AClosedDatabaseChangesOnlyMemory) {
 }
 
 TEST_F(IdxConfigTest, AFailedReadKeepsWhatMemoryHolds) {
+  ScopedTimeScale noWait(DBSetTimeScale, 0);  // the held file fails at once
   DBSaveIdxParam(Row("wr", "n", 30, 3, 90));
   CIdxConfig config;
   config.SetCci({40, 1, 100});

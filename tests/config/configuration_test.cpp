@@ -164,21 +164,24 @@ TEST_F(ConfigurationTest, CreatesItsFoldersAndDropsLogsTwoDaysOld) {
   EXPECT_EQ(std::wstring(config->GetBrokerIdDir()), m_folder.WidePath() + L"BrokerId/");
 }
 
-// User/ holds every account's saved login and settings: others may not even
-// list it, also when an earlier run made it open to them.
-TEST_F(ConfigurationTest, TheUserFolderIsTheOwnersAlone) {
-  const std::string users = m_folder.Path() + "User/";
-  for (bool existedOpen : {false, true}) {
-    SCOPED_TRACE(existedOpen);
-    std::filesystem::remove_all(users);
-    if (existedOpen) {
-      ASSERT_EQ(mkdir(users.c_str(), 0755), 0);
-      ASSERT_EQ(chmod(users.c_str(), 0755), 0);  // whatever the umask
+// User/ holds every account's saved login and settings, Log/ order bodies
+// and broker information, BrokerId/ the brokers used: others may not even
+// list them, also when an earlier run made them open to them.
+TEST_F(ConfigurationTest, TheProgramsFoldersAreTheOwnersAlone) {
+  for (const char *name : {"User/", "Log/", "BrokerId/"}) {
+    const std::string folder = m_folder.Path() + name;
+    for (bool existedOpen : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (existedOpen ? " existed open" : " new"));
+      std::filesystem::remove_all(folder);
+      if (existedOpen) {
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);  // whatever the umask
+      }
+      Load();
+      struct stat info {};
+      ASSERT_EQ(stat(folder.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
-    Load();
-    struct stat info {};
-    ASSERT_EQ(stat(users.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
   }
 }
 

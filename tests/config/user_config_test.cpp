@@ -134,6 +134,20 @@ TEST_F(UserConfigTest, DefaultsSaveAsOneSortedCompactLine) {
             R"("sellsuperckey":0,"sellsuperkey":54,"sellsuperpoint":0})");
 }
 
+// The settings say how the account trades: the owner's alone, also when an
+// earlier run left the file open to others.
+TEST_F(UserConfigTest, TheSettingsFileIsTheOwnersAlone) {
+  ASSERT_EQ(Load(), 0);
+  for (bool existedOpen : {false, true}) {
+    SCOPED_TRACE(existedOpen);
+    if (existedOpen) ASSERT_EQ(chmod(SettingsFile().c_str(), 0644), 0);
+    ASSERT_EQ(config()->Save(), 1);
+    struct stat info {};
+    ASSERT_EQ(stat(SettingsFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+}
+
 TEST_F(UserConfigTest, EverySettingRoundTripsInTheSystemCodePage) {
   ASSERT_EQ(Load(), 0);
   ChangeEverything();

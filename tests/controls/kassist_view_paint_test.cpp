@@ -76,26 +76,26 @@ TEST_F(AssistPaintTest, TheAxisIsASolidRedLineAtSeventyFive) {
 }
 
 // Without points each code still draws its grid lines at fixed heights,
-// labelled from the empty range (0, the bottom for VOL and VR), RSI on its
-// fixed lines.
+// unlabelled: the empty range is no value's (a MACD of too few bars reads
+// no "0 0 0"). RSI labels its fixed lines.
 TEST_F(AssistPaintTest, EmptyPanesDrawTheirGridLinesAndLabelsOnly) {
   const struct {
     int code;
     std::vector<int> rows;
     std::vector<std::wstring> labels;
   } cases[] = {
-      {0, {B}, {L"0"}},
-      {1, {B}, {L"0.00"}},
-      {2, {T + 10, T + 60, B - 10}, {L"0.00", L"0", L"0.00"}},  // the contract's ticks of 0.01
-      {3, {T + 60}, {L"0"}},
+      {0, {B}, {}},
+      {1, {B}, {}},
+      {2, {T + 10, T + 60, B - 10}, {}},
+      {3, {T + 60}, {}},
       {4, {T + 24, T + 60, T + 96}, {L"80", L"50", L"20"}},  // RSI's fixed lines
-      {5, {T + 10, T + 60, B - 10}, {L"0.00", L"0", L"0.00"}},
-      {6, {T + 10, T + 60, B - 10}, {L"0.000000", L"0.00", L"0.000000"}},
-      {7, {T + 60}, {L"0"}},
-      {8, {T + 60}, {L"-50.00"}},
-      {9, {T + 60}, {L"0"}},
-      {10, {T + 60}, {L"0"}},
-      {11, {T + 10, T + 60, B - 10}, {L"0.00", L"0", L"0.00"}},
+      {5, {T + 10, T + 60, B - 10}, {}},
+      {6, {T + 10, T + 60, B - 10}, {}},
+      {7, {T + 60}, {}},
+      {8, {T + 60}, {}},
+      {9, {T + 60}, {}},
+      {10, {T + 60}, {}},
+      {11, {T + 10, T + 60, B - 10}, {}},
       {12, {}, {}},
   };
   for (const auto &c : cases) {

@@ -121,14 +121,14 @@ TEST_F(KlTextsTest, TooFewBarsForBollLeaveItsPointsAndTheRange) {
 }
 
 // An average longer than the bars there are has no line: its readout shows
-// 0 and the others still show their values.
-TEST_F(KlTextsTest, AnEmptyMaLineReadsZeroAndLeavesTheOthers) {
+// "--" and the others still show their values.
+TEST_F(KlTextsTest, AnEmptyMaLineReadsDashesAndLeavesTheOthers) {
   for (int k = 0; k < 5; ++k)
     if (k != 2) FillSeries(k, 4000);
   m_view->m_series[2].clear();
   m_wnd->RefreshLastMainIndicator();
   EXPECT_EQ(Label(L"txt_kl_index1"), FsFormat(L"MA5 %.1f", m_view->m_series[0].back().value));
-  EXPECT_EQ(Label(L"txt_kl_index3"), L"MA20 0.0");
+  EXPECT_EQ(Label(L"txt_kl_index3"), L"MA20 --");
 }
 
 TEST(KlCursorDetailTest, ChangeIsAgainstTheBarBeforeAndNeverDividesByZero) {
@@ -211,7 +211,7 @@ TEST_F(KlCursorTextsTest, MainLabelsTakeThePointsOfTheItemUnderTheCursor) {
   m_wnd->UpdateCursorTexts(m_x, m_view->GetWindowRect().CenterPoint().y);
   EXPECT_EQ(Label(L"txt_kl_index1"), FsFormat(L"MA5 %.1f", 4000.0 + m_index));
   EXPECT_EQ(Label(L"txt_kl_index2"), FsFormat(L"MA10 %.1f", 4100.0 + m_index));
-  EXPECT_EQ(Label(L"txt_kl_index3"), L"MA20 0.0");
+  EXPECT_EQ(Label(L"txt_kl_index3"), L"MA20 --");
   EXPECT_EQ(Text(m_wnd->GetDrawView(), L"txt_close"), FsFormat(L"%.1f", m_bars[static_cast<size_t>(m_index)].close));
 }
 

@@ -8,8 +8,8 @@
 #include "soui/SScreen.h"
 #include "soui/controls/SMenuEx.h"
 #include "support/picture_compare.h"
+#include "support/scratch_folder.h"
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -365,8 +365,7 @@ TEST_F(NorvikMenusTest, DismissalsForegroundLossAndCommandsToTheOwner) {
 // picture where they stand on the screen, against the kept reference
 // (8x8 block means). NORVIK_MENU_PICTURE_OUT names a file to renew it.
 TEST_F(NorvikMenusTest, ChartMenuWithASubMenuOpenMatchesTheReferencePicture) {
-  const std::string dir = std::filesystem::temp_directory_path() / ("norvik_menu_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  ScratchFolder dir("norvik-menu");
   std::vector<std::pair<std::string, CRect>> shots;  // each pop-up's picture and place
   SMenuEx chart;
   ASSERT_TRUE(chart.LoadMenu(L"menu_chart"));
@@ -374,7 +373,7 @@ TEST_F(NorvikMenusTest, ChartMenuWithASubMenuOpenMatchesTheReferencePicture) {
     if (n == 0) return Click(d, L"变换画面");
     auto *top = static_cast<SHostDialog *>(SHostWnd::FromHwnd(d->GetOwnerHwnd()));
     for (SHostDialog *popup : {top, d}) {
-      const std::string file = dir + "/" + std::to_string(shots.size()) + ".png";
+      const std::string file = dir.File(std::to_string(shots.size()) + ".png");
       EXPECT_TRUE(popup->SaveAsPng(SStringW(std::wstring(file.begin(), file.end()).c_str())));
       shots.emplace_back(file, popup->GetWindowRect());
     }
@@ -396,7 +395,6 @@ TEST_F(NorvikMenusTest, ChartMenuWithASubMenuOpenMatchesTheReferencePicture) {
     const CRect at(place.left - bounds.left, place.top - bounds.top, place.right - bounds.left, place.bottom - bounds.top);
     picture->DrawBitmap(&at, bmp.get(), 0, 0);
   }
-  std::filesystem::remove_all(dir);
   if (const char *keep = std::getenv("NORVIK_MENU_PICTURE_OUT")) {
     ASSERT_TRUE(picture->SaveAsPng(std::wstring(keep, keep + std::strlen(keep)).c_str()));
   }

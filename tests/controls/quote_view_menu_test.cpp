@@ -353,7 +353,7 @@ TEST_F(QuoteViewMenuTest, MainIndicatorItemsRewriteTheReadoutsOfTheLastVisibleBa
 
   ASSERT_TRUE(Choose(L"spr_klview", Center(L"kl_view"), 1211));  // MA
   EXPECT_EQ(text(L"txt_kl_index1"), L"MA5 " + price(4027));
-  EXPECT_EQ(text(L"txt_kl_index5"), L"MA60 " + price(0));  // not computed over 30 bars
+  EXPECT_EQ(text(L"txt_kl_index5"), L"MA60 --");  // not computed over 30 bars
   for (const wchar_t *label : {L"txt_kl_index1", L"txt_kl_index5"}) EXPECT_TRUE(shown(label));
   EXPECT_FALSE(shown(L"txt_kl_index6"));
 

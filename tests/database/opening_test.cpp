@@ -3,12 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "Utils/DBManager.h"
+#include "Utils/DBStatement.h"
+#include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
 #include "database_fixture.h"
 #include "support/thread_rules.h"
@@ -292,17 +298,90 @@ TEST_F(OpeningTest, ExistingTablesWithOtherColumnsAreLeftAndTheirWritesFailWithS
   EXPECT_EQ(m_log.Lines().size(), 3u);
 }
 
-TEST(DatabaseOpening, AFileThatIsNotADatabaseFailsAtTheFirstTable) {
-  ScratchFolder folder;
-  {
-    std::ofstream junk(folder.File("data.db"), std::ios::binary);
-    junk << std::string(4096, 'x');
+std::string ReadWhole(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Overwrites `count` bytes of the file at `offset` with `fill`.
+void Damage(const std::string &path, long offset, size_t count, char fill) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(offset);
+  file << std::string(count, fill);
+}
+
+// A file SQLite finds damaged, or no database at all, is moved aside with
+// its bytes and a new one made (the code tables are fetched again), instead
+// of stopping the start for good.
+TEST(DatabaseOpening, ADamagedFileIsKeptAsideAndANewOneMade) {
+  struct Case {
+    const char *name;
+    std::function<void(const std::string &)> damage;
+  } const cases[] = {
+      {"not a database", [](const std::string &path) { std::ofstream(path, std::ios::binary) << std::string(4096, 'x'); }},
+      {"damaged header", [](const std::string &path) { Damage(path, 0, 100, '\x5a'); }},
+      {"damaged table page",
+       [](const std::string &path) {
+         const long size = static_cast<long>(std::filesystem::file_size(path));
+         Damage(path, size - 4096, 4096, '\x5a');  // the last page: the contracts'
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("data.db");
+    OverrideProgramFilePath(folder.WidePath() + L"Norvik");
+    ASSERT_EQ(DBOpen(), 1);
+    DBClose();
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    for (int i = 0; i < 40; ++i) {
+      const std::string insert = "INSERT INTO CONTRACT(COMMODITY, CONTRACTCODE, CONTRACTNAME) VALUES(1, 'cu25" +
+                                 std::to_string(i) + "', '" + std::string(200, 'c') + "');";
+      ASSERT_EQ(sqlite3_exec(writer, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(writer);
+    c.damage(path);
+    const std::string damaged = ReadWhole(path);
+
+    ErrorLogCapture log;
+    ASSERT_EQ(DBOpen(), 1);
+    const std::wstring kept = DBDamagedFileKept();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.rfind(folder.WidePath() + L"data.db.damaged-", 0), 0u) << WideToUtf8(kept);
+    EXPECT_EQ(ReadWhole(WideToUtf8(kept)), damaged);
+    EXPECT_TRUE(log.HasLineStartingWith("data.db is damaged; kept as " + WideToUtf8(kept)));
+    std::vector<CExchangeRecord> exchanges;
+    DBSelectExchanges(exchanges);
+    EXPECT_TRUE(exchanges.empty());
+    EXPECT_EQ(QueryFile(path, "SELECT count(*) FROM CONTRACT;"), (std::vector<std::vector<std::string>>{{"0"}}));
+    DBClose();
+
+    // Told once: the next start finds the new file sound.
+    ASSERT_EQ(DBOpen(), 1);
+    EXPECT_TRUE(DBDamagedFileKept().empty());
+    DBClose();
+    OverrideProgramFilePath(L"");
   }
-  ErrorLogCapture log;
-  const std::wstring path(folder.Path().begin(), folder.Path().end());
-  OverrideProgramFilePath(path + L"Norvik");
-  EXPECT_EQ(DBOpen(), 0);
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"create table EXCHANGE is fail!"});
+}
+
+// Two programs started together on one folder: the second waits for the
+// first's hold on the file instead of failing.
+TEST(DatabaseOpening, AFileAnotherProcessHoldsIsWaitedFor) {
+  ScratchFolder folder;
+  const std::string path = folder.File("data.db");
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  });
+  OverrideProgramFilePath(folder.WidePath() + L"Norvik");
+  EXPECT_EQ(DBOpen(), 1);
+  EXPECT_EQ(DBOpenError(), SQLITE_OK);
+  release.join();
+  sqlite3_close(other);
   DBClose();
   OverrideProgramFilePath(L"");
 }
@@ -337,6 +416,15 @@ TEST(DatabaseOpening, ByDefaultTheFileLivesBesideTheProgram) {
   DBClose();
   EXPECT_TRUE(std::filesystem::exists(file));
   if (!existed) std::filesystem::remove(file);
+}
+
+// A query whose step fails is an error, logged, never the end of its rows.
+TEST_F(OpeningTest, AQueryWhoseStepFailsIsLoggedAndToldFromTheEnd) {
+  DBStatement query(L"select abs(-9223372036854775808)");
+  ASSERT_TRUE(query.IsPrepared());
+  EXPECT_FALSE(query.NextRow());
+  EXPECT_EQ(query.LastResult(), SQLITE_ERROR);
+  EXPECT_TRUE(m_log.HasLineStartingWith("query failed: integer overflow [select abs(-9223372036854775808)]"));
 }
 
 TEST_F(OpeningTest, WritesInsideABracketCommitTogetherAndAFailedOneDoesNotEndIt) {

@@ -4,13 +4,20 @@
 #include "http/LogCapture.h"
 #include "peers/TcpPeer.h"
 #include "support/http_peer_test.h"
+#include "support/scratch_folder.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -25,6 +32,79 @@ std::string ReadFile(const std::string &path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// A server on 127.0.0.1 that answers one request with a status line, a header
+// announcing `announced` body bytes (chunked when negative) and then streams
+// up to `streamed` bytes of body for as long as the client reads them.
+class StreamingServer {
+ public:
+  StreamingServer(long long announced, size_t streamed) : m_announced(announced), m_streamed(streamed) {
+    m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(m_listenFd, 1) != 0 ||
+        getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+      throw std::runtime_error("cannot listen");
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~StreamingServer() {
+    if (m_thread.joinable()) m_thread.join();
+    close(m_listenFd);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/v1/user/exchange/contract"; }
+  // Body bytes the socket took before the client went away; waits for the
+  // server to end.
+  size_t Sent() {
+    if (m_thread.joinable()) m_thread.join();
+    return m_sent;
+  }
+
+ private:
+  void Serve() {
+    pollfd waiting{m_listenFd, POLLIN, 0};
+    if (poll(&waiting, 1, 10000) != 1) return;
+    const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    char request[4096];
+    (void)recv(fd, request, sizeof(request), 0);  // the client's head: its content does not matter
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    head += m_announced < 0 ? "Transfer-Encoding: chunked\r\n\r\n"
+                            : "Content-Length: " + std::to_string(m_announced) + "\r\n\r\n";
+    bool open = WriteAll(fd, head);
+    const std::string block(64 * 1024, 'x');
+    while (open && m_sent < m_streamed) {
+      const size_t n = std::min(block.size(), m_streamed - m_sent);
+      std::string piece = block.substr(0, n);
+      if (m_announced < 0) {
+        char size[32];
+        snprintf(size, sizeof(size), "%zx\r\n", n);
+        piece = size + piece + "\r\n";
+      }
+      open = WriteAll(fd, piece);
+      if (open) m_sent += n;
+    }
+    if (open && m_announced < 0) WriteAll(fd, "0\r\n\r\n");
+    close(fd);
+  }
+  static bool WriteAll(int fd, const std::string &bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+  const long long m_announced;
+  const size_t m_streamed;
+  int m_listenFd = -1;
+  uint16_t m_port = 0;
+  size_t m_sent = 0;
+  std::thread m_thread;
+};
 
 class TransportTest : public HttpPeerTest {
  protected:
@@ -99,6 +179,42 @@ TEST_F(TransportTest, SlowServerMeetsTheTimeLimit) {
   EXPECT_EQ(log.CountErrors("curl_easy_perform() failed: "), 1);
 }
 
+// A reply beyond the limit, announced or streamed, is a failed call with its
+// own line, refused before the client holds more than the limit: the server
+// gets to write little more than what the sockets buffer.
+TEST_F(TransportTest, RepliesBeyondTheLimitAreRefused) {
+  const size_t limit = kHttpReplyLimit;
+  struct Case {
+    const char *name;
+    long long announced;  // negative: chunked, no length
+    size_t streamed;
+    bool taken;
+  } const cases[] = {
+      {"exactly the limit", static_cast<long long>(limit), limit, true},
+      {"one byte more", static_cast<long long>(limit) + 1, limit + 1, false},
+      {"2 GiB announced", 2147483648LL, 4 * limit, false},
+      {"chunked without end", -1, 4 * limit, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamingServer server(c.announced, c.streamed);
+    LogCapture log;
+    const std::string reply = CurlPost(server.Url(), "", "{}");
+    const size_t sent = server.Sent();
+    if (c.taken) {
+      EXPECT_EQ(reply.size(), limit);
+      EXPECT_TRUE(log.Lines().empty());
+      continue;
+    }
+    EXPECT_EQ(reply, "");
+    EXPECT_EQ(log.CountErrors("reply larger than " + std::to_string(limit) + " bytes refused: " + server.Url()), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    if (c.streamed > 2 * limit) {
+      EXPECT_LT(sent, 2 * limit);
+    }
+  }
+}
+
 TEST(TransportDefaultsTest, TimeLimitIsThirtySeconds) { EXPECT_EQ(GetHttpTimeLimit(), 30000); }
 
 class TlsTransportTest : public TransportTest {
@@ -106,11 +222,13 @@ class TlsTransportTest : public TransportTest {
   static void SetUpTestSuite() {
     TransportTest::SetUpTestSuite();
     ca = new peers::TestCertificateAuthority;
-    caFile = new std::string(peers::WriteTempFile("ca.pem", ca->CertificatePem()));
+    caFolder = new ScratchFolder;
+    caFile = new std::string(caFolder->Write("ca.pem", ca->CertificatePem()));
   }
   static void TearDownTestSuite() {
     delete ca;
     delete caFile;
+    delete caFolder;
     TransportTest::TearDownTestSuite();
   }
   static PeerOptions Tls(const peers::ServerIdentity &identity) {
@@ -121,10 +239,12 @@ class TlsTransportTest : public TransportTest {
   }
 
   static peers::TestCertificateAuthority *ca;
+  static ScratchFolder *caFolder;
   static std::string *caFile;
 };
 
 peers::TestCertificateAuthority *TlsTransportTest::ca = nullptr;
+ScratchFolder *TlsTransportTest::caFolder = nullptr;
 std::string *TlsTransportTest::caFile = nullptr;
 
 TEST_F(TlsTransportTest, TrustedServerAnswers) {
@@ -150,7 +270,8 @@ TEST_F(TlsTransportTest, CertificateForAnotherHostFails) {
   EXPECT_EQ(CurlPost(peer.BaseUrl() + "/v1/x", "", "{}"), "");
   EXPECT_EQ(CurlPost(peer.BaseUrl("localhost") + "/v1/x", "", "{}"), "");
   EXPECT_TRUE(peer.Requests().empty());
-  const std::string file = peers::WriteTempFile("pic.png", "");
+  ScratchFolder scratch;
+  const std::string file = scratch.Write("pic.png", "");
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/a.png", file));
 }
 
@@ -159,7 +280,8 @@ TEST_F(TransportTest, DownloadWritesTheFileAnew) {
   PeerReply picture;
   picture.body = std::string("\x89PNG\r\n\x1a\n\0\x01", 10);
   peer.Script("/v1/verifycode/get/abc.png", picture);
-  const std::string file = peers::WriteTempFile("zel.png", std::string(100, 'z'));
+  ScratchFolder scratch;
+  const std::string file = scratch.Write("zel.png", std::string(100, 'z'));
   EXPECT_TRUE(CurlDownload(peer.BaseUrl() + "/v1/verifycode/get/abc.png", file));
   EXPECT_EQ(ReadFile(file), picture.body);
   auto requests = peer.Requests();
@@ -175,7 +297,8 @@ TEST_F(TransportTest, DownloadReportsFailures) {
   PeerReply slow;
   slow.delay = std::chrono::seconds(20);
   peer.Script("/slow.png", slow);
-  const std::string file = peers::WriteTempFile("zel.png", "");
+  ScratchFolder scratch;
+  const std::string file = scratch.Write("zel.png", "");
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/missing.png", file));
   EXPECT_FALSE(CurlDownload(peer.BaseUrl() + "/x.png", file + ".d/none/zel.png"));  // cannot open the file
   SetHttpTimeLimit(300);

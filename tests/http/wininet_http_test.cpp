@@ -300,7 +300,7 @@ TEST_F(WininetHttpTest, MemoryDownloads) {
 class WininetTlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_caFile = peers::WriteTempFile("wininet-ca.pem", m_ca.CertificatePem());
+    m_caFile = m_caFolder.Write("wininet-ca.pem", m_ca.CertificatePem());
     wininet::SetTrustFile(m_caFile);
   }
   void TearDown() override { wininet::SetTrustFile(""); }
@@ -311,6 +311,7 @@ class WininetTlsTest : public ::testing::Test {
     return options;
   }
   peers::TestCertificateAuthority m_ca;
+  ScratchFolder m_caFolder;
   std::string m_caFile;
 };
 

@@ -284,6 +284,33 @@ TEST_F(AccountNodifyTest, FailedQueriesFireAtTheLastAnswerWithTheRowsGathered) {
   EXPECT_EQ(log.Count(google::GLOG_ERROR, L"查询持仓失败 errorid:91 error:查询太频繁"), 1);
 }
 
+// A query that found nothing is answered with "没有记录" (1005): an empty
+// answer, which the follower orders window asks for every second, and no
+// ERROR line.
+TEST_F(AccountNodifyTest, AQueryThatFoundNothingIsAnEmptyAnswerAndNoError) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  front.SendError(kCtpRspQryInvestorPositionLast, 0, 1005, "没有记录");
+  front.SendError(kCtpRspQryOrderLast, 0, 1005, "没有记录");
+  front.SendError(kCtpRspQryTradeLast, 0, 1005, "没有记录");
+  ASSERT_TRUE(PumpUntilCount(EventTrade::EventID, 1));
+  ASSERT_EQ(host.Count(EventPosition::EventID), 1);
+  ASSERT_EQ(host.Count(EventOrder::EventID), 1);
+  EXPECT_TRUE(host.Last(EventPosition::EventID).positions.empty());
+  EXPECT_TRUE(host.Last(EventOrder::EventID).orders.empty());
+  EXPECT_TRUE(log.Of(google::GLOG_ERROR).empty());
+}
+
+// Of several followers refusing, the log says which refused what.
+TEST_F(AccountNodifyTest, RefusedOrdersAndCancelsNameTheirAccount) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  front.SendError(kCtpRspOrderInsert, 0, 5, "资金不足");
+  front.SendError(kCtpRspOrderAction, 7, 6, "已成交");
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  EXPECT_EQ(log.Of(google::GLOG_ERROR),
+            (std::vector<std::wstring>{L"报单录入失败[nRequestID:0] 账号:A001 errorid:5 error:资金不足",
+                                       L"报单操作失败 nRequestID[7] 账号:A001 errorid:6 error:已成交"}));
+}
+
 TEST_F(AccountNodifyTest, OrderAndFillRowsCarryLocalTimesAndTheProductTick) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
   struct Case {
@@ -481,7 +508,7 @@ TEST_F(AccountNodifyTest, TheFrontsTextsAreLoggedEscaped) {
   ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 1));
   front.SendError(kCtpRspOrderInsert, 0, 5, "资金不足\nE1218 forged");
   ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
-  ASSERT_TRUE(log.Wait(google::GLOG_ERROR, L"报单录入失败[nRequestID:0]errorid:5 error:资金不足\\x0aE1218 forged"));
+  ASSERT_TRUE(log.Wait(google::GLOG_ERROR, L"报单录入失败[nRequestID:0] 账号:A001 errorid:5 error:资金不足\\x0aE1218 forged"));
   for (const std::wstring &line : {L"报单编号:S1\\x0d\\x0aI1218 forged", L"买卖方向:\\x0d", L"组合开平标志:0\\x0a1",
                                    L"报单状态:\\x0a", L"报单引用:7\\x0aI1 forged"}) {
     EXPECT_EQ(log.Count(google::GLOG_INFO, line), 1) << WideToAnsi(line);
@@ -641,7 +668,7 @@ TEST_F(AccountNodifyTest, NeitherThePasswordNorTheAuthenticationCodeIsEverWritte
                 .authcode(),
             code);
   const std::string password = Ansi(L"pass-A-word");
-  EXPECT_EQ(log.Count(google::GLOG_ERROR, L"报单录入失败[nRequestID:0]errorid:5 error:资金不足"), 1);
+  EXPECT_EQ(log.Count(google::GLOG_ERROR, L"报单录入失败[nRequestID:0] 账号:A001 errorid:5 error:资金不足"), 1);
   EXPECT_GE(log.Lines().size(), 8u);  // the lines of the sign-in and of every action
   for (const auto &[severity, line] : log.Lines()) {
     EXPECT_EQ(line.find(password), std::string::npos) << line;

@@ -97,9 +97,9 @@ TEST_F(OrderDlgTest, IsMadeHiddenOwnedAndListsTheStoredAccounts) {
   EXPECT_EQ(COrderDlg::GetInstance(), dlg.get());
   EXPECT_FALSE(dlg->IsWindowVisible());
   EXPECT_EQ(dlg->GetOwnerHwnd(), owner.GetHwnd());
-  for (int id : {int(EventPosition::EventID), int(EventOrder::EventID), int(EventTrade::EventID)})
+  for (int id : {int(EventPosition::EventID), int(EventOrder::EventID), int(EventTrade::EventID),
+                 int(EventAccountST::EventID)})
     EXPECT_TRUE(center.isEventPresent(id)) << id;
-  EXPECT_FALSE(center.isEventPresent(EventAccountST::EventID));
 
   dlg->ShowWindow(SW_SHOW);
   auto *accounts = SOUI::sobj_cast<SOUI::SMCListView>(dlg->FindChildByName(L"mc_account"));
@@ -120,6 +120,22 @@ TEST_F(OrderDlgTest, IsMadeHiddenOwnedAndListsTheStoredAccounts) {
 
   dlg.reset();
   EXPECT_EQ(COrderDlg::GetInstance(), nullptr);
+}
+
+// The account list shows each connection's state as it changes: a follower
+// whose front went down reads 连接服务器失败 here as in the account window,
+// not the 登陆成功 it had when the list was filled.
+TEST_F(OrderDlgTest, TheAccountListFollowsTheConnectionsState) {
+  const CAccountRecord account = Store(L"S001", front.Port());
+  Connect(account);
+  ASSERT_TRUE(PumpUntil([&] { return AccountNodifyFind(account.m_id)->IsLoggedIn(); }));
+  auto dlg = Open();
+  auto *accounts = SOUI::sobj_cast<SOUI::SMCListView>(dlg->FindChildByName(L"mc_account"));
+  ASSERT_TRUE(PumpUntil([&] { return Cell(*dlg, accounts, 0, L"txt_status") == L"登陆成功"; }));
+
+  front.peer().CloseConnection(front.peer().Accepted() - 1);
+  EXPECT_TRUE(PumpUntil([&] { return Cell(*dlg, accounts, 0, L"txt_status") == L"连接服务器失败"; }))
+      << "shows " << std::string(WideToUtf8(Cell(*dlg, accounts, 0, L"txt_status")));
 }
 
 TEST_F(OrderDlgTest, TheChosenAccountIsAskedEverySecondUntilNoneIsChosen) {

@@ -10,6 +10,7 @@
 #include "mainwnd/trading_board.h"
 #include "support/kit_driver.h"
 
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,17 @@ class BoardContractEntryTest : public BoardFixture {
     edit->SetWindowText(code);
     PressKey(*m_drive, VK_RETURN);
   }
+  // Types `code` key by key into the emptied contract edit `name`, as the
+  // trader does, and presses Enter there.
+  void TypeCodeAndEnter(const wchar_t *name, const wchar_t *code) {
+    SOUI::SWindow *edit = Find(name);
+    m_drive->Click(name);
+    ASSERT_TRUE(edit->IsFocused());
+    edit->SetWindowText(L"");
+    for (const wchar_t *c = code; *c != L'\0'; ++c) PressKey(*m_drive, static_cast<UINT>(std::towupper(*c)), *c);
+    ASSERT_EQ(Text(name), code);
+    PressKey(*m_drive, VK_RETURN, L'\r');
+  }
   std::wstring Text(const wchar_t *name) { return Find(name)->GetWindowText().c_str(); }
   int64_t LoadedId(const wchar_t *edit) { return static_cast<int64_t>(Find(edit)->GetUserData()); }
 
@@ -132,6 +144,21 @@ TEST_F(BoardContractEntryTest, EnterWithAnUnknownCodePutsTheLoadedCodeBack) {
   m_requests.Take();
   m_drive->Click(L"lay_quick_mairu");
   EXPECT_EQ(OrderContracts(), (std::vector<OrderContract>{{L"IF", L"2705"}}));
+}
+
+// The conditional board looks a typed code up on Enter as the other boards
+// do: a code it cannot find is refused and the loaded code put back.
+TEST_F(BoardContractEntryTest, EnterOnTheConditionalBoardLoadsOrRefusesTheCode) {
+  m_drive->Click(L"rdo_tjd");
+  TypeCodeAndEnter(L"edt_tjd_contract", L"IF2705");
+  EXPECT_TRUE(m_boxes.TakeTexts().empty());
+  EXPECT_EQ(LoadedId(L"edt_tjd_contract"), kIndexId);
+  EXPECT_EQ(Text(L"edt_tjd_contract"), L"IF2705");
+
+  TypeCodeAndEnter(L"edt_tjd_contract", L"XX9999");
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"合约不存在:XX9999"});
+  EXPECT_EQ(Text(L"edt_tjd_contract"), L"IF2705");
+  EXPECT_EQ(LoadedId(L"edt_tjd_contract"), kIndexId);
 }
 
 // A code typed but never loaded (no Enter, or a board without a look-up)

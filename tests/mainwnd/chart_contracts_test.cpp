@@ -5,8 +5,11 @@
 // its chart was opened goes live with its first minute.
 #include "mainwnd/chart_page_fixture.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -167,6 +170,156 @@ TEST_F(ChartContractsTest, AChartOpenedBeforeTheSessionGoesLiveWithItsFirstMinut
   m_link->Push(QuotePeerLink::Bar(kFull, 0, 70050, At(9, 2)));
   EXPECT_EQ(MinutePrices(), (std::vector<double>{70000, 70050}));
   EXPECT_EQ(PanePrices(), (std::vector<double>{70000, 70050}));
+}
+
+// The day's minutes as the simulated broker serves them: each stamped with
+// the minute's start, so that a session's opening minute (09:00, 10:30)
+// has no place on the chart, whose minutes are their ends. From `from` up to
+// and including `to`, inside the sessions, at prices 70000, 70010, ...
+// with volumes 5, 6, ...
+std::string BrokerMinutes(int from, int to, const std::vector<std::pair<int, int>> &sessions) {
+  std::string rows;
+  int n = 0;
+  for (int m = from; m <= to; ++m) {
+    bool trading = false;
+    for (const auto &[start, end] : sessions) trading = trading || (m >= start && m < end);
+    if (!trading) continue;
+    char row[160];
+    std::snprintf(row, sizeof row, R"(%s{"date":"2026-12-16","time":"%02d:%02d:00","close":"%d","volume":"%d"})",
+                  rows.empty() ? "" : ",", m / 60, m % 60, 70000 + 10 * n, 5 + n);
+    rows += row;
+    ++n;
+  }
+  return R"({"code":0,"msg":"","data":[)" + rows + "]}";
+}
+
+constexpr int Minute(int hour, int minute) { return hour * 60 + minute; }
+
+std::string HourMinute(CTime t) {
+  const std::wstring text = t.Format(L"%H:%M");
+  return std::string(text.begin(), text.end());
+}
+
+// Every minute the panes hold has its place on the time axis, so that the
+// price and average lines are drawn through all of them.
+void ExpectEveryPaneMinuteOnTheAxis(const SOUI::SFSViewWnd &chart) {
+  const auto *pane = chart.FindChildByName2<SOUI::SFSView>(L"spr_fsview_dip");
+  ASSERT_NE(pane, nullptr);
+  for (const CFsPoint &p : pane->Series().Points())
+    EXPECT_NE(chart.XOfMinute(p.time), -1) << HourMinute(p.time);
+  EXPECT_EQ(pane->Series().AverageLine().size(), pane->Series().Points().size());
+}
+
+// Opened at 09:00:50: the day so far is the opening minute, stamped 09:00,
+// and the pushes go on updating it before the next minutes come. The
+// opening stamp has no place on the chart; it must not keep the minutes
+// after it off the price pane.
+TEST_F(ChartContractsTest, AChartOpenedAtTheOpenDrawsTheDayAsItComes) {
+  m_link->Push(QuotePeerLink::Quote(kFull, 70000, 69000, "2026-12-16 09:00:50"));
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, BrokerMinutes(Minute(9, 0), Minute(9, 0), {{Minute(9, 0), Minute(10, 15)}}).c_str());
+  m_link->Push(QuotePeerLink::Bar(kFull, 0, 70010, At(9, 0), 8));
+  m_link->Push(QuotePeerLink::Bar(kFull, 0, 70020, At(9, 1), 4));
+  m_link->Push(QuotePeerLink::Bar(kFull, 0, 68800, At(9, 2), 3));
+  m_link->Push(QuotePeerLink::Bar(kFull, 0, 68700, At(9, 2), 5));
+  m_window->UpdateWindow();
+  EXPECT_EQ(PanePrices(), (std::vector<double>{70020, 68700}));
+  ExpectEveryPaneMinuteOnTheAxis(*m_fs);
+  // The scale holds the day's low.
+  auto *pane = m_fs->FindChildByName2<SOUI::SFSView>(L"spr_fsview_dip");
+  EXPECT_LT(pane->GetAxisBottom(), 68700);
+  EXPECT_GT(pane->GetAxisTop(), 70020);
+}
+
+// Opened at 10:40, after the morning break: the minutes after the break are
+// drawn as they traded, and nothing after 10:40.
+TEST_F(ChartContractsTest, AChartOpenedMidSessionEndsAtTheCurrentMinute) {
+  const std::vector<std::pair<int, int>> sessions = {
+      {Minute(9, 0), Minute(10, 15)}, {Minute(10, 30), Minute(11, 30)}, {Minute(13, 30), Minute(15, 0)}};
+  Tree(kFull)->m_info.m_commodity.m_tradeTime =
+      LR"([{"Start":"09:00","End":"10:15"},{"Start":"10:30","End":"11:30"},{"Start":"13:30","End":"15:00"}])";
+  m_link->Push(QuotePeerLink::Quote(kFull, 70000, 69000, "2026-12-16 10:40:10"));
+  OpenFromBoard(L"CU2502");
+  Answer(KlineTime, kNoData);
+  Choose(kFull);
+  Answer(KlineTime, BrokerMinutes(Minute(9, 0), Minute(10, 40), sessions).c_str());
+  m_window->UpdateWindow();
+
+  auto *pane = m_fs->FindChildByName2<SOUI::SFSView>(L"spr_fsview_dip");
+  auto *volumes = m_fs->FindChildByName2<SOUI::SFSVolView>(L"spr_fsview_vol");
+  ASSERT_FALSE(pane->Series().Points().empty());
+  EXPECT_EQ(pane->Series().Points().rbegin()->time, CTime(At(10, 40)));
+  ExpectEveryPaneMinuteOnTheAxis(*m_fs);
+  // After the break every minute shows what it traded.
+  for (const CFsPoint &p : volumes->Series().Points())
+    if (p.time > CTime(At(10, 30))) EXPECT_GT(p.volume, 0) << HourMinute(p.time);
+  EXPECT_EQ(pane->Series().Points().size(), volumes->Series().Points().size());
+}
+
+// The day's request fails, refused or with nothing back: the chart is not
+// left empty for the session. It follows its minutes at once, shows them as
+// they come and asks for the day again once the next minute has begun.
+TEST_F(ChartContractsTest, AChartWhoseDayFailedFollowsItsMinutesAndAsksAgain) {
+  for (const char *failure : {R"({"code":500,"msg":"服务繁忙","data":null})", ""}) {
+    SCOPED_TRACE(std::string("the day's reply: ") + failure);
+    OpenFromBoard(L"CU2502");
+    Answer(KlineTime, kNoData);
+    OpenFromBoard(L"code2501");
+    Answer(KlineTime, failure);
+    m_boxes.Take();
+    EXPECT_EQ(m_link->FollowedKlines({QuotePeerLink::KlineText(kFull, 0)}),
+              std::set<std::string>{QuotePeerLink::KlineText(kFull, 0)});
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70400, At(9, 4)));
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70410, At(9, 4)));
+    EXPECT_EQ(PanePrices(), (std::vector<double>{70410}));
+    EXPECT_FALSE(Asked(KlineTime));
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70420, At(9, 5)));
+    ASSERT_TRUE(Asked(KlineTime));
+    Answer(KlineTime, kFullDay);
+    EXPECT_EQ(PanePrices(), (std::vector<double>{70000, 70100, 70300}));
+    // Asked once: the next minutes ask nothing.
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70430, At(9, 6)));
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70440, At(9, 7)));
+    EXPECT_FALSE(Asked(KlineTime));
+  }
+}
+
+// A K-line switched to a contract whose first page is empty keeps nothing
+// of the contract before: a drag asks for no bars older than that
+// contract's oldest, and the first 7-minute bar pushed takes the volume of
+// its own minutes only.
+TEST_F(ChartContractsTest, AKlineSwitchedToAnEmptyContractKeepsNoPagingOrPushOfTheOneBefore) {
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  SOUI::SHostDialog::SetModalHook([](SOUI::SHostDialog *dialog) {
+    SOUI::SWindow *number = dialog->FindChildByName(L"edt_number");
+    ASSERT_NE(number, nullptr);
+    number->SetWindowText(L"7");
+    number->SetFocus();
+    dialog->PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    dialog->PostMessage(WM_CLOSE);
+  });
+  m_drive->Click(L"btn_k_anymin");
+  SOUI::SHostDialog::SetModalHook(nullptr);
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  ASSERT_EQ(m_kl->GetCustomCount(), 7);
+  Answer(KlineCustom, R"({"code":0,"msg":"","data":[{"date":"2026-12-16","time":"09:14:00","open":"70000",)"
+                      R"("high":"70100","low":"69900","close":"70050","volume":"50","amount":"7"},)"
+                      R"({"date":"2026-12-16","time":"09:07:00","open":"70000","high":"70100","low":"69900",)"
+                      R"("close":"70000","volume":"50","amount":"7"}]})");
+  // The full day's minute 09:11, 40 lots so far.
+  m_link->Push(QuotePeerLink::Bar(kFull, 0, 70060, At(9, 11), 40));
+  ASSERT_EQ(m_kl->GetBarSeries().Bars().back().volume, 50 + 40);
+
+  Choose(kEmpty);
+  Answer(KlineCustom, kNoData);
+  DragTheBarsRight();
+  EXPECT_FALSE(Asked(KlineCustomMore));
+  // The far month's minute 09:11: 3 lots, then 5.
+  m_link->Push(QuotePeerLink::Bar(kEmpty, 0, 3510, At(9, 11), 3));
+  m_link->Push(QuotePeerLink::Bar(kEmpty, 0, 3511, At(9, 11), 5));
+  ASSERT_EQ(m_kl->GetBarSeries().Bars().size(), 1u);
+  EXPECT_EQ(m_kl->GetBarSeries().Bars().back().volume, 5);
 }
 
 TEST_F(ChartContractsTest, TheSidePanelNamesTheContractByNameAndCode) {

@@ -1,20 +1,26 @@
 // The K-line periods as a trader moves between them with the tool bar's
 // period buttons and the keyboard: Esc back to the time-sharing chart and
-// the day again, the weekly and monthly bars' readouts, the RSI pane and its
-// line up to the newest one-minute bar, and the N-minute dialog confirmed
-// with Enter.
+// the day again, the crosshair closed with its chart, the weekly and monthly
+// bars' readouts, the RSI pane and its line up to the newest one-minute bar,
+// and the N-minute dialog confirmed with Enter.
 #include "mainwnd/chart_page_fixture.h"
 
 #include "Utils/Encoding.h"
 #include "chart/IdxConfig.h"
 #include "chart/Indicators.h"
 #include "controls/KAssistView.h"
+#include "controls/KDrawView.h"
+#include "res/png_pixels.h"
+#include "support/scratch_folder.h"
 
 #include <soui/SHostDialog.h>
 #include <soui/controls/SMenuEx.h>
 
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +93,92 @@ TEST_F(ChartPeriodsTest, EscFromTheDailyChartGoesBackAndTheDayButtonWorksAgain) 
   EXPECT_TRUE(Find(L"btn_k_day")->IsChecked());
 }
 
+// The crosshair and its box read one bar of the chart on show: another
+// period or another contract closes them, and Esc closes them first,
+// leaving the K-line page for the next Esc.
+TEST_F(ChartPeriodsTest, TheCrosshairBoxGoesWithItsChart) {
+  OpenTheFullDay();
+  m_drive->Click(L"btn_k_day");
+  AnswerBars(Bars(100, CTime(2026, 6, 1, 0, 0, 0), CTimeSpan(1, 0, 0, 0)));
+  SOUI::SKDrawView *overlay = m_kl->GetDrawView();
+  ASSERT_NE(overlay, nullptr);
+  SOUI::SWindow *box = overlay->FindChildByName(L"wd_detail");
+  ASSERT_NE(box, nullptr);
+  auto crosshairOn = [&] {
+    const SOUI::CPoint centre = m_kl->GetKlView()->GetWindowRect().CenterPoint();
+    m_drive->DoubleClickAt(centre.x, centre.y);
+    ASSERT_TRUE(overlay->IsCrosshairOn());
+    ASSERT_TRUE(box->IsVisible(TRUE));
+  };
+  auto expectClosed = [&](const char *after) {
+    SCOPED_TRACE(after);
+    EXPECT_FALSE(overlay->IsCrosshairOn());
+    EXPECT_FALSE(m_kl->IsCrosshairOn());
+    EXPECT_FALSE(box->IsVisible(FALSE));
+  };
+
+  crosshairOn();
+  m_drive->Click(L"btn_k_week");
+  expectClosed("the weekly period");
+  AnswerBars(Bars(100, CTime(2024, 6, 3, 0, 0, 0), CTimeSpan(7, 0, 0, 0)));
+
+  crosshairOn();
+  Choose(kEmpty);
+  expectClosed("another contract");
+  AnswerBars(Bars(100, CTime(2024, 6, 3, 0, 0, 0), CTimeSpan(7, 0, 0, 0)));
+
+  crosshairOn();
+  PressKey(*m_drive, VK_ESCAPE);
+  expectClosed("Esc");
+  EXPECT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  PressKey(*m_drive, VK_ESCAPE);
+  EXPECT_EQ(ActiveQuoteView->GetChartTab(), 0);
+}
+
+// Under every K-line, at both screen sizes, the bars' times: dates under
+// the daily bars, days and minutes under the five-minute bars, in the strip
+// at the chart's foot, in sight.
+TEST_F(ChartPeriodsTest, EveryKlineShowsItsTimeAxis) {
+  OpenTheFullDay();
+  struct Case {
+    const wchar_t *button;
+    CTime first;
+    CTimeSpan step;
+  } cases[] = {{L"btn_k_day", CTime(2026, 6, 1, 0, 0, 0), CTimeSpan(1, 0, 0, 0)},
+               {L"btn_k_5", CTime(2026, 12, 16, 9, 5, 0), CTimeSpan(0, 0, 5, 0)}};
+  for (const SOUI::CSize screen : {SOUI::CSize(1366, 768), SOUI::CSize(1920, 1080)}) {
+    m_window->MoveWindow(0, 0, screen.cx, screen.cy);
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::to_string(screen.cx) + " " + std::string(c.button, c.button + std::wcslen(c.button)));
+      m_drive->Click(c.button);
+      AnswerBars(Bars(60, c.first, c.step));
+      // The strip: the chart's last pane, right of the price axis.
+      const int strip = m_kl->GetPaneCount() - 1;
+      ASSERT_TRUE(m_kl->IsPaneVisible(strip));
+      SOUI::CRect axis = m_kl->GetPane(strip)->GetWindowRect();
+      axis.left += SOUI::SKlViewWnd::kAxisStrip;
+      ASSERT_GT(axis.Height(), 10);
+      // Nothing lies over the strip.
+      SOUI::SWindow *hit = m_window->SwndFromPoint(axis.CenterPoint());
+      while (hit != nullptr && hit != m_kl) hit = hit->GetParent();
+      EXPECT_EQ(hit, m_kl) << "the strip is covered";
+      // Light text in it.
+      ScratchFolder scratch("norvik-time-axis");
+      const std::string file = scratch.File("window.png");
+      ASSERT_TRUE(m_window->SaveAsPng(SOUI::SStringW(std::wstring(file.begin(), file.end()).c_str())));
+      std::ifstream in(file, std::ios::binary);
+      const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      PngPixels picture;
+      ASSERT_TRUE(DecodePng(bytes, &picture));
+      int light = 0;
+      for (int y = axis.top; y < axis.bottom && y < picture.height; ++y)
+        for (int x = axis.left; x < axis.right && x < picture.width; ++x)
+          light += (picture.At(x, y) & 0xFF) > 0x90 && ((picture.At(x, y) >> 8) & 0xFF) > 0x90;
+      EXPECT_GT(light, 50);
+    }
+  }
+}
+
 TEST_F(ChartPeriodsTest, WeeklyAndMonthlyBarsShowTheirMovingAverages) {
   // Three years of history: 156 weeks, 36 months (fewer than the longest
   // average takes).
@@ -109,6 +201,25 @@ TEST_F(ChartPeriodsTest, WeeklyAndMonthlyBarsShowTheirMovingAverages) {
       ASSERT_NE(space, std::wstring::npos) << std::string(name, name + std::wcslen(name));
       EXPECT_GT(std::wcstod(text.c_str() + space + 1, nullptr), 69000) << WideToUtf8(text);
     }
+  }
+  // 36 months hold no 40- or 60-month average: those read "--", not 0.
+  EXPECT_EQ(KlText(L"txt_kl_index4"), L"MA40 --");
+  EXPECT_EQ(KlText(L"txt_kl_index5"), L"MA60 --");
+}
+
+// Three years hold none of the averages: every readout says so, none is
+// blank.
+TEST_F(ChartPeriodsTest, TooFewYearsReadNoAverages) {
+  OpenTheFullDay();
+  m_drive->Click(L"btn_k_year");
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  AnswerBars(Bars(3, CTime(2024, 1, 2, 0, 0, 0), CTimeSpan(366, 0, 0, 0)));
+  ASSERT_EQ(m_kl->GetBarSeries().Bars().size(), 3u);
+  const wchar_t *expected[] = {L"MA5 --", L"MA10 --", L"MA20 --", L"MA40 --", L"MA60 --"};
+  for (int k = 0; k < 5; ++k) {
+    const std::wstring name = L"txt_kl_index" + std::to_wstring(k + 1);
+    EXPECT_EQ(KlText(name.c_str()), expected[k]);
+    EXPECT_TRUE(m_kl->FindChildByName(name.c_str())->IsVisible(TRUE)) << WideToUtf8(name);
   }
 }
 

@@ -125,10 +125,26 @@ class ConditionalOrdersTest : public MainWindowFixture {
     return numbers;
   }
   std::vector<std::wstring> ListNumbers() const { return Listed(*m_window); }
+  // The text of `column` in row `row` of the page's list, as its adapter
+  // fills a row window (the page is hidden, so the list shows no rows).
+  std::wstring Cell(int row, const wchar_t *column) {
+    pugi::xml_document templ;
+    templ.load_string("<template><text name='txt_ordertype'/><text name='txt_orderprice'/>"
+                      "<text name='txt_updatetime'/></template>");
+    if (m_probe == nullptr) {
+      m_window->CreateChildren(L"<window name='probe_row' pos='0,0,300,20'/>");
+      m_probe = Find(L"probe_row");
+    }
+    m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_tjd")->GetMcAdapter()->getView(row, m_probe,
+                                                                                       templ.document_element());
+    SOUI::SWindow *text = m_probe->FindChildByName(column);
+    return text != nullptr ? std::wstring(text->GetWindowText().c_str()) : L"<none>";
+  }
 
   peers::FramePeer m_push{peers::Protocol::kTrade};
   CTradeTCPApi m_session;
   std::vector<std::wstring> m_captions;
+  SOUI::SWindow *m_probe = nullptr;
 };
 
 TEST_F(ConditionalOrdersTest, ASubmitStopsAtTheFirstFailingCheckWithoutSending) {
@@ -388,6 +404,29 @@ TEST_F(ConditionalOrdersTest, TheListShowsEveryStatusNewestFirst) {
   EXPECT_TRUE(ListNumbers().empty());
 }
 
+// The page reads what happened: a trigger time only for an order that
+// triggered (the back-end's last change of the others is their creation or
+// their deletion), and no order price for a market order.
+TEST_F(ConditionalOrdersTest, TheListShowsATriggerTimeOnlyWhenTheOrderTriggered) {
+  json data = {ConditionOrderJson(1, "TJ-WAIT", 1, "2026-12-16 09:00:01.000"),
+               ConditionOrderJson(2, "TJ-DEL", 2, "2026-12-16 09:00:02.000"),
+               ConditionOrderJson(3, "TJ-FIRED", 4, "2026-12-16 09:00:03.000"),
+               ConditionOrderJson(4, "TJ-FAILED", 5, "2026-12-16 09:00:04.000")};
+  for (json &order : data) order["UpdateAt"] = "2026-12-16 09:30:00.000";
+  data[0]["OrderType"] = '1';
+  data[0]["OrderPrice"] = 3732.0;
+  PostReply(ConditionQry, ConditionReply(data).c_str());
+  ASSERT_EQ(ListNumbers(), (std::vector<std::wstring>{L"TJ-FAILED", L"TJ-FIRED", L"TJ-DEL", L"TJ-WAIT"}));
+  const std::vector<std::wstring> triggered = {L"2026-12-16 09:30:00.000", L"2026-12-16 09:30:00.000", L"", L""};
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell(row, L"txt_updatetime"), triggered[static_cast<size_t>(row)]);
+  }
+  EXPECT_EQ(Cell(3, L"txt_ordertype"), L"市价");
+  EXPECT_EQ(Cell(3, L"txt_orderprice"), L"");
+  EXPECT_EQ(Cell(2, L"txt_orderprice"), L"3512.0");
+}
+
 TEST_F(ConditionalOrdersTest, AddedOrDeletedOrdersAreQueriedAgainOnlyOnSuccess) {
   struct Case {
     int id;
@@ -558,6 +597,24 @@ TEST_F(TjdDlgTest, ItListsTheUntriggeredOrdersAndLoadsTheOneItWasOpenedFor) {
   EXPECT_EQ(TextIn(dlg, L"txt_contract"), L"螺纹钢 rb2410");
   EXPECT_EQ(DataOf(dlg, L"cbv_tjd_priceType"), 3);
   EXPECT_EQ(TextIn(dlg, L"edt_tjd_quantity"), L"3");
+}
+
+// The caption reads "条件单修改[TJ-BIG]": the brackets close round the
+// number, whatever its length.
+TEST_F(TjdDlgTest, TheCaptionsBracketsHoldTheNumberTightly) {
+  CTjdDlg dlg(kBigId);
+  Open(dlg, m_window->GetHwnd());
+  Reply(dlg, ConditionQry, ConditionReply(Orders()).c_str());
+  dlg.UpdateWindow();
+  SOUI::SWindow *number = dlg.FindChildByName(L"txt_conditionorderno");
+  SOUI::SWindow *open = number->GetWindow(SOUI::GSW_PREVSIBLING);
+  SOUI::SWindow *close = number->GetWindow(SOUI::GSW_NEXTSIBLING);
+  ASSERT_EQ(std::wstring(open->GetWindowText().c_str()), L"[");
+  ASSERT_EQ(std::wstring(close->GetWindowText().c_str()), L"]");
+  EXPECT_EQ(number->GetWindowRect().left, open->GetWindowRect().right);
+  EXPECT_EQ(close->GetWindowRect().left, number->GetWindowRect().right);
+  EXPECT_LE(number->GetWindowRect().Width(), number->MeasureText(number->GetWindowText()).cx + 4);
+  EXPECT_LE(open->GetWindowRect().Width(), open->MeasureText(L"[").cx + 4);
 }
 
 TEST_F(TjdDlgTest, WithoutTheOpenedOrderTheNewestIsSelected) {

@@ -412,6 +412,31 @@ TEST_F(DrawOrderCommandsTest, TheAttributeDialogEditsOnlyWhatTheUserChanged) {
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
+// The attribute dialog arms only a quantity the palette would: hands of 0
+// or beyond the palette's range are refused there and the stored order
+// keeps its own.
+TEST_F(DrawOrderCommandsTest, TheAttributeDialogRefusesHandsOutsideThePalettesRange) {
+  const CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
+  const struct {
+    const wchar_t *typed;
+    const wchar_t *message;
+  } cases[] = {{L"0", L"下单数量不能小于1"}, {L"", L"下单数量不能小于1"},
+               {L"2147483647", L"下单数量不能大于10000000"}, {L"10000001", L"下单数量不能大于10000000"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(WideToAnsi(c.typed));
+    m_boxes.AnswerDialogs([&c](SOUI::SHostDialog *dialog) {
+      dialog->FindChildByName(L"edt_hands")->SetWindowText(c.typed);
+      dialog->FindChildByID(IDOK)->FireCommand();
+      // Still open after a refusal: the trader gives up.
+      return dialog->IsWindowVisible() ? IDCANCEL : IDOK;
+    });
+    EXPECT_TRUE(Edit(order.m_id));
+    EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{Box(c.message)}));
+    EXPECT_EQ(Stored(order.m_id).m_hands, 2);
+    EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_hands, 2);
+  }
+}
+
 // A close order needs a position of the other side; the refusal changes
 // nothing and reloads nothing.
 TEST_F(DrawOrderCommandsTest, ACloseOrderWithoutTheSideItClosesIsRefused) {

@@ -11,6 +11,7 @@
 #include <soui/controls/SListView.h>
 #include <soui/controls/STabCtrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,25 @@ TEST_F(OrderActionsTest, CancelAllAsksAlsoForAnEmptyListThenCancelsEveryCancella
   }
   expected.push_back(end);
   EXPECT_EQ(InfoLines(log), expected);
+}
+
+// The order id is the server's text: a line break or another control byte
+// in it is logged escaped, so the server cannot write log lines of its own.
+TEST_F(OrderActionsTest, TheServersOrderIdIsLoggedEscaped) {
+  const wchar_t forged[] = L"X-1\nE1218 09:00:00.000000 1 forged.cpp:1] \\ 已平仓";
+  const std::wstring logged = L"OrderId:X-1\\x0aE1218 09:00:00.000000 1 forged.cpp:1] \\\\ 已平仓";
+  Fill(L"mclv_mycancelorder", {Order(forged, '1', L"2026-12-16 09:00:00")});
+  List(L"mclv_mycancelorder")->SetSel(0);
+  for (const wchar_t *button : {L"btn_cancel_cancelorder", L"btn_all_allcancelorder"}) {
+    SCOPED_TRACE(WideToAnsi(button));
+    m_boxes.AnswerNext({1});
+    LogCapture log;
+    Find(button)->FireCommand();
+    ASSERT_EQ(m_requests.Take().size(), 1u);
+    const std::vector<std::wstring> lines = InfoLines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), logged), 1);
+    for (const std::wstring &line : lines) EXPECT_EQ(line.find(L'\n'), std::wstring::npos);
+  }
 }
 
 TEST_F(OrderActionsTest, DoubleClickOnARowActsAsItsPagesCancelButton) {

@@ -3,8 +3,11 @@
 // lock requests, the log lines of each, the stop-profit/stop-loss dialog
 // and the totals/detail pages.
 #include "Utils/HttpRequestId.h"
+#include "Utils/HttpResult.h"
+#include "Utils/HttpService.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
 #include "Window/Adapter/HoldsMcAdapter.h"
+#include "Window/Adapter/ProAndLossMcAdapter.h"
 #include "Window/SetProfitAndLossDlg.h"
 
 #include "Utils/HttpEntity.h"
@@ -233,6 +236,34 @@ TEST_F(PositionActionsTest, StopProfitLossOpensTheDialogForAListedContractThenQu
   ASSERT_NE(query, nullptr);
   EXPECT_EQ(query->GetMatchSide(), 'S');
   EXPECT_EQ(std::wstring(query->GetContractNo()), L"2501");
+}
+
+// A 2-lot position with a 1-lot close order resting: the dialog proposes a
+// rule for the one lot that can still be closed, which is all a rule may
+// cover.
+TEST_F(PositionActionsTest, StopProfitLossProposesNoMoreThanTheClosableLots) {
+  nlohmann::json held = Position("P1", 'B', 2, 3500);
+  held["AvailableQty"] = 1;
+  LoadPositions({held});
+  Holds()->SetSel(0);
+  CContract *contract = FindContract(L"SHFE", L"cu", kFixtureContract);
+  ASSERT_NE(contract, nullptr);
+  contract->m_snapshot.set_qlastprice(3555);
+  std::vector<int> proposed;
+  m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+    auto *pl = dynamic_cast<CSetProfitAndLossDlg *>(dialog);
+    if (pl == nullptr) return static_cast<int>(IDCANCEL);
+    // The rules the position has: none yet.
+    auto *reply = new HttpResult(R"({"code":0,"msg":"","data":[]})");
+    PostMessageW(pl->GetHwnd(), UM_HTTP_RESPONSE, StopWinLossQuery, reinterpret_cast<LPARAM>(reply));
+    SOUI::SMessageLoop::PumpMessages();
+    auto *list = pl->FindChildByName2<SOUI::SMCListView>(L"mclv_pal");
+    auto *rows = list != nullptr ? dynamic_cast<CProAndLossMcAdapter *>(list->GetMcAdapter()) : nullptr;
+    for (int i = 0; rows != nullptr && i < rows->getCount(); ++i) proposed.push_back(rows->GetRow(i)->RealQty);
+    return static_cast<int>(IDCANCEL);
+  });
+  Press(L"btn_stoploss_order");
+  EXPECT_EQ(proposed, std::vector<int>{1});
 }
 
 TEST_F(PositionActionsTest, HoldRadiosChooseTheTotalsOrTheDetailPage) {

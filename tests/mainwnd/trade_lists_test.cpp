@@ -17,6 +17,7 @@
 
 #include "Utils/HttpService.h"
 #include "support/http_peer_test.h"
+#include "mainwnd/trading_back_end.h"
 #include "support/main_window_fixture.h"
 
 #include <soui/controls/SItemPanel.h>
@@ -384,6 +385,21 @@ TEST_F(TradeListsTest, APositionsReplyFillsBothListsAndAsksForTheRulesOfEachGrou
   EXPECT_EQ(AdapterOf<CHoldsMcAdapter>(L"mclv_hold")->getCount(), 0);
   EXPECT_EQ(AdapterOf<CPositionDetailAdapter>(L"mclv_hold_detail")->getCount(), 0);
   EXPECT_TRUE(m_requests.Take().empty());
+}
+
+// The stop rules a refresh's positions ask for belong to the refresh: with
+// the back-end answering only the positions, the whole refresh is reported
+// once, as a service that could not be reached.
+TEST_F(TradeListsTest, ARefreshWhoseStopRulesQueryFailsReportsOnce) {
+  TradingBackEnd backEnd(m_window.get(), "NorvikTradeListsApp");
+  ASSERT_TRUE(backEnd.Started());
+  backEnd.Script("/v1/order/user/position", Reply(Position("P1", "2501", 'B', 2, 71000)));
+  for (const char *path : {"/v1/order/today/order", "/v1/order/today/cancel", "/v1/order/today/fill",
+                           "/v1/fee/fund/query", "/v1/order/condition/qry", "/v1/order/query/stopWinLoss"})
+    backEnd.Fail(path);
+  m_window->FindChildByName(L"btn_refresh_jy")->FireCommand();
+  ASSERT_TRUE(backEnd.WaitForReplies(7)) << backEnd.Replies() << " replies";
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"无法连接交易服务，请检查网络是否正常"});
 }
 
 TEST_F(TradeListsTest, AStopRulesReplyReachesThePositionsAdapter) {

@@ -12,6 +12,7 @@
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/SysUtils.h"
+#include "Utils/UserConfig.h"
 #include "Window/ContOperate/TransLoginDlg.h"
 
 #include "mainwnd/trade_session_fixture.h"
@@ -176,6 +177,9 @@ TEST_F(TradeLoginLinkTest, ClosingTheDialogWhileItConnectsLeavesNoSessionAndTheN
   EXPECT_EQ(static_cast<SOUI::SImageWnd *>(Find(L"img_user"))->GetIcon(), 0);
 
   m_drive = [this](CTransLoginDlg &) {
+    // The closed login took its broker with it; the dialog's broker
+    // question (not answered here) chooses it again.
+    CUserInfo::GetInstance()->SetBrokerId(L"8888");
     SubmitLogin();
     AcceptLogin("tok-2");
     ASSERT_TRUE(AuthenticatedWith("tok-2"));
@@ -186,6 +190,28 @@ TEST_F(TradeLoginLinkTest, ClosingTheDialogWhileItConnectsLeavesNoSessionAndTheN
   EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
   EXPECT_TRUE(m_session.IsLoggedIn());
   EXPECT_EQ(static_cast<SOUI::SImageWnd *>(Find(L"img_user"))->GetIcon(), 2);
+}
+
+// A login the back end accepted but the trader then closed leaves nothing
+// of the account behind: no user, no token (which would upload favourites
+// for an account the window shows as logged out), no settings of its own.
+TEST_F(TradeLoginLinkTest, ALoginClosedAfterTheBackEndAcceptedItLeavesNoAccountBehind) {
+  const bool defaultVerify = CUserConfig::GetInstance()->GetOrderVerify();
+  m_drive = [this, defaultVerify](CTransLoginDlg &) {
+    SubmitLogin();
+    AcceptLogin("tok-1");
+    ASSERT_TRUE(AuthenticatedWith("tok-1"));
+    EXPECT_EQ(CUserInfo::GetInstance()->GetToken(), L"tok-1");
+    CUserConfig::GetInstance()->SetOrderVerify(!defaultVerify);  // the account's own setting
+    KitDriver(m_dialog).Click(L"btn_close");
+  };
+  PressTrade();
+  CUserInfo *user = CUserInfo::GetInstance();
+  EXPECT_EQ(user->GetLoginState(), 0);
+  EXPECT_EQ(user->GetToken(), L"");
+  EXPECT_STREQ(user->GetAccount(), L"");
+  EXPECT_EQ(user->GetUserId(), 0);
+  EXPECT_EQ(CUserConfig::GetInstance()->GetOrderVerify(), defaultVerify);
 }
 
 // Enter while the login is on its way sends nothing more; the refusal of

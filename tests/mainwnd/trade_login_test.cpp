@@ -15,6 +15,7 @@
 
 #include "http/LogCapture.h"
 #include "mainwnd/trade_session_fixture.h"
+#include "support/scratch_folder.h"
 
 #include <soui/SMessageLoop.h>
 #include <soui/controls/SButtonCtrls.h>
@@ -311,6 +312,9 @@ TEST_F(TradeLoginTest, AnotherProcessSeesTheLoginMarkUntilItsHolderDies) {
   const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   const std::string holderVariable = std::string(kLoginMarkHolder) + "=" + std::to_string(holderEnd);
   const std::string sharedVariable = std::string(kSharedRuntimeFolder) + "=1";
+  // Killed, the holder removes nothing: what it writes (its program folder,
+  // its captcha picture) goes into a folder of this process's.
+  ScratchTempFolder holderScratch("norvik-login-holder");
   std::vector<char *> env;
   for (char **e = environ; *e != nullptr; ++e) env.push_back(*e);
   env.push_back(const_cast<char *>(holderVariable.c_str()));

@@ -38,6 +38,9 @@ class TradingBackEnd {
   bool Started() const { return m_started; }
   // The reply `body` (status 200) for requests to `path`.
   void Script(const std::string &path, const std::string &body) { m_peer.Script(path, peers::PeerReply{200, body, {}}); }
+  // Requests to `path` fail: status 500, which the transport takes, like a
+  // refused connection, for nothing come back.
+  void Fail(const std::string &path) { m_peer.Script(path, peers::PeerReply{500, "", {}}); }
   // Runs the window's loop until `count` replies reached it (20 s at most).
   bool WaitForReplies(int count) {
     return SOUI::SMessageLoop::PumpUntil([&] { return m_replies >= count; }, 20000);

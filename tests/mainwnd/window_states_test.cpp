@@ -312,6 +312,26 @@ TEST_F(WindowStatesTest, LoggingOutOfTheStreamlinedLayoutRestoresTheCharts) {
   EXPECT_FALSE(CUserConfig::GetInstance()->GetStreamline());
 }
 
+// Logged out while maximised in the streamlined layout: the window stays
+// maximised over the whole screen with the charts, and its restore button
+// brings back the whole window, not the streamlined strip.
+TEST_F(WindowStatesTest, LoggingOutOfAMaximisedStreamlinedWindowLeavesItMaximisedAndWhole) {
+  const SOUI::CRect initial = m_window->GetWindowRect();
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(ChooseStreamlined(true));
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_max"));
+  ASSERT_TRUE(m_window->IsZoomed());
+  const SOUI::CRect screen = m_window->GetWindowRect();
+  ASSERT_NO_FATAL_FAILURE(Click(L"lay_status", L"btn_close_jy"));
+  EXPECT_TRUE(m_window->IsZoomed());
+  EXPECT_EQ(m_window->GetWindowRect(), screen);
+  EXPECT_TRUE(ChartsShown());
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+  ASSERT_NO_FATAL_FAILURE(Click(L"btn_restore"));
+  EXPECT_FALSE(m_window->IsZoomed());
+  EXPECT_EQ(m_window->GetWindowRect(), initial);
+}
+
 TEST_F(WindowStatesTest, TheExchangeTabsStayWhateverThePaneDoes) {
   ASSERT_TRUE(Reachable(FirstExchangeTab()));
   ASSERT_NO_FATAL_FAILURE(LogIn());
@@ -401,6 +421,30 @@ TEST_F(WindowStatesTest, TheQuoteBoardTabsStayAfterASplit) {
   EXPECT_TRUE(Reachable(FirstExchangeTab()));
   ASSERT_NO_FATAL_FAILURE(CloseTheSplit());
   EXPECT_TRUE(Reachable(Find(L"rdo_custom")));
+  EXPECT_TRUE(Reachable(FirstExchangeTab()));
+}
+
+// A split view fills its pane: no band above it, however often it is
+// split; closing the splits puts it back under the quote-board tabs.
+TEST_F(WindowStatesTest, ASplitViewFillsItsPaneAndReturnsUnderTheTabs) {
+  SOUI::SWindow *view = Find(L"quote_view");
+  const SOUI::CRect before = view->GetWindowRect();
+  for (int split = 1; split <= 2; ++split) {
+    SCOPED_TRACE(split);
+    ASSERT_NO_FATAL_FAILURE(SplitTheView());
+    m_window->UpdateWindow();
+    EXPECT_EQ(view->GetWindowRect().top, view->GetParent()->GetWindowRect().top);
+    EXPECT_EQ(view->GetWindowRect().left, view->GetParent()->GetWindowRect().left);
+  }
+  for (int left = 2; left > 0; --left) {
+    SOUI::SWindow *placeholder = Find(L"new_split_wind");
+    ASSERT_TRUE(Reachable(placeholder)) << Describe(placeholder);
+    ChooseInContextMenu(placeholder->GetWindow(SOUI::GSW_FIRSTCHILD)->GetWindowRect().CenterPoint(),
+                        kClosePlaceholder);
+  }
+  ASSERT_EQ(Find(L"new_split_wind"), nullptr);
+  m_window->UpdateWindow();
+  EXPECT_EQ(view->GetWindowRect(), before);
   EXPECT_TRUE(Reachable(FirstExchangeTab()));
 }
 

@@ -23,6 +23,10 @@ void RelayPeer::DropFromServer(bool drop) {
   RunAndWait([this, drop] { m_drop = drop; });
 }
 
+void RelayPeer::SetDelay(std::chrono::milliseconds delay) {
+  RunAndWait([this, delay] { m_delay = delay; });
+}
+
 void RelayPeer::Cut() {
   RunAndWait([this] {
     for (size_t c = 0; c < Accepted(); ++c) CloseInLoop(c);  // closes its upstream too
@@ -47,8 +51,33 @@ void RelayPeer::OnAccepted(size_t connection) {
 }
 
 void RelayPeer::OnBytes(size_t connection, const char *data, size_t n) {
-  auto up = m_upstreams.find(connection);
-  if (up != m_upstreams.end()) bufferevent_write(up->second->bev, data, n);
+  Pass(connection, true, std::string(data, n));
+}
+
+void RelayPeer::Pass(size_t connection, bool toServer, std::string bytes) {
+  m_held.push_back(Held{std::chrono::steady_clock::now() + m_delay, connection, toServer, std::move(bytes)});
+  if (m_delay.count() == 0) {
+    PassDue();
+  } else {
+    Loop()->RunAfter(m_delay, [this] { PassDue(); });
+  }
+}
+
+// Every chunk is held equally long, so the due ones are the oldest.
+void RelayPeer::PassDue() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!m_held.empty() && m_held.front().due <= now) {
+    Held held = std::move(m_held.front());
+    m_held.pop_front();
+    if (!held.toServer) {
+      SendInLoop(held.connection, held.bytes);
+      continue;
+    }
+    auto up = m_upstreams.find(held.connection);
+    if (up != m_upstreams.end()) bufferevent_write(up->second->bev, held.bytes.data(), held.bytes.size());
+  }
+  // A timer that fired a little early leaves its chunk for one more.
+  if (!m_held.empty() && m_held.front().due > now) Loop()->RunAfter(m_held.front().due - now, [this] { PassDue(); });
 }
 
 void RelayPeer::OnClosed(size_t connection) { CloseUpstream(connection); }
@@ -66,7 +95,7 @@ void RelayPeer::OnServerRead(struct bufferevent *bev, void *arg) {
   evbuffer *input = bufferevent_get_input(bev);
   std::string bytes(evbuffer_get_length(input), '\0');
   evbuffer_remove(input, bytes.data(), bytes.size());
-  if (!up->relay->m_drop) up->relay->SendInLoop(up->connection, bytes);
+  if (!up->relay->m_drop) up->relay->Pass(up->connection, false, std::move(bytes));
 }
 
 void RelayPeer::OnServerEvent(struct bufferevent *, short what, void *arg) {

@@ -6,8 +6,11 @@
 // clients are turned away; Listen lets them in again.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <string>
 
 #include "peers/TcpPeer.h"
 
@@ -23,6 +26,9 @@ class RelayPeer final : public TcpPeer {
 
   // While set, what the server sends is thrown away instead of passed on.
   void DropFromServer(bool drop);
+  // Holds what passes either way `delay` before passing it on, in order: a
+  // distant server. Zero, the default, passes it at once.
+  void SetDelay(std::chrono::milliseconds delay);
   // Closes every joined connection on both sides; the server sees its
   // client go, the client its server.
   void Cut();
@@ -41,9 +47,22 @@ class RelayPeer final : public TcpPeer {
   };
   // Peer thread only: a client connection's end towards the server.
   void CloseUpstream(size_t connection);
+  // Peer thread: passes `bytes` on now, or after the delay.
+  void Pass(size_t connection, bool toServer, std::string bytes);
+  void PassDue();
+
+  // Bytes held by the delay, oldest first.
+  struct Held {
+    std::chrono::steady_clock::time_point due;
+    size_t connection;
+    bool toServer;
+    std::string bytes;
+  };
 
   const uint16_t m_serverPort;
   bool m_drop = false;                    // peer thread only
+  std::chrono::milliseconds m_delay{0};   // peer thread only
+  std::deque<Held> m_held;                // peer thread only
   std::map<size_t, Upstream *> m_upstreams;  // peer thread only; owned
 };
 

@@ -2,8 +2,11 @@
 // shares its rows (passwords included) with Norvik's account table.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -187,6 +190,49 @@ TEST_F(AccountDatabaseTest, UnopenableDatabaseFailsEveryStatement) {
     EXPECT_FALSE(m_db.UpdateAccount(record));
     EXPECT_FALSE(m_db.DeleteAccount(1));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The follower accounts cannot be fetched again from anywhere: a damaged file
+// is reported as such and left byte for byte, for whoever can repair it.
+TEST_F(AccountDatabaseTest, ADamagedDatabaseIsReportedAndKeptAsItIs) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  ASSERT_NE(m_db.InsertAccount(Account(L"8001", L"pw")), 0);
+  ASSERT_TRUE(m_db.Open(L"7002"));  // lets go of 7001's file
+  {
+    std::fstream file(DatabasePath(), std::ios::binary | std::ios::in | std::ios::out);
+    file << std::string(100, 'Z');  // the header
+  }
+  std::ifstream before(DatabasePath(), std::ios::binary);
+  const std::string damaged((std::istreambuf_iterator<char>(before)), {});
+
+  ErrorLogCapture log;
+  EXPECT_FALSE(m_db.Open(L"7001"));
+  EXPECT_TRUE(log.HasLineStartingWith("the account database " + DatabasePath() + " is damaged"));
+  std::ifstream after(DatabasePath(), std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), damaged);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.File("User/7001")), {}), 1);
+}
+
+// Two instances of one account: the second waits for the first's hold on
+// the file instead of running without its database.
+TEST_F(AccountDatabaseTest, AFileAnotherInstanceHoldsIsWaitedFor) {
+  ASSERT_TRUE(m_db.Open(L"7001"));
+  ASSERT_TRUE(m_db.Open(L"7002"));
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(DatabasePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  });
+  EXPECT_TRUE(m_db.Open(L"7001"));
+  release.join();
+  sqlite3_close(other);
+  EXPECT_NE(m_db.InsertAccount(Account(L"8001", L"pw")), 0);
 }
 
 }  // namespace

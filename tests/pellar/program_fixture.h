@@ -59,10 +59,19 @@ class PellarProgramTest : public ::testing::Test {
   }
   ~PellarProgramTest() override { OverrideProgramFilePath(L""); }
 
+  // Installs the program in the folder `name` of the scratch folder instead;
+  // every later step uses it as the program folder.
+  void InstallInto(const std::string &name) {
+    m_programFolder = m_folder.File(name + "/");
+    std::filesystem::create_directory(m_programFolder);
+    m_program = m_programFolder + "Pellar";
+    std::filesystem::copy_file(PELLAR_PROGRAM, m_program);
+  }
+
   // Stores follower accounts in the program folder's User/7001/data.db, one
   // per front.
   void StoreFollowers() {
-    OverrideProgramFilePath(m_folder.WidePath() + L"Pellar");
+    OverrideProgramFilePath(std::wstring(m_program.begin(), m_program.end()));
     CQXDatabase &db = *CQXDatabase::GetInstance();
     ASSERT_TRUE(db.Open(L"7001"));
     for (size_t i = 0; i < m_fronts.size(); ++i) {
@@ -98,7 +107,7 @@ class PellarProgramTest : public ::testing::Test {
   std::vector<std::filesystem::path> LogFiles() const {
     std::vector<std::filesystem::path> files;
     std::error_code ignored;
-    for (const auto &entry : std::filesystem::directory_iterator(m_folder.File("Log"), ignored))
+    for (const auto &entry : std::filesystem::directory_iterator(m_programFolder + "Log", ignored))
       if (!entry.is_symlink()) files.push_back(entry.path());
     return files;
   }
@@ -144,7 +153,8 @@ class PellarProgramTest : public ::testing::Test {
   }
 
   ScratchFolder m_folder{"pellar-program"};
-  const std::string m_program = m_folder.File("Pellar");
+  std::string m_programFolder = m_folder.Path();
+  std::string m_program = m_programFolder + "Pellar";
   std::vector<std::unique_ptr<FollowFront>> m_fronts = [] {
     std::vector<std::unique_ptr<FollowFront>> made;
     for (int i = 0; i < 2; ++i) made.push_back(std::make_unique<FollowFront>());

@@ -3,15 +3,22 @@
 // followers on CTP-protocol test fronts.
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 
 #include "Utils/Encoding.h"
+#include "peers/RelayPeer.h"
 #include "program_fixture.h"
+#include "simbroker/start_broker.h"
 #include "support/private_runtime_folder.h"
+#include "zeltradeapi/trader_fixture.h"
 
 namespace {
 
@@ -94,8 +101,64 @@ TEST_F(PellarProgramTest, ServesItsCallerFromGreetingToExit) {
     EXPECT_NE(file.filename().string().find("7001_"), std::string::npos) << file;
     log += ReadText(file);
   }
-  EXPECT_NE(log.find("多账号程序启动 初始关联账号:7001"), std::string::npos) << log;
+  // One encoding in the file, the system code page of the followers' lines.
+  EXPECT_NE(log.find(WideToAnsi(L"多账号程序启动 初始关联账号:7001")), std::string::npos) << log;
+  EXPECT_NE(log.find("F1" + WideToAnsi(L":登陆成功")), std::string::npos) << log;
+  EXPECT_EQ(log.find(WideToUtf8(L"多账号程序启动")), std::string::npos) << "a line in UTF-8";
   EXPECT_EQ(log.find("secret-"), std::string::npos) << "no log line holds a follower's password";
+}
+
+// The options are read from the arguments alone: installed in a folder
+// whose name holds a switch ("trade-accounts" holds "-account"), Pellar
+// still opens the database of its "-account" value and logs under that name.
+TEST_F(PellarProgramTest, ReadsItsOptionsFromItsArgumentsNotFromItsPath) {
+  InstallInto("trade-accounts");
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+
+  const auto files = LogFiles();
+  ASSERT_FALSE(files.empty());
+  for (const auto &file : files) EXPECT_NE(file.filename().string().find("7001_"), std::string::npos) << file;
+}
+
+// Installation.json beside the program, read as Norvik reads it, gives the
+// CTP authentication code every follower authenticates with; the code is
+// never logged.
+TEST_F(PellarProgramTest, FollowersAuthenticateWithTheInstallationsCode) {
+  std::ofstream(m_programFolder + "Installation.json") << R"({"CtpAuthCode": "0123456789ABCDEF"})";
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  for (size_t i = 0; i < m_fronts.size(); ++i) {
+    const auto requests = m_fronts[i]->Requests(kCtpReqAuthenticate);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(FollowFront::Body<echoStruct::CThostFtdcReqAuthenticateField>(requests[0]).authcode(), "0123456789ABCDEF")
+        << "front " << i;
+  }
+  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  EXPECT_EQ(LogText().find("0123456789ABCDEF"), std::string::npos);
+}
+
+// A settings file with a fault ends Pellar before it greets its caller or
+// signs a follower in with settings that are not the installation's, and
+// the log says which key is wrong.
+TEST_F(PellarProgramTest, AnInstallationFileWithAFaultEndsPellarAndIsLogged) {
+  std::ofstream(m_programFolder + "Installation.json") << R"({"CtpAuthCode": "not a code"})";
+  ASSERT_NO_FATAL_FAILURE(StoreFollowers());
+  peers::PellarCaller caller;
+  EXPECT_EQ(caller.WaitExit(Start(caller), kWaitMs), 0);
+  EXPECT_TRUE(caller.Received().empty()) << "no Hello";
+  for (auto &front : m_fronts) EXPECT_EQ(front->peer().Accepted(), 0u);
+  EXPECT_NE(LogText().find(WideToAnsi(L"安装设置文件 Installation.json 无法使用：") +
+                           "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"),
+            std::string::npos)
+      << LogText();
 }
 
 TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
@@ -213,7 +276,7 @@ TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
   std::string log;
   for (const auto &file : LogFiles()) log += ReadText(file);
-  EXPECT_NE(log.find("多账号程序初始化数据库失败"), std::string::npos) << log;
+  EXPECT_NE(log.find(WideToAnsi(L"多账号程序初始化数据库失败")), std::string::npos) << log;
 }
 
 // Exit while every front pushes without pause: the followers' library
@@ -305,6 +368,203 @@ TEST_F(PellarProgramTest, KilledInstanceFreesItsKey) {
   ASSERT_NE(bridge, nullptr);
   caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
   EXPECT_EQ(caller.WaitExit(again, kWaitMs), 0);
+}
+
+// Pellar's followers sim001 and sim002 on the simulated broker's CTP front,
+// behind a link that holds every chunk 80 ms each way, as a distant front
+// does; a session of each account of the test's own sees what the broker
+// holds once Pellar has ended.
+class PellarBrokerTest : public PellarProgramTest {
+ protected:
+  static void SetUpTestSuite() {
+    PellarProgramTest::SetUpTestSuite();
+    s_state = new ScratchFolder("pellar-broker");
+    s_broker = StartBroker(s_state->Path() + "keys", 11, 1);
+  }
+  static void TearDownTestSuite() {
+    delete s_broker;
+    delete s_state;
+  }
+  void SetUp() override {
+    ASSERT_NE(s_broker, nullptr);
+    const std::string address = s_broker->CtpAddress();
+    m_relay = std::make_unique<peers::RelayPeer>(static_cast<uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+    m_relay->SetDelay(std::chrono::milliseconds(80));
+  }
+
+  // Stores both followers behind the relay, starts Pellar, waits until both
+  // are signed in and switches following on.
+  void StartFollowing(peers::PellarCaller &caller, pid_t *pid, HWND *bridge) {
+    OverrideProgramFilePath(std::wstring(m_program.begin(), m_program.end()));
+    CQXDatabase &db = *CQXDatabase::GetInstance();
+    ASSERT_TRUE(db.Open(L"7001"));
+    for (const wchar_t *account : {L"sim001", L"sim002"}) {
+      CAccountRecord record;
+      record.m_address = L"127.0.0.1";
+      record.m_port = m_relay->Port();
+      record.m_account = account;
+      record.m_password = L"123456";
+      ASSERT_GT(db.InsertAccount(record), 0);
+    }
+    *pid = Start(caller);
+    *bridge = caller.WaitHello(kWaitMs);
+    ASSERT_NE(*bridge, nullptr);
+    ASSERT_TRUE(caller.PumpUntil(
+        [&] {
+          const std::string log = LogText();
+          return Occurrences(log, WideToAnsi(L":登陆成功")) >= 2;
+        },
+        kWaitMs));
+    EXPECT_EQ(caller.Send(*bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1), 0);
+  }
+  // Sends a follow command with `record`.
+  static void Follow(peers::PellarCaller &caller, HWND bridge, BridgeCommand command, const CFollowOrderRecord &record) {
+    const auto bytes = Bytes(record);
+    EXPECT_EQ(caller.Send(bridge, Code(command), bytes.data(), kFollowOrderRecordSize), 0);
+  }
+
+  static const simbroker::Contract &AContract() { return s_broker->GetMarket().Contracts().front(); }
+  static const simbroker::Commodity &ACommodity() { return s_broker->GetMarket().CommodityOf(AContract()); }
+  // An order of one lot of the contract: at market, or a buy at the lowest
+  // price the broker takes, which never fills.
+  static CFollowOrderRecord OneLot(int side, int effect, bool resting) {
+    const simbroker::Commodity &m = ACommodity();
+    return MakeFollowOrderRecord(AnsiToWide(m.exchangeNo), AnsiToWide(m.no), AnsiToWide(AContract().no), m.type,
+                                 resting ? '2' : '1', side, resting ? m.tickSize : 0, 1, effect);
+  }
+  static CFollowOrderRecord ReverseOfOneLong() {
+    const simbroker::Commodity &m = ACommodity();
+    return MakeFollowReverseRecord(AnsiToWide(m.exchangeNo), AnsiToWide(m.no), AnsiToWide(AContract().no), m.type,
+                                   'B', 1);
+  }
+
+  // Each account as the broker holds it, through a session of its own.
+  struct Holding {
+    int live = 0;   // working orders
+    int longs = 0;  // lots held long
+    int shorts = 0;
+  };
+  static Holding HoldingOf(const char *account) {
+    Holding holding;
+    RecordingSpi spi;
+    CThostFtdcTraderApi *api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+    api->RegisterSpi(&spi);
+    api->Init();
+    std::string address = s_broker->CtpAddress();
+    api->RegisterFront(address.data());
+    if (spi.WaitForCount("OnFrontConnected", 1)) {
+      CThostFtdcReqAuthenticateField authenticate{};
+      std::strcpy(authenticate.BrokerID, "888");
+      api->ReqAuthenticate(&authenticate, 1);
+      CThostFtdcReqUserLoginField login{};
+      std::strcpy(login.BrokerID, "888");
+      std::strcpy(login.UserID, account);
+      std::strcpy(login.Password, "123456");
+      api->ReqUserLogin(&login, 2);
+      CThostFtdcQryOrderField orders{};
+      api->ReqQryOrder(&orders, 3);
+      CThostFtdcQryInvestorPositionField positions{};
+      api->ReqQryInvestorPosition(&positions, 4);
+      const bool answered = spi.WaitFor([&] {
+        int last = 0;
+        for (const SpiCall &c : spi.calls()) last += c.last && (c.requestId == 3 || c.requestId == 4);
+        return last == 2;
+      });
+      EXPECT_TRUE(answered) << account;
+      for (const SpiCall &c : spi.calls()) {
+        if (!c.hasField || (c.hasInfo && c.info.ErrorID != 0)) continue;
+        if (c.name == "OnRspQryOrder") {
+          CThostFtdcOrderField order{};
+          std::memcpy(&order, c.field.data(), std::min(c.field.size(), sizeof order));
+          holding.live += order.OrderStatus != '0' && order.OrderStatus != '5';
+        } else if (c.name == "OnRspQryInvestorPosition") {
+          CThostFtdcInvestorPositionField position{};
+          std::memcpy(&position, c.field.data(), std::min(c.field.size(), sizeof position));
+          (position.PosiDirection == '2' ? holding.longs : holding.shorts) += position.Position;
+        }
+      }
+    } else {
+      ADD_FAILURE() << "no session of " << account;
+    }
+    api->Release();
+    return holding;
+  }
+  static bool WaitHolding(const char *account, const std::function<bool(const Holding &)> &held) {
+    for (int i = 0; i < 100; ++i) {
+      if (held(HoldingOf(account))) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  static ScratchFolder *s_state;
+  static simbroker::Broker *s_broker;
+  std::unique_ptr<peers::RelayPeer> m_relay;
+};
+
+ScratchFolder *PellarBrokerTest::s_state = nullptr;
+simbroker::Broker *PellarBrokerTest::s_broker = nullptr;
+
+// A cancel sent just before Exit: Pellar ends only once each follower's
+// order query has been answered and the order it found cancelled.
+TEST_F(PellarBrokerTest, ACancelJustBeforeExitIsCarriedOutBeforePellarEnds) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartFollowing(caller, &pid, &bridge));
+  const CFollowOrderRecord resting = OneLot('B', 'O', true);
+  Follow(caller, bridge, BridgeCommand::FollowOrder, resting);
+  for (const char *account : {"sim001", "sim002"})
+    ASSERT_TRUE(WaitHolding(account, [](const Holding &h) { return h.live == 1; })) << account;
+
+  Follow(caller, bridge, BridgeCommand::FollowCancel, resting);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  for (const char *account : {"sim001", "sim002"}) EXPECT_EQ(HoldingOf(account).live, 0) << account << " left live";
+  EXPECT_EQ(LogText().find(WideToAnsi(L"未完成")), std::string::npos) << LogText();
+}
+
+// A reverse sent just before Exit: Pellar ends only once each follower's
+// close has filled and its opening order has been taken, so each holds the
+// short, not nothing.
+TEST_F(PellarBrokerTest, AReverseJustBeforeExitOpensItsSecondLegBeforePellarEnds) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartFollowing(caller, &pid, &bridge));
+  Follow(caller, bridge, BridgeCommand::FollowOrder, OneLot('B', 'O', false));
+  for (const char *account : {"sim001", "sim002"})
+    ASSERT_TRUE(WaitHolding(account, [](const Holding &h) { return h.longs == 1; })) << account;
+
+  Follow(caller, bridge, BridgeCommand::FollowReverse, ReverseOfOneLong());
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  for (const char *account : {"sim001", "sim002"}) {
+    ASSERT_TRUE(WaitHolding(account, [](const Holding &h) { return h.longs == 0 && h.shorts == 1; }))
+        << account << " is not short one lot";
+  }
+}
+
+// A reverse whose close cannot fill before Exit (it is refused: nothing is
+// held) is not waited for, and a cancel whose query finds nothing ends too;
+// what cannot finish within the bound is logged by account as abandoned.
+TEST_F(PellarBrokerTest, WorkThatCannotFinishIsLoggedByAccountAsAbandoned) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartFollowing(caller, &pid, &bridge));
+  // The link stops answering: the cancel's order query is never answered.
+  Follow(caller, bridge, BridgeCommand::FollowReverse, ReverseOfOneLong());
+  ASSERT_TRUE(caller.PumpUntil([&] { return Occurrences(LogText(), WideToAnsi(L"报单录入失败")) >= 2; }, kWaitMs));
+  m_relay->DropFromServer(true);
+  Follow(caller, bridge, BridgeCommand::FollowCancel, OneLot('B', 'O', true));
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  const std::string log = LogText();
+  for (const char *account : {"sim001", "sim002"}) {
+    EXPECT_EQ(Occurrences(log, WideToAnsi(L"跟单撤单未完成 账号:") + account), 1) << log;
+    EXPECT_EQ(Occurrences(log, WideToAnsi(L"跟单反手未完成 账号:") + account), 0) << log;
+  }
 }
 
 }  // namespace

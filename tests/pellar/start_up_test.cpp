@@ -17,6 +17,7 @@
 #include "ProgramLog.h"
 #include "SingleInstance.h"
 #include "StartOptions.h"
+#include "Utils/Encoding.h"
 #include "bridge_windows.h"
 #include "http/LogCapture.h"
 #include "support/private_runtime_folder.h"
@@ -196,7 +197,7 @@ TEST(ProgramLogDeathTest, WritesUnbufferedFilesNamedAfterTheAccountIntoLog) {
   EXPECT_NE(name.find(".INFO."), std::string::npos) << name;
   EXPECT_EQ(name.substr(name.size() - 5), "7001_") << name;
   const std::string text = ReadFile(files[0]);
-  EXPECT_NE(text.find("多账号程序启动 初始关联账号:7001"), std::string::npos) << text;
+  EXPECT_NE(text.find(WideToAnsi(L"多账号程序启动 初始关联账号:7001")), std::string::npos) << text;
   EXPECT_NE(text.find("after the start line"), std::string::npos) << text;
 }
 

@@ -65,6 +65,7 @@ CPLPositionInfo Position(int side, int quantity) {
   p.ContractCode = L"cu2101";
   p.Side = side;
   p.Quantity = quantity;
+  p.Closable = quantity;
   p.ExchangeNo = L"SHFE";
   p.CommodityType = 'F';
   p.CommodityNo = L"cu";

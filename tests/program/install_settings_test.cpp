@@ -21,9 +21,37 @@ namespace {
 
 constexpr char kAppId[] = "NorvikInstallation";
 
+// Puts back every setting the file can change, so that the cases also pass
+// one after another in one process.
 class InstallSettingsTest : public ProgramTest {
  protected:
+  void TearDown() override {
+    ProgramTest::TearDown();
+    SetEnvelopeAppId(m_appId);
+    SetEnvelopePublicKey(m_publicKey);
+    SetMarketDataAddress(m_marketData);
+    SetManagementAddress(m_management);
+    SetUpdateServiceAddress(m_update);
+    SetHttpTimeLimit(m_timeLimit);
+    SetHttpTrustFile(m_trustFile);
+    SetLookupHost(m_lookupHost);
+    SetSystemCodePage(m_codePage);
+    SetCtpAuthCode(m_authCode);
+  }
+
   static std::string Quoted(const std::string &text) { return nlohmann::json(text).dump(); }
+
+ private:
+  const std::string m_appId = GetEnvelopeAppId();
+  const std::string m_publicKey = GetEnvelopePublicKey();
+  const std::wstring m_marketData = GetMarketDataAddress();
+  const std::wstring m_management = GetManagementAddress();
+  const std::wstring m_update = GetUpdateServiceAddress();
+  const long m_timeLimit = GetHttpTimeLimit();
+  const std::string m_trustFile = GetHttpTrustFile();
+  const std::string m_lookupHost = GetLookupHost();
+  const UINT m_codePage = GetACP();
+  const std::string m_authCode = GetCtpAuthCode();
 };
 
 TEST_F(InstallSettingsTest, TheStartupScreensFirstRequestReachesTheConfiguredServiceInAnEnvelopeItOpens) {
@@ -54,6 +82,7 @@ TEST_F(InstallSettingsTest, TheStartupScreensFirstRequestReachesTheConfiguredSer
   EXPECT_EQ(requests[0].path, "/v1/user/updatetime");
   EXPECT_TRUE(requests[0].envelope.ok) << requests[0].envelope.error;
   EXPECT_EQ(GetManagementAddress(), L"http://127.0.0.1:1/v1/software/get/update");
+  EXPECT_EQ(GetHttpTimeLimit(), 4000);
   // The update check went to the configured update service.
   EXPECT_EQ(GetUpdateServiceAddress(), Utf8ToWide(update.BaseUrl()));
   const std::vector<peers::RecordedRequest> checks = update.Requests();
@@ -130,7 +159,6 @@ TEST_F(InstallSettingsTest, TheCtpAuthenticationCodeIsTheInstallationsAndNeverLo
   EXPECT_EQ(Run(EndScreenWith(2)), 0);
   EXPECT_EQ(GetCtpAuthCode(), issued);
   for (const std::wstring &line : Log()) EXPECT_EQ(line.find(Utf8ToWide(issued)), std::wstring::npos);
-  SetCtpAuthCode("7A3F9C21D84B6E05");
 }
 
 TEST_F(InstallSettingsTest, AnEmptyObjectKeepsTheDefaults) {

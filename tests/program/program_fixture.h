@@ -144,5 +144,8 @@ class ProgramTest : public testing::Test {
   }
 
   ScratchFolder m_folder{"norvik-program"};
+  // The program's temporary files (the captcha picture's folder, which
+  // outlives a run by design) stay the test's.
+  ScratchTempFolder m_temporary{"norvik-program-temp"};
   std::vector<ShownBox> m_boxes;
 };

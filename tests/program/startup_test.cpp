@@ -6,12 +6,17 @@
 #include "Common/AppEvents.h"
 #include "Utils/Configuration.h"
 #include "Utils/DBManager.h"
+#include "Window/ContOperate/PactDlg.h"
 
 #include "peers/UpdatePeer.h"
+#include "peers/http/HttpPeer.h"
 
 #include <soui/SApplication.h>
+#include <sqlite3.h>
 #include <soui/SMessageLoop.h>
+#include <soui/SWkeWebkit.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -36,11 +41,11 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   std::string workingFolder;
   bool mainWindowShown = false;
   int widgetClasses = 0;
-  bool webView = true;
+  bool webView = false;
   const int exitCode = Run(
       [&](SOUI::SHostDialog *dialog) {
-        // No web-view engine lies beside the test program: its class is
-        // left out and the other 34 are there.
+        // The web-view engine lies beside the test program, as it lies
+        // beside Norvik: its class is there with the other 34.
         for (const wchar_t *element : kWidgetElements)
           widgetClasses += SOUI::SApplication::getSingleton().HasFactory(element) ? 1 : 0;
         webView = SOUI::SApplication::getSingleton().HasFactory(L"wkeWebkit");
@@ -59,7 +64,7 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   EXPECT_EQ(exitCode, 7);
   EXPECT_TRUE(mainWindowShown);
   EXPECT_EQ(widgetClasses, 34);
-  EXPECT_FALSE(webView);
+  EXPECT_TRUE(webView);
   EXPECT_TRUE(eventsBeforeScreen);
   EXPECT_EQ(std::filesystem::canonical(workingFolder), std::filesystem::canonical(m_folder.Path()));
   EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"进入主界面", L"退出主界面", L"运行结束"}));
@@ -67,6 +72,65 @@ TEST_F(ProgramTest, StartsThroughEveryStepAndEndsWithTheMainWindowsLoopResult) {
   // The version block of the program file is what start-up reads; the
   // test program carries none, so the version stays empty.
   EXPECT_STREQ(CConfiguration::GetInstance()->GetFileVersion(), L"");
+}
+
+// The web view start-up registers shows the risk disclosure page in the
+// agreement dialog: its text is drawn in the dialog's white body.
+TEST_F(ProgramTest, TheAgreementDialogDrawsThePageThroughTheEngineBesideTheProgram) {
+  peers::HttpPeer pages{peers::PeerOptions{}};
+  pages.Respond("/risk", [](const peers::RecordedRequest &) {
+    peers::PeerReply reply;
+    reply.body =
+        "<html><head><meta charset=\"utf-8\"></head><body style=\"color:#000000\">"
+        "<h1>期货交易风险说明书</h1><p>期货交易采用保证金交易方式，具有高杠杆性。</p></body></html>";
+    return reply;
+  });
+  WriteConfig(pages.BaseUrl());  // the risk page's address follows the web address
+  bool loaded = false;
+  int textPixels = 0;
+  Run(
+      [&](SOUI::SHostDialog *dialog) {
+        if (dynamic_cast<CPactDlg *>(dialog) == nullptr) return dialog->EndDialog(1);
+        auto *view = dialog->FindChildByName2<SOUI::SWkeWebkit>(L"wke_test");
+        if (view != nullptr && view->GetWebView() != nullptr) {
+          loaded = SOUI::SMessageLoop::PumpUntil([view] { return !view->GetWebView()->IsLoading(); }, 10000);
+          SOUI::SMessageLoop::PumpUntil([] { return false; }, 100);  // the frame that takes the page in
+          dialog->UpdateWindow();
+          const SOUI::CRect body = view->GetWindowRect();
+          for (int y = body.top; y < body.bottom; ++y) {
+            for (int x = body.left; x < body.right; ++x)
+              textPixels += (dialog->GetRenderTarget()->GetPixel(x, y) & 0x00FFFFFF) == 0 ? 1 : 0;
+          }
+        }
+        dialog->EndDialog(IDCANCEL);
+      },
+      [&](CMainDlg &window) {
+        CConfiguration::GetInstance()->SetRiskUrl(L"/risk");
+        CPactDlg agreement;
+        agreement.DoModal(window.GetHwnd());
+        window.DestroyWindow();
+      });
+  EXPECT_TRUE(loaded);
+  EXPECT_GT(textPixels, 100);
+  ASSERT_EQ(pages.Requests().size(), 1u);
+}
+
+// The log holds order bodies and broker information: its folder and files
+// are the owner's alone.
+TEST_F(ProgramTest, TheLogIsTheOwnersAlone) {
+  WriteConfig();
+  EXPECT_EQ(Run(EndScreenWith(2)), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(m_folder.File("Log").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  int files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(m_folder.File("Log"))) {
+    if (!entry.is_regular_file() || entry.is_symlink()) continue;
+    ++files;
+    ASSERT_EQ(stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << entry.path();
+  }
+  EXPECT_GT(files, 0);
 }
 
 TEST_F(ProgramTest, AClosedMainWindowEndsTheRunWithZero) {
@@ -190,6 +254,40 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndTheStartFails) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].text.find(L"data.db"), std::wstring::npos);
   EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+}
+
+// Another program that keeps the file is named as the cause, after the
+// start has waited for it a few seconds.
+TEST_F(ProgramTest, ADatabaseAnotherProgramHoldsIsNamedAndTheStartFails) {
+  WriteConfig();
+  sqlite3 *other = nullptr;
+  ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
+  sqlite3_close(other);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, L"本地数据库 data.db 正被另一个程序使用，请关闭它后再启动");
+}
+
+// A damaged file does not stop the start: it is kept aside, a new one made,
+// and the trader told so once.
+TEST_F(ProgramTest, ADamagedDatabaseIsKeptAsideAndTheTraderToldOnce) {
+  WriteConfig();
+  std::ofstream(m_folder.File("data.db"), std::ios::binary) << std::string(4096, 'x');
+  bool screenShown = false;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              screenShown = true;
+              dialog->EndDialog(2);
+            }),
+            0);
+  EXPECT_TRUE(screenShown);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  const std::wstring kept = DBDamagedFileKept();
+  ASSERT_FALSE(kept.empty());
+  EXPECT_NE(m_boxes[0].text.find(L"本地数据库 data.db 已损坏，已另存为 " + kept), std::wstring::npos) << m_boxes[0].text;
+  EXPECT_NE(m_boxes[0].text.find(L"合约数据将重新下载"), std::wstring::npos);
+  EXPECT_EQ(m_boxes[0].caption, L"系统提示");
+  EXPECT_TRUE(std::filesystem::exists(WideToUtf8(kept)));
 }
 
 TEST_F(ProgramTest, AnUnusableSettingsFileIsNamedAndTheStartFails) {

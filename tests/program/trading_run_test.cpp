@@ -202,7 +202,8 @@ class ProfitWatch {
       const quote::ContractInfo &contract = quote->m_quote.contract();
       if (contract.commodity().commodityno() == "cu" && Utf8ToWide(contract.contractno1()) == m_contractNo)
         m_quotes[quote->m_quote.datetimestamp().substr(0, 19)] = quote->m_quote.qlastprice();
-      m_afterFloat = false;
+      // Quotes come on a link of their own and may fall between a float
+      // push and the funds the trade link pushes right after it.
     } else if (auto *pushed = SOUI::sobj_cast<EventPositionFloat>(e)) {
       Shown shown;
       shown.second = WideToUtf8(pushed->m_positionFloat.UpdateTime.c_str());

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QXTradeApi.h"
+#include "support/scratch_folder.h"
 
 // The library keeps a few objects for the life of the process (its logger and
 // settings); unloading it with dlclose leaves them unreachable, and the leak
@@ -63,9 +64,8 @@ bool HasGlogLine(const std::string &log, char severity, const std::string &file,
 using CreateTradeApiFn = QX::CQXTradeApi *(*)();
 
 TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
-  fs::path hostLogs = fs::temp_directory_path() / ("qx_glog_host_" + std::to_string(getpid()));
-  fs::create_directories(hostLogs);
-  FLAGS_log_dir = hostLogs.string();
+  ScratchFolder hostLogs("qx-glog-host");
+  FLAGS_log_dir = hostLogs.Path();
   FLAGS_logbufsecs = 0;
   google::InitGoogleLogging("glog_host");
   LOG(INFO) << "host line before loading";
@@ -89,13 +89,12 @@ TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
   EXPECT_TRUE(HasGlogLine(ours, 'E', "QXEchoApiImp.cpp", "服务器地址错误:bad-address")) << ours;
   EXPECT_EQ(ours.find("host line"), std::string::npos);
 
-  std::string host = ReadLogs(hostLogs, "glog_host.");
+  std::string host = ReadLogs(hostLogs.Path(), "glog_host.");
   EXPECT_NE(host.find("host line before loading"), std::string::npos);
   EXPECT_NE(host.find("host line while loaded 1"), std::string::npos);
   EXPECT_NE(host.find("host line after unloading"), std::string::npos);
   EXPECT_EQ(host.find("服务器地址错误"), std::string::npos);
   google::ShutdownGoogleLogging();
-  fs::remove_all(hostLogs);
 }
 
 }  // namespace

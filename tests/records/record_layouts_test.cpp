@@ -264,7 +264,7 @@ const ListCase kLists[] = {
      {L"txt_conditionorderno=T1", L"txt_status=未触发", L"txt_condition=沪铜2101(cu2101) 最新价>=52000",
       L"txt_ordertype=限价", L"txt_orderprice=52100", L"txt_orderside=买入", L"txt_positioneffect=开仓",
       L"txt_orderqty=2", L"txt_timeinforce=当日有效", L"txt_remark=ok", L"txt_creatdate=2026-12-16 09:00:00.250",
-      L"txt_updatetime=2026-12-16 10:00:00"}},
+      L"txt_updatetime="}},
     {L"LAYOUT_OPERATION_SEARCH", L"mclv_fund", Funds, kFillTime, kFundHeaders, kFundCells},
     {L"LAYOUT_OPERATION_SEARCH", L"mclv_hisdeal", Deals, kFillTime, kHistoryFillHeaders, kHistoryFillCells},
     {L"LAYOUT_OPERATION_SEARCH",

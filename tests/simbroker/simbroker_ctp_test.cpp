@@ -528,7 +528,9 @@ TEST_F(CtpFrontTest, TradingAccountAndPositionDetailsFollowTheBook) {
 
   const auto before = account(401);
   EXPECT_STREQ(before.AccountID, "sim001");
-  EXPECT_EQ(before.PreBalance, simbroker::kInitialFunds);
+  // The account begins where its history's last settlement left it.
+  EXPECT_GT(before.PreBalance, 0);
+  EXPECT_NEAR(before.Balance, before.PreBalance + before.CloseProfit + before.PositionProfit - before.Commission, 1e-6);
   EXPECT_STREQ(before.CurrencyID, "CNY");
   // Nothing held in the contract yet.
   CThostFtdcQryInvestorPositionDetailField query{};

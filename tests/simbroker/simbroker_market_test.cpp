@@ -79,7 +79,9 @@ TEST(SimMarketTest, BarsOfEveryPeriodAreOrderedOnTheTickGridAndConsistent) {
         if (i > 0) {
           EXPECT_LT(bars[i - 1].start, b.start);
         }
-        EXPECT_LE(b.start, kNow);
+        // A day's bar is dated its trading day, which a night session opens
+        // the evening before.
+        EXPECT_LE(b.start, p.unit == PeriodUnit::kMinute ? kNow : simbroker::TradingDate(kNow));
         EXPECT_LE(b.low, std::min(b.open, b.close));
         EXPECT_GE(b.high, std::max(b.open, b.close));
         EXPECT_NEAR(b.close / tick, std::round(b.close / tick), 1e-6);
@@ -220,8 +222,10 @@ TEST(SimMarketTest, ADaysBarIsTheAggregateOfItsMinutes) {
     ASSERT_EQ(days.size(), 1u);
     const Bar &day = days[0];
     EXPECT_EQ(day.start, At(6, 0, 0));
+    // Its minutes begin with the night session of the evening before.
+    const time_t begin = simbroker::TradingDayBegin(day.start);
     std::vector<Bar> minutes = market.Bars(c, {PeriodUnit::kMinute, 1}, 0, now, 1440);
-    minutes.erase(std::remove_if(minutes.begin(), minutes.end(), [&](const Bar &b) { return b.start < day.start; }),
+    minutes.erase(std::remove_if(minutes.begin(), minutes.end(), [&](const Bar &b) { return b.start < begin; }),
                   minutes.end());
     ASSERT_FALSE(minutes.empty());
     double high = minutes[0].high, low = minutes[0].low;
@@ -259,10 +263,11 @@ TEST(SimMarketTest, ABarsOpenInterestIsTheBoardsAtItsEnd) {
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_EQ(static_cast<double>(bars.back().openInterest), board);
   }
-  // Thursday's bar ends at Thursday's close.
+  // Thursday's bar ends at Thursday's close, the count Friday begins with.
   const std::vector<Bar> days = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 2);
   EXPECT_EQ(static_cast<double>(days.front().openInterest),
-            simbroker::SnapshotOf(market, c, At(5, 23, 59)).openInterest);
+            simbroker::SnapshotOf(market, c, At(5, 20, 0)).openInterest);
+  EXPECT_EQ(days.front().openInterest, market.PreOpenInterest(c, now));
 }
 
 // Three years of daily closes look like a market: they wander without
@@ -345,6 +350,81 @@ TEST(SimMarketTest, TheSeedAloneFixesTheMarket) {
   }
   EXPECT_EQ(early.Bars(a, {PeriodUnit::kDay, 1}, 0, At(3, 15, 0), 300).back().volume,
             late.Bars(b, {PeriodUnit::kDay, 1}, 0, At(3, 15, 0), 300).back().volume);
+}
+
+}  // namespace
+
+namespace {
+
+// The night session belongs to the trading day that follows it: from 21:00
+// on the board counts that day's lots, open interest, open, high and low,
+// and keeps them through the day session; the previous close stays the day
+// session's close before the night.
+TEST(SimMarketTest, TheNightSessionOpensTheNextTradingDay) {
+  const Market market(5, At(2, 9, 35));
+  const simbroker::Contract &rebar = *market.Find("SHFE,F,rb,0000");  // night 21:00 to 23:00
+  const simbroker::Snapshot evening = simbroker::SnapshotOf(market, rebar, At(3, 20, 0));  // Tuesday, after the close
+  const simbroker::Snapshot night = simbroker::SnapshotOf(market, rebar, At(3, 22, 59) + 59);
+  const simbroker::Snapshot morning = simbroker::SnapshotOf(market, rebar, At(4, 9, 5));  // Wednesday
+  EXPECT_EQ(night.preSettle, evening.last) << "the night's basis is the day session's close";
+  EXPECT_EQ(morning.preSettle, night.preSettle);
+  EXPECT_GT(morning.volume, night.volume);
+  EXPECT_EQ(morning.open, night.open);
+  EXPECT_GE(morning.high, night.high);
+  EXPECT_LE(morning.low, night.low);
+  EXPECT_EQ(morning.preOpenInterest, night.preOpenInterest);
+  EXPECT_EQ(evening.openInterest, night.preOpenInterest) << "the day ends where the next begins";
+
+  // The day's bar and its minutes begin with the night; the bar is dated
+  // the trading day, its open the night's first trade.
+  const std::vector<Bar> days = market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(4, 9, 5), 2);
+  ASSERT_EQ(days.size(), 2u);
+  EXPECT_EQ(days.back().start, At(4, 0, 0));
+  EXPECT_EQ(days.back().volume, morning.volume);
+  const std::vector<Bar> minutes = market.TimeSharing(rebar, At(4, 9, 5));
+  ASSERT_EQ(minutes.size(), 120u + 6u);
+  EXPECT_EQ(minutes.front().start, At(3, 21, 0));
+  EXPECT_EQ(minutes.front().open, morning.open);
+  EXPECT_EQ(minutes.back().openInterest, static_cast<int64_t>(morning.openInterest));
+  // Before its night the coming day has no bar yet; during it, it has.
+  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(3, 20, 0), 1).back().start, At(3, 0, 0));
+  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(3, 21, 30), 1).back().start, At(4, 0, 0));
+  // Friday's night opens Monday's day.
+  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(6, 21, 30), 1).back().start, At(9, 0, 0));
+}
+
+// A trading day opens with a gap: its first trade is seldom the previous
+// close exactly.
+TEST(SimMarketTest, ADayOpensAwayFromThePreviousClose) {
+  const Market market(7, At(2, 9, 35));
+  for (const char *key : {"SHFE,F,cu,0000", "CFFEX,F,IF,0000"}) {
+    SCOPED_TRACE(key);
+    const simbroker::Contract &c = *market.Find(key);
+    const std::vector<Bar> days = market.Bars(c, {PeriodUnit::kDay, 1}, 0, At(6, 16, 0), 60);
+    ASSERT_EQ(days.size(), 60u);
+    int gaps = 0;
+    for (size_t i = 1; i < days.size(); ++i) gaps += days[i].open != days[i - 1].close;
+    EXPECT_GT(gaps, 45);
+  }
+}
+
+// Lots and open interest move with the seconds, as the last price does: the
+// board's volume grows by the second's lots, which the tick detail reports.
+TEST(SimMarketTest, VolumeAndOpenInterestMoveWithTheTicks) {
+  const Market market(3, At(2, 9, 35));
+  const simbroker::Contract &c = *market.Find("SHFE,F,cu,0000");
+  int volumeMoves = 0, interestMoves = 0;
+  simbroker::Snapshot before = simbroker::SnapshotOf(market, c, At(4, 10, 0));
+  for (time_t t = At(4, 10, 0) + 1; t < At(4, 10, 2); ++t) {
+    const simbroker::Snapshot s = simbroker::SnapshotOf(market, c, t);
+    EXPECT_EQ(s.volume - before.volume, s.lastQty);
+    EXPECT_EQ(static_cast<int>(s.openInterest - before.openInterest), s.openInterestChange);
+    volumeMoves += s.volume != before.volume;
+    interestMoves += s.openInterest != before.openInterest;
+    before = s;
+  }
+  EXPECT_GT(volumeMoves, 40);
+  EXPECT_GT(interestMoves, 20);
 }
 
 }  // namespace

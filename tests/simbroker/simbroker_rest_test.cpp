@@ -12,6 +12,7 @@
 #include "Utils/HttpTransport.h"
 
 #include "broker_fixture.h"
+#include "support/scratch_folder.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -192,7 +193,9 @@ TEST_F(SimBrokerRestTest, TheCaptchaPictureShowsTheCodeTheLoginTakes) {
   ASSERT_EQ(code.size(), 4u);
   EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
 
-  // The program fetches the picture into a file, as the trade login does.
+  // The program fetches the picture into a file, as the trade login does,
+  // in the user's folder of the temporary folder (here one of the test's).
+  ScratchTempFolder temporary("norvik-captcha-test");
   CTemplateHttpEntity entity;
   entity.SetParam1(Utf8ToWide(id).c_str());
   std::unique_ptr<HttpResult> result(CallRequest(VerifyCodeGet, &entity));
@@ -520,11 +523,12 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   const json closes = Query(HistoryClose, token, month);
   const json positions = Query(HistoryPosition, token, month);
   ASSERT_EQ(closes.value("code", -1), 0) << closes;
-  // Every trading day closes yesterday's lots and opens new ones.
-  const size_t days = closes["data"].size();
+  // Every trading day closes yesterday's lots and opens new ones; the last
+  // day (yesterday) closes those too, at its settlement.
+  const size_t days = positions["data"].size() + 1;
   EXPECT_GE(days, 15u);
-  EXPECT_EQ(positions["data"].size(), days);
-  ASSERT_EQ(fills["data"].size(), 2 * days);
+  EXPECT_EQ(closes["data"].size(), days + 1);
+  ASSERT_EQ(fills["data"].size(), 2 * days + 1);
   double fees = 0, closeProfit = 0;
   for (const json &f : fills["data"]) fees += f["FeeValue"].get<double>();
   for (const json &c : closes["data"]) closeProfit += c["CloseProfit"].get<double>();
@@ -539,8 +543,12 @@ TEST_F(SimBrokerRestTest, HistoryAndSettlementQueriesAgreeWithEachOther) {
   EXPECT_NEAR(s["CloseProfit"].get<double>(), closeProfit, 1e-6);
   EXPECT_EQ(s["Equity"], s["TermEnd"]);
   EXPECT_DOUBLE_EQ(s["Available"].get<double>(), s["Equity"].get<double>() - s["OccupyDeposit"].get<double>());
-  EXPECT_EQ(s["FloatProfit"], positions["data"][days - 1]["PositionProfit"]);
+  EXPECT_EQ(s["FloatProfit"], 0.0);
+  EXPECT_EQ(s["OccupyDeposit"], 0.0);
   EXPECT_EQ(s["CashInValue"], 0.0);
+  // The last settlement's equity is the account's opening equity today.
+  const json funds = Query(FundQuery, token)["data"];
+  EXPECT_DOUBLE_EQ(funds["TermInitial"].get<double>(), s["Equity"].get<double>());
 
   // Over the whole history: funded once, and the equity is what the trading made of it.
   const std::vector<std::wstring> always = {L"2000-01-01", DayText(now)};

@@ -212,7 +212,8 @@ TEST_F(SimBrokerSessionTest, SubscribedContractsGetMovingQuotesKLinesAndTickDeta
 
 TEST_F(SimBrokerSessionTest, AFilledOrderIsPushedAsOrderFillPositionAndFundsThatTheQueriesConfirm) {
   const std::wstring token = LogInTrade(L"sim001");
-  EXPECT_EQ(CUserInfo::GetInstance()->GetTermInitial(), 1000000.0);
+  EXPECT_NEAR(CUserInfo::GetInstance()->GetTermInitial(), Query(FundQuery, token)["data"]["TermInitial"].get<double>(),
+              0.005);
 
   const std::wstring contract = MainContract("SHFE,F,cu,0000");
   const json placed = Order(token, L"cu", L"SHFE", contract.c_str(), 'B', '2', 150000, 5);  // marketable

@@ -100,6 +100,18 @@ TEST_F(TriggersExpiryTest, DayValidRulesAndOrdersEndWithTheirTradingDay) {
   EXPECT_EQ(StatusOf(nextDay), 3);
 }
 
+// An order is listed under its contract's name, its commodity's short name
+// (the list adds the code) and its code.
+TEST_F(TriggersExpiryTest, AnOrderIsListedUnderItsCommoditysShortName) {
+  AddCondition(2, Tick(), m_start);
+  const json reply = json::parse(m_triggers.QueryConditions("sim001").body);
+  ASSERT_EQ(reply["data"].size(), 1u);
+  const json &order = reply["data"][0];
+  EXPECT_EQ(order["ContractShortName"], m_market.CommodityOf(AContract()).name);
+  EXPECT_EQ(order["ContractName"], AContract().name);
+  EXPECT_EQ(order["CommodityNo"].get<std::string>() + order["ContractNo"].get<std::string>(), AContract().code);
+}
+
 // The price reaches the order only after its day: it ends instead of firing.
 TEST_F(TriggersExpiryTest, AnOrderFirstCheckedAfterItsDayEndsWithoutFiring) {
   const time_t end = simbroker::TradingDayEnd(m_start);

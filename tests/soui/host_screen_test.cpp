@@ -8,9 +8,15 @@
 
 #include "support/ui_fixture.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace SOUI;
 
@@ -126,6 +132,55 @@ TEST_F(HostScreenTest, MessageBoxBeforeTheApplicationWritesToStandardError) {
   SetMessageBoxHook([](HWND, const SStringW &, const SStringW &, UINT) { return IDCANCEL; });
   EXPECT_EQ(MessageBoxW(nullptr, L"text", L"caption", MB_OKCANCEL), IDCANCEL);
   SetMessageBoxHook(nullptr);
+}
+
+// A display that cannot be reached (a port on 127.0.0.1 where nothing
+// listens, as an X server under load refuses new clients): no host falls
+// back to drawing off screen, where a modal box would wait for ever; a box
+// goes to standard error and answers its first button, as without a
+// display, before and after the application object exists.
+TEST_F(HostScreenTest, OnADisplayThatCannotBeReachedNoHostIsMadeAndBoxesGoToStandardError) {
+  // Bound, never listening: connects are refused while the test runs.
+  const int closed = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr *>(&address), length), 0);
+  ASSERT_EQ(getsockname(closed, reinterpret_cast<sockaddr *>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  ASSERT_GT(port, 6000);
+  const char *before = std::getenv("DISPLAY");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("DISPLAY", ("127.0.0.1:" + std::to_string(port - 6000)).c_str(), 1);
+  SHostWnd::SetDefaultBackend(kHostX11);
+  int dialogsRun = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *dialog) {
+    ++dialogsRun;
+    dialog->EndDialog(IDCANCEL);
+  });
+
+  {
+    SHostWnd host;
+    EXPECT_EQ(host.Create(nullptr, 0, 0, 300, 200), nullptr);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxW(nullptr, L"本地数据库 data.db 无法打开", L"系统提示", MB_OK), IDOK);
+  m_app.reset();
+  EXPECT_EQ(MessageBoxW(nullptr, L"配置文件加载失败", L"系统提示", MB_YESNO), IDYES);
+  const std::string err = testing::internal::GetCapturedStderr();
+
+  SHostDialog::SetModalHook(nullptr);
+  SHostWnd::SetDefaultBackend(kHostOffscreen);
+  close(closed);
+  if (before != nullptr) {
+    setenv("DISPLAY", kept.c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  EXPECT_EQ(dialogsRun, 0);
+  EXPECT_NE(err.find("系统提示: 本地数据库 data.db 无法打开\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("系统提示: 配置文件加载失败\n"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ class PrivateRuntimeFolder {
  public:
   PrivateRuntimeFolder() {
     if (getenv(kSharedRuntimeFolder) != nullptr) return;
-    char pattern[] = "/tmp/norvik-test-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "norvik-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
       m_path = pattern;
-      setenv("XDG_RUNTIME_DIR", pattern, 1);
+      setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
     }
   }
   ~PrivateRuntimeFolder() {

@@ -2,7 +2,8 @@
 // scale: a factor that multiplies each wait when it is armed (1 is real time,
 // 0.05 runs the waits twenty times faster). win32::SetTimeScale (window
 // timers), evpp::SetTimeScale (event loops), PushTiming::SetTimeScale (the
-// push client) take it directly; QXTradeApi reads it from
+// push client), DBSetTimeScale (the local database's wait for a file another
+// process holds) take it directly; QXTradeApi reads it from
 // QXTRADEAPI_TIME_SCALE when its first client starts, once per process.
 // Tests set it only through this header.
 #pragma once

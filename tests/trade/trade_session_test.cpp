@@ -284,55 +284,86 @@ TEST_F(TradeSessionTest, AuthenticationRepliesGiveOneLoginEventAndSubscribeOnlyW
   EXPECT_TRUE(FramesOf(peer, QX_TRADE_SDK::REQ_OPT_LOGOUT)[0].body.empty());
 }
 
-TEST_F(TradeSessionTest, LogoutRepliesReleaseTheClientUntilTheNextConnect) {
+// A confirmed logout ends the link until the next Connect.
+TEST_F(TradeSessionTest, AConfirmedLogoutReleasesTheClientUntilTheNextConnect) {
   QX_TRADE_SDK::CZELRspUserLogOutField passive;
   passive.set_ltype(QX_TRADE_SDK::CZELRspUserLogOutField::PASSIVE);
   passive.set_message("账号在别处登录");
   passive.set_time("09:30:00");
+  ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+  ASSERT_TRUE(peer.WaitConnections(1));
+  EXPECT_EQ(session.Logout(), 0);
+  ASSERT_TRUE(WaitType(peer, QX_TRADE_SDK::REQ_OPT_LOGOUT, 1));
+  ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::RSP_OPT_LOGOUT, 0, Serialized(passive), 0));
+  ASSERT_TRUE(PumpUntilCount(EventLogout::EventID, 1));
+  const Delivered &logout = recorder.Last(EventLogout::EventID);
+  EXPECT_EQ(logout.logoutType, 2);
+  EXPECT_FALSE(logout.failed);
+  EXPECT_EQ(logout.text, L"账号在别处登录");
+  EXPECT_FALSE(logout.loggedIn);
+
+  // Released: the link ends and is not made again by itself, well past
+  // several reconnection pauses.
+  EXPECT_FALSE(peer.WaitConnections(2, 8 * qxtest::kPause));
+  EXPECT_TRUE(qxtest::Eventually([&] { return session.Logout() == -1; }));  // nothing to send on
+}
+
+// A refused or unreadable logout reply leaves the session as it was:
+// logged in, its pushes still arriving, and a dropped link reported and
+// made again, as the window that shows "交易已连接" expects.
+TEST_F(TradeSessionTest, AFailedLogoutLeavesTheSessionAsItWas) {
+  QX_TRADE_SDK::CZELRspUserLogOutField unknownKind;
+  unknownKind.set_ltype(static_cast<QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType>(9));
   struct Case {
     const char *name;
     int code;
     std::string body;
-    int logoutType;
-    bool failed;
     std::wstring text;
-    bool loggedInAfter;
     std::string errorLine;
   };
-  QX_TRADE_SDK::CZELRspUserLogOutField unknownKind;
-  unknownKind.set_ltype(static_cast<QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType>(9));
   const std::vector<Case> cases = {
-      {"error reply", 500, "服务器忙", 0, true, L"服务器忙", true, Ansi(L"退出失败[") + "5-500]:" + Ansi(L"服务器忙")},
-      {"body that does not parse", 0, std::string("\x12\x09" "x", 3), 0, true, L"", true, ""},
-      {"a kind that does not exist", 0, Serialized(unknownKind), 0, true, L"", true, ""},
-      {"passive logout", 0, Serialized(passive), 2, false, L"账号在别处登录", false, ""},
+      {"error reply", 500, "服务器忙", L"服务器忙", Ansi(L"退出失败[") + "5-500]:" + Ansi(L"服务器忙")},
+      {"body that does not parse", 0, std::string("\x12\x09" "x", 3), L"", ""},
+      {"a kind that does not exist", 0, Serialized(unknownKind), L"", ""},
   };
-  int connections = 0;
+  ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+  int connections = 1;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    // Each round starts with Connect on the one client CreateApi made.
-    ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
-    ++connections;
     ASSERT_TRUE(peer.WaitConnections(connections));
+    const int logoutsSent = peer.CountType(QX_TRADE_SDK::REQ_OPT_LOGOUT);
     EXPECT_EQ(session.Logout(), 0);
-    ASSERT_TRUE(WaitType(peer, QX_TRADE_SDK::REQ_OPT_LOGOUT, connections));
-
+    ASSERT_TRUE(WaitType(peer, QX_TRADE_SDK::REQ_OPT_LOGOUT, logoutsSent + 1));
     const int logouts = recorder.Count(EventLogout::EventID);
     ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::RSP_OPT_LOGOUT, c.code, c.body, 0));
     ASSERT_TRUE(PumpUntilCount(EventLogout::EventID, logouts + 1));
     const Delivered &logout = recorder.Last(EventLogout::EventID);
-    EXPECT_EQ(logout.logoutType, c.logoutType);
-    EXPECT_EQ(logout.failed, c.failed);
+    EXPECT_EQ(logout.logoutType, 0);
+    EXPECT_TRUE(logout.failed);
     EXPECT_EQ(logout.text, c.text);
-    EXPECT_EQ(logout.loggedIn, c.loggedInAfter);
+    EXPECT_TRUE(logout.loggedIn);
+    EXPECT_TRUE(session.IsLoggedIn());
     if (!c.errorLine.empty()) {
       EXPECT_EQ(log.Count(google::GLOG_ERROR, c.errorLine), 1);
     }
 
-    // Released: the link ends and is not made again by itself, well past
-    // several reconnection pauses.
-    EXPECT_FALSE(peer.WaitConnections(connections + 1, 8 * qxtest::kPause));
-    EXPECT_TRUE(qxtest::Eventually([&] { return session.Logout() == -1; }));  // nothing to send on
+    // The pushes still arrive on the same link.
+    ASSERT_NO_FATAL_FAILURE(SendThenMarker({}));
+    EXPECT_EQ(peer.Accepted(), static_cast<size_t>(connections));
+
+    // A drop is reported and the link comes back, authenticating again.
+    const int drops = recorder.Count(EventFrontDisconnected::EventID);
+    const int auths = peer.CountType(QX_TRADE_SDK::REQ_OPT_AUTH);
+    peer.CloseClient();
+    ASSERT_TRUE(PumpUntilCount(EventFrontDisconnected::EventID, drops + 1));
+    ++connections;
+    ASSERT_TRUE(peer.WaitConnections(connections));
+    ASSERT_TRUE(WaitType(peer, QX_TRADE_SDK::REQ_OPT_AUTH, auths + 1));
+    const int logins = recorder.Count(EventLogin::EventID);
+    QX_TRADE_SDK::CZELRspUserAuthField reply;
+    ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::RSP_OPT_AUTH, 0, Serialized(reply), 0));
+    ASSERT_TRUE(PumpUntilCount(EventLogin::EventID, logins + 1));
+    EXPECT_TRUE(session.IsLoggedIn());
   }
 }
 

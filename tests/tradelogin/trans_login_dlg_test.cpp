@@ -18,6 +18,7 @@
 
 #include <glog/logging.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 #include <win32/mutex.h>
 #include <win32/systemtime.h>
@@ -248,6 +249,23 @@ TEST_F(TransLoginDlgTest, ASlowAddressLookUpDoesNotHoldTheDialog) {
   EXPECT_EQ(BodiesAt(kLoginPath).size(), 1u);
 }
 
+// A look-up still running when the program ends is waited for: its thread
+// does not run on into static destruction to post there.
+TEST_F(TransLoginDlgTest, TheProgramsEndWaitsForALookUpStillRunning) {
+  HeldResolver resolver;
+  {
+    RecordingTransLoginDlg dlg;
+    Open(dlg);
+    LogIn(dlg, L"acc", L"pw", L"5678");
+  }  // closed while the look-up runs
+  EXPECT_EQ(resolver.Answered(), 0);
+  // The resolver answers by itself after kResolverHoldMs.
+  WaitForLookUps();
+  EXPECT_EQ(resolver.Answered(), 1);
+  SOUI::SMessageLoop::PumpMessages();
+  EXPECT_TRUE(BodiesAt(kLoginPath).empty());
+}
+
 TEST_F(TransLoginDlgTest, AnEmptyReplyLeavesTheInputsDisabled) {
   m_trade.Script(kLoginPath, {500, "", {}});
   RecordingTransLoginDlg dlg;
@@ -345,6 +363,9 @@ TEST_F(TransLoginDlgTest, AGoodLoginStoresTheSessionWritesTheFilesAndAuthenticat
   EXPECT_DOUBLE_EQ(CCurrencyRates::GetInstance()->GetRate(L"hkd"), 0.91);
 
   EXPECT_EQ(ReadBytes(m_folder.Path() + "BrokerId/8888"), "1718000000");
+  struct stat brokerFile {};
+  ASSERT_EQ(stat((m_folder.Path() + "BrokerId/8888").c_str(), &brokerFile), 0);
+  EXPECT_EQ(brokerFile.st_mode & 0777, 0600u);  // the owner's alone
   CSavedLogin saved;
   ASSERT_TRUE(ReadAccountFile(m_folder.WidePath() + L"User/ACC01", saved));
   EXPECT_EQ(saved.account, L"ACC01");

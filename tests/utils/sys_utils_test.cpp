@@ -1,4 +1,5 @@
 #include "Utils/SysUtils.h"
+#include "Utils/TypedNumber.h"
 
 #include "Utils/Encoding.h"
 #include "support/scratch_folder.h"
@@ -46,6 +47,58 @@ TEST(PriceFormatTest, FromTickUsesTheTickDecimals) {
   for (const auto &[tick, format] : cases) {
     EXPECT_EQ(PriceFormatFromTick(tick), format) << tick;
   }
+}
+
+// A typed field holds a number only when its whole text is one.
+TEST(TypedNumberTest, AnIntegerIsReadWholeAgainstItsRange) {
+  struct Case {
+    const wchar_t *text;
+    TypedInt read;
+    int value;
+  };
+  const Case cases[] = {
+      {L"5", TypedInt::kInside, 5},          {L" -10 ", TypedInt::kInside, -10},
+      {L"+10", TypedInt::kInside, 10},       {L"007", TypedInt::kInside, 7},
+      {L"", TypedInt::kNotANumber, 0},       {L"-", TypedInt::kNotANumber, 0},
+      {L"7x", TypedInt::kNotANumber, 0},     {L"2.5", TypedInt::kNotANumber, 0},
+      {L"1 0", TypedInt::kNotANumber, 0},    {L"-11", TypedInt::kBelow, 0},
+      {L"11", TypedInt::kAbove, 0},          {L"2147483648", TypedInt::kAbove, 0},
+      {L"-99999999999999999999", TypedInt::kBelow, 0},
+      {L"000000000000000000000000010", TypedInt::kInside, 10},
+  };
+  for (const Case &c : cases) {
+    int value = 0;
+    EXPECT_EQ(ReadTypedInt(c.text, -10, 10, &value), c.read) << WideToAnsi(c.text);
+    EXPECT_EQ(value, c.value) << WideToAnsi(c.text);
+  }
+  int untouched = 3;
+  EXPECT_EQ(ReadTypedInt(nullptr, 0, 1, &untouched), TypedInt::kNotANumber);
+  EXPECT_EQ(untouched, 3);
+}
+
+TEST(TypedNumberTest, ANumberIsDigitsWithAtMostOnePoint) {
+  for (const wchar_t *text : {L"3500.5", L" -1.25 ", L"+7", L".5", L"5.", L"0"}) {
+    double value = -1;
+    EXPECT_TRUE(ReadTypedNumber(text, &value)) << WideToAnsi(text);
+  }
+  double value = 42;
+  for (const wchar_t *text : {L"", L"abc", L"nan", L"inf", L"-inf", L"1e3", L"0x10", L"3500.5.1", L"3500,5", L".", L"-"}) {
+    EXPECT_FALSE(ReadTypedNumber(text, &value)) << WideToAnsi(text);
+  }
+  EXPECT_EQ(value, 42);
+  ASSERT_TRUE(ReadTypedNumber(L"3500.5", &value));
+  EXPECT_DOUBLE_EQ(value, 3500.5);
+}
+
+TEST(TypedNumberTest, WholeTicksAllowForTheDecimalTextsError) {
+  EXPECT_TRUE(IsWholeTicks(3701, 1));
+  EXPECT_FALSE(IsWholeTicks(3700.5, 1));
+  EXPECT_TRUE(IsWholeTicks(6702, 2));
+  EXPECT_FALSE(IsWholeTicks(6701, 2));
+  EXPECT_TRUE(IsWholeTicks(3500.4, 0.2));  // 17502.000000000004 ticks
+  EXPECT_FALSE(IsWholeTicks(3500.3, 0.2));
+  EXPECT_TRUE(IsWholeTicks(-1.01, 0.01));
+  EXPECT_TRUE(IsWholeTicks(0.3, 0));  // no tick known: every price
 }
 
 TEST(RoundHalfUpTest, RoundsHalfAwayFromZero) {

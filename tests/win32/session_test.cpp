@@ -203,9 +203,15 @@ TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
   EXPECT_EQ(window.lastSender, static_cast<DWORD>(peer.Pid()));
 }
 
-TEST(SessionWindowTest, AWindowThatStopsHandlingHoldsBackNoOtherMessageAndNoSenderForGood) {
-  ScopedTimeScale fast(win32::SetTimeScale, 0.1);  // a send's limit: 10 s times the scale
-  PeerProcess peer({"window"});
+// A window whose UI thread stops handling messages: a post still reaches its
+// queue; a send whose handler has begun is waited for to its end, as on
+// Windows; a send queued behind it is refused with ERROR_TIMEOUT once it has
+// waited the receiver's limit, and is never handled afterwards, so a caller
+// told that its record failed can send it again without doubling it.
+TEST(SessionWindowTest, AStalledWindowFinishesTheBegunSendAndNeverHandlesARefusedOne) {
+  // Both ends fast: the limit that holds is the receiver's, 10 s times 0.1.
+  ScopedTimeScale fast(win32::SetTimeScale, 0.1);
+  PeerProcess peer({"window", "0.1"});
   HWND remote = ParseHandle(peer.ReadLine());
   ASSERT_NE(remote, nullptr);
 
@@ -217,24 +223,27 @@ TEST(SessionWindowTest, AWindowThatStopsHandlingHoldsBackNoOtherMessageAndNoSend
   });
   ASSERT_EQ(peer.ReadLine(), "stalling");
 
-  // A post reaches the peer's queue meanwhile; another send waits its turn.
   SetLastError(0);
   EXPECT_TRUE(PostMessageW(remote, UserMessage(), 5, 6));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(0));
-  auto doubled = std::async(std::launch::async, [remote] { return SendMessageW(remote, DoubleMessage(), 4, 0); });
+  auto refused = std::async(std::launch::async, [remote] {
+    char text[] = "order";
+    COPYDATASTRUCT cds{3, 5, text};
+    SetLastError(0);
+    LRESULT result = SendMessageW(remote, WM_COPYDATA, 3, reinterpret_cast<LPARAM>(&cds));
+    return std::make_pair(result, GetLastError());
+  });
 
-  // Both sends give up after their limit, while the peer still stalls.
-  const bool stalledEnded = stalled.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
-  const bool doubledEnded = doubled.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
+  const bool refusedEnded = refused.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
+  const bool stalledEnded = stalled.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   peer.WriteLine("release");
-  EXPECT_TRUE(stalledEnded);
-  EXPECT_TRUE(doubledEnded);
-  const auto [result, error] = stalled.get();
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
-  EXPECT_EQ(doubled.get(), 0);
+  EXPECT_TRUE(refusedEnded);
+  EXPECT_FALSE(stalledEnded) << "a send whose handler had begun was given up";
+  EXPECT_EQ(refused.get(), std::make_pair(LRESULT{0}, DWORD{ERROR_TIMEOUT}));
+  EXPECT_EQ(stalled.get(), std::make_pair(LRESULT{5}, DWORD{0}));
 
-  // Once the peer handles messages again, the post arrives.
+  // The refused record never reaches the window: the post is the next thing
+  // the peer sees (a sent message would be handled before it).
   EXPECT_EQ(peer.ReadLine(), "user 5 6");
 }
 
@@ -332,7 +341,7 @@ int64_t SendRaw(const std::vector<uint8_t> &bytes) {
   }
   (void)!send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   shutdown(fd, SHUT_WR);
-  uint8_t reply[8];
+  uint8_t reply[win32::detail::kReplySize];
   size_t got = 0;
   while (got < sizeof reply) {
     ssize_t n = recv(fd, reply + got, sizeof reply - got, 0);

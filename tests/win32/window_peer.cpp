@@ -1,7 +1,8 @@
 // The other process of the cross-process window tests. Started by
 // win32_window_test with one of these command lines, it reports on standard
 // output, one line at a time:
-//   window            creates a top-level window and prints "hwnd <decimal>";
+//   window [<scale>]  sets the time scale (1 unless given), creates a
+//                     top-level window and prints "hwnd <decimal>";
 //                     then prints what reaches the window ("copydata <wParam>
 //                     <dwData> <cbData> <hex>", "copydata-null <wParam>",
 //                     "broadcast <wParam> <lParam>", "user <wParam> <lParam>"
@@ -138,7 +139,10 @@ int RunWindow() {
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "window") return RunWindow();
+  if (!args.empty() && args.size() <= 2 && args[0] == "window") {
+    if (args.size() == 2) win32::SetTimeScale(std::stod(args[1]));
+    return RunWindow();
+  }
   if (args.size() == 5 && args[0] == "send") {
     HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoull(args[1])));
     std::vector<unsigned char> data = Unhex(args[4]);

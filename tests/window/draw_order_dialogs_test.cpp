@@ -5,6 +5,7 @@
 #include "Common/MarketModel.h"
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
+#include "Utils/Encoding.h"
 #include "Utils/UserInfo.h"
 #include "Utils/WideNumber.h"
 #include "Window/Adapter/PositionList.h"
@@ -185,16 +186,53 @@ TEST_F(DrawOrderDialogTest, OkReadsTheFieldsAndDecidesACloseByThePositions) {
   }
 }
 
-TEST_F(DrawOrderDialogTest, OkTakesTheChosenMethodAndANonNumberPriceAsZero) {
+TEST_F(DrawOrderDialogTest, OkTakesTheChosenMethodAndTheTypedPrice) {
   CDrawOrderAttDlg dialog(kKey, 0.2, 4000, 1, 1, 1);
   const INT_PTR result = Run(dialog, [&](KitDriver &drive, SHostDialog &shown) {
     drive.Find<SComboBox>(L"cbv_method")->SetCurSel(2);
-    drive.Find(L"edt_price")->SetWindowText(L"abc");
+    drive.Find(L"edt_price")->SetWindowText(L" 3999.8 ");
+    drive.Find(L"edt_hands")->SetWindowText(L"10000000");
     ClickId(drive, shown, IDOK);
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(dialog.GetMethod(), 3);
-  EXPECT_EQ(dialog.GetPrice(), 0);
+  EXPECT_DOUBLE_EQ(dialog.GetPrice(), 3999.8);
+  EXPECT_EQ(dialog.GetHands(), 10000000);
+}
+
+// A price that is no number or hands outside the palette's range are not
+// taken: the boards' message, and the dialog stays open with the order as
+// it was.
+TEST_F(DrawOrderDialogTest, OkRefusesAPriceOrHandsThatAreNotWhatAnOrderTakes) {
+  struct Case {
+    const wchar_t *price;
+    const wchar_t *hands;
+    const wchar_t *message;
+  };
+  const Case cases[] = {
+      {L"abc", L"2", L"下单价格不正确"},      {L"nan", L"2", L"下单价格不正确"},
+      {L"inf", L"2", L"下单价格不正确"},      {L"", L"2", L"下单价格不正确"},
+      {L"4000", L"", L"下单数量不能小于1"},   {L"4000", L"0", L"下单数量不能小于1"},
+      {L"4000", L"10000001", L"下单数量不能大于10000000"},
+      {L"4000", L"2147483647", L"下单数量不能大于10000000"},
+      {L"4000", L"99999999999999999999", L"下单数量不能大于10000000"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToAnsi(std::wstring(c.price) + L" " + c.hands));
+    m_boxes.clear();
+    CDrawOrderAttDlg dialog(kKey, 0.2, 4000, 1, 5, 1);
+    Run(dialog, [&](KitDriver &drive, SHostDialog &shown) {
+      drive.Find(L"edt_price")->SetWindowText(c.price);
+      drive.Find(L"edt_hands")->SetWindowText(c.hands);
+      ClickId(drive, shown, IDOK);
+      EXPECT_TRUE(shown.IsWindowVisible());
+    });
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, L"画线下单");
+    EXPECT_EQ(m_boxes[0].text, c.message);
+    EXPECT_EQ(dialog.GetPrice(), 4000);
+    EXPECT_EQ(dialog.GetHands(), 5);
+  }
 }
 
 TEST_F(DrawOrderDialogTest, CancelAndCloseKeepEverything) {

@@ -1,6 +1,7 @@
 // The line attribute dialog: one block of anchor controls per anchor, the
 // times shown and read back as local time, the prices in the chart's
 // format, and colour, width and style from the second page.
+#include "Utils/Encoding.h"
 #include "Window/LineAttDlg.h"
 #include "controls/DateTimePicker2.h"
 #include "controls/LineBox.h"
@@ -209,7 +210,7 @@ TEST_F(LineAttDialogTest, ConfirmingKeepsTimesToTheSecondAndPricesAsShown) {
                                             Anchor(1767311999, 7)};
   CLineAttDlg dialog(Attributes(), anchors, L"%.2f");
   const INT_PTR result = RunModal(dialog, [&](KitDriver &drive, SHostDialog &shown) {
-    PriceEdit(shown, 2)->SetWindowText(L"");
+    PriceEdit(shown, 2)->SetWindowText(L"-7.25");
     StylePage(drive);
     ChooseLine(shown, L"ld_size", 2);
     ChooseLine(shown, L"ld_style", 4);
@@ -223,7 +224,7 @@ TEST_F(LineAttDialogTest, ConfirmingKeepsTimesToTheSecondAndPricesAsShown) {
   EXPECT_EQ(out[2].m_point.m_time, 1767311999);
   EXPECT_DOUBLE_EQ(out[0].m_point.m_price, 3456.79);
   EXPECT_DOUBLE_EQ(out[1].m_point.m_price, 12.5);
-  EXPECT_DOUBLE_EQ(out[2].m_point.m_price, 0);  // emptied
+  EXPECT_DOUBLE_EQ(out[2].m_point.m_price, -7.25);
   EXPECT_EQ(dialog.GetAttributes().m_size, 6);
   EXPECT_EQ(dialog.GetAttributes().m_style, PS_DASHDOTDOT);
   EXPECT_EQ(dialog.GetAttributes().m_color, 0xffc9d1d5u);
@@ -243,6 +244,30 @@ TEST_F(LineAttDialogTest, AnAnchorPriceIsTypedWithItsDecimals) {
   });
   ASSERT_EQ(result, 1);
   EXPECT_DOUBLE_EQ(dialog.GetAnchors().at(0).m_point.m_price, 3500.5);
+}
+
+// A price that is no number is not taken as 0 (or as nan or inf): the
+// message names the anchor, the dialog stays open and no anchor changes.
+TEST_F(LineAttDialogTest, APriceThatIsNoNumberIsRefused) {
+  std::vector<std::wstring> shown;
+  m_nestedScript = [&shown](KitDriver &drive, SHostDialog &box) {
+    shown.emplace_back(drive.Find(L"txt_msg")->GetWindowText().c_str());
+    box.EndDialog(IDOK);
+  };
+  for (const wchar_t *typed : {L"abc", L"", L"nan", L"inf", L"3500.5.1", L"1e3"}) {
+    SCOPED_TRACE(WideToAnsi(typed));
+    shown.clear();
+    CLineAttDlg dialog(Attributes(), {Anchor(1767225600, 3456.5), Anchor(1767229200, 3460)}, L"%.2f");
+    RunModal(dialog, [&](KitDriver &, SHostDialog &dialogShown) {
+      PriceEdit(dialogShown, 0)->SetWindowText(L"3400");
+      PriceEdit(dialogShown, 1)->SetWindowText(typed);
+      Press(dialogShown, 1);
+    });
+    EXPECT_TRUE(m_stillOpen);
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"端点2的价格不正确"});
+    EXPECT_DOUBLE_EQ(dialog.GetAnchors().at(0).m_point.m_price, 3456.5);
+    EXPECT_DOUBLE_EQ(dialog.GetAnchors().at(1).m_point.m_price, 3460);
+  }
 }
 
 TEST_F(LineAttDialogTest, TimesRoundTripAcrossADaylightSavingChange) {

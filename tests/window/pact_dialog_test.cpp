@@ -6,7 +6,11 @@
 
 #include "Utils/Configuration.h"
 #include "Utils/Encoding.h"
+#include "Utils/HttpSettings.h"
+#include "peers/http/TestPki.h"
 #include "window/trade_dialog_fixture.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,6 +88,41 @@ std::string AgreementPage(int paragraphs) {
   return page + "</body></html>";
 }
 
+// A grey PNG of `width` x `height` pixels, all black: it compresses to a
+// thousandth of its surface, so a file of kilobytes declares megapixels.
+std::string BlackPng(uint32_t width, uint32_t height) {
+  auto be32 = [](uint32_t v) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
+    return out;
+  };
+  auto chunk = [&](const char *type, const std::string &data) {
+    const std::string body = std::string(type, 4) + data;
+    return be32(static_cast<uint32_t>(data.size())) + body +
+           be32(crc32(0, reinterpret_cast<const Bytef *>(body.data()), static_cast<uInt>(body.size())));
+  };
+  // 8-bit grey, deflate, no filter on any row (each row's filter byte 0), not interlaced.
+  const std::string header = be32(width) + be32(height) + std::string("\x08\x00\x00\x00\x00", 5);
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  std::vector<Bytef> row(width + 1, 0);
+  std::string compressed;
+  std::vector<Bytef> out(1 << 16);
+  for (uint32_t y = 0; y <= height; ++y) {
+    const bool last = y == height;
+    z.next_in = last ? nullptr : row.data();
+    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      compressed.append(reinterpret_cast<char *>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", "");
+}
+
 // Dark (text) pixels of the dialog inside `rc`; the body is white.
 int DarkPixels(KitDriver &drive, const SOUI::CRect &rc) {
   int dark = 0;
@@ -104,14 +143,22 @@ class PactDlgWithEngineTest : public PactDlgTest {
     PactDlgTest::SetUp();
     ASSERT_TRUE(m_engine.Init(Utf8ToWide(WKE_LIBRARY_PATH).c_str()));
     m_app->RegisterFactory(SOUI::TplSObjectFactory<SOUI::SWkeWebkit>(), FALSE);
+    // As start-up does: the views fetch with the installation's settings.
+    SOUI::SWkeLoader::SetFetchRulesSource(
+        [] { return SOUI::SWkeLoader::FetchRules{GetHttpTrustFile(), GetHttpTimeLimit()}; });
   }
-  void Serve(const std::string &page) {
-    m_pages.Respond("/risk", [page](const peers::RecordedRequest &) {
+  void TearDown() override {
+    SetHttpTrustFile("");
+    PactDlgTest::TearDown();
+  }
+  void Serve(const std::string &page) { Serve(m_pages, page); }
+  void Serve(peers::HttpPeer &server, const std::string &page, const std::string &host = "127.0.0.1") {
+    server.Respond("/risk", [page](const peers::RecordedRequest &) {
       peers::PeerReply reply;
       reply.body = page;
       return reply;
     });
-    const std::wstring url = Utf8ToWide(m_pages.BaseUrl()) + L"/risk?name=x";
+    const std::wstring url = Utf8ToWide(server.BaseUrl(host)) + L"/risk?name=x";
     CConfiguration::GetInstance()->SetRiskUrl(url);
     ASSERT_EQ(CConfiguration::GetInstance()->GetRiskUrl(), url);
   }
@@ -155,6 +202,89 @@ TEST_F(PactDlgWithEngineTest, TheBodyShowsTheAgreementPageAndTheDialogStillWorks
   const auto requests = m_pages.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].path, "/risk");
+}
+
+// A broker whose service has a certificate of its own authority: the
+// installation trusts that authority (its trust file), and so does the view.
+TEST_F(PactDlgWithEngineTest, AnHttpsPageFromTheInstallationsAuthorityShows) {
+  peers::TestCertificateAuthority authority;
+  const peers::ServerIdentity identity = authority.Issue("localhost", "127.0.0.1");
+  peers::PeerOptions tls;
+  tls.certificatePem = identity.certificatePem;
+  tls.privateKeyPem = identity.privateKeyPem;
+  peers::HttpPeer secure(tls);
+  Serve(secure, AgreementPage(0), "localhost");
+  const std::string trustFile = m_folder.Path() + "authority.pem";
+  std::ofstream(trustFile) << authority.CertificatePem();
+  for (bool trusted : {false, true}) {
+    SCOPED_TRACE(trusted ? "trusted" : "not trusted");
+    SetHttpTrustFile(trusted ? trustFile : "");
+    CPactDlg dialog;
+    RunModal(dialog, [&](KitDriver &drive, SHostDialog &shown) {
+      SOUI::SWkeWebkit *view = WaitForPage(drive, shown);
+      ASSERT_NE(view, nullptr);
+      EXPECT_FALSE(view->GetWebView()->IsLoading());
+      if (trusted) {
+        EXPECT_GT(view->GetWebView()->ContentHeight(), 100);
+      } else {
+        EXPECT_EQ(view->GetWebView()->ContentHeight(), 0);
+      }
+      drive.Click(L"btn_close");
+    });
+  }
+  EXPECT_EQ(secure.Requests().size(), 1u);  // the untrusted server never got the request
+}
+
+// A page that does not come ends at the installation's time limit, as a
+// REST request does: the view stops loading and stays empty.
+TEST_F(PactDlgWithEngineTest, APageThatDoesNotComeEndsAtTheInstallationsTimeLimit) {
+  m_pages.Respond("/risk", [](const peers::RecordedRequest &) {
+    return peers::PeerReply{200, AgreementPage(0), std::chrono::seconds(20)};
+  });
+  CConfiguration::GetInstance()->SetRiskUrl(Utf8ToWide(m_pages.BaseUrl()) + L"/risk");
+  SetHttpTimeLimit(300);
+  CPactDlg dialog;
+  RunModal(dialog, [&](KitDriver &drive, SHostDialog &shown) {
+    SOUI::SWkeWebkit *view = WaitForPage(drive, shown);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->GetWebView()->IsLoading());
+    EXPECT_EQ(view->GetWebView()->ContentHeight(), 0);
+    drive.Click(L"btn_close");
+  });
+  SetHttpTimeLimit(30000);
+}
+
+// A picture is decoded only when its declared size is within the engine's
+// limit: a page's small picture shows, one of a few hundred kilobytes that
+// declares a surface of 256 MiB stays unseen and takes no room.
+TEST_F(PactDlgWithEngineTest, APictureDeclaringAHugeSurfaceIsNotDecoded) {
+  struct Case {
+    const char *name;
+    uint32_t width, height;
+    bool shown;
+  } const cases[] = {{"small", 40, 600, true}, {"huge", 8192, 8192, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string picture = BlackPng(c.width, c.height);
+    ASSERT_LT(picture.size(), 1u << 20);
+    m_pages.Respond("/picture.png", [picture](const peers::RecordedRequest &) {
+      return peers::PeerReply{200, picture, {}};
+    });
+    Serve("<html><body><img src=\"/picture.png\"></body></html>");
+    CPactDlg dialog;
+    RunModal(dialog, [&](KitDriver &drive, SHostDialog &shown) {
+      SOUI::SWkeWebkit *view = WaitForPage(drive, shown);
+      ASSERT_NE(view, nullptr);
+      EXPECT_FALSE(view->GetWebView()->IsLoading());
+      const int height = view->GetWebView()->ContentHeight();
+      if (c.shown) {
+        EXPECT_GE(height, static_cast<int>(c.height));
+      } else {
+        EXPECT_LT(height, 100);
+      }
+      drive.Click(L"btn_close");
+    });
+  }
 }
 
 TEST_F(PactDlgWithEngineTest, APageThatCannotBeFetchedLeavesTheBodyEmpty) {

@@ -134,11 +134,11 @@ TEST_F(HotKeyDialogTest, DefaultsAreOnlyStoredByConfirming) {
   }
 }
 
-TEST_F(HotKeyDialogTest, ConfirmStoresWhatIsShownAsTypedAndSaves) {
+TEST_F(HotKeyDialogTest, ConfirmStoresWhatIsShownAndSaves) {
   struct Case {
     const wchar_t *buy, *sell;
     int buyStored, sellStored;
-  } cases[] = {{L"15", L"-10", 15, -10}, {L"abc", L"", 0, 0}, {L"7x", L"-3", 7, -3}};
+  } cases[] = {{L"10", L"-10", 10, -10}, {L" 3 ", L"0", 3, 0}};
   for (const Case &c : cases) {
     CHotKeyDlg dialog;
     const INT_PTR result = RunModal(dialog, [&](KitDriver &drive, SHostDialog &) {
@@ -158,6 +158,37 @@ TEST_F(HotKeyDialogTest, ConfirmStoresWhatIsShownAsTypedAndSaves) {
     EXPECT_EQ(Config()->GetSellSuperPoint(), c.sellStored);
     EXPECT_EQ(Stored(&CUserConfig::GetCancelAllKey), (std::pair<uint16_t, uint16_t>{VK_F5, HOTKEYF_CONTROL}));
     EXPECT_EQ(Stored(&CUserConfig::GetBuyKey), (std::pair<uint16_t, uint16_t>{0x31, 0}));
+  }
+}
+
+// The points price every super-price order: a field that holds no whole
+// number within the spins' -10 to 10 is refused with the dialog's message,
+// and nothing is stored (the keys neither).
+TEST_F(HotKeyDialogTest, ConfirmRefusesPointsTheSpinsCannotReach) {
+  std::vector<std::wstring> shown;
+  m_nestedScript = [&shown](KitDriver &drive, SHostDialog &box) {
+    shown.emplace_back(drive.Find(L"txt_msg")->GetWindowText().c_str());
+    box.EndDialog(IDOK);
+  };
+  struct Case {
+    const wchar_t *buy, *sell;
+  } cases[] = {{L"15", L"0"}, {L"0", L"-11"}, {L"abc", L"0"}, {L"", L"0"}, {L"7x", L"0"}, {L"0", L"2.5"},
+               {L"99999999999999999999", L"0"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToAnsi(std::wstring(c.buy) + L" " + c.sell));
+    shown.clear();
+    CHotKeyDlg dialog;
+    RunModal(dialog, [&](KitDriver &drive, SHostDialog &) {
+      drive.Click(L"btn_default");
+      drive.Find(L"edt_buy_super")->SetWindowText(c.buy);
+      drive.Find(L"edt_sell_super")->SetWindowText(c.sell);
+      drive.Click(L"btn_ok");
+    });
+    EXPECT_TRUE(m_stillOpen);
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"超价点数须为-10到10之间的整数"});
+    EXPECT_FALSE(SettingsFileExists());
+    EXPECT_EQ(Config()->GetBuySuperPoint(), 0);
+    EXPECT_EQ(Config()->GetSellSuperPoint(), 0);
   }
 }
 

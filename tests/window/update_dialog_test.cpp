@@ -56,7 +56,7 @@ class UpdateDialogTest : public DialogTest {
     const char *tmp = std::getenv("TMPDIR");
     m_previousTmp = tmp ? tmp : "";
     setenv("TMPDIR", m_tempFolder.Path().c_str(), 1);
-    m_caFile = peers::WriteTempFile("update-ca.pem", m_ca.CertificatePem());
+    m_caFile = m_tempFolder.Write("update-ca.pem", m_ca.CertificatePem());
     wininet::SetTrustFile(m_caFile);
     SetUpdateServiceAddress(Utf8ToWide(m_service.BaseUrl()));
     win32::SetLaunchRecorder([this](const win32::LaunchRequest &request) { m_launched.push_back(request); });

@@ -35,7 +35,7 @@ bool ParseDay(const std::string &text, time_t *day) {
 
 History::History(const Market &market, time_t start, int days)
     : m_market(market), m_first(LocalMidnight(start - static_cast<time_t>(days) * 86400)),
-      m_end(LocalMidnight(start)) {}
+      m_end(TradingDate(start)) {}
 
 std::vector<History::Day> History::DaysOf(int64_t accountId) const {
   std::vector<Day> days;
@@ -62,7 +62,24 @@ std::vector<History::Day> History::DaysOf(int64_t accountId) const {
     day.settle = m_market.PriceAt(c, date + kSettleHour * 3600 - 60);
     days.push_back(day);
   }
+  if (!days.empty()) {
+    Day &last = days.back();
+    last.closedAtSettle = true;
+    last.fee += kFeePerLot * last.opened.qty;
+  }
   return days;
+}
+
+// Funds, closed profits and fees: every day ends marked to its settlement,
+// and the last day flat.
+double History::EndEquity(int64_t accountId) const {
+  double equity = 0;
+  const std::vector<Day> days = DaysOf(accountId);
+  for (const Day &day : days) {
+    equity += (&day == &days.front() ? kInitialFunds : 0) + day.closeProfit - day.fee;
+    if (day.closedAtSettle) equity += FloatOf(day);
+  }
+  return days.empty() ? kInitialFunds : equity;
 }
 
 double History::FloatOf(const Day &day) const {
@@ -92,15 +109,16 @@ json History::Fills(int64_t accountId, time_t from, time_t to) const {
     const time_t open = day.date + kOpenHour * 3600;
     if (day.closed.qty > 0) fill(day.closed, day.closed.side == 'B' ? 'S' : 'B', 'C', day.closePrice, open);
     fill(day.opened, day.opened.side, 'O', day.opened.price, open + 60);
+    if (day.closedAtSettle) {
+      fill(day.opened, day.opened.side == 'B' ? 'S' : 'B', 'C', day.settle, day.date + kSettleHour * 3600 - 60);
+    }
   }
   return rows;
 }
 
 json History::Closes(int64_t accountId, time_t from, time_t to) const {
   json rows = json::array();
-  for (const Day &day : DaysOf(accountId)) {
-    if (day.date < from || day.date > to || day.closed.qty == 0) continue;
-    const Lot &lot = day.closed;
+  auto close = [&](const Lot &lot, double price, double profit, time_t when) {
     const Commodity &m = m_market.CommodityOf(*lot.contract);
     rows.push_back({{"ExchangeNo", m.exchangeNo},
                     {"CommodityType", static_cast<int>(m.type)},
@@ -108,15 +126,20 @@ json History::Closes(int64_t accountId, time_t from, time_t to) const {
                     {"ContractNo", lot.contract->no},
                     {"ContractName", lot.contract->name},
                     {"PositionAvgPrice", lot.price},
-                    {"ClosePrice", day.closePrice},
+                    {"ClosePrice", price},
                     {"CloseQty", lot.qty},
                     {"CloseSide", lot.side == 'B' ? 'S' : 'B'},
                     {"TradeCurrency", "CNY"},
-                    {"CloseProfit", day.closeProfit},
+                    {"CloseProfit", profit},
                     {"PositionEffect", static_cast<int>('C')},
-                    {"CloseMatchTime", TimeText(day.date + kOpenHour * 3600)},
+                    {"CloseMatchTime", TimeText(when)},
                     {"CreateTime", TimeText(lot.opened)},
                     {"OperationText", "平仓"}});
+  };
+  for (const Day &day : DaysOf(accountId)) {
+    if (day.date < from || day.date > to) continue;
+    if (day.closed.qty > 0) close(day.closed, day.closePrice, day.closeProfit, day.date + kOpenHour * 3600);
+    if (day.closedAtSettle) close(day.opened, day.settle, FloatOf(day), day.date + kSettleHour * 3600 - 60);
   }
   return rows;
 }
@@ -124,7 +147,7 @@ json History::Closes(int64_t accountId, time_t from, time_t to) const {
 json History::Positions(int64_t accountId, time_t from, time_t to) const {
   json rows = json::array();
   for (const Day &day : DaysOf(accountId)) {
-    if (day.date < from || day.date > to) continue;
+    if (day.date < from || day.date > to || day.closedAtSettle) continue;
     const Lot &lot = day.opened;
     const Commodity &m = m_market.CommodityOf(*lot.contract);
     rows.push_back({{"PositionNo", lot.contract->code + "-" + TimeText(day.date, "%Y%m%d")},
@@ -163,14 +186,17 @@ json History::Statement(int64_t accountId, time_t from, time_t to) const {
       initial = realised + floating;  // the equity the day before the range
       begun = true;
     }
-    realised += funding + day.closeProfit - day.fee;
-    floating = FloatOf(day);
+    const double settled = day.closedAtSettle ? FloatOf(day) : 0;
+    realised += funding + day.closeProfit + settled - day.fee;
+    floating = day.closedAtSettle ? 0 : FloatOf(day);
     if (day.date < from) continue;
     cashIn += funding;
-    closeProfit += day.closeProfit;
+    closeProfit += day.closeProfit + settled;
     fee += day.fee;
     const Lot &lot = day.opened;
-    occupied = lot.price * m_market.CommodityOf(*lot.contract).contractSize * lot.qty * kMarginRate;
+    occupied = day.closedAtSettle
+                   ? 0
+                   : lot.price * m_market.CommodityOf(*lot.contract).contractSize * lot.qty * kMarginRate;
   }
   if (!begun) initial = realised + floating;
   const double equity = begun ? realised + floating : initial;

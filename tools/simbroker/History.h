@@ -6,7 +6,9 @@
 // Each account is funded on the first day of the history; on every trading
 // day after it closes at the opening price what it opened the day before and
 // opens one to three lots of one contract anew, so a day holds two fills, a
-// close and the position it ends with.
+// close and the position it ends with. The last day closes those lots at its
+// settlement too, so the account starts the broker's first day flat with the
+// equity the statement of its last day shows (EndEquity).
 //
 // Immutable after construction; any thread.
 #pragma once
@@ -22,8 +24,12 @@ namespace simbroker {
 
 class History {
  public:
-  // The history covers the `days` calendar days before `start`'s day.
+  // The history covers the trading days of the `days` calendar days before
+  // the trading day of `start`.
   History(const Market &market, time_t start, int days);
+
+  // The account's equity at the end of the history, its last settlement.
+  double EndEquity(int64_t accountId) const;
 
   // Rows of the days from `from` to `to` (both days included) for the
   // account numbered `accountId` (1, 2, ...), as the queries reply them.
@@ -48,15 +54,18 @@ class History {
     double closePrice = 0;
     double closeProfit = 0;
     double fee = 0;
-    Lot opened;       // held at the day's end
+    Lot opened;       // held at the day's end, unless closed at the settlement
     double settle = 0;  // the opened contract's price at the day's end
+    bool closedAtSettle = false;  // the history's last day
   };
   std::vector<Day> DaysOf(int64_t accountId) const;
+  // The profit of the opened lots at the day's settlement: floating, or
+  // closed on the last day.
   double FloatOf(const Day &day) const;
 
   const Market &m_market;
   time_t m_first;  // the history's first day
-  time_t m_end;    // the day the broker started (not part of the history)
+  time_t m_end;    // the trading day the broker started in (not part of the history)
 };
 
 // The day of a query's "StartTime" or "EndTime" ("2026-12-01", a time may

@@ -25,6 +25,11 @@ constexpr double kPull = 0.01;
 // A minute's chance of a jump, and the jump's size in the minute's usual moves.
 constexpr double kJumpChance = 1.0 / 4000;
 constexpr double kJumpSize = 10;
+// A trading day opens away from the last close by about this many of a
+// minute's usual moves.
+constexpr double kOpeningGap = 6;
+// The night sessions open at 21:00; the trading day begins with them.
+constexpr int kNightOpen = 21 * 60;
 
 uint64_t Mix(uint64_t x) {  // splitmix64's finaliser
   x += 0x9E3779B97F4A7C15ull;
@@ -80,6 +85,23 @@ time_t LocalMidnight(time_t t) {
 }
 
 bool IsTradingDay(time_t t) { return IsWeekday(LocalTime(t)); }
+
+time_t TradingDate(time_t t) { return LocalMidnight(TradingDayEnd(t)); }
+
+time_t TradingDayBegin(time_t date) {
+  tm day = LocalTime(date);
+  do {
+    --day.tm_mday;
+    day.tm_hour = 12;
+    day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    mktime(&day);  // normalises the date and sets the day of the week
+  } while (!IsWeekday(day));
+  day.tm_hour = kNightOpen / 60;
+  day.tm_min = kNightOpen % 60;
+  day.tm_isdst = -1;
+  return mktime(&day);
+}
 
 time_t TradingDayEnd(time_t t) {
   tm day = LocalTime(t);
@@ -233,6 +255,8 @@ void Market::WalkDay(int commodity, int64_t day, double level, std::vector<Minut
       continue;
     }
     const int64_t step = day * kDayMinutes + i;
+    // The trading day's first minute opens with a gap.
+    if (i == m.sessions.front().start && sinceOpen == 0) level += sigma * kOpeningGap * Normal(m_seed, stream + 8, day);
     double move = drift + sigma * Normal(m_seed, stream, step);
     if (Unit(m_seed, stream + 1, step) < kJumpChance) {
       const double direction = Unit(m_seed, stream + 2, step) < 0.5 ? -1 : 1;
@@ -261,7 +285,7 @@ void Market::WalkDay(int commodity, int64_t day, double level, std::vector<Minut
 // The last few days worked out on this thread; a scan of bars asks for the
 // same day minute after minute.
 const Market::DayMinutes &Market::MinutesOf(int commodity, int64_t day) const {
-  constexpr size_t kKept = 8;
+  constexpr size_t kKept = 64;  // a trading day spans up to four calendar days
   thread_local DayMinutes kept[kKept];
   thread_local size_t next = 0;
   for (const DayMinutes &d : kept) {
@@ -299,30 +323,102 @@ double Market::LastPrice(const Contract &c, time_t t) const {
   int minute = 0;
   const int64_t day = DayIndex(t, &minute);
   const Minute &m = MinutesOf(c.commodity, day).minutes[static_cast<size_t>(minute)];
+  return SecondPrice(c, m, t - t % kMinute, static_cast<int>(t % kMinute));
+}
+
+// The minute's path runs through four points: the open at its first second,
+// its high and its low at two seconds inside it (which first, and where, the
+// seed decides), its close at its last second.
+double Market::SecondPrice(const Contract &c, const Minute &m, time_t t, int second) const {
   const double tick = CommodityOf(c).tickSize;
-  const double share = static_cast<double>(t % kMinute + 1) / kMinute;
-  const double jitter = share < 1 ? std::round(Draw(c, 5555, t) * 2 - 1) * tick : 0;
-  const double price = Price(c, m.open + (m.close - m.open) * share) + jitter;
-  return OnTick(std::clamp(price, Price(c, m.low), Price(c, m.high)), tick);
+  const double high = Price(c, m.high), low = Price(c, m.low);
+  const int64_t step = t / kMinute;
+  const int first = 5 + static_cast<int>(Draw(c, 5556, step) * 20);    // 5 to 24
+  const int second2 = 30 + static_cast<int>(Draw(c, 5557, step) * 25);  // 30 to 54
+  const bool highFirst = Draw(c, 5558, step) < 0.5;
+  struct Point {
+    int at;
+    double price;
+  } const points[] = {{0, Price(c, m.open)},
+                      {first, highFirst ? high : low},
+                      {second2, highFirst ? low : high},
+                      {kMinute - 1, Price(c, m.close)}};
+  size_t next = 1;
+  while (points[next].at < second) ++next;
+  const Point &a = points[next - 1], &b = points[next];
+  if (second == a.at) return a.price;
+  if (second == b.at) return b.price;
+  const double along = a.price + (b.price - a.price) * (second - a.at) / (b.at - a.at);
+  const double jitter = std::round(Draw(c, 5555, t + second) * 2 - 1) * tick;
+  return OnTick(std::clamp(along + jitter, low, high), tick);
 }
 
 double Market::Draw(const Contract &c, uint64_t stream, int64_t step) const {
   return Unit(m_seed, static_cast<uint64_t>(c.id) + (stream << 20), step);
 }
 
-int64_t Market::PreOpenInterest(const Contract &c, time_t t) const {
-  return 100000 + static_cast<int64_t>(std::floor(Draw(c, 1, t / 86400) * 50000));
+double Market::DayLots(const Contract &c, time_t date) const {
+  const time_t begin = TradingDayBegin(date);
+  const time_t end = TradingDayEnd(begin);
+  double lots = 0;
+  MinuteBar(c, begin, static_cast<int>((end - begin) / kMinute), end - 1, &lots);
+  return lots;
 }
+
+// A day changes the count by up to 15 % of its lots either way, from a
+// level of the contract's own.
+int64_t Market::OpenInterestAtStart(const Contract &c, time_t date) const {
+  const time_t previous = TradingDate(TradingDayBegin(date) - 1);
+  const double base = 100000 + std::floor(Draw(c, 1, 0) * 50000);
+  const double change = (Draw(c, 2, std::llround(static_cast<double>(previous) / kDaySeconds)) - 0.5) * 0.3;
+  return static_cast<int64_t>(base + change * DayLots(c, previous));
+}
+
+int64_t Market::PreOpenInterest(const Contract &c, time_t t) const { return OpenInterestAtStart(c, TradingDate(t)); }
 
 int64_t Market::OpenInterest(const Contract &c, time_t t) const {
-  return PreOpenInterest(c, t) + static_cast<int64_t>(std::floor(Draw(c, 2, t / 60) * 2000));
+  const time_t date = TradingDate(t);
+  const time_t begin = TradingDayBegin(date);
+  double traded = 0;
+  MinuteBar(c, begin, static_cast<int>((t - begin) / kMinute) + 1, t, &traded);
+  return InterestOf(c, date).At(traded);
 }
 
-double Market::PreClose(const Contract &c, time_t now) const { return PriceAt(c, LocalMidnight(now) - kMinute); }
+Market::DayInterest Market::InterestOf(const Contract &c, time_t date) const {
+  DayInterest interest;
+  interest.start = static_cast<double>(OpenInterestAtStart(c, date));
+  interest.end = static_cast<double>(OpenInterestAtStart(c, TradingDate(TradingDayEnd(TradingDayBegin(date)))));
+  interest.lots = DayLots(c, date);
+  interest.phase = Draw(c, 3, std::llround(static_cast<double>(date) / kDaySeconds)) * 2 * kPi;
+  return interest;
+}
+
+// From the day's start to the next day's start in step with the share of
+// the day's lots traded, with a swing on the way that is gone by the end.
+int64_t Market::DayInterest::At(double traded) const {
+  const double share = lots > 0 ? std::min(1.0, traded / lots) : 0;
+  const double swing = 0.02 * start * std::sin(kPi * share) * std::sin(6 * kPi * share + phase);
+  return std::llround(start + (end - start) * share + swing);
+}
+
+double Market::PreClose(const Contract &c, time_t t) const {
+  return PriceAt(c, LastTradedSecond(CommodityOf(c), TradingDayBegin(TradingDate(t)) - 1));
+}
+
+Bar Market::DayBar(const Contract &c, time_t t) const {
+  const time_t date = TradingDate(t);
+  const time_t begin = TradingDayBegin(date);
+  Bar bar = MinuteBar(c, begin, static_cast<int>((t - begin) / kMinute) + 1, t);
+  bar.start = date;
+  bar.openInterest = OpenInterest(c, t);
+  return bar;
+}
 
 // The minutes from `start` on, those inside the sessions; a bar without
-// any has no volume.
-Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {
+// any has no volume. The minute that holds `last` counts up to that second:
+// its prices are those its seconds have shown, its lots the share of its
+// seconds gone.
+Bar Market::MinuteBar(const Contract &c, time_t start, int minutes, time_t last, double *lots) const {
   Bar bar{start, 0, 0, 0, 0, 0, 0, 0};
   double open = 0, high = 0, low = 0, close = 0, volume = 0;
   bool any = false;
@@ -332,6 +428,7 @@ Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {
   time_t midnight = LocalMidnight(start);
   for (int i = 0; i < minutes; ++i) {
     const time_t t = start + static_cast<time_t>(i) * kMinute;
+    if (t > last) break;
     if (t - midnight >= kDaySeconds || t < midnight) {  // the next day (or a day that a clock change made short)
       midnight = LocalMidnight(t);
       day = DayIndex(t, &minute);
@@ -340,24 +437,38 @@ Bar Market::MinuteBar(const Contract &c, time_t start, int minutes) const {
     minute = std::clamp(static_cast<int>((t - midnight) / kMinute), 0, kDayMinutes - 1);
     const Minute &m = of->minutes[static_cast<size_t>(minute)];
     if (!m.trading) continue;
-    if (!any) {
-      open = m.open;
-      high = m.high;
-      low = m.low;
+    double mOpen = Price(c, m.open), mHigh = Price(c, m.high), mLow = Price(c, m.low), mClose = Price(c, m.close);
+    double mVolume = m.volume;
+    if (last < t + kMinute - 1) {  // the minute under way
+      const int seconds = static_cast<int>(last - t);
+      mHigh = mLow = mOpen;
+      for (int second = 1; second <= seconds; ++second) {
+        const double price = SecondPrice(c, m, t, second);
+        mHigh = std::max(mHigh, price);
+        mLow = std::min(mLow, price);
+      }
+      mClose = SecondPrice(c, m, t, seconds);
+      mVolume = std::floor(m.volume * (seconds + 1) / kMinute);
     }
-    high = std::max(high, m.high);
-    low = std::min(low, m.low);
-    close = m.close;
-    volume += m.volume;
+    if (!any) {
+      open = mOpen;
+      high = mHigh;
+      low = mLow;
+    }
+    high = std::max(high, mHigh);
+    low = std::min(low, mLow);
+    close = mClose;
+    volume += mVolume;
     any = true;
   }
+  if (lots != nullptr) *lots = volume;
   if (!any) return bar;
-  bar.open = Price(c, open);
-  bar.high = Price(c, high);
-  bar.low = Price(c, low);
-  bar.close = Price(c, close);
+  bar.open = open;
+  bar.high = high;
+  bar.low = low;
+  bar.close = close;
   // The far contract trades a share of its commodity's lots.
-  bar.volume = std::max<int64_t>(1, std::llround(volume * (c.main ? 1 : 0.2 + 0.2 * Unit(m_seed, c.id, -8))));
+  bar.volume = std::llround(volume * (c.main ? 1 : 0.2 + 0.2 * Unit(m_seed, c.id, -8)));
   bar.amount = std::min<int64_t>(INT_MAX, static_cast<int64_t>(static_cast<double>(bar.volume) * bar.close));
   return bar;
 }
@@ -367,14 +478,15 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
   if (count <= 0 || period.count <= 0) return bars;
   const time_t end = before > 0 ? std::min(before, now + 1) : now + 1;  // bars begin before `end`
   const time_t oldest = now - kHistory;
+  const Commodity &m = CommodityOf(c);
   if (period.unit == PeriodUnit::kMinute) {
     const time_t length = static_cast<time_t>(period.count) * kMinute;
     for (time_t start = (end - 1) / length * length; start >= oldest && static_cast<int>(bars.size()) < count;
          start -= length) {
-      Bar bar = MinuteBar(c, start, std::min<int>(period.count, static_cast<int>((now - start) / kMinute) + 1));
-      if (bar.volume == 0) continue;  // no session in it
+      Bar bar = MinuteBar(c, start, period.count, now);
+      if (bar.open == 0) continue;  // no session in it
       bar.start = start;
-      bar.openInterest = OpenInterest(c, LastTradedSecond(CommodityOf(c), std::min(start + length, now + 1) - 1));
+      bar.openInterest = OpenInterest(c, LastTradedSecond(m, std::min(start + length, now + 1) - 1));
       bars.push_back(bar);
     }
   } else {
@@ -390,19 +502,25 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
     };
     long currentKey = LONG_MIN;
     int index = 0;
-    for (time_t day = LocalMidnight(end - 1); day >= oldest; day = LocalMidnight(day - kDaySeconds / 2)) {
+    // The trading day under way (or the next one, before its night session)
+    // unless `before` asks for older days.
+    time_t first = TradingDate(now);
+    if (before > 0 && before <= first) first = LocalMidnight(before - 1);
+    for (time_t day = first; day >= oldest; day = LocalMidnight(day - kDaySeconds / 2)) {
       if (!IsWeekday(LocalTime(day))) continue;
+      const time_t begin = TradingDayBegin(day);
+      if (begin > now) continue;
       // A day's bar is its minutes up to now; one without a session minute
-      // yet (today before the open) has none.
-      Bar d = MinuteBar(c, day, std::min<int>(kDayMinutes, static_cast<int>((now - day) / kMinute) + 1));
-      if (d.volume == 0) continue;
+      // yet (the day before its first session) has none.
+      const time_t last = std::min(now, TradingDayEnd(begin) - 1);
+      Bar d = MinuteBar(c, begin, static_cast<int>((last - begin) / kMinute) + 1, last);
+      if (d.open == 0) continue;
       d.start = day;
       const long key = keyOf(day, index++);
       if (key != currentKey) {
         if (static_cast<int>(bars.size()) == count) break;
         // The newest day of a bar ends it.
-        d.openInterest =
-            OpenInterest(c, LastTradedSecond(CommodityOf(c), std::min<time_t>(day + kDaySeconds, now + 1) - 1));
+        d.openInterest = OpenInterest(c, LastTradedSecond(m, last));
         bars.push_back(d);
         currentKey = key;
         continue;
@@ -424,8 +542,17 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
 std::vector<Bar> Market::TimeSharing(const Contract &c, time_t now) const {
   std::vector<Bar> points;
   const Commodity &m = CommodityOf(c);
-  for (time_t t = LocalMidnight(now); t <= now; t += kMinute) {
-    if (IsTrading(m, t)) points.push_back(MinuteBar(c, t, 1));
+  const time_t last = LastTradedSecond(m, now);
+  const time_t date = TradingDate(last);
+  const DayInterest interest = InterestOf(c, date);
+  double traded = 0;
+  for (time_t t = TradingDayBegin(date); t <= last; t += kMinute) {
+    if (!IsTrading(m, t)) continue;
+    double lots = 0;
+    Bar point = MinuteBar(c, t, 1, last, &lots);
+    traded += lots;
+    point.openInterest = interest.At(traded);
+    points.push_back(point);
   }
   return points;
 }

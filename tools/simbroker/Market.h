@@ -101,11 +101,13 @@ class Market {
   // the session before, where its market stands still (`t` itself when
   // there was none in the week before).
   time_t LastTradedSecond(const Commodity &commodity, time_t t) const;
-  // The price of the path at `t` (on the tick grid); it moves once a minute.
+  // The price of the path at `t` (on the tick grid): the close of its minute.
   double PriceAt(const Contract &c, time_t t) const;
-  // The last price of the second `t`: the path's price give or take two
-  // ticks, so that quotes move between the path's minutes; the last second
-  // of a minute ends on its close, as its bar does.
+  // The last price of the second `t`. Within a minute the price goes from
+  // the minute's open (its first second) through its high and its low (two
+  // seconds inside it) to its close (its last second), a tick either way
+  // between them, never outside the minute's range: the quotes of a minute
+  // show every price its bar holds.
   double LastPrice(const Contract &c, time_t t) const;
   // The last price quoted at `t`: LastPrice of the last traded second, so
   // it stands still outside the sessions.
@@ -113,17 +115,26 @@ class Market {
   // A number in [0, 1) fixed by the seed, the contract, `stream` and `step`:
   // the market's volumes and book sizes.
   double Draw(const Contract &c, uint64_t stream, int64_t step) const;
-  // The contracts held open at the start of the day of `t` and at `t`, a
-  // traded second (LastTradedSecond).
+  // The contracts held open at the start of the trading day of `t` and at
+  // `t`, a traded second (LastTradedSecond). The count moves with the day's
+  // lots, from the day's start to the next day's start.
   int64_t PreOpenInterest(const Contract &c, time_t t) const;
   int64_t OpenInterest(const Contract &c, time_t t) const;
-  // The previous day's close: the basis of the day's change and limits.
-  double PreClose(const Contract &c, time_t now) const;
+  // The previous trading day's close, for the trading day that holds the
+  // traded second `t`: the basis of the day's change and limits.
+  double PreClose(const Contract &c, time_t t) const;
+  // The trading day that holds the traded second `t` up to `t`: from the
+  // day's first session (its night session, the evening before) on, the
+  // minute of `t` up to that second; dated the trading day (local midnight).
+  Bar DayBar(const Contract &c, time_t t) const;
 
   // Up to `count` bars of `period`, newest last, of bars that begin before
-  // `before` (0: before `now`) and no later than `now`.
+  // `before` (0: before `now`) and no later than `now`. A day's bar is its
+  // trading day's, dated that day, its night session included, so the
+  // newest one may be dated after `now` (when `before` is 0).
   std::vector<Bar> Bars(const Contract &c, Period period, time_t before, time_t now, int count) const;
-  // The minutes of the trading day that holds `now`, up to `now`.
+  // The minutes of the trading day that holds `now` (its night session
+  // first), up to `now`; each with the open interest at its end.
   std::vector<Bar> TimeSharing(const Contract &c, time_t now) const;
 
  private:
@@ -152,8 +163,25 @@ class Market {
   double Premium(const Contract &c) const;
   double Price(const Contract &c, double logLevel) const;
   // The bar of `minutes` minutes from `start`, of those inside the
-  // sessions; a bar without any has no volume.
-  Bar MinuteBar(const Contract &c, time_t start, int minutes) const;
+  // sessions, up to the second `last` (the minute that holds it in part); a
+  // bar without any has no prices (open 0). `*lots` (when given) gets the walk's lots
+  // of the commodity in it, before the contract's share.
+  Bar MinuteBar(const Contract &c, time_t start, int minutes, time_t last, double *lots = nullptr) const;
+  // The second `second` (0 to 59) of a minute of the walk that began at `t`.
+  double SecondPrice(const Contract &c, const Minute &m, time_t t, int second) const;
+  // The walk's lots of the trading day `date` (local midnight), all of it.
+  double DayLots(const Contract &c, time_t date) const;
+  // The trading day's open interest at its start.
+  int64_t OpenInterestAtStart(const Contract &c, time_t date) const;
+  // How the open interest of a trading day moves with its lots.
+  struct DayInterest {
+    double start = 0, end = 0;  // at the day's start and the next day's
+    double lots = 0;            // the walk's lots of the whole day
+    double phase = 0;
+    // The count once `traded` of the day's lots have traded.
+    int64_t At(double traded) const;
+  };
+  DayInterest InterestOf(const Contract &c, time_t date) const;
 
   uint64_t m_seed;
   uint64_t m_serial;     // tells this market's cached days from another's
@@ -173,6 +201,11 @@ bool IsTradingDay(time_t t);
 // sessions (15:00 local) on a trading day after `t`. A night session and a
 // weekend belong to the next trading day.
 time_t TradingDayEnd(time_t t);
+// The trading day that ends at TradingDayEnd(t): its local midnight.
+time_t TradingDate(time_t t);
+// Where the trading day `date` (local midnight) begins: 21:00 of the
+// trading day before it, when its night sessions open.
+time_t TradingDayBegin(time_t date);
 
 // Period of a K-line request: the "KType" codes 0 to 7, or a custom length
 // and its "Flag" unit (1 minutes, 2 hours, 3 days, 4 weeks, 5 months, 6

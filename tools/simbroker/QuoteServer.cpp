@@ -91,10 +91,7 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
   if (!PeriodOfKType(code, &period)) return std::string();
   const std::vector<Bar> bars = market.Bars(c, period, 0, now, 1);
   if (bars.empty()) return std::string();
-  Bar bar = bars.back();
-  bar.close = market.QuotedPrice(c, now);
-  bar.high = std::max(bar.high, bar.close);
-  bar.low = std::min(bar.low, bar.close);
+  const Bar &bar = bars.back();  // up to the second: its close is the last price
   quote::StkKline k;
   k.set_key(market.KeyOf(c));
   k.set_line(code);
@@ -109,15 +106,14 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
   return peers::Gzip(k.SerializeAsString());
 }
 
-// The second's last fill. Its open-interest change decides its nature as the
-// tick list names it: 1 turnover (no change), 2 both sides opened, 3 an
-// open, 4 both sides closed, 5 a close; the direction is 1 a buyer's, 2 a
+// The second's fills, as one. Its open-interest change decides its nature
+// as the tick list names it: 1 turnover (no change), 2 both sides opened, 3
+// an open, 4 both sides closed, 5 a close; the direction is 1 a buyer's, 2 a
 // seller's fill.
-std::string LastFill(const Market &market, const Contract &c, time_t now) {
+std::string LastFill(const Market &market, const Contract &c, const Snapshot &s, time_t now) {
   const Commodity &m = market.CommodityOf(c);
-  const Snapshot s = SnapshotOf(market, c, now);
   const int volume = s.lastQty;
-  const int change = static_cast<int>(std::lround((market.Draw(c, 4, now) * 2 - 1) * volume));
+  const int change = std::clamp(s.openInterestChange, -volume, volume);
   const int nature = change == 0 ? 1 : change == volume ? 2 : change > 0 ? 3 : change == -volume ? 4 : 5;
   quote::QuoteFilledData fill;
   fill.set_exchangeno(m.exchangeNo);
@@ -253,11 +249,11 @@ void QuoteServer::Tick() {
       const std::string bar = KlineBar(m_market, *c, code, now);
       if (!bar.empty()) Send(connection, kKlinePush, 0, bar);
     }
-    // Fills happen inside the sessions only.
+    // Fills happen inside the sessions only, in the seconds that trade lots.
     for (const Contract *c : client.details) {
-      if (m_market.IsTrading(m_market.CommodityOf(*c), now)) {
-        Send(connection, kDetailPush, 0, LastFill(m_market, *c, now));
-      }
+      if (!m_market.IsTrading(m_market.CommodityOf(*c), now)) continue;
+      const Snapshot s = SnapshotOf(m_market, *c, now);
+      if (s.lastQty > 0) Send(connection, kDetailPush, 0, LastFill(m_market, *c, s, now));
     }
   }
   m_quoted(now);

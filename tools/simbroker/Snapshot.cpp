@@ -20,8 +20,8 @@ Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now) {
   now = market.LastTradedSecond(m, now);
   Snapshot s{};
   s.last = market.LastPrice(c, now);
-  const std::vector<Bar> bars = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);
-  const Bar day = bars.empty() ? Bar{now, s.last, s.last, s.last, s.last, 0, 0, 0} : bars.back();
+  Bar day = market.DayBar(c, now);
+  if (day.open == 0) day = Bar{now, s.last, s.last, s.last, s.last, 0, 0, 0};
   s.open = day.open;
   s.high = std::max(day.high, s.last);
   s.low = std::min(day.low, s.last);
@@ -32,8 +32,17 @@ Snapshot SnapshotOf(const Market &market, const Contract &c, time_t now) {
   s.volume = day.volume;
   s.turnover = static_cast<double>(day.amount) * m.contractSize;
   s.preOpenInterest = static_cast<double>(market.PreOpenInterest(c, now));
-  s.openInterest = static_cast<double>(market.OpenInterest(c, now));
-  s.lastQty = 1 + static_cast<int>(market.Draw(c, 3, now) * 20);
+  s.openInterest = static_cast<double>(day.openInterest);
+  // The second before, when it was of the same trading day's sessions.
+  const time_t before = now - 1;
+  if (market.IsTrading(m, before) && TradingDate(before) == TradingDate(now)) {
+    const Bar previous = market.DayBar(c, before);
+    s.lastQty = static_cast<int>(day.volume - previous.volume);
+    s.openInterestChange = static_cast<int>(day.openInterest - previous.openInterest);
+  } else {
+    s.lastQty = static_cast<int>(day.volume);
+    s.openInterestChange = static_cast<int>(day.openInterest - market.PreOpenInterest(c, now));
+  }
   for (int level = 0; level < kBookLevels; ++level) {
     s.bids[level] = {s.last - tick * (level + 1), 1 + static_cast<int>(market.Draw(c, 10 + level, now) * 80)};
     s.asks[level] = {s.last + tick * level, 1 + static_cast<int>(market.Draw(c, 20 + level, now) * 80)};

@@ -1,6 +1,7 @@
 // One contract's market at a moment, as the quote server pushes it and the
-// CTP front answers a depth query: the day so far, the day's limits and a
-// book of five levels around the second's last price. Prices are on the
+// CTP front answers a depth query: the trading day so far (its night
+// session included), the day's limits and a book of five levels around the
+// second's last price. Prices are on the
 // commodity's tick grid.
 #pragma once
 
@@ -24,10 +25,13 @@ struct Snapshot {
   double preSettle;        // the previous trading day's settlement
   double limitUp, limitDown;
   double average;
-  int64_t volume;  // lots today
+  int64_t volume;  // lots of the trading day so far
   double turnover;
   double preOpenInterest, openInterest;
-  int lastQty;  // lots of the last fill
+  // Lots traded in the second (0 when none) and the change of the open
+  // interest they made.
+  int lastQty;
+  int openInterestChange;
   BookLevel bids[kBookLevels];  // best first, a tick apart below the last price
   BookLevel asks[kBookLevels];  // best first, from the last price up
 };

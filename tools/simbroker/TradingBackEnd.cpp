@@ -47,6 +47,7 @@ TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
       m_history(market, clock.Now(), kHistoryDays),
       m_dayEnd(TradingDayEnd(clock.Now())) {
   for (const TestAccount &a : kTestAccounts) m_accounts[a.account].password = a.password;
+  for (auto &[name, account] : m_accounts) account.initial = m_history.EndEquity(AccountId(name));
 }
 
 void TradingBackEnd::Serve(peers::HttpPeer &server) {
@@ -585,8 +586,8 @@ json TradingBackEnd::Funds(const std::string &name, time_t now) const {
       frozen += Margin(*o.contract, o.price, o.qty - o.matched);
     }
   }
-  const double equity = kInitialFunds + account.closeProfit + floating - account.fee;
-  return {{"TermInitial", kInitialFunds}, {"CloseProfit", account.closeProfit}, {"OccupyDeposit", occupied},
+  const double equity = account.initial + account.closeProfit + floating - account.fee;
+  return {{"TermInitial", account.initial}, {"CloseProfit", account.closeProfit}, {"OccupyDeposit", occupied},
           {"FrozenDeposit", frozen},      {"Fee", account.fee},                  {"CashInValue", 0.0},
           {"CashOutValue", 0.0},          {"FloatProfit", floating},             {"Available", equity - occupied - frozen},
           {"Equity", equity},             {"MarkCloseProfit", account.closeProfit}, {"MarkFloat", floating}};

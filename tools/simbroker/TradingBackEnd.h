@@ -145,6 +145,9 @@ class TradingBackEnd {
   };
   struct Account {
     std::string password;
+    // The equity the account began with: where its history's last
+    // settlement left it.
+    double initial = 0;
     double closeProfit = 0;
     double fee = 0;
     std::vector<Position> positions;

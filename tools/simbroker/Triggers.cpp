@@ -175,7 +175,9 @@ PeerReply Triggers::QueryConditions(const std::string &account) const {
     row["Id"] = c.id;
     row["ConditionOrderNo"] = "T" + std::to_string(c.id);
     row["ContractName"] = c.contract->name;
-    row["ContractShortName"] = c.contract->code;
+    // The short name is the commodity's ("螺纹钢"): the list puts the code
+    // after it.
+    row["ContractShortName"] = m_market.CommodityOf(*c.contract).name;
     row["PriceType"] = c.priceType;
     row["ConditionType"] = c.conditionType;
     row["ConditionPrice"] = c.conditionPrice;

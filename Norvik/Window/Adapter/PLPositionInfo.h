@@ -14,6 +14,7 @@ struct CPLPositionInfo {
   SOUI::SStringW ContractCode;
   int Side = 0;      // 'B' buy; any other value sells
   int Quantity = 0;  // lots held
+  int Closable = 0;  // of them, lots not held by resting close orders
   // The position's key on the trading back-end.
   SOUI::SStringW ExchangeNo;
   int CommodityType = 0;  // a character code

@@ -21,6 +21,10 @@ SStringW Price(const std::wstring &format, double price) {
   return text;
 }
 
+constexpr int kMarketOrder = '1';
+constexpr int kTriggered = 4;
+constexpr int kTriggeredButFailed = 5;
+
 }  // namespace
 
 std::wstring ConditionPriceFormat(const SStringW &exchangeNo, const SStringW &commodityNo) {
@@ -52,7 +56,9 @@ void CTjdAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTempla
   SetColumnText(pItem, L"txt_condition", condition);
 
   const SStringW orderType = OrderTypeText(row.OrderType);
-  const SStringW orderPrice = Price(format, row.OrderPrice);
+  // A market order is placed at no price of its own: the price the back-end
+  // keeps with it is not the trader's.
+  const SStringW orderPrice = row.OrderType == kMarketOrder ? SStringW() : Price(format, row.OrderPrice);
   const SStringW side = OrderSideText(row.OrderSide, OrderCodeList::kConditionOrders);
   const SStringW effect = PositionEffectText(row.PositionEffect, OrderCodeList::kConditionOrders);
   SStringW quantity;
@@ -65,9 +71,13 @@ void CTjdAdapter::getView(int position, SWindow *pItem, pugi::xml_node xmlTempla
   SetColumnText(pItem, L"txt_timeinforce", TimeInForceText(row.TimeInForce));
   SetColumnText(pItem, L"txt_remark", row.SubmitResultsMsg);
   SetColumnText(pItem, L"txt_creatdate", row.CreateAt);
-  SetColumnText(pItem, L"txt_updatetime", row.UpdateAt);
+  // The back-end's last change is the trigger only when the order triggered
+  // (a deleted one carries its deletion).
+  const bool triggered = row.Status == kTriggered || row.Status == kTriggeredButFailed;
+  SetColumnText(pItem, L"txt_updatetime", triggered ? row.UpdateAt : SStringW());
   SetColumnText(pItem, L"txt_conditionorderno", row.ConditionOrderNo);
-  SetColumnText(pItem, L"txt_order", L"以 " + orderType + L" " + orderPrice + L" " + side + L" " + effect + L" " + quantity + L"手");
+  const SStringW price = orderPrice.IsEmpty() ? SStringW() : orderPrice + L" ";
+  SetColumnText(pItem, L"txt_order", L"以 " + orderType + L" " + price + side + L" " + effect + L" " + quantity + L"手");
 }
 
 BOOL CTjdAdapter::OnSort(int, SOUI::SHDSORTFLAG *, int) { return TRUE; }

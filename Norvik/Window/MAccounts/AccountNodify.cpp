@@ -49,6 +49,13 @@ std::string PeerText(char code) { return PeerText(std::string(1, code)); }
 // An answer failed when it carries an error id; no information means success.
 bool Failed(const CThostFtdcRspInfoField *info) { return info != nullptr && info->ErrorID != 0; }
 
+// The error id of a query's only answer when it found nothing ("没有记录"):
+// an empty answer, not a failure.
+constexpr int kNoRecordsErrorId = 1005;
+
+// A query answer that failed; one that found nothing did not.
+bool QueryFailed(const CThostFtdcRspInfoField *info) { return Failed(info) && info->ErrorID != kNoRecordsErrorId; }
+
 // The answer's error text, escaped for the logs.
 std::string ErrorText(const CThostFtdcRspInfoField *info) {
   return info != nullptr ? PeerText(info->ErrorMsg) : std::string();
@@ -194,7 +201,17 @@ void CAccountNodify::FollowOrder(const CFollowOrderRecord &record) {
   order.Direction = DirectionOf(record.side);
   order.CombOffsetFlag[0] = OffsetOf(record.positionEffect);
   CThostFtdcTraderApi *api = m_api.load();
+  // Counted before it is sent: its answer may come before the send returns.
+  {
+    port::MutexLock lock(m_mutex);
+    ++m_unansweredOrders;
+  }
   const int result = api != nullptr ? api->ReqOrderInsert(&order, 0) : -1;
+  if (result != 0) {
+    port::MutexLock lock(m_mutex);
+    --m_unansweredOrders;
+    NotifyIfSettledLocked();
+  }
   LOG(INFO) << Ansi(L"跟单下单日志 账号:") << AccountText() << Ansi(L" 交易所:") << MemberText(record.exchange)
             << Ansi(L" 合约:") << MemberText(order.InstrumentID) << Ansi(L" 订单类型:") << record.orderType
             << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect << Ansi(L" 价格:")
@@ -213,6 +230,8 @@ void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
     m_reverseOrders[n] = record;
     m_reverseVolumes[n] = record.quantity;
     m_reverseSessions[n] = m_session;
+    ++m_unansweredOrders;
+    m_unfilledReverses.insert(n);
   }
   CThostFtdcInputOrderField order = OrderOf(record);
   order.Direction = record.side == 'B' ? '1' : '0';
@@ -220,6 +239,12 @@ void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
   SetMember(order.OrderRef, std::to_string(n));
   CThostFtdcTraderApi *api = m_api.load();
   const int result = api != nullptr ? api->ReqOrderInsert(&order, n) : -1;
+  if (result != 0) {
+    port::MutexLock lock(m_mutex);
+    --m_unansweredOrders;
+    m_unfilledReverses.erase(n);
+    NotifyIfSettledLocked();
+  }
   LOG(INFO) << Ansi(L"跟单反手日志 账号:") << AccountText() << Ansi(L" 交易所:") << MemberText(record.exchange)
             << Ansi(L" 合约:") << MemberText(order.InstrumentID) << Ansi(L" 订单类型:") << record.orderType
             << Ansi(L" 方向:") << record.side << Ansi(L" 价格:") << record.price << Ansi(L" 数量:") << record.quantity
@@ -232,10 +257,16 @@ void CAccountNodify::FollowCancel(const CFollowOrderRecord &record) {
   {
     port::MutexLock lock(m_mutex);
     m_cancelOrders[n] = record;
+    m_openCancelQueries.insert(n);
   }
   CThostFtdcQryOrderField query{};
   CThostFtdcTraderApi *api = m_api.load();
   const int result = api != nullptr ? api->ReqQryOrder(&query, n) : -1;
+  if (result != 0) {
+    port::MutexLock lock(m_mutex);
+    m_openCancelQueries.erase(n);
+    NotifyIfSettledLocked();
+  }
   LOG(INFO) << Ansi(L"跟单撤单查询日志 RequestID[") << n << Ansi(L"] 账号:") << AccountText() << Ansi(L" 交易所:")
             << MemberText(record.exchange) << Ansi(L" 合约:") << FollowInstrumentOf(record) << Ansi(L" 订单类型:")
             << record.orderType << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect
@@ -334,9 +365,9 @@ void CAccountNodify::OnRspQryInstrument(CThostFtdcInstrumentField *pInstrument, 
 
 void CAccountNodify::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *pInvestorPosition,
                                               CThostFtdcRspInfoField *pRspInfo, int, bool bIsLast) {
-  if (Failed(pRspInfo)) {
+  if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询持仓失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
-  } else if (pInvestorPosition != nullptr) {
+  } else if (pInvestorPosition != nullptr && !Failed(pRspInfo)) {
     m_positionRows.push_back(MakePositionRow(
         *pInvestorPosition, FindProductOf(pInvestorPosition->InstrumentID, m_instruments, m_products)));
   }
@@ -345,9 +376,9 @@ void CAccountNodify::OnRspQryInvestorPosition(CThostFtdcInvestorPositionField *p
 
 void CAccountNodify::OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspInfoField *pRspInfo, int nRequestID,
                                    bool bIsLast) {
-  if (Failed(pRspInfo)) {
+  if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询委托失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
-  } else if (pOrder != nullptr) {
+  } else if (pOrder != nullptr && !Failed(pRspInfo)) {
     // A follow cancel waits for this answer: the first order that matches
     // and can still be cancelled is the one.
     bool matched = false;
@@ -364,6 +395,13 @@ void CAccountNodify::OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspIn
     if (matched) CancelMatchedOrder(nRequestID, record, *pOrder);
     m_orderRows.push_back(MakeOrderRow(*pOrder, FindProductOf(pOrder->InstrumentID, m_instruments, m_products)));
   }
+  if (bIsLast) {
+    // A follow cancel's query is answered: its cancel, when one was found,
+    // has been sent and is counted until answered.
+    port::MutexLock lock(m_mutex);
+    m_openCancelQueries.erase(nRequestID);
+    NotifyIfSettledLocked();
+  }
   FireRowsAtLast<EventOrder>(bIsLast, &m_orderRows);
 }
 
@@ -373,7 +411,16 @@ void CAccountNodify::CancelMatchedOrder(int requestId, const CFollowOrderRecord 
   SetMember(action.OrderSysID, MemberText(order.OrderSysID));
   action.ActionFlag = '0';
   CThostFtdcTraderApi *api = m_api.load();
+  {
+    port::MutexLock lock(m_mutex);
+    ++m_unansweredCancels;
+  }
   const int result = api != nullptr ? api->ReqOrderAction(&action, requestId) : -1;
+  if (result != 0) {
+    port::MutexLock lock(m_mutex);
+    --m_unansweredCancels;
+    NotifyIfSettledLocked();
+  }
   LOG(INFO) << Ansi(L"跟单撤单日志 RequestID[") << requestId << Ansi(L"] 账号:") << AccountText()
             << Ansi(L" 订单编号:") << PeerText(order.OrderSysID) << Ansi(L" 合约:") << FollowInstrumentOf(record)
             << Ansi(L" 订单类型:") << static_cast<int>(PriceTypeOf(record.orderType)) << Ansi(L" 方向:")
@@ -385,9 +432,9 @@ void CAccountNodify::CancelMatchedOrder(int requestId, const CFollowOrderRecord 
 
 void CAccountNodify::OnRspQryTrade(CThostFtdcTradeField *pTrade, CThostFtdcRspInfoField *pRspInfo, int,
                                    bool bIsLast) {
-  if (Failed(pRspInfo)) {
+  if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询成交失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
-  } else if (pTrade != nullptr) {
+  } else if (pTrade != nullptr && !Failed(pRspInfo)) {
     m_tradeRows.push_back(MakeTradeRow(*pTrade, FindProductOf(pTrade->InstrumentID, m_instruments, m_products)));
   }
   FireRowsAtLast<EventTrade>(bIsLast, &m_tradeRows);
@@ -395,8 +442,16 @@ void CAccountNodify::OnRspQryTrade(CThostFtdcTradeField *pTrade, CThostFtdcRspIn
 
 void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CThostFtdcRspInfoField *pRspInfo,
                                       int nRequestID, bool) {
+  {
+    port::MutexLock lock(m_mutex);
+    if (m_unansweredOrders > 0) --m_unansweredOrders;
+    // A refused close never fills: its reverse ends here.
+    if (Failed(pRspInfo)) m_unfilledReverses.erase(nRequestID);
+    NotifyIfSettledLocked();
+  }
   if (Failed(pRspInfo)) {
-    LOG(ERROR) << Ansi(L"报单录入失败[nRequestID:") << nRequestID << "]errorid:" << pRspInfo->ErrorID
+    LOG(ERROR) << Ansi(L"报单录入失败[nRequestID:") << nRequestID << Ansi(L"] 账号:") << AccountText()
+               << " errorid:" << pRspInfo->ErrorID
                << " error:" << ErrorText(pRspInfo);
     return;
   }
@@ -407,8 +462,14 @@ void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CT
 
 void CAccountNodify::OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrderAction,
                                       CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool) {
+  {
+    port::MutexLock lock(m_mutex);
+    if (m_unansweredCancels > 0) --m_unansweredCancels;
+    NotifyIfSettledLocked();
+  }
   if (Failed(pRspInfo)) {
-    LOG(ERROR) << Ansi(L"报单操作失败 nRequestID[") << nRequestID << "] errorid:" << pRspInfo->ErrorID
+    LOG(ERROR) << Ansi(L"报单操作失败 nRequestID[") << nRequestID << Ansi(L"] 账号:") << AccountText()
+               << " errorid:" << pRspInfo->ErrorID
                << " error:" << ErrorText(pRspInfo);
     return;
   }
@@ -429,20 +490,24 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   LOG(INFO) << Ansi(L"报单状态:") << PeerText(pOrder->OrderStatus);
   LOG(INFO) << Ansi(L"报单引用:") << PeerText(pOrder->OrderRef);
   LOG(INFO) << Ansi(L"报单通知end******************************");
+  const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());
+  if (pOrder->OrderStatus == '5') {
+    // A close of ours that was cancelled never fills: its reverse ends here.
+    port::MutexLock lock(m_mutex);
+    if (IsOwnCloseLocked(k, *pOrder)) m_unfilledReverses.erase(k);
+    NotifyIfSettledLocked();
+    return;
+  }
   if (pOrder->OrderStatus != '0') return;
 
   // The closing leg of a follow reverse is filled in full: open the other
   // side. Once only: the entries go, so a resumed push of the same fill
   // finds none.
-  const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());
   CFollowOrderRecord opening;
   {
     port::MutexLock lock(m_mutex);
+    if (!IsOwnCloseLocked(k, *pOrder)) return;  // not a close this connection placed
     auto placedBy = m_reverseSessions.find(k);
-    if (placedBy == m_reverseSessions.end() || pOrder->FrontID != placedBy->second.frontId ||
-        pOrder->SessionID != placedBy->second.sessionId) {
-      return;  // not a close this connection placed
-    }
     auto volume = m_reverseVolumes.find(k);
     if (volume == m_reverseVolumes.end()) return;
     volume->second -= pOrder->VolumeTotalOriginal;
@@ -457,6 +522,16 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   opening.side = opening.side == 'B' ? 'S' : 'B';
   opening.positionEffect = 'O';
   FollowOrder(opening);
+  // Settled only now that the opening is counted as an order sent.
+  port::MutexLock lock(m_mutex);
+  m_unfilledReverses.erase(k);
+  NotifyIfSettledLocked();
+}
+
+bool CAccountNodify::IsOwnCloseLocked(int k, const CThostFtdcOrderField &order) const {
+  auto placedBy = m_reverseSessions.find(k);
+  return placedBy != m_reverseSessions.end() && order.FrontID == placedBy->second.frontId &&
+         order.SessionID == placedBy->second.sessionId;
 }
 
 void CAccountNodify::SetStatus(const wchar_t *status, const std::string &error) {
@@ -470,6 +545,35 @@ void CAccountNodify::SetStatus(const wchar_t *status, const std::string &error) 
   auto *e = new EventAccountST(nullptr);
   e->m_state = status;
   Fire(e);
+}
+
+bool CAccountNodify::WaitFollowWorkSettled(std::chrono::steady_clock::time_point deadline) {
+  port::MutexLock lock(m_mutex);
+  while (!FollowWorkSettledLocked()) {
+    if (!m_settled.WaitUntil(m_mutex, deadline)) return FollowWorkSettledLocked();
+  }
+  return true;
+}
+
+void CAccountNodify::LogUnsettledFollowWork() const {
+  port::MutexLock lock(m_mutex);
+  for (int n : m_openCancelQueries)
+    LOG(WARNING) << Ansi(L"跟单撤单未完成 账号:") << AccountText() << Ansi(L" RequestID[") << n << Ansi(L"] 委托查询未回报");
+  for (int n : m_unfilledReverses)
+    LOG(WARNING) << Ansi(L"跟单反手未完成 账号:") << AccountText() << " nRequestID:" << n << Ansi(L" 平仓单未成交,未开新仓");
+  if (m_unansweredOrders > 0)
+    LOG(WARNING) << Ansi(L"跟单报单未回报 账号:") << AccountText() << Ansi(L" 笔数:") << m_unansweredOrders;
+  if (m_unansweredCancels > 0)
+    LOG(WARNING) << Ansi(L"跟单撤单未回报 账号:") << AccountText() << Ansi(L" 笔数:") << m_unansweredCancels;
+}
+
+bool CAccountNodify::FollowWorkSettledLocked() const {
+  return m_unansweredOrders == 0 && m_unansweredCancels == 0 && m_openCancelQueries.empty() &&
+         m_unfilledReverses.empty();
+}
+
+void CAccountNodify::NotifyIfSettledLocked() {
+  if (FollowWorkSettledLocked()) m_settled.NotifyAll();
 }
 
 std::string CAccountNodify::AccountText() const { return WideToAnsi(m_record.m_account); }

@@ -29,7 +29,9 @@
 #include <soui/SString.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,18 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   // answer that matches the record is cancelled.
   void FollowCancel(const CFollowOrderRecord &record);
 
+  // For a program that ends: waits until the follow work this connection
+  // has put on its link is settled, or `deadline` passes. Work is settled
+  // when every order and cancel sent is answered, every follow cancel's
+  // query is answered, and every follow reverse's close is refused,
+  // cancelled, or filled in full (its opening then being an order sent).
+  // True when nothing is left. Blocks the calling thread; the answers come
+  // on the library's thread.
+  bool WaitFollowWorkSettled(std::chrono::steady_clock::time_point deadline);
+  // Writes a WARNING line naming the account for each kind of follow work
+  // still unsettled: abandoned, as the program ends without it.
+  void LogUnsettledFollowWork() const;
+
   // CThostFtdcTraderSpi, on the library's event-loop thread.
   void OnFrontConnected() override;
   void OnFrontDisconnected(int nReason) override;
@@ -138,6 +152,11 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   void WarnNotSent(const wchar_t *action, int result) const;
   // Sends the order cancel of a follow cancel whose query found `order`.
   void CancelMatchedOrder(int requestId, const CFollowOrderRecord &record, const CThostFtdcOrderField &order);
+  // Whether `order` is the close of follow reverse `k` this connection placed.
+  bool IsOwnCloseLocked(int k, const CThostFtdcOrderField &order) const REQUIRES(m_mutex);
+  bool FollowWorkSettledLocked() const REQUIRES(m_mutex);
+  // Wakes WaitFollowWorkSettled when nothing is left.
+  void NotifyIfSettledLocked() REQUIRES(m_mutex);
 
   CAccountRecord m_record;
   std::atomic<CThostFtdcTraderApi *> m_api{nullptr};
@@ -169,6 +188,16 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   std::map<int, int> m_reverseVolumes GUARDED_BY(m_mutex);
   std::map<int, SessionIds> m_reverseSessions GUARDED_BY(m_mutex);
   std::map<int, CFollowOrderRecord> m_cancelOrders GUARDED_BY(m_mutex);
+
+  // Follow work on the link, not settled yet (WaitFollowWorkSettled): orders
+  // and cancels sent and not answered, follow cancels whose query is not
+  // answered in full, and follow reverses whose close has neither been
+  // refused, nor cancelled, nor filled in full (by request number).
+  int m_unansweredOrders GUARDED_BY(m_mutex) = 0;
+  int m_unansweredCancels GUARDED_BY(m_mutex) = 0;
+  std::set<int> m_openCancelQueries GUARDED_BY(m_mutex);
+  std::set<int> m_unfilledReverses GUARDED_BY(m_mutex);
+  port::CondVar m_settled;
 
   // Event-loop thread only: the rows of the query under way.
   std::vector<CMPositionRow> m_positionRows;

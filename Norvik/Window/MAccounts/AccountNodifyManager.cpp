@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,13 @@ void AccountNodifyRemove(int64_t id) {
   if (found == g_accountNodifies.end()) return;
   (*found)->Disconnect();
   g_accountNodifies.erase(found);
+}
+
+void AccountNodifyFinishFollowWork(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (const std::unique_ptr<CAccountNodify> &nodify : g_accountNodifies) {
+    if (!nodify->WaitFollowWorkSettled(deadline)) nodify->LogUnsettledFollowWork();
+  }
 }
 
 void AccountNodifyRemoveAll() {

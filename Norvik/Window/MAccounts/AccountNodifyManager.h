@@ -28,6 +28,12 @@ CAccountNodify *AccountNodifyFind(int64_t id);
 // Disconnects the account's connection and destroys it (no callback reaches
 // it any more); nothing for an unknown id.
 void AccountNodifyRemove(int64_t id);
+// For a program that ends, before AccountNodifyRemoveAll: waits at most
+// `timeoutMs` for the follow work every connection has put on its link to
+// settle (CAccountNodify::WaitFollowWorkSettled), so that a cancel or a
+// reverse begun is finished rather than cut off, then logs by account what
+// is left as abandoned.
+void AccountNodifyFinishFollowWork(int timeoutMs);
 // Disconnects and destroys every connection. A program calls it before it
 // ends, before the notify centre goes: once it returns no library thread of
 // a connection runs, whereas a connection left to static destruction keeps

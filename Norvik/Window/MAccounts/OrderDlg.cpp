@@ -32,6 +32,7 @@ COrderDlg::COrderDlg(HWND owner, IAccountStore &store, UINT_PTR refreshTimerId)
   center.addEvent(EventPosition::EventID, EventPosition::GetClassName());
   center.addEvent(EventOrder::EventID, EventOrder::GetClassName());
   center.addEvent(EventTrade::EventID, EventTrade::GetClassName());
+  center.addEvent(EventAccountST::EventID, EventAccountST::GetClassName());
 }
 
 int COrderDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
@@ -107,6 +108,10 @@ void COrderDlg::OnTrades(SOUI::EventArgs *e) {
   if (answer == nullptr || m_trades == nullptr) return;
   m_trades->SetRows(answer->m_rows);
   m_trades->notifyDataSetChanged();
+}
+
+void COrderDlg::OnAccountState(SOUI::EventArgs *) {
+  if (m_accounts != nullptr) m_accounts->notifyDataSetChanged();
 }
 
 void COrderDlg::Query(int64_t accountId) {

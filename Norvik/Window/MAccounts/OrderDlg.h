@@ -8,7 +8,8 @@
 // no account: each list shows the rows of the last answer of any follower
 // (a follow cancel's order query answers too). The account list holds the
 // accounts of the program's account store (AccountStore.h) as they were
-// when the window was made or last refreshed (RefreshAccounts).
+// when the window was made or last refreshed (RefreshAccounts), each with
+// its connection's state as it is now (redrawn at every EventAccountST).
 //
 // One instance per process: Norvik's main window makes it when it
 // initialises and deletes it when it goes, and its system menu refreshes it
@@ -40,7 +41,8 @@ class COrderDlg : public CTplDlg, public SOUI::SSingleton<COrderDlg>, public SOU
   static constexpr UINT kRefreshMs = 1000;
 
   // Creates the window hidden, owned by `owner`, and initialises it; adds
-  // the three query events to the notify centre, which must exist. `store`
+  // the three query events and EventAccountST to the notify centre, which
+  // must exist. `store`
   // must outlive the window.
   explicit COrderDlg(HWND owner, IAccountStore &store = NorvikAccountStore(),
                      UINT_PTR refreshTimerId = kRefreshTimerId);
@@ -55,6 +57,7 @@ class COrderDlg : public CTplDlg, public SOUI::SSingleton<COrderDlg>, public SOU
     EVENT_HANDLER(EventPosition::EventID, OnPositions)
     EVENT_HANDLER(EventOrder::EventID, OnOrders)
     EVENT_HANDLER(EventTrade::EventID, OnTrades)
+    EVENT_HANDLER(EventAccountST::EventID, OnAccountState)
     CHAIN_EVENT_MAP(CTplDlg)
   EVENT_MAP_END()
 
@@ -73,6 +76,8 @@ class COrderDlg : public CTplDlg, public SOUI::SSingleton<COrderDlg>, public SOU
   void OnPositions(SOUI::EventArgs *e);
   void OnOrders(SOUI::EventArgs *e);
   void OnTrades(SOUI::EventArgs *e);
+  // A connection's state changed: the account list shows it.
+  void OnAccountState(SOUI::EventArgs *e);
   // Asks the account's connection for its positions, orders and fills.
   static void Query(int64_t accountId);
   SOUI::SMCListView *List(const wchar_t *name) const;

@@ -3,6 +3,7 @@
 #include "HostBackend.h"
 #include "render/Utf8.h"
 #include "soui/SApplication.h"
+#include "soui/STrace.h"
 #include "soui/SToolTipWnd.h"
 #include "soui/render/render_cairo.h"
 
@@ -105,6 +106,15 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
   if (!m_strResName.IsEmpty() || !m_strLayoutXml.IsEmpty()) {
     if (!root) return nullptr;
   }
+  // A window for a person that cannot be shown on the display is not made,
+  // rather than drawn off screen where nobody sees it (a modal dialog would
+  // wait there for ever).
+  std::unique_ptr<IHostBackend> backend =
+      g_backendKind == kHostX11 ? CreateX11Backend() : CreateOffscreenBackend();
+  if (!backend) {
+    STraceW(L"host window not made: the display cannot be reached\n");
+    return nullptr;
+  }
 
   m_hWnd = win32::CreateMessageWindow(this);
   m_hOwner = hWndParent;
@@ -122,11 +132,11 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
   params.resizable = m_bResizable;
   params.translucent = m_bTranslucent;
   if (SHostWnd *owner = FromHwnd(hWndParent)) params.owner = owner->GetNativeHandle();
-  if (g_backendKind == kHostX11) m_backend = CreateX11Backend();
-  if (!m_backend) m_backend = CreateOffscreenBackend();
+  m_backend = std::move(backend);
   if (!m_backend->Create(m_hWnd, params)) {
-    m_backend = CreateOffscreenBackend();
-    m_backend->Create(m_hWnd, params);
+    STraceW(L"host window not made: the display refused it\n");
+    DestroyWindow();
+    return nullptr;
   }
   HostLook look;
   look.toolWindow = m_bToolWindow;

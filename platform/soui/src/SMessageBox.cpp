@@ -79,19 +79,31 @@ class SMessageBoxDlg : public SHostDialog {
   UINT m_type;
 };
 
-// A message box before the application object exists (start-up's first
-// failure): a kit dialog over an application made for it alone when there is
-// a display, else the text on standard error and the box's first button as
+// A box nobody can see: its text on standard error and its first button as
 // the answer.
-int MessageBoxWithoutApplication(HWND hWnd, const SStringW &text, const SStringW &caption, UINT uType) {
-  if (SHostWnd::GetDefaultBackend() == kHostX11 && CreateX11Screen() != nullptr) {
-    SApplication app;
-    SMessageBoxDlg dlg(text, caption, uType);
-    return static_cast<int>(dlg.DoModal(hWnd));
-  }
+int AnswerOnStandardError(const SStringW &text, const SStringW &caption, UINT uType) {
   std::fprintf(stderr, "%s: %s\n", WideToUtf8(caption).c_str(), WideToUtf8(text).c_str());
   std::fflush(stderr);
   return ButtonsOf(uType).front().id;
+}
+
+// The kit dialog; when its window cannot be made on the display (DoModal
+// answers -1), the box goes to standard error.
+int ShowDialog(HWND hWnd, const SStringW &text, const SStringW &caption, UINT uType) {
+  SMessageBoxDlg dlg(text, caption, uType);
+  const INT_PTR answer = dlg.DoModal(hWnd);
+  return answer == -1 ? AnswerOnStandardError(text, caption, uType) : static_cast<int>(answer);
+}
+
+// A message box before the application object exists (start-up's first
+// failure): a kit dialog over an application made for it alone when there is
+// a display, else on standard error.
+int MessageBoxWithoutApplication(HWND hWnd, const SStringW &text, const SStringW &caption, UINT uType) {
+  if (SHostWnd::GetDefaultBackend() == kHostX11 && CreateX11Screen() != nullptr) {
+    SApplication app;
+    return ShowDialog(hWnd, text, caption, uType);
+  }
+  return AnswerOnStandardError(text, caption, uType);
 }
 
 }  // namespace
@@ -107,8 +119,7 @@ int SMessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
     if (answer != 0) return answer;
   }
   if (SApplication::getSingletonPtr() == nullptr) return MessageBoxWithoutApplication(hWnd, text, caption, uType);
-  SMessageBoxDlg dlg(text, caption, uType);
-  return static_cast<int>(dlg.DoModal(hWnd));
+  return ShowDialog(hWnd, text, caption, uType);
 }
 
 }  // namespace SOUI

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace SOUI {
 namespace {
@@ -16,6 +17,7 @@ constexpr const char *kEntryPoints[] = {"wkeInit", "wkeShutdown", "wkeCreateWebV
 // The loaded engine's view factory, while a loader holds the engine.
 wkeCreateWebViewFunction g_createView = nullptr;
 wkeDestroyWebViewFunction g_destroyView = nullptr;
+std::function<SWkeLoader::FetchRules()> g_fetchRules;
 
 constexpr COLORREF kTrackColor = RGBA(0xF0, 0xF0, 0xF0, 0xFF);
 constexpr COLORREF kThumbColor = RGBA(0xC1, 0xC1, 0xC1, 0xFF);
@@ -42,6 +44,7 @@ SWkeLoader::~SWkeLoader() {
   if (m_library == nullptr) return;
   g_createView = nullptr;
   g_destroyView = nullptr;
+  g_fetchRules = nullptr;
   m_shutdown();
   dlclose(m_library);
 }
@@ -77,6 +80,8 @@ void SWkeLoader::DestroyWebView(wkeWebView view) {
   if (view != nullptr && g_destroyView != nullptr) g_destroyView(view);
 }
 
+void SWkeLoader::SetFetchRulesSource(std::function<FetchRules()> source) { g_fetchRules = std::move(source); }
+
 SWkeWebkit::SWkeWebkit() : m_view(SWkeLoader::CreateWebView()) {
   SApplication *application = SApplication::getSingletonPtr();
   if (m_view != nullptr && application != nullptr) m_view->SetRenderFactory(application->GetRenderFactory());
@@ -91,6 +96,10 @@ HRESULT SWkeWebkit::OnAttrUrl(const SStringW &value, BOOL) {
   m_strUrl = value;
   m_scrollY = 0;
   if (m_view != nullptr) {
+    if (g_fetchRules) {
+      const SWkeLoader::FetchRules rules = g_fetchRules();
+      m_view->SetFetchRules(rules.trustFile.c_str(), rules.timeLimitMs);
+    }
     m_view->LoadUrl(WideToUtf8(value.c_str()).c_str());
     FollowLoading();
   }

@@ -187,11 +187,13 @@ std::optional<LRESULT> MessageQueue::SendFromSession(HWND hwnd, UINT message, WP
   return QueueSent(std::move(sent), timeoutMs);
 }
 
-std::optional<LRESULT> MessageQueue::QueueSent(std::unique_ptr<Sent> sent, int timeoutMs) {
+std::optional<LRESULT> MessageQueue::QueueSent(std::unique_ptr<Sent> sent, int takeTimeoutMs) {
   std::future<LRESULT> result = sent->result.get_future();
+  uint64_t serial;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (HandlerLocked(sent->hwnd) == nullptr) return 0;
+    serial = sent->serial = ++m_nextSentSerial;
     m_sent.push_back(std::move(sent));
     Notify();
     // Written under the lock, so the UI thread drains the descriptor exactly
@@ -200,8 +202,17 @@ std::optional<LRESULT> MessageQueue::QueueSent(std::unique_ptr<Sent> sent, int t
     (void)!write(m_sentEventFd, &one, sizeof one);
     m_sentEventFdSignalled = true;
   }
-  if (timeoutMs >= 0 && result.wait_for(std::chrono::milliseconds(timeoutMs)) != std::future_status::ready)
-    return std::nullopt;
+  if (takeTimeoutMs >= 0 && result.wait_for(std::chrono::milliseconds(takeTimeoutMs)) != std::future_status::ready) {
+    // Still queued: withdrawn, so the refusal the sender gets is the whole
+    // truth. Already taken: the handler runs, and its result is awaited.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto queued = std::find_if(m_sent.begin(), m_sent.end(),
+                               [serial](const std::unique_ptr<Sent> &waiting) { return waiting->serial == serial; });
+    if (queued != m_sent.end()) {
+      m_sent.erase(queued);
+      return std::nullopt;
+    }
+  }
   return result.get();
 }
 

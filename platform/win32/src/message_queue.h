@@ -11,7 +11,9 @@
 //            filter takes the first message the filter accepts, leaving the
 //            ones before it in place.
 //   sent:    FIFO of messages sent from other threads or processes, each with
-//            a promise the sender waits on; handled before any posted one.
+//            a promise the sender waits on; handled before any posted one. A
+//            message from another process that waits here too long is
+//            withdrawn, so that it is either handled or refused, never both.
 //   timers:  (window, id) -> period and due time on the timer clock; a due
 //            timer yields WM_TIMER only when nothing is posted.
 #pragma once
@@ -81,13 +83,14 @@ class MessageQueue {
   void PostQuit(int exitCode);
   // Local windows, any thread.
   LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  // A message that arrived from process `sender`, handed to the UI thread;
-  // waits at most `timeoutMs` for its result (empty when it did not come in
-  // time; the UI thread still handles the message later, and its result is
-  // dropped). `copyData` empty: lParam is passed as it is (WM_COPYDATA
-  // without a COPYDATASTRUCT passes 0).
+  // A message that arrived from process `sender`, handed to the UI thread.
+  // When the UI thread has not begun to handle it within `takeTimeoutMs`,
+  // it is withdrawn from the queue, never handled, and the answer is empty;
+  // once begun, it is waited for to its end and its result returned.
+  // `copyData` empty: lParam is passed as it is (WM_COPYDATA without a
+  // COPYDATASTRUCT passes 0).
   std::optional<LRESULT> SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         std::optional<CopyData> copyData, pid_t sender, int timeoutMs);
+                                         std::optional<CopyData> copyData, pid_t sender, int takeTimeoutMs);
 
   // Handles every message sent from other threads or processes. UI thread.
   void ProcessSentMessages();
@@ -126,6 +129,7 @@ class MessageQueue {
     LPARAM lParam;
     std::optional<CopyData> copyData;
     pid_t sender = 0;  // another process; 0 for this one
+    uint64_t serial = 0;  // names it in m_sent while it waits there
     std::promise<LRESULT> result;
   };
   struct Timer {
@@ -139,8 +143,10 @@ class MessageQueue {
   ULONGLONG NowLocked() const;
   IMessageHandler *HandlerLocked(HWND hwnd) const;
   void HandleSent(Sent &sent);
-  // Waits for the result without limit when `timeoutMs` is negative.
-  std::optional<LRESULT> QueueSent(std::unique_ptr<Sent> sent, int timeoutMs);
+  // Queues the message and waits for its result; with a `takeTimeoutMs` of
+  // 0 or more, withdraws it (empty answer) when the UI thread has not taken
+  // it by then.
+  std::optional<LRESULT> QueueSent(std::unique_ptr<Sent> sent, int takeTimeoutMs);
   // The next due timer `filter` accepts, if any.
   std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now, const MessageFilter &filter) const;
   void Notify();
@@ -161,6 +167,7 @@ class MessageQueue {
   uint32_t m_nextSerial;
   std::deque<Posted> m_posted;
   std::deque<std::unique_ptr<Sent>> m_sent;
+  uint64_t m_nextSentSerial = 0;
   std::map<std::pair<uint64_t, UINT_PTR>, Timer> m_timers;
   uint64_t m_timerOrder = 0;
   std::function<ULONGLONG()> m_clock;

@@ -2,7 +2,7 @@
 // of the user's session (internal).
 //
 // Each connection carries exactly one request frame, after which the sender
-// shuts its side for writing; the receiver answers with one 8-byte reply.
+// shuts its side for writing; the receiver answers with one 9-byte reply.
 // All integers little-endian.
 //
 //   offset size field
@@ -18,7 +18,8 @@
 //   48     n    payload
 //
 //   reply: 8 bytes, the int64 result (post: 1 queued, 0 no such window;
-//          send: the handler's result; is-window: 1 or 0)
+//          send: the handler's result; is-window: 1 or 0), then one status
+//          byte (ReplyStatus)
 //
 // The receiver reads the whole connection before decoding, so a frame whose
 // length differs from 48 + n by a single byte is refused, as is any payload
@@ -52,7 +53,15 @@ struct SessionFrame {
 constexpr uint32_t kFrameMagic = 0x4D57534E;
 constexpr size_t kFrameHeaderSize = 48;
 constexpr size_t kMaxPayload = 1 << 20;
-constexpr size_t kReplySize = 8;
+constexpr size_t kReplySize = 9;
+
+// The reply's last byte.
+enum class ReplyStatus : uint8_t {
+  kAnswered = 0,
+  // A sent message whose receiving UI thread had not begun to handle it
+  // within the send limit: taken back out of the queue, never handled.
+  kWithdrawn = 1,
+};
 
 // Whether `message` may pass between processes: WM_COPYDATA (its data is
 // copied) and registered messages (0xC000-0xFFFF). Every other message,

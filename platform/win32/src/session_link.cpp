@@ -32,10 +32,12 @@ namespace {
 // is-window query waits for the other process's listener.
 constexpr int kPeerReadTimeoutMs = 2000;
 constexpr int kQueryTimeoutMs = 5000;
-// How long a sent message may take to be handled: the sender waits this long
-// for the answer and the receiving listener this long for its UI thread, so
-// a process that stopped handling messages stalls neither end for good.
-// Multiplied by the window timers' time scale.
+// How long a sent message may wait for the receiving UI thread to begin
+// handling it: then the receiving listener withdraws it and the sender is
+// told so, so a process that stopped handling messages stalls neither end
+// for good, and a send reported as failed is never handled later. Once
+// begun, a message is waited for to its end, as Windows' senders wait.
+// Multiplied by the receiver's time scale.
 constexpr int kSendTimeoutMs = 10000;
 // Connections served at once; the listener accepts the next one when one of
 // them is done.
@@ -95,10 +97,10 @@ bool WaitReadable(int fd, int timeoutMs) {
 }
 
 // Sends one frame to process `pid` and returns its reply; empty when the
-// process cannot be reached or does not answer (`*timedOut` then says
-// whether no answer came within `replyTimeoutMs`).
-std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyTimeoutMs, bool *timedOut = nullptr) {
-  if (timedOut != nullptr) *timedOut = false;
+// process cannot be reached, does not answer within `replyTimeoutMs` (-1:
+// no limit) or withdrew the sent message (`*withdrawn` then says so).
+std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyTimeoutMs, bool *withdrawn = nullptr) {
+  if (withdrawn != nullptr) *withdrawn = false;
   sockaddr_un address;
   if (!FillAddress(SessionSocketPath(pid), &address)) return std::nullopt;
   Socket sock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -116,14 +118,16 @@ std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyT
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs);
   while (got < kReplySize) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (!WaitReadable(sock.Get(), std::max<int>(0, static_cast<int>(left.count())))) {
-      if (timedOut != nullptr) *timedOut = true;
+    if (!WaitReadable(sock.Get(), replyTimeoutMs < 0 ? -1 : std::max<int>(0, static_cast<int>(left.count()))))
       return std::nullopt;
-    }
     ssize_t n = recv(sock.Get(), reply + got, kReplySize - got, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
     got += static_cast<size_t>(n);
+  }
+  if (reply[8] == static_cast<uint8_t>(ReplyStatus::kWithdrawn)) {
+    if (withdrawn != nullptr) *withdrawn = true;
+    return std::nullopt;
   }
   uint64_t value = 0;
   for (int i = 7; i >= 0; --i) value = (value << 8) | reply[i];
@@ -153,7 +157,7 @@ std::optional<std::vector<uint8_t>> ReadFrameBytes(int fd) {
 }
 
 // `sender`: the process at the other end of the connection. Empty when a
-// sent message was not handled in time.
+// sent message was withdrawn unhandled.
 std::optional<int64_t> HandleFrame(SessionFrame &frame, pid_t sender) {
   MessageQueue &queue = MessageQueue::Instance();
   HWND target = HandleFromValue(frame.target);
@@ -190,10 +194,10 @@ void ServeConnection(int fd) {
   std::optional<SessionFrame> frame = DecodeFrame(bytes->data(), bytes->size());
   if (!frame) return;
   std::optional<int64_t> handled = HandleFrame(*frame, peer.pid);
-  if (!handled) return;  // the sender has given up too: no answer
-  uint64_t result = static_cast<uint64_t>(*handled);
+  uint64_t result = static_cast<uint64_t>(handled.value_or(0));
   uint8_t reply[kReplySize];
-  for (size_t i = 0; i < kReplySize; ++i) reply[i] = static_cast<uint8_t>(result >> (8 * i));
+  for (size_t i = 0; i < 8; ++i) reply[i] = static_cast<uint8_t>(result >> (8 * i));
+  reply[8] = static_cast<uint8_t>(handled ? ReplyStatus::kAnswered : ReplyStatus::kWithdrawn);
   WriteAll(fd, reply, sizeof reply);
 }
 
@@ -323,10 +327,12 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  bool timedOut = false;
-  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, SendTimeoutMs(), &timedOut);
+  // The receiver bounds the wait (kSendTimeoutMs); the sender waits for its
+  // verdict, so that both ends agree whether the message was handled.
+  bool withdrawn = false;
+  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, -1, &withdrawn);
   if (!reply) {
-    SetLastError(timedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(withdrawn ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return static_cast<LRESULT>(*reply);

@@ -8,9 +8,10 @@
 // processes, answers is-window queries itself and hands posted and sent
 // messages to the UI thread's queue, sent ones with the peer's process id.
 // Each connection is served on a thread of its own (a bounded number at
-// once): a post is queued and answered at once, a send waits for the UI
-// thread as long as its sender waits for the answer, and neither waits for
-// another connection.
+// once): a post is queued and answered at once; a send waits for the UI
+// thread to handle it, or, when the UI thread has not begun to within the
+// send limit, is withdrawn and answered as such; neither waits for another
+// connection.
 #pragma once
 
 #include "win32/window.h"

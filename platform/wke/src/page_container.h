@@ -9,6 +9,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -28,7 +29,13 @@ class PageContainer : public litehtml::document_container {
   void SetPageUrl(const std::string &url);
   // Forgets the pictures of the previous page.
   void Clear();
-  // Keeps a fetched picture (PNG); an undecodable one stays unseen.
+  // The largest picture decoded, in pixels (a 64 MiB surface): a picture
+  // declaring more stays unseen, since a small compressed file can declare
+  // a surface of gigabytes.
+  static constexpr uint64_t kMaxPicturePixels = 4096 * 4096;
+
+  // Keeps a fetched picture (PNG); one that is not a PNG within
+  // kMaxPicturePixels, or does not decode, stays unseen.
   void AddPicture(const std::string &url, const std::string &bytes);
   // Whether `url` is a picture this container asked for.
   bool WantsPicture(const std::string &url) const;

@@ -9,10 +9,6 @@
 namespace wke {
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 30;  // fails once fewer than one byte a second arrived for this long
-constexpr long kTotalTimeoutSeconds = 120;
-
 struct Transfer {
   std::string body;
   bool tooLarge = false;
@@ -48,10 +44,15 @@ PageFetcher::~PageFetcher() {
   m_thread.join();
 }
 
+void PageFetcher::SetRules(Rules rules) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_rules = std::move(rules);
+}
+
 void PageFetcher::Fetch(const std::string &url) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back(url);
+    m_queue.push_back(Queued{url, m_rules});
   }
   m_wake.notify_all();
 }
@@ -78,19 +79,20 @@ void PageFetcher::Run() {
   for (;;) {
     m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
     if (m_stop) return;
-    const std::string url = m_queue.front();
+    const Queued fetch = std::move(m_queue.front());
     m_queue.pop_front();
     m_fetching = true;
     m_abandon = false;
     lock.unlock();
-    Result result = Perform(url, &m_abandon);
+    Result result = Perform(fetch, &m_abandon);
     lock.lock();
     m_fetching = false;
     if (!m_abandon) m_finished.push_back(std::move(result));
   }
 }
 
-PageFetcher::Result PageFetcher::Perform(const std::string &url, const std::atomic<bool> *abandon) {
+PageFetcher::Result PageFetcher::Perform(const Queued &fetch, const std::atomic<bool> *abandon) {
+  const std::string &url = fetch.url;
   Result result;
   result.url = url;
   CURL *curl = curl_easy_init();
@@ -105,11 +107,9 @@ PageFetcher::Result PageFetcher::Perform(const std::string &url, const std::atom
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!fetch.rules.trustFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, fetch.rules.trustFile.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, fetch.rules.timeLimitMs);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -15,6 +15,10 @@ void WebView::SetRenderFactory(SOUI::IRenderFactory *factory) {
   if (m_container) m_container->SetViewport(m_width, m_height);
 }
 
+void WebView::SetFetchRules(const char *trustFile, long timeLimitMs) {
+  m_fetcher.SetRules(PageFetcher::Rules{trustFile != nullptr ? trustFile : "", timeLimitMs});
+}
+
 void WebView::LoadUrl(const char *url) {
   m_fetcher.Reset();
   m_document.reset();

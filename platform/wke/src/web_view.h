@@ -21,6 +21,7 @@ class WebView final : public IWebView {
   ~WebView();
 
   void SetRenderFactory(SOUI::IRenderFactory *factory) override;
+  void SetFetchRules(const char *trustFile, long timeLimitMs) override;
   void LoadUrl(const char *url) override;
   void Resize(int width, int height) override;
   bool Update() override;

@@ -7,8 +7,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 namespace peers {
@@ -114,15 +112,6 @@ ServerIdentity TestCertificateAuthority::Issue(const std::string &dnsName, const
   X509_free(cert);
   EVP_PKEY_free(key);
   return identity;
-}
-
-std::string WriteTempFile(const std::string &name, const std::string &text) {
-  const char *base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/norvik-test-XXXXXX";
-  Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-  std::string path = pattern + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
 }
 
 }  // namespace peers

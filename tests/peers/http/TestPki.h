@@ -37,7 +37,4 @@ class TestCertificateAuthority {
   std::string m_certificatePem;
 };
 
-// Writes `text` to a new file in a fresh temporary folder; returns its path.
-std::string WriteTempFile(const std::string &name, const std::string &text);
-
 }  // namespace peers

@@ -87,7 +87,9 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // Builds the tree from the layout and creates the window hidden. A zero
   // size takes the layout's size; `hWndParent` is the owner, above which the
   // window manager keeps this window. Returns the window handle, or null
-  // when the layout is missing or unreadable.
+  // when the layout is missing or unreadable, or when the X11 back-end is
+  // the default and the display cannot be reached or refuses the window
+  // (traced): a host never falls back to off screen.
   HWND Create(HWND hWndParent, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
   // The same; the window styles are the X server's business here.
   HWND Create(HWND hWndParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight) {

@@ -6,9 +6,10 @@
 // chosen, IDCANCEL when closed.
 //
 // Before the application object exists (a failure early in start-up) the
-// box is a kit dialog with the built-in layout when a display can be opened;
-// without one the caption and text go to standard error and the box's first
-// button (IDOK, IDABORT, IDYES or IDRETRY) is the answer.
+// box is a kit dialog with the built-in layout when a display can be opened.
+// A box that cannot be shown (no display, or its window cannot be made on
+// it) writes its caption and text to standard error and answers the box's
+// first button (IDOK, IDABORT, IDYES or IDRETRY).
 #pragma once
 
 #include "soui/SString.h"

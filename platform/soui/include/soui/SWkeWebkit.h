@@ -10,6 +10,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 namespace SOUI {
 
 class SWkeLoader {
@@ -35,6 +38,17 @@ class SWkeLoader {
   // and its end.
   static wkeWebView CreateWebView();
   static void DestroyWebView(wkeWebView view);
+
+  // What the views' fetches keep to (wke::IWebView::SetFetchRules): the
+  // file of trusted authorities (empty: the system's) and the time limit of
+  // a fetch. The program's source gives its installation's settings; it is
+  // asked each time a view starts loading a page, until the loader ends.
+  // Without a source the engine's defaults hold.
+  struct FetchRules {
+    std::string trustFile;
+    long timeLimitMs = 0;
+  };
+  static void SetFetchRulesSource(std::function<FetchRules()> source);
 
  private:
   void *m_library = nullptr;

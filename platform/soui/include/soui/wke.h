@@ -22,6 +22,11 @@ class IWebView {
   // What the view makes its fonts and pictures with; set before LoadUrl and
   // kept by the view (a reference of its own).
   virtual void SetRenderFactory(SOUI::IRenderFactory *factory) = 0;
+  // The rules of the fetches started from now on: the file of trusted
+  // certificate authorities for https (empty or null: the system's) and the
+  // time limit of each fetch in milliseconds, as the installation sets them
+  // for its other web requests.
+  virtual void SetFetchRules(const char *trustFile, long timeLimitMs) = 0;
   // Starts fetching the page at `url` (UTF-8; http or https), dropping the
   // page shown or being fetched.
   virtual void LoadUrl(const char *url) = 0;

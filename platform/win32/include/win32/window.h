@@ -155,10 +155,14 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // one of its windows the handler is called directly; from another thread or
 // to another process's window the call waits until the owning UI thread has
 // handled it (a UI thread waiting on another process handles messages sent
-// to its own windows meanwhile), for another process's at most 10 s times
-// the time scale (then 0 with ERROR_TIMEOUT). 0 when the window does not
-// exist or vanishes first. Only WM_COPYDATA and registered messages reach
-// another process's window; any other returns 0 with ERROR_ACCESS_DENIED.
+// to its own windows meanwhile). A message to another process's window that
+// its UI thread has not begun to handle within 10 s times that process's
+// time scale is taken back out of its queue: the call returns 0 with
+// ERROR_TIMEOUT, and the message is never handled. 0 when the window does
+// not exist or vanishes first. Only WM_COPYDATA and registered messages
+// reach another process's window; any other returns 0 with
+// ERROR_ACCESS_DENIED. A send to another process that returns an error was
+// not handled and will not be, unless that process ended while handling it.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message and fills `msg`; sent messages are handled
