@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace SOUI;
@@ -407,6 +408,26 @@ TEST_F(HostTest, MessageBoxRunsAsAKitDialogWithTranslatedButtons) {
   EXPECT_EQ(okText, L"确定");
   EXPECT_EQ(cancelText, L"取消");
   EXPECT_EQ(title, L"caption");
+}
+
+// Enter takes a box's first button, whichever it is, as the platform's
+// boxes do; Esc its cancel button.
+TEST_F(HostTest, EnterInAMessageBoxTakesItsFirstButton) {
+  constexpr int kLeftOpen = 99;
+  SetMessageBoxHook([](HWND, const SStringW &, const SStringW &, UINT) { return 0; });
+  UINT key = VK_RETURN;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    d->PostMessage(WM_KEYDOWN, key, 1);
+    d->PostMessage(WM_KEYUP, key, 1);
+    SMessageLoop::PumpMessages();
+    if (d->IsWindowVisible()) d->EndDialog(kLeftOpen);
+  });
+  const std::pair<UINT, int> kFirst[] = {{MB_OK, IDOK},          {MB_OKCANCEL, IDOK},
+                                         {MB_YESNO, IDYES},      {MB_YESNOCANCEL, IDYES},
+                                         {MB_RETRYCANCEL, IDRETRY}, {MB_ABORTRETRYIGNORE, IDABORT}};
+  for (const auto &[type, first] : kFirst) EXPECT_EQ(MessageBoxW(nullptr, L"text", L"caption", type), first) << type;
+  key = VK_ESCAPE;
+  EXPECT_EQ(MessageBoxW(nullptr, L"text", L"caption", MB_YESNOCANCEL), IDCANCEL);
 }
 
 TEST_F(HostTest, GeometryMinimiseMaximiseRestoreAndCentre) {
