@@ -462,7 +462,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
 
   // ---- keyboard (MainDlg_Keyboard.cpp; the hot keys in OrderHotKeys.h)
   // WM_KEYDOWN, and WM_SYSKEYDOWN while Alt is held. Esc while the focused
-  // control's drop-down is open only closes it. After a click in the
+  // control's drop-down is open only closes it; the intelligent keyboard
+  // and the lock screen take their own keys first. After a click in the
   // charts an unmodified letter, digit, keypad or function key opens the
   // intelligent keyboard with the focus in its search edit (which then
   // gets the character). Otherwise, on the shown order board: Enter in its
@@ -785,6 +786,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OpenIntelKeyboard();
   // Enter in a board's contract edit; false when the key is kept.
   bool LookUpBoardContract(SOUI::SWindow &edit);
+  // The keys that the window's own fields take before any other step:
+  // the intelligent keyboard's Up, Down, Enter and Esc while the focus is
+  // in it, Enter in the lock screen's password. False for other keys.
+  bool FieldKey(UINT key);
   // The navigation keys; false when the key is kept.
   bool Navigate(UINT key);
   // Shows the contract of that id in the active quote view and hides the

@@ -1,8 +1,9 @@
-// The main window's keyboard: where a key goes (the intelligent keyboard
-// after a click in the charts, the order hot keys or the board edits in the
-// trade pane, then the navigation keys), the clicks that decide it, the
-// intelligent keyboard's search panel and the boards' numeric quantity
-// edits.
+// The main window's keyboard: where a key goes (an open drop-down, the
+// intelligent keyboard's and the lock screen's own keys, the intelligent
+// keyboard after a click in the charts, the order hot keys or the board
+// edits in the trade pane, then the navigation keys), the clicks that
+// decide it, the intelligent keyboard's search panel and the boards'
+// numeric quantity edits.
 #include "Common/MarketModel.h"
 #include "Utils/DBManager.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
@@ -23,6 +24,7 @@
 #include <soui/controls/SSpinButtonCtrl.h>
 #include <soui/controls/SSplitWnd.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -76,6 +78,12 @@ bool TakesTyping(SOUI::SWindow *focus) {
   return false;
 }
 
+bool Within(SOUI::SWindow *window, SOUI::SWindow *container) {
+  for (SOUI::SWindow *w = window; w != nullptr; w = w->GetParent())
+    if (w == container) return true;
+  return false;
+}
+
 // Whether the focused window, or one it lies in, has its drop-down open.
 bool DropDownOpen(SOUI::SWindow *focus) {
   for (SOUI::SWindow *w = focus; w != nullptr; w = w->GetParent()) {
@@ -101,6 +109,10 @@ void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
   SOUI::SWindow *focus = GetFocus();
   // Esc closes the open drop-down, and does nothing else.
   if (key == VK_ESCAPE && DropDownOpen(focus)) return;
+  if (FieldKey(key)) {
+    SetMsgHandled(TRUE);
+    return;
+  }
   const bool typing = TakesTyping(focus);
   if (LastClickInCharts()) {
     if (!typing && HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
@@ -119,6 +131,36 @@ void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
     }
   }
   if (!Navigate(key)) SetMsgHandled(TRUE);
+}
+
+bool CMainDlg::FieldKey(UINT key) {
+  SOUI::SWindow *focus = GetFocus();
+  if (key == VK_RETURN && focus != nullptr && focus == FindChildByName(L"edt_password")) {
+    ClickButton(L"btn_unlock");
+    return true;
+  }
+  SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard");
+  auto *results = FindChildByName2<SOUI::SListCtrl>(L"lc_contracts");
+  if (layer == nullptr || results == nullptr || !layer->IsVisible(TRUE) || !Within(focus, layer)) return false;
+  const int count = results->GetItemCount();
+  const int selected = results->GetSelectedItem();
+  switch (key) {
+    case VK_DOWN:
+    case VK_UP:
+      if (count > 0) results->SetSelectedItem(key == VK_DOWN ? std::min(selected + 1, count - 1) : std::max(selected - 1, 0));
+      return true;
+    case VK_RETURN: {
+      // The selected match, or the only one.
+      const int row = selected >= 0 ? selected : (count == 1 ? 0 : -1);
+      if (row >= 0) ChooseContract(static_cast<int64_t>(results->GetItemData(row)));
+      return true;
+    }
+    case VK_ESCAPE:
+      layer->SetVisible(FALSE, TRUE);
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool CMainDlg::LastClickInCharts() {

@@ -258,6 +258,47 @@ TEST_F(KeyboardTest, TheSearchListsMatchesAndChoosingOneShowsIt) {
   EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractId, kCopperId);
 }
 
+// Typing in the intelligent keyboard, the arrows move in its results,
+// Enter takes the selected match (or the only one) and Esc closes it; none
+// of them reaches the charts' buttons.
+TEST_F(KeyboardTest, TheKeyboardTakesTheArrowsEnterAndEscWhileTypedIn) {
+  auto *results = SOUI::sobj_cast<SOUI::SListCtrl>(Find(L"lc_contracts"));
+  ClickCharts();
+  Press('2', L'2');
+  ASSERT_TRUE(KeyboardShown());
+  ASSERT_EQ(results->GetItemCount(), 2);
+  TakePushed();
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  EXPECT_EQ(results->GetSelectedItem(), 1);
+  Press(VK_DOWN);
+  EXPECT_EQ(results->GetSelectedItem(), 1);
+  Press(VK_UP);
+  EXPECT_EQ(results->GetSelectedItem(), 0);
+  const auto chosen = static_cast<int64_t>(results->GetItemData(0));
+  Press(VK_RETURN);
+  EXPECT_FALSE(KeyboardShown());
+  EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractId, chosen);
+
+  // The only match, taken without choosing it first.
+  ActiveQuoteView->SelectContract(FindContract(L"SHFE", L"cu", kFixtureContract));
+  Find(L"edt_contract")->SetWindowText(L"");
+  ClickCharts();
+  Press('2', L'2');
+  Press('4', L'4');
+  ASSERT_EQ(results->GetItemCount(), 1);
+  Press(VK_RETURN);
+  EXPECT_FALSE(KeyboardShown());
+  EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractId, kCopperId);
+
+  ClickCharts();
+  Press('C', L'c');
+  ASSERT_TRUE(KeyboardShown());
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(KeyboardShown());
+  EXPECT_TRUE(TakePushed().empty()) << "a key of the keyboard reached the charts' buttons";
+}
+
 TEST_F(KeyboardTest, TheKeyboardClosesByItsButtonAndByAPressBesideItsPanel) {
   SOUI::SWindow *layer = Find(L"lay_intel_keyboard");
   layer->SetVisible(TRUE, TRUE);
@@ -346,6 +387,64 @@ TEST_F(KeyboardTest, QuantityEditsDropATrailingNonDigit) {
       }
     }
   }
+}
+
+// The quantity quick-pick that shows while a quantity is typed lies over
+// no other control of its board, so a click aimed at the price arrow or
+// the auto-close box reaches it and leaves the typed quantity; the click
+// takes the focus from the quantity field and the quick-pick goes.
+TEST_F(KeyboardTest, TheQuantityQuickPickCoversNoOtherControl) {
+  struct Case {
+    int board;
+    const wchar_t *quantity;
+    const wchar_t *pick;
+    const wchar_t *price;
+  };
+  const Case cases[] = {
+      {0, L"edt_quick_quantity", L"lay_quick_hotkey", L"cbv_quick_price"},
+      {1, L"edt_three_quantity", L"lay_three_hotkey", L"cbv_three_price"},
+      {2, L"edt_tradition_quantity", L"lay_tradition_hotkey", L"cbv_tradition_price"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.board);
+    ShowBoard(c.board);
+    ClickTradePane();
+    m_drive->Click(c.quantity);
+    ASSERT_TRUE(Find(c.quantity)->IsFocused());
+    Find(c.quantity)->SetWindowText(L"");
+    Press('2', L'2');
+    SOUI::SWindow *pick = Find(c.pick);
+    ASSERT_TRUE(pick->IsVisible(TRUE));
+    // Every other control of the board that shows lies clear of it.
+    SOUI::SWindow *board = pick->GetParent();
+    for (SOUI::SWindow *w = board->GetWindow(SOUI::GSW_FIRSTCHILD); w != nullptr;
+         w = w->GetWindow(SOUI::GSW_NEXTSIBLING)) {
+      if (w == pick || !w->IsVisible(TRUE)) continue;
+      const SOUI::CRect control = w->GetWindowRect(), panel = pick->GetWindowRect();
+      SOUI::CRect overlap;
+      EXPECT_FALSE(overlap.IntersectRect(&control, &panel))
+          << "the quick-pick covers " << (w->GetName() != nullptr ? std::string(w->GetName(), w->GetName() + wcslen(w->GetName())) : "a control");
+    }
+    auto *combo = SOUI::sobj_cast<SOUI::SComboBase>(Find(c.price));
+    m_drive->ClickAt(combo->GetDropBtnRect().CenterPoint());
+    EXPECT_TRUE(combo->IsDropdown()) << "the click reached the price arrow";
+    EXPECT_EQ(Text(c.quantity), L"2");
+    EXPECT_FALSE(pick->IsVisible(TRUE));
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(combo->IsDropdown());
+  }
+  // The auto-close box under the quick board's price.
+  ShowBoard(0);
+  m_drive->Click(L"edt_quick_quantity");
+  Find(L"edt_quick_quantity")->SetWindowText(L"");
+  Press('1', L'1');
+  Press('5', L'5');
+  SOUI::SWindow *automatic = Find(L"chk_quick_cpauto");
+  const bool checked = automatic->IsChecked() != FALSE;
+  m_drive->Click(L"chk_quick_cpauto");
+  EXPECT_NE(automatic->IsChecked() != FALSE, checked);
+  EXPECT_EQ(Text(L"edt_quick_quantity"), L"15");
+  EXPECT_FALSE(Find(L"lay_quick_hotkey")->IsVisible(TRUE));
 }
 
 // ---- hot keys

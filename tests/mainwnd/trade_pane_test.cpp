@@ -14,6 +14,7 @@
 #include "controls/PositionLine.h"
 
 #include "http/LogCapture.h"
+#include "mainwnd/key_presses.h"
 #include "mainwnd/trade_session_fixture.h"
 #include "peers/FramePeer.h"
 #include "support/time_scale.h"
@@ -260,6 +261,25 @@ TEST_F(TradePaneTest, UnlockTakesOnlyTheUsersPassword) {
   EXPECT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
   for (const LogCapture::Line &line : log.Lines())
     EXPECT_EQ(AnsiToWide(line.text).find(kPassword), std::wstring::npos);
+}
+
+// Enter in the password, typed as the trader types it, unlocks as the
+// button does.
+TEST_F(TradePaneTest, EnterInThePasswordUnlocks) {
+  Find(L"btn_lock_jy")->FireCommand();
+  Split(L"spr_main")->ShowPane(1);  // the lock screen in sight, as the trade button shows it
+  m_window->UpdateWindow();
+  KitDriver drive(m_window.get());
+  drive.Click(L"edt_password");
+  ASSERT_TRUE(Find(L"edt_password")->IsFocused());
+  for (const wchar_t c : std::wstring(L"wrong")) PressKey(drive, 'A', c);
+  PressKey(drive, VK_RETURN, L'\r');
+  EXPECT_EQ(Text(L"txt_error"), L"解锁密码错误");
+  EXPECT_EQ(PageOf(L"tab_login"), 0);
+  Find(L"edt_password")->SetWindowText(L"");
+  for (const wchar_t c : std::wstring(kPassword)) PressKey(drive, 'A', c);
+  PressKey(drive, VK_RETURN, L'\r');
+  EXPECT_EQ(PageOf(L"tab_login"), 1);
 }
 
 TEST_F(TradePaneTest, PasswordEditRefusesCopyAndCut) {

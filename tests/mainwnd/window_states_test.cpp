@@ -15,9 +15,14 @@
 #include "controls/KlViewWnd.h"
 #include "controls/KlView.h"
 
+#include "mainwnd/key_presses.h"
 #include "mainwnd/trade_session_fixture.h"
+#include "mainwnd/trading_board.h"
+#include "support/timer_clock.h"
 
 #include <soui/controls/SButtonCtrls.h>
+#include <soui/controls/SComboBase.h>
+#include <soui/controls/SDateTimePicker.h>
 #include <soui/controls/SListView.h>
 #include <soui/controls/SMenuEx.h>
 #include <soui/controls/SSplitWnd.h>
@@ -31,6 +36,18 @@ namespace {
 
 constexpr wchar_t kAccount[] = L"10086";
 constexpr wchar_t kPassword[] = L"pa55";
+
+// The controls of one order board that the pop-up rounds use.
+struct OrderBoardNames {
+  const wchar_t *priceCombo;
+  const wchar_t *priceSpin;
+  const wchar_t *quantity;
+};
+constexpr OrderBoardNames kBoardNames[] = {
+    {L"cbv_quick_price", L"spn_quick_price", L"edt_quick_quantity"},
+    {L"cbv_three_price", L"spn_three_price", L"edt_three_quantity"},
+    {L"cbv_tradition_price", L"spn_tradition_price", L"edt_tradition_quantity"},
+};
 
 class WindowStatesTest : public TradeSessionFixture {
  protected:
@@ -550,6 +567,72 @@ TEST_F(WindowStatesTest, EveryLayoutStateLeadsToTradingUnlockingAndTheCharts) {
   check("logged out of the streamlined layout");
   split(false);
   check("logged out, whole");
+}
+
+// The windows that tick on the frame timer (flashing quote cells, a held
+// price spin) and the pop-ups and drop-downs that come and go over them,
+// round after round, while split panes with their own flashing boards are
+// made and destroyed: no frame ever reaches a window that is gone (run
+// under the address sanitizer, a frame that did would be reported).
+TEST_F(WindowStatesTest, PopUpsOverFlashingRowsAndDestroyedPanesTickNoWindowThatIsGone) {
+  FakeTimerClock clock;
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      clock.Advance(10);
+      SOUI::SMessageLoop::PumpMessages();
+    }
+  };
+  auto quote = [&](double last) {
+    auto push = new EventQuote(nullptr);
+    quote::CommodityInfo *commodity = push->m_quote.mutable_contract()->mutable_commodity();
+    commodity->set_exchangeno("SHFE");
+    commodity->set_commoditytype("F");
+    commodity->set_commodityno("cu");
+    push->m_quote.mutable_contract()->set_contractno1("2501");
+    push->m_quote.set_qlastprice(last);
+    FireEvent(push);
+  };
+  auto dropAndClose = [&](const wchar_t *name) {
+    SOUI::SWindow *control = Find(name);
+    ASSERT_NE(control, nullptr);
+    SOUI::CRect arrow;
+    if (auto *combo = SOUI::sobj_cast<SOUI::SComboBase>(control)) arrow = combo->GetDropBtnRect();
+    else if (auto *picker = SOUI::sobj_cast<SOUI::SDateTimePicker>(control)) arrow = picker->GetDropBtnRect();
+    m_drive->ClickAt(arrow.CenterPoint());
+    frames(3);
+    PressKey(*m_drive, VK_ESCAPE);
+  };
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NO_FATAL_FAILURE(SplitTheView());
+    quote(100 + round);  // every board's row flashes
+    ShowTradingBoard(*m_window, round % 3);
+    const OrderBoardNames names = kBoardNames[round % 3];
+    dropAndClose(names.priceCombo);
+    m_drive->Click(names.quantity);  // the quick-pick shows
+    quote(200 + round);
+    // The price spin held over a few frames, then let go.
+    const SOUI::CRect spin = Find(names.priceSpin)->GetWindowRect();
+    m_drive->MoveTo(spin.CenterPoint().x, spin.top + 2);
+    m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(spin.CenterPoint().x, spin.top + 2));
+    frames(60);
+    m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(spin.CenterPoint().x, spin.top + 2));
+    ClickTradePane(*m_drive);  // the quick-pick goes
+    // The intelligent keyboard over the charts.
+    SOUI::SWindow *charts = MainSplit()->GetPane(0);
+    m_drive->ClickAt(charts->GetWindowRect().right - 5, charts->GetWindowRect().top + 5);
+    PressKey(*m_drive, 'C', L'c');
+    frames(2);
+    PressKey(*m_drive, VK_ESCAPE);
+    // A date picker of the searches.
+    Find(L"rdo_chax")->FireCommand();
+    dropAndClose(L"date_search_fund_begin");
+    quote(300 + round);
+    MainSplit()->HidePane(1);  // the charts get their room back
+    m_window->UpdateWindow();
+    ASSERT_NO_FATAL_FAILURE(CloseTheSplit());  // its board goes while its row flashes
+    frames(40);
+  }
 }
 
 }  // namespace

@@ -126,6 +126,17 @@ TEST_F(NorvikNamedIdLayoutTest, ElementsTakeTheirNamesIdsUnlessTheyCarryTheirOwn
   }
   EXPECT_EQ(IdOf(L"draw_tool"), 10002);
   palette.DestroyWindow();
+
+  // A dialog's default and cancel buttons carry the command ids 1 and 2;
+  // their names keep ids of their own, so a button found by such a name in
+  // another layout is no default or cancel button.
+  SHostWnd box(L"LAYOUT:XML_MESSAGEBOX");
+  ASSERT_NE(box.Create(nullptr), nullptr);
+  EXPECT_EQ(box.FindChildByID(IDOK), box.FindChildByName(L"btn_ok"));
+  EXPECT_EQ(box.FindChildByID(IDCANCEL), box.FindChildByName(L"btn_cancel"));
+  box.DestroyWindow();
+  for (const wchar_t *name : {L"btn_ok", L"btn_cancel", L"btn_close", L"btn_sure", L"btn_update"})
+    EXPECT_GT(IdOf(name), 65535) << name;
 }
 
 // Runs the generator over Norvik's catalogue with the given layouts put in

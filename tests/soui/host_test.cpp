@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace SOUI;
@@ -134,6 +136,58 @@ TEST_F(HostTest, ButtonsWithIdsOneAndTwoEndTheDialog) {
   TestDialog closed;
   SHostDialog::SetModalHook([](SHostDialog *d) { d->PostMessage(WM_CLOSE); });
   EXPECT_EQ(closed.DoModal(), IDCANCEL);
+}
+
+// A window that takes Enter for itself, as a multi-line edit does.
+class EnterKeeper : public SWindow {
+ public:
+  EnterKeeper() { m_bFocusable = TRUE; }
+  int enters = 0;
+
+ protected:
+  void OnKeyDown(UINT nChar, UINT, UINT) override {
+    if (nChar == VK_RETURN) ++enters;
+    else SetMsgHandled(FALSE);
+  }
+};
+
+// Enter and Esc that the focused window leaves click the dialog's windows
+// with ids 1 and 2; Esc closes a dialog without a cancel window.
+TEST_F(HostTest, EnterAndEscClickTheDefaultAndCancelWindows) {
+  constexpr INT_PTR kLeftOpen = 99;
+  struct Case {
+    const char *name;
+    UINT key;
+    std::function<void(SHostDialog &)> before;
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"Enter", VK_RETURN, [](SHostDialog &) {}, IDOK},
+      {"Esc", VK_ESCAPE, [](SHostDialog &) {}, IDCANCEL},
+      {"Enter, the default disabled", VK_RETURN,
+       [](SHostDialog &d) { d.FindChildByName(L"btn_ok")->EnableWindow(FALSE); }, kLeftOpen},
+      {"Esc without a cancel window", VK_ESCAPE,
+       [](SHostDialog &d) { d.FindChildByName(L"btn_cancel")->SetVisible(FALSE); }, IDCANCEL},
+      {"Enter kept by the focused window", VK_RETURN,
+       [](SHostDialog &d) {
+         auto *keeper = new EnterKeeper;
+         d.InsertChild(keeper);
+         keeper->SetFocus();
+       },
+       kLeftOpen},
+      {"another key", 'A', [](SHostDialog &) {}, kLeftOpen},
+  };
+  for (const Case &c : cases) {
+    TestDialog dlg;
+    SHostDialog::SetModalHook([&](SHostDialog *d) {
+      c.before(*d);
+      d->PostMessage(WM_KEYDOWN, c.key, 1);
+      d->PostMessage(WM_KEYUP, c.key, 1);
+      SMessageLoop::PumpMessages();
+      if (d->IsWindowVisible()) d->EndDialog(kLeftOpen);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.result) << c.name;
+  }
 }
 
 TEST_F(HostTest, ModalLoopDeliversWorkerPostsTimersAndAsyncEvents) {
@@ -354,6 +408,26 @@ TEST_F(HostTest, MessageBoxRunsAsAKitDialogWithTranslatedButtons) {
   EXPECT_EQ(okText, L"确定");
   EXPECT_EQ(cancelText, L"取消");
   EXPECT_EQ(title, L"caption");
+}
+
+// Enter takes a box's first button, whichever it is, as the platform's
+// boxes do; Esc its cancel button.
+TEST_F(HostTest, EnterInAMessageBoxTakesItsFirstButton) {
+  constexpr int kLeftOpen = 99;
+  SetMessageBoxHook([](HWND, const SStringW &, const SStringW &, UINT) { return 0; });
+  UINT key = VK_RETURN;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    d->PostMessage(WM_KEYDOWN, key, 1);
+    d->PostMessage(WM_KEYUP, key, 1);
+    SMessageLoop::PumpMessages();
+    if (d->IsWindowVisible()) d->EndDialog(kLeftOpen);
+  });
+  const std::pair<UINT, int> kFirst[] = {{MB_OK, IDOK},          {MB_OKCANCEL, IDOK},
+                                         {MB_YESNO, IDYES},      {MB_YESNOCANCEL, IDYES},
+                                         {MB_RETRYCANCEL, IDRETRY}, {MB_ABORTRETRYIGNORE, IDABORT}};
+  for (const auto &[type, first] : kFirst) EXPECT_EQ(MessageBoxW(nullptr, L"text", L"caption", type), first) << type;
+  key = VK_ESCAPE;
+  EXPECT_EQ(MessageBoxW(nullptr, L"text", L"caption", MB_YESNOCANCEL), IDCANCEL);
 }
 
 TEST_F(HostTest, GeometryMinimiseMaximiseRestoreAndCentre) {

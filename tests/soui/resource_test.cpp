@@ -30,9 +30,12 @@ struct Record {
 TEST(NamedIdGeneratorTest, FollowsTheCatalogueRule) {
   // Layouts first in catalogue order (main, then the included part), then
   // the menu; the window root is skipped, numeric ids kept, sorted by code.
+  // The part's buttons carry dialog command ids (1, 2): their names are
+  // numbered as names without an id.
   const std::vector<Record> expected = {
-      {L"Upper", 65541}, {L"_name_start", 65535}, {L"alpha", 500},   {L"beta", 65537},   {L"delta", 65540},
-      {L"gamma", 65539}, {L"menu_x", 100},        {L"part_root", 65538}, {L"zeta", 65536},
+      {L"Upper", 65543},  {L"_name_start", 65535}, {L"alpha", 500},      {L"beta", 65537},
+      {L"cancel", 65541}, {L"delta", 65542},       {L"gamma", 65539},    {L"menu_x", 100},
+      {L"ok", 65540},     {L"part_root", 65538},   {L"zeta", 65536},
   };
   ASSERT_EQ(idgen_ids_COUNT, static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -101,16 +101,19 @@ class UpdateDialogTest : public DialogTest {
     return end;
   }
 
-  // Clicks "立即升级" and runs the loop until the download has ended: the
-  // dialog closed or went back to its first page.
+  // Clicks "立即升级" (or presses Enter) and runs the loop until the
+  // download has ended: the dialog closed or went back to its first page.
   // The download may end while the click is still being handled, so the
   // pages are followed as the tab control changes them.
-  static void UpdateAndWait(KitDriver &drive, SHostDialog &shown) {
+  static void UpdateAndWait(KitDriver &drive, SHostDialog &shown, bool byEnter = false) {
     auto *tab = drive.Find<SOUI::STabCtrl>(L"tab_update");
     PageLog log;
     tab->GetEventSet()->addEvent(SOUI::EventTabSelChanged::EventID, nullptr);
     tab->GetEventSet()->subscribeEvent(SOUI::EventTabSelChanged::EventID, &PageLog::OnChanged, &log);
-    drive.Click(L"btn_update");
+    if (byEnter)
+      drive.Key(VK_RETURN);
+    else
+      drive.Click(L"btn_update");
     SOUI::SMessageLoop::PumpUntil([&] { return !shown.IsWindowVisible() || tab->GetCurSel() == 0; }, 20000);
     tab->GetEventSet()->unsubscribeEvent(SOUI::EventTabSelChanged::EventID,
                                          SOUI::Subscriber(&PageLog::OnChanged, &log));
@@ -223,6 +226,23 @@ TEST_F(UpdateDialogTest, AVerifiedHttpsInstallerStartsWithItsParametersAndThePro
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   EXPECT_EQ(InstalledVersion(), L"2.0.0");
+}
+
+// "立即升级" is the offer's default button: Enter downloads and starts the
+// installer, also where a forced version leaves nothing to skip.
+TEST_F(UpdateDialogTest, EnterUpdatesNow) {
+  const std::string installer(3000, 'z');
+  peers::HttpPeer files(Tls(m_ca.Issue("localhost", "127.0.0.1")));
+  peers::PeerReply file;
+  file.body = installer;
+  files.Script("/setup.exe", file);
+  WriteVersionFile(L"k1", L"2.0.0");
+  Offer(Reply(true, "2.0.1", files.BaseUrl() + "/setup.exe", Md5ToHex(installer)));
+
+  CQXUpdateDlg dialog;
+  EXPECT_TRUE(Check(dialog, [](KitDriver &drive, SHostDialog &shown) { UpdateAndWait(drive, shown, true); }));
+  EXPECT_FALSE(m_leftOpen);
+  EXPECT_EQ(m_launched.size(), 1u);
 }
 
 TEST_F(UpdateDialogTest, AnInstallerThatFailsItsChecksIsNeverStarted) {

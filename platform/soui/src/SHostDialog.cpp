@@ -10,6 +10,17 @@ std::function<void(SHostDialog *)> &ModalHook() {
   return hook;
 }
 
+// The first window below `root`, in tree order, with id `id` that the user
+// could click: shown and enabled. Null when there is none.
+SWindow *ClickableWithId(SWindow *root, int id) {
+  for (SWindow *c = root->GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING)) {
+    if (!c->IsVisible(FALSE) || c->IsDisabled(FALSE)) continue;
+    if (c->GetID() == id) return c;
+    if (SWindow *found = ClickableWithId(c, id)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 SHostDialog::SHostDialog(LPCWSTR pszXmlName) : SHostWnd(pszXmlName) {}
@@ -59,5 +70,16 @@ void SHostDialog::OnDefaultEvent(EventArgs &evt) {
 }
 
 void SHostDialog::DefaultClose() { EndDialog(IDCANCEL); }
+
+void SHostDialog::OnDialogKey(UINT nChar) {
+  if (nChar == VK_RETURN) {
+    if (SWindow *ok = ClickableWithId(this, IDOK)) ok->FireCommand();
+  } else if (nChar == VK_ESCAPE) {
+    if (SWindow *cancel = ClickableWithId(this, IDCANCEL)) cancel->FireCommand();
+    else SendMessage(WM_CLOSE);
+  } else {
+    SHostWnd::OnDialogKey(nChar);
+  }
+}
 
 }  // namespace SOUI

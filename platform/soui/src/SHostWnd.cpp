@@ -359,7 +359,7 @@ LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       if (g_pointerHost == m_hWnd) g_pointerHost = nullptr;
-      m_timeline.clear();
+      m_timeline.Clear();
       m_tip.reset();
       // The tree goes while the window and the application it was built
       // with are still there; a later Create would otherwise add a second
@@ -559,26 +559,23 @@ void SHostWnd::HideToolTip() {
 }
 
 BOOL SHostWnd::RegisterTimelineHandler(ITimelineHandler *pHandler) {
-  if (m_hWnd == nullptr || std::find(m_timeline.begin(), m_timeline.end(), pHandler) != m_timeline.end())
-    return FALSE;
-  m_timeline.push_back(pHandler);
-  if (m_timeline.size() == 1) ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
+  if (m_hWnd == nullptr) return FALSE;
+  const bool first = m_timeline.IsEmpty();
+  if (!m_timeline.Add(pHandler)) return FALSE;
+  if (first) ::SetTimer(m_hWnd, kFrameTimer, kFrameMs, nullptr);
   return TRUE;
 }
 
 BOOL SHostWnd::UnregisterTimelineHandler(ITimelineHandler *pHandler) {
-  auto it = std::find(m_timeline.begin(), m_timeline.end(), pHandler);
-  if (it == m_timeline.end()) return FALSE;
-  m_timeline.erase(it);
-  if (m_timeline.empty() && m_hWnd != nullptr) ::KillTimer(m_hWnd, kFrameTimer);
-  return TRUE;
+  const bool left = STimeline::Leave(pHandler);
+  if (m_timeline.IsEmpty() && m_hWnd != nullptr) ::KillTimer(m_hWnd, kFrameTimer);
+  return left;
 }
 
 void SHostWnd::OnNextFrame() {
-  // A copy: handlers come and go during the frame; one gone is skipped.
-  const std::vector<ITimelineHandler *> handlers = m_timeline;
-  for (ITimelineHandler *h : handlers)
-    if (std::find(m_timeline.begin(), m_timeline.end(), h) != m_timeline.end()) h->OnNextFrame();
+  // The last handler may have left through another host or by its end.
+  if (!m_timeline.IsEmpty()) m_timeline.Tick();
+  if (m_timeline.IsEmpty() && m_hWnd != nullptr) ::KillTimer(m_hWnd, kFrameTimer);
 }
 
 void SHostWnd::UpdateCursor(SWindow *pHover, POINT pt) {
@@ -652,7 +649,11 @@ void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const bool tab = wParam == VK_TAB && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP || uMsg == WM_CHAR);
   BOOL handled = FALSE;
   if (!tab || (wants & SC_WANTTAB)) target->SSendMessage(uMsg, wParam, lParam, &handled);
-  if (!handled && uMsg == WM_KEYDOWN && wParam == VK_TAB) MoveFocusByTab(m_bShiftDown);
+  if (!handled && uMsg == WM_KEYDOWN) OnDialogKey(static_cast<UINT>(wParam));
+}
+
+void SHostWnd::OnDialogKey(UINT nChar) {
+  if (nChar == VK_TAB) MoveFocusByTab(m_bShiftDown);
 }
 
 bool SHostWnd::JoinSurrogates(WPARAM &wParam) {

@@ -73,6 +73,12 @@ class SMessageBoxDlg : public SHostDialog {
   void OnDefaultEvent(EventArgs &evt) override {
     if (evt.GetID() == EVT_CMD && evt.idFrom >= IDOK && evt.idFrom <= IDNO) EndDialog(evt.idFrom);
   }
+  // As in the platform's message box, Enter takes the first button, the
+  // default one, whichever it is (是 in a yes/no box).
+  void OnDialogKey(UINT nChar) override {
+    if (nChar != VK_RETURN) return SHostDialog::OnDialogKey(nChar);
+    if (SWindow *first = FindChildByID(ButtonsOf(m_type).front().id)) first->FireCommand();
+  }
 
  private:
   SStringW m_text, m_caption;

@@ -16,8 +16,12 @@
 // element of a window layout ("SOUI") skipped, empty names skipped): the
 // first time a name is met it takes the next number from 65536 up, unless its
 // element carries a numeric id attribute, which the name takes instead
-// without advancing the counter. The table is sorted by name in ascending
-// order of character codes.
+// without advancing the counter. A dialog command id (IDOK 1 to IDNO 7) is
+// no such id: it says what the button does in its dialog (Enter clicks the
+// one with IDOK, Esc the one with IDCANCEL), many names carry the same, and
+// an element found by its name elsewhere must not turn into that command;
+// the element keeps it and its name is numbered as one without an id. The
+// table is sorted by name in ascending order of character codes.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -104,6 +108,9 @@ std::string WideLiteral(const std::string &utf8) {
   return out + "\"";
 }
 
+// IDOK to IDNO of win32/winuser.h.
+constexpr int kFirstCommandId = 1, kLastCommandId = 7;
+
 bool ParseNumericId(const char *text, int *id) {
   if (text == nullptr || *text == 0) return false;
   char *end = nullptr;
@@ -129,7 +136,9 @@ struct NamedIds {
     const std::string name = element.attribute("name").as_string();
     if (name.empty() || seen.count(name)) return;
     int id = 0;
-    if (!ParseNumericId(element.attribute("id").as_string(nullptr), &id)) id = next++;
+    if (!ParseNumericId(element.attribute("id").as_string(nullptr), &id) ||
+        (id >= kFirstCommandId && id <= kLastCommandId))
+      id = next++;
     seen[name] = id;
     records.emplace_back(name, id);
   }

@@ -83,6 +83,40 @@ class RowsAdapter : public SMcAdapterBase {
   int m_count;
 };
 
+// A row cell that is on its host's timeline while it is in a window, as a
+// flashing quote text or a repeating spin is, and counts the frames that
+// reach it after its destruction.
+std::set<const void *> g_liveFrameCells;
+int g_framesAfterDestruction = 0;
+
+class SFrameCell : public SWindow, protected ITimelineHandler {
+  SOUI_CLASS_NAME(SFrameCell, L"framecell")
+ public:
+  SFrameCell() { g_liveFrameCells.insert(this); }
+  ~SFrameCell() override { g_liveFrameCells.erase(this); }
+
+ protected:
+  void OnContainerChanged(ISwndContainer *pOld, ISwndContainer *pNew) override {
+    if (pOld != nullptr) pOld->UnregisterTimelineHandler(this);
+    if (pNew != nullptr) pNew->RegisterTimelineHandler(this);
+    SWindow::OnContainerChanged(pOld, pNew);
+  }
+  void OnNextFrame() override {
+    if (g_liveFrameCells.count(this) == 0) ++g_framesAfterDestruction;
+  }
+};
+
+// Rows with a frame cell beside the template's cells.
+class FrameRowsAdapter : public RowsAdapter {
+ public:
+  using RowsAdapter::RowsAdapter;
+  void getView(int position, SWindow *pItem, pugi::xml_node xmlTemplate) override {
+    const bool built = pItem->GetChildrenCount() > 0;
+    RowsAdapter::getView(position, pItem, xmlTemplate);
+    if (!built) pItem->InsertChild(new SFrameCell);
+  }
+};
+
 class ListViewTest : public ListGalleryTest {
  public:
   void RegisterTestWidgets() override {
@@ -552,6 +586,30 @@ TEST(ItemLocatorTest, WidthsThroughTheLocatorInterface) {
   EXPECT_EQ(rows->GetTotalWidth(), 300);
   EXPECT_EQ(rows->GetTotalHeight(), 10 * 21 - 1);
   adapter->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Rows whose windows are on the host's timeline go with their list, even
+// though the list has left the host by the time its rows go: the host
+// ticks none of them after.
+TEST_F(ListViewTest, RowWindowsOnTheTimelineLeaveItWithTheirList) {
+  FakeTimerClock clock;
+  auto *rows = new FrameRowsAdapter(50);
+  list->SetAdapter(rows);
+  rows->Release();
+  m_host->UpdateWindow();
+  ASSERT_FALSE(g_liveFrameCells.empty());
+  list->GetParent()->DestroyChild(list);
+  list = nullptr;
+  EXPECT_TRUE(g_liveFrameCells.empty());
+  for (int frame = 0; frame < 20; ++frame) {
+    clock.Advance(10);
+    SMessageLoop::PumpMessages();
+  }
+  EXPECT_EQ(g_framesAfterDestruction, 0);
 }
 
 }  // namespace

@@ -5,6 +5,14 @@
 // Commands from the controls with id 1 (IDOK) and 2 (IDCANCEL) that the
 // dialog's own event map leaves alone end it with 1 and 2; WM_CLOSE ends it
 // with IDCANCEL.
+//
+// The keys, as in the dialogs of the platform the kit imitates: Enter that
+// the focused window leaves (a single-line edit does, a button or a
+// multi-line edit takes it) clicks the dialog's default button, the shown
+// and enabled window with id 1; Esc so left clicks the cancel button, the
+// shown and enabled window with id 2, or closes the dialog (WM_CLOSE) when
+// it has none. A layout marks its default and cancel buttons with these
+// ids; its event map may still handle them by name.
 #pragma once
 
 #include "soui/EventMap.h"
@@ -43,6 +51,7 @@ class SHostDialog : public SHostWnd {
   void OnCancel() { EndDialog(IDCANCEL); }
   void OnDefaultEvent(EventArgs &evt) override;
   void DefaultClose() override;
+  void OnDialogKey(UINT nChar) override;
   // Whether DoModal centres the window over its owner; a pop-up that its
   // caller placed (a menu at the pointer) stays where it was put.
   virtual bool CentresOnOwner() const { return true; }

@@ -35,6 +35,7 @@
 // is destroyed.
 #pragma once
 
+#include "soui/STimeline.h"
 #include "soui/SWindow.h"
 #include "soui/render/IRender.h"
 
@@ -188,6 +189,10 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   void OnClose();
   void OnTimer(UINT_PTR idEvent);
   virtual void DefaultClose();
+  // A key press that the focused window (or the host, with none focused)
+  // left unhandled: Tab and Shift+Tab move the focus; a dialog takes Enter
+  // and Esc too (SHostDialog).
+  virtual void OnDialogKey(UINT nChar);
   // Input is refused while a modal dialog owned by this host runs.
   void EnableInput(BOOL bEnable) { m_bInputEnabled = bEnable; }
   HRESULT OnAttrTitle(const SStringW &value, BOOL bLoading);
@@ -266,7 +271,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SStringW m_strCursorNow = L"arrow";
   POINT m_ptPointer{-1, -1};  // host-client pixels, of the last move
   std::unique_ptr<SToolTipWnd> m_tip;
-  std::vector<ITimelineHandler *> m_timeline;
+  STimeline m_timeline;
 
   // Painting.
   CRect m_rcInvalid;

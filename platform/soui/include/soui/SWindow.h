@@ -34,14 +34,24 @@
 namespace SOUI {
 
 class SWindow;
+class STimeline;
 
 // Called once per animation frame of a host window while registered with
 // it (ISwndContainer::RegisterTimelineHandler): spin repeats, animations.
+// The registration ends at the latest with the handler's life, whatever
+// became of the container it was made through (soui/STimeline.h).
 struct ITimelineHandler {
   virtual void OnNextFrame() = 0;
 
  protected:
-  ~ITimelineHandler() = default;
+  ITimelineHandler() = default;
+  ITimelineHandler(const ITimelineHandler &) = delete;
+  ITimelineHandler &operator=(const ITimelineHandler &) = delete;
+  ~ITimelineHandler();
+
+ private:
+  friend class STimeline;
+  STimeline *m_pTimeline = nullptr;  // the timeline it is on, null when none
 };
 
 // What a window tree lives in: its host window. The host implements it.
@@ -65,7 +75,9 @@ struct ISwndContainer {
   virtual int GetScale() = 0;
   // Frame ticks, every 10 ms of the window timers' clock while any handler
   // is registered. Registering twice is a no-op (FALSE); a handler may
-  // unregister itself, or others, from OnNextFrame.
+  // unregister itself, or others, from OnNextFrame. A handler is registered
+  // with one host at most; unregistering it through any container ends its
+  // registration wherever it is.
   virtual BOOL RegisterTimelineHandler(ITimelineHandler *pHandler) = 0;
   virtual BOOL UnregisterTimelineHandler(ITimelineHandler *pHandler) = 0;
 

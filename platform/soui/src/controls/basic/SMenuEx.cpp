@@ -201,6 +201,8 @@ class SMenuExPopup : public SHostDialog, public IMessageFilter {
     if (nChar == VK_ESCAPE) Close(0);  // a sub-menu's parent stays open
     else SetMsgHandled(FALSE);
   }
+  // A menu has no default or cancel button: its items' ids are command ids.
+  void OnDialogKey(UINT) override {}
 
  private:
   void Close(INT_PTR code) {

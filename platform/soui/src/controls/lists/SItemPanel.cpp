@@ -2,6 +2,7 @@
 
 #include "soui/SApplication.h"
 #include "soui/SHostWnd.h"
+#include "soui/STimeline.h"
 
 namespace SOUI {
 
@@ -193,9 +194,11 @@ BOOL SItemPanel::RegisterTimelineHandler(ITimelineHandler *pHandler) {
   return host != nullptr ? host->RegisterTimelineHandler(pHandler) : FALSE;
 }
 
+// The frame host may have left its host since the registration: the
+// handler leaves the timeline it is on all the same.
 BOOL SItemPanel::UnregisterTimelineHandler(ITimelineHandler *pHandler) {
   ISwndContainer *host = m_pFrmHost->GetContainer();
-  return host != nullptr ? host->UnregisterTimelineHandler(pHandler) : FALSE;
+  return host != nullptr ? host->UnregisterTimelineHandler(pHandler) : STimeline::Leave(pHandler);
 }
 
 }  // namespace SOUI
