@@ -5,6 +5,8 @@
 #include "Utils/UpdateService.h"
 #include "Window/MAccounts/CtpAuthCode.h"
 
+#include <wininet.h>
+
 bool ApplyInstallSettings(const std::wstring &path, std::string *error) {
   InstallSettings settings;
   if (!ReadInstallSettings(path, &settings, error)) return false;
@@ -14,7 +16,11 @@ bool ApplyInstallSettings(const std::wstring &path, std::string *error) {
   if (settings.managementAddress) SetManagementAddress(*settings.managementAddress);
   if (settings.updateServiceAddress) SetUpdateServiceAddress(*settings.updateServiceAddress);
   if (settings.httpTimeLimitMs) SetHttpTimeLimit(*settings.httpTimeLimitMs);
-  if (settings.httpTrustFile) SetHttpTrustFile(*settings.httpTrustFile);
+  // The REST client's, and the update check's and download's.
+  if (settings.httpTrustFile) {
+    SetHttpTrustFile(*settings.httpTrustFile);
+    wininet::SetTrustFile(*settings.httpTrustFile);
+  }
   if (settings.lookupHost) SetLookupHost(*settings.lookupHost);
   if (settings.systemCodePage) SetSystemCodePage(*settings.systemCodePage);
   if (settings.ctpAuthCode) SetCtpAuthCode(*settings.ctpAuthCode);

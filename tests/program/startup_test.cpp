@@ -1,24 +1,35 @@
 // Norvik's start-up and shutdown, run in the test's process off screen:
 // the steps in order through the progress lines, where the start-up screen
-// and the update check lead, and the starts that cannot go on.
+// and the update check lead (to its end against the simulated broker), and
+// the starts that cannot go on.
 #include "program_fixture.h"
 
 #include "Common/AppEvents.h"
 #include "Utils/Configuration.h"
 #include "Utils/DBManager.h"
+#include "Utils/HttpSettings.h"
 #include "Window/ContOperate/PactDlg.h"
 
 #include "peers/UpdatePeer.h"
 #include "peers/http/HttpPeer.h"
+#include "simbroker/start_broker.h"
 
 #include <soui/SApplication.h>
-#include <sqlite3.h>
 #include <soui/SMessageLoop.h>
 #include <soui/SWkeWebkit.h>
+#include <soui/controls/SProgress.h>
+#include <soui/controls/STabCtrl.h>
+#include <sqlite3.h>
+#include <win32/process.h>
+#include <wininet.h>
+
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -297,6 +308,98 @@ TEST_F(ProgramTest, AnUnusableSettingsFileIsNamedAndTheStartFails) {
   ASSERT_EQ(m_boxes.size(), 1u);
   EXPECT_NE(m_boxes[0].text.find(L"Installation.json"), std::wstring::npos);
   EXPECT_NE(m_boxes[0].text.find(L"MarketDataAdress"), std::wstring::npos);
+}
+
+// Drives the update dialog as a user does: a click on "立即升级" once it is
+// shown. It keeps the pages the dialog turns to, and ends the dialog when it
+// turns back to its first page (the update went nowhere) or after a minute.
+class UpdateClicker : public win32::IMessageHandler {
+ public:
+  explicit UpdateClicker(SOUI::SHostDialog *dialog) : m_dialog(dialog), m_start(std::chrono::steady_clock::now()) {
+    dialog->FindChildByName2<SOUI::STabCtrl>(L"tab_update")
+        ->GetEventSet()
+        ->subscribeEvent(SOUI::EventTabSelChanged::EventID, &UpdateClicker::OnPage, this);
+    const SOUI::CPoint at = dialog->FindChildByName(L"btn_update")->GetWindowRect().CenterPoint();
+    for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+      dialog->PostMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(at.x, at.y));
+    m_hwnd = win32::CreateMessageWindow(this);
+    SetTimer(m_hwnd, 1, 20, nullptr);
+  }
+  ~UpdateClicker() { DestroyWindow(m_hwnd); }
+
+  const std::vector<int> &Pages() const { return m_pages; }
+  // What the progress ring shows now.
+  int Ring() const { return m_dialog->FindChildByName2<SOUI::SProgress>(L"prog_ring")->GetValue(); }
+  // The dialog is ending on its own: leave it alone.
+  void Release() { m_released = true; }
+
+  LRESULT HandleMessage(HWND, UINT message, WPARAM, LPARAM) override {
+    if (message != WM_TIMER || m_released) return 0;
+    const bool backOnFirst = !m_pages.empty() && m_pages.back() == 0;
+    if (backOnFirst || std::chrono::steady_clock::now() - m_start > std::chrono::minutes(1)) {
+      m_dialog->EndDialog(IDCANCEL);
+      m_released = true;
+    }
+    return 0;
+  }
+
+ private:
+  bool OnPage(SOUI::EventArgs *e) {
+    m_pages.push_back(static_cast<int>(static_cast<SOUI::EventTabSelChanged *>(e)->uNewSel));
+    return false;
+  }
+
+  SOUI::SHostDialog *m_dialog;
+  const std::chrono::steady_clock::time_point m_start;
+  std::vector<int> m_pages;
+  bool m_released = false;
+  HWND m_hwnd = nullptr;
+};
+
+// The simulated broker's offered update followed to its end, the
+// installation set up as scripts/run sets it up: the check over https
+// trusting the broker's own authority, "立即升级", the progress page whose
+// ring reaches 100, the installer downloaded into the temporary folder,
+// checked and started with "/silent /restart"; then the program ends
+// without its start-up screen.
+TEST_F(ProgramTest, TheBrokersOfferedUpdateIsDownloadedAndItsInstallerStarted) {
+  ScratchFolder state("norvik-update-broker");
+  std::unique_ptr<simbroker::Broker> broker(
+      StartBroker(state.Path() + "keys", 1, 1, simbroker::kDefaultStartMinute, true));
+  ASSERT_NE(broker, nullptr);
+  WriteConfig();
+  WriteSettings(nlohmann::json{{"UpdateServiceAddress", broker->UpdateUrl()},
+                               {"HttpTrustFile", broker->UpdateAuthorityFile()}}
+                    .dump());
+  WriteBytes(m_folder.File("version.ini"), "[EXE]\nKey=norvik\nVersion=1.0.0\n");
+  std::unique_ptr<UpdateClicker> clicker;
+  std::vector<win32::LaunchRequest> launched;
+  int ringAtLaunch = -1;
+  win32::SetLaunchRecorder([&](const win32::LaunchRequest &request) {
+    launched.push_back(request);
+    ringAtLaunch = clicker->Ring();
+    clicker->Release();
+  });
+
+  const int exitCode = Run([&](SOUI::SHostDialog *dialog) {
+    if (dynamic_cast<CQXUpdateDlg *>(dialog) != nullptr)
+      clicker = std::make_unique<UpdateClicker>(dialog);
+    else
+      dialog->EndDialog(IDCANCEL);
+  });
+  win32::SetLaunchRecorder(nullptr);
+  SetHttpTrustFile("");
+  wininet::SetTrustFile("");
+
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_NE(clicker, nullptr) << "no update was offered";
+  EXPECT_EQ(clicker->Pages(), std::vector<int>{1}) << "the progress page, and never the first again";
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(ringAtLaunch, 100);
+  EXPECT_EQ(launched[0].function, L"ShellExecuteW");
+  EXPECT_EQ(launched[0].parameters, L"/silent /restart");
+  EXPECT_EQ(WideToUtf8(launched[0].target).rfind(m_temporary.Path(), 0), 0u);
+  EXPECT_EQ(Progress(), (Lines{L"运行开始", L"进入登录界面", L"退出登录界面", L"运行结束"}));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 #include "controls/FSViewWnd.h"
+#include "controls/KlViewWnd.h"
 #include "controls/PositionLine.h"
 
 #include "simbroker/start_broker.h"
@@ -170,11 +171,12 @@ Adapter *ListAdapter(SOUI::SHostWnd *host, const wchar_t *name) {
 class ProfitWatch {
  public:
   // At one floating-profit push: the second the broker valued the position
-  // at and the figures of the position list, the time-sharing chart's long
-  // position line and, at the funds pushed with it, the fund bar.
+  // at and the figures of the position list, the long position lines of the
+  // time-sharing chart and of the K-line chart and, at the funds pushed
+  // with it, the fund bar.
   struct Shown {
     std::string second;
-    double list = 0, timeSharing = 0;
+    double list = 0, timeSharing = 0, kLine = 0;
     double fundBar = 0;
     bool fundShown = false;
   };
@@ -212,6 +214,7 @@ class ProfitWatch {
       if (positions != nullptr && positions->getCount() > 0) positions->GetRow(0, row);
       shown.list = row.PositionProfit;
       shown.timeSharing = LongLineProfit(L"spr_fsview");
+      shown.kLine = LongLineProfit(L"spr_klview");
       m_pushes.push_back(shown);
       m_afterFloat = true;
     } else if (SOUI::sobj_cast<EventFundUpdate>(e) != nullptr) {
@@ -400,8 +403,8 @@ class TradingRunTest : public ProgramTest {
     return digits == std::wstring::npos ? code : code.substr(digits);
   }
 
-  // At every floating-profit push the position list, the time-sharing
-  // chart's position line and the fund bar show (last quoted price - open price) x
+  // At every floating-profit push the position list, both charts' position
+  // lines and the fund bar show (last quoted price - open price) x
   // multiplier x lots, the last price being the board's quote of the
   // second the push was valued at.
   void ExpectProfitOfTheLastQuotes() {
@@ -421,6 +424,7 @@ class TradingRunTest : public ProgramTest {
                                       << position.PositionQty << " lots");
       EXPECT_NEAR(shown.list, expected, 1e-6);
       EXPECT_NEAR(shown.timeSharing, expected, 1e-6);
+      EXPECT_NEAR(shown.kLine, expected, 1e-6);
       if (!shown.fundShown) continue;
       ++fundBars;
       EXPECT_NEAR(shown.fundBar, expected, 0.005);
@@ -488,6 +492,15 @@ TEST_F(TradingRunTest, StartsTradesOnTheQuickBoardAndShutsDownInOrder) {
          boardContract = TextOf(m_main, L"edt_quick_contract");
          auto *chart = m_main->FindChildByName2<SOUI::SFSViewWnd>(L"spr_fsview");
          return !boardContract.empty() && chart != nullptr && chart->IsVisible(TRUE) && !chart->GetPoints().empty();
+       },
+       [&] { Click(m_main, L"btn_k_1"); }},
+      // The trade login shows the board again (its refill leaves no row
+      // selected); both charts keep their contract and position lines.
+      {"1分: the same contract's one-minute K-line chart",
+       [&] {
+         auto *chart = m_main->FindChildByName2<SOUI::SKlViewWnd>(L"spr_klview");
+         return chart != nullptr && chart->IsVisible(TRUE) &&
+                chart->GetContractInfo().m_contractCode.c_str() == boardContract;
        },
        [&] { Click(m_main, L"btn_trade"); }},
       {"the trade login with its captcha",

@@ -85,4 +85,46 @@ TEST(SimBackEndTest, TheDaysEndLeavesTodaysListsToTheNextDay) {
   EXPECT_EQ(backEnd.HeldFills("sim001").size(), 1u);
 }
 
+// A captcha id serves until its lifetime is over, then is gone.
+TEST(SimBackEndTest, ACaptchaExpiresAfterItsLifetime) {
+  const time_t start = simbroker::ClockStart(11);
+  const simbroker::Market market(11, start);
+  const simbroker::SimClock clock(0, start);
+  auto now = std::chrono::steady_clock::now();
+  simbroker::TradingBackEnd backEnd(market, clock, [&] { return now; });
+  const std::string id = backEnd.IssueCaptcha();
+  EXPECT_EQ(backEnd.CaptchaCode(id).size(), 4u);
+  now += simbroker::kCaptchaLifetime;
+  EXPECT_EQ(backEnd.CaptchaCode(id).size(), 4u) << "good to the end of its lifetime";
+  now += std::chrono::seconds(1);
+  EXPECT_EQ(backEnd.CaptchaCode(id), "");
+  const std::string next = backEnd.IssueCaptcha();
+  EXPECT_NE(next, id);
+  EXPECT_EQ(backEnd.CaptchaCode(next).size(), 4u);
+  EXPECT_EQ(backEnd.CaptchaCode(id), "");
+}
+
+// A long-running broker keeps the fills of its own days only as far back as
+// the fill history reaches; a lot still held stays in the position details
+// however old its fill.
+TEST(SimBackEndTest, FillsOlderThanTheHistoryAreDroppedButHeldLotsStay) {
+  const time_t start = simbroker::ClockStart(11, 13 * 60 + 30);
+  const simbroker::Market market(11, start);
+  simbroker::SimClock clock(0, start);
+  simbroker::TradingBackEnd backEnd(market, clock);
+  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
+  const json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
+                      {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  ASSERT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 1u);
+  const time_t day = simbroker::LocalMidnight(start);
+
+  clock.Skip(30 * 86400);
+  EXPECT_EQ(backEnd.FillHistory("sim001", day, day).size(), 1u) << "a month on, in the history";
+  clock.Skip(70 * 86400);
+  EXPECT_TRUE(backEnd.FillHistory("sim001", day, day).empty()) << "a hundred days on, beyond it";
+  EXPECT_EQ(backEnd.HeldFills("sim001").size(), 1u);
+  EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kPosition).size(), 1u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "peers/TcpPeer.h"
 #include "support/http_peer_test.h"
 #include "support/scratch_folder.h"
+#include "wininet.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -198,6 +199,10 @@ TEST_F(SimBrokerProgramTest, TheUpdateServicesAnswerTheUpdateCheckAndTheManageme
     const std::string management = broker.UrlOf("management service");
     ASSERT_FALSE(update.empty());
     ASSERT_FALSE(management.empty());
+    // The broker's own authority vouches for the update service.
+    const std::string authority = broker.UrlOf("update authority");
+    ASSERT_FALSE(authority.empty());
+    wininet::SetTrustFile(authority);
     SetUpdateServiceAddress(Utf8ToWide(update));
     SetManagementAddress(Utf8ToWide(management));
 
@@ -218,16 +223,19 @@ TEST_F(SimBrokerProgramTest, TheUpdateServicesAnswerTheUpdateCheckAndTheManageme
       EXPECT_FALSE(info.remark.empty());
       EXPECT_EQ(managed["data"]["Version"], "2.0.0");
       EXPECT_EQ(Utf8ToWide(managed["data"]["Url"].get<std::string>()), info.url);
-      // The installer downloads whole and matches its digest; it is not
-      // started, since it did not come over https.
+      // Over https from the broker's own authority, which the installation
+      // trusts: the installer downloads whole, matches its digest and may
+      // be started.
+      EXPECT_EQ(info.url.rfind(L"https://127.0.0.1:", 0), 0u);
       const std::wstring file = Utf8ToWide(m_state.Path() + "setup.sh");
       CWininetHttp http;
       ASSERT_TRUE(http.DownloadToFile(info.url.c_str(), file.c_str())) << http.GetErrorCode();
       std::string digest = Md5ToHex(ReadFile(m_state.Path() + "setup.sh"));
       std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return std::tolower(c); });
       EXPECT_EQ(Utf8ToWide(digest), info.md5);
-      EXPECT_FALSE(MayStartInstaller(info.url, file, info.md5));
+      EXPECT_TRUE(MayStartInstaller(info.url, file, info.md5));
     }
+    wininet::SetTrustFile("");
     EXPECT_EQ(broker.Stop(SIGTERM), 0);
   }
 }

@@ -9,9 +9,14 @@
 namespace simbroker {
 namespace {
 
-std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys) {
+// `tls`: over HTTPS with the update service's identity.
+std::unique_ptr<peers::HttpPeer> MakeServer(int port, const BrokerKeys &keys, bool tls = false) {
   peers::PeerOptions options;
   options.port = port;
+  if (tls) {
+    options.certificatePem = keys.updateCertificatePem;
+    options.privateKeyPem = keys.updateKeyPem;
+  }
   options.recordRequests = false;
   options.envelopePrivateKeyPem = keys.privatePem;
   options.appId = keys.appId;
@@ -39,7 +44,9 @@ Broker::Broker(const BrokerOptions &options, BrokerKeys keys)
   m_quote = std::make_unique<QuoteServer>(options.quotePort, m_market, m_clock, m_keys.quoteToken,
                                           [this](time_t second) { m_backEnd.Tick(second); });
   m_ctp = std::make_unique<CtpFront>(options.ctpPort, m_backEnd, m_market, options.brokerId);
-  m_update = MakeServer(options.updatePort, m_keys);
+  // The installer comes over https: the program starts none that came
+  // otherwise.
+  m_update = MakeServer(options.updatePort, m_keys, true);
   m_management = MakeServer(options.managementPort, m_keys);
   ServeUpdates(*m_update, *m_management, options.offerUpdate);
   m_environment = MakeServer(options.environmentPort, m_keys);
@@ -75,7 +82,7 @@ std::vector<std::string> Broker::Listening() const {
           "trade push server: " + m_push->Address(),      "quote server: " + m_quote->Address(),
           "CTP front: " + m_ctp->Address(),
           "market-data service: " + m_marketData->BaseUrl(), "update service: " + UpdateUrl(),
-          "management service: " + ManagementUrl(), accounts};
+          "management service: " + ManagementUrl(), "update authority: " + m_keys.updateAuthorityFile, accounts};
 }
 
 }  // namespace simbroker

@@ -34,9 +34,12 @@ class Broker {
   // Base URLs ("http://127.0.0.1:<port>") of the REST services.
   std::string EnvironmentUrl() const { return m_environment->BaseUrl(); }
   std::string MarketDataUrl() const { return m_marketData->BaseUrl(); }
-  // The update check's base address, and the management service's whole
-  // address (the path included), as the program takes them.
+  // The update check's base address ("https://127.0.0.1:<port>"), and the
+  // management service's whole address (the path included), as the program
+  // takes them; the file of the authority the update service's certificate
+  // comes from, which an installation trusts (its "HttpTrustFile").
   std::string UpdateUrl() const { return m_update->BaseUrl(); }
+  const std::string &UpdateAuthorityFile() const { return m_keys.updateAuthorityFile; }
   std::string ManagementUrl() const;
   std::string TradeUrl() const { return m_trade->BaseUrl(); }
   // "tcp://127.0.0.1:<port>" of the framed servers, as the clients take them.

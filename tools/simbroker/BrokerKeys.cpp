@@ -75,10 +75,32 @@ bool CheckStateFolder(const std::string &folder, std::string *error) {
   return true;
 }
 
-}  // namespace
+// The update service's identity; a folder of an earlier broker that has
+// none gets one.
+bool LoadOrCreateUpdateIdentity(const std::string &folder, BrokerKeys *keys, std::string *error) {
+  const std::string authorityPath = folder + "/update-authority.pem";
+  const std::string certificatePath = folder + "/update-certificate.pem";
+  const std::string keyPath = folder + "/update-key.pem";
+  keys->updateAuthorityFile = authorityPath;
+  std::string authority;
+  if (ReadFile(authorityPath, &authority) && ReadFile(certificatePath, &keys->updateCertificatePem) &&
+      ReadFile(keyPath, &keys->updateKeyPem)) {
+    return true;
+  }
+  // Kept with the folder, so good for as long as a state folder lasts.
+  peers::TestCertificateAuthority issuer(10 * 365);
+  const peers::ServerIdentity identity = issuer.Issue("localhost", "127.0.0.1");
+  keys->updateCertificatePem = identity.certificatePem;
+  keys->updateKeyPem = identity.privateKeyPem;
+  if (!WritePrivateFile(keyPath, keys->updateKeyPem) || !WritePrivateFile(certificatePath, keys->updateCertificatePem) ||
+      !WritePrivateFile(authorityPath, issuer.CertificatePem())) {
+    *error = "cannot write the update service's certificate into " + folder;
+    return false;
+  }
+  return true;
+}
 
-bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *error) {
-  if (!CheckStateFolder(folder, error)) return false;
+bool LoadOrCreateEnvelopeKeys(const std::string &folder, BrokerKeys *keys, std::string *error) {
   const std::string privatePath = folder + "/envelope-private.pem";
   const std::string clientPath = folder + "/norvik.json";
   std::string privatePem, clientText;
@@ -90,11 +112,17 @@ bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *
       *error = clientPath + " is damaged; remove the folder to make new keys";
       return false;
     }
-    *keys = {client["AppId"], client["QuoteToken"], client["EnvelopePublicKey"], privatePem};
+    keys->appId = client["AppId"];
+    keys->quoteToken = client["QuoteToken"];
+    keys->publicPem = client["EnvelopePublicKey"];
+    keys->privatePem = privatePem;
     return true;
   }
   const peers::RsaKeyPair pair = peers::MakeRsaKeyPair();
-  *keys = {"simbroker-" + RandomHex(8), RandomHex(16), pair.publicPem, pair.privatePem};
+  keys->appId = "simbroker-" + RandomHex(8);
+  keys->quoteToken = RandomHex(16);
+  keys->publicPem = pair.publicPem;
+  keys->privatePem = pair.privatePem;
   const nlohmann::json client = {
       {"AppId", keys->appId}, {"QuoteToken", keys->quoteToken}, {"EnvelopePublicKey", keys->publicPem}};
   if (!WritePrivateFile(privatePath, keys->privatePem) || !WritePrivateFile(clientPath, client.dump(2) + "\n")) {
@@ -102,6 +130,13 @@ bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadOrCreateKeys(const std::string &folder, BrokerKeys *keys, std::string *error) {
+  if (!CheckStateFolder(folder, error)) return false;
+  return LoadOrCreateEnvelopeKeys(folder, keys, error) && LoadOrCreateUpdateIdentity(folder, keys, error);
 }
 
 }  // namespace simbroker

@@ -1,8 +1,12 @@
-// The broker's secrets: the envelope's RSA key pair, the application id and
-// the quote access token. Made at the first start and kept in the state
-// folder (made with mode 0700): the private key alone in "envelope-private.pem" (0600),
-// and what Norvik needs in "norvik.json" ({"AppId", "QuoteToken",
-// "EnvelopePublicKey"}), which the run script reads.
+// The broker's secrets: the envelope's RSA key pair, the application id, the
+// quote access token and the update service's TLS identity. Made at the
+// first start and kept in the state folder (made with mode 0700): the
+// private key alone in "envelope-private.pem" (0600), what Norvik needs in
+// "norvik.json" ({"AppId", "QuoteToken", "EnvelopePublicKey"}), which the
+// run script reads, and the update service's certificate and key in
+// "update-certificate.pem" and "update-key.pem" (0600), issued by an
+// authority of the broker's own whose certificate, "update-authority.pem",
+// is what an installation trusts to take the installer it offers.
 #pragma once
 
 #include <string>
@@ -14,6 +18,10 @@ struct BrokerKeys {
   std::string quoteToken;
   std::string publicPem;
   std::string privatePem;
+  // The update service's, for 127.0.0.1 and localhost.
+  std::string updateCertificatePem;
+  std::string updateKeyPem;
+  std::string updateAuthorityFile;  // the path of "update-authority.pem"
 };
 
 // Reads the keys from `folder`, or makes and writes them when the folder

@@ -1,9 +1,11 @@
 // The broker's clock: it starts at a moment fixed by the seed and runs with
 // the wall clock, `scale` times faster, so that the same seed replays the
-// same market and tests see bars and sessions move without waiting.
-// Thread-safe (immutable after construction).
+// same market and tests see bars and sessions move without waiting. A
+// clock of scale 0 stands still but for Skip, for tests that move it by
+// hand. Thread-safe.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -35,13 +37,16 @@ class SimClock {
   // Seconds since 1970 on the simulated clock.
   time_t Now() const {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_startSteady;
-    return m_startWall + static_cast<time_t>(elapsed.count() * m_scale);
+    return m_startWall + static_cast<time_t>(elapsed.count() * m_scale) + m_skipped.load();
   }
+  // Moves the clock on by `seconds`.
+  void Skip(time_t seconds) { m_skipped += seconds; }
 
  private:
   const double m_scale;
   const time_t m_startWall;
   const std::chrono::steady_clock::time_point m_startSteady;
+  std::atomic<time_t> m_skipped{0};
 };
 
 }  // namespace simbroker

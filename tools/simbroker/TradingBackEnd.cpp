@@ -39,9 +39,10 @@ std::string NickOf(int64_t id) { return "模拟账户" + std::to_string(id); }
 
 const std::vector<TestAccount> kTestAccounts = {{"sim001", "123456"}, {"sim002", "123456"}};
 
-TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock)
+TradingBackEnd::TradingBackEnd(const Market &market, const SimClock &clock, SteadyClock captchaClock)
     : m_market(market),
       m_clock(clock),
+      m_captchaClock(std::move(captchaClock)),
       m_watchList(market),
       m_triggers(market),
       m_history(market, clock.Now(), kHistoryDays),
@@ -70,13 +71,12 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
       return handler(account, body);
     });
   };
-  server.Respond("/v1/verifycode/new", open([this](const RecordedRequest &, const json &) {
-                   const auto now = std::chrono::steady_clock::now();
-                   std::erase_if(m_captchas, [&](const auto &c) { return now - c.second.issued > kCaptchaLifetime; });
-                   const std::string id = "c" + std::to_string(++m_serial);
-                   m_captchas[id] = {CaptchaDigits(), now};
-                   return Success(id);
-                 }));
+  server.Respond("/v1/verifycode/new", [this](const RecordedRequest &request) {
+    json body;
+    PeerReply error;
+    if (!RequestBody(request, true, &body, &error)) return error;
+    return Success(IssueCaptcha());
+  });
   server.Respond("/v1/user/login",
                  open([this](const RecordedRequest &, const json &body) { return Login(body); }));
   server.Respond("/v1/order/new", loggedIn([this](const std::string &account, const json &body) {
@@ -101,27 +101,27 @@ void TradingBackEnd::Serve(peers::HttpPeer &server) {
                    return ContractMargin(body);
                  }));
   // History and settlement: a range of days before today.
-  auto history = [this](json (History::*rows)(int64_t, time_t, time_t) const) {
-    return [this, rows](const std::string &account, const json &body) {
+  auto history = [](auto rows) {
+    return [rows](const std::string &account, const json &body) {
       time_t from = 0, to = 0;
       if (!ParseDay(TextMember(body, "StartTime"), &from) || !ParseDay(TextMember(body, "EndTime"), &to)) {
         return JsonReply(kBadRequest, "查询日期错误");
       }
-      json data = (m_history.*rows)(AccountId(account), from, to);
-      // The fills of the days the broker has run since it started follow.
-      if (rows == &History::Fills) {
-        for (const Fill &f : m_pastFills) {
-          if (f.account == account && f.time >= from && LocalMidnight(f.time) <= to) data.push_back(FillRow(f));
-        }
-      }
-      return Success(data);
+      return Success(rows(account, from, to));
     };
   };
-  server.Respond("/v1/order/history/fill", loggedIn(history(&History::Fills)));
-  server.Respond("/v1/order/history/close", loggedIn(history(&History::Closes)));
-  server.Respond("/v1/order/history/position", loggedIn(history(&History::Positions)));
-  server.Respond("/v1/fee/fund/statemen", loggedIn(history(&History::Statement)));
-  server.Respond("/v1/fee/cash/qry", loggedIn(history(&History::Cash)));
+  auto generated = [this, history](json (History::*rows)(int64_t, time_t, time_t) const) {
+    return history([this, rows](const std::string &account, time_t from, time_t to) {
+      return (m_history.*rows)(AccountId(account), from, to);
+    });
+  };
+  server.Respond("/v1/order/history/fill", loggedIn(history([this](const std::string &account, time_t from, time_t to) {
+                   return PastFills(account, from, to);
+                 })));
+  server.Respond("/v1/order/history/close", loggedIn(generated(&History::Closes)));
+  server.Respond("/v1/order/history/position", loggedIn(generated(&History::Positions)));
+  server.Respond("/v1/fee/fund/statemen", loggedIn(generated(&History::Statement)));
+  server.Respond("/v1/fee/cash/qry", loggedIn(generated(&History::Cash)));
   server.Respond("/v1/order/set/stopWinLoss", loggedIn([this](const std::string &account, const json &body) {
                    const Position *held =
                        PositionOf(account, m_market.Find(ContractKey(body)), IntMember(body, "MatchSide"));
@@ -201,7 +201,7 @@ PeerReply TradingBackEnd::Login(const json &body) {
   if (captcha == m_captchas.end()) return JsonReply(kWrongCaptcha, "验证码错误");
   const Captcha issued = captcha->second;
   m_captchas.erase(captcha);
-  if (std::chrono::steady_clock::now() - issued.issued > kCaptchaLifetime ||
+  if (m_captchaClock() - issued.issued > kCaptchaLifetime ||
       TextMember(body, "Captcha") != issued.code) {
     return JsonReply(kWrongCaptcha, "验证码错误");
   }
@@ -385,17 +385,10 @@ void TradingBackEnd::Advance(time_t now) {
 }
 
 // The orders done and the fills made before the day's end leave today's
-// lists for the history; orders still working stay.
+// lists, the fills for the history, where they stay for its days; orders
+// still working stay.
 void TradingBackEnd::EndTradingDay(time_t now) {
-  std::vector<Order> working;
-  for (Order &o : m_orders) {
-    if (o.Live() || o.created >= m_dayEnd) {
-      working.push_back(std::move(o));
-    } else {
-      m_pastOrders.push_back(std::move(o));
-    }
-  }
-  m_orders = std::move(working);
+  std::erase_if(m_orders, [this](const Order &o) { return !o.Live() && o.created < m_dayEnd; });
   m_live.clear();
   for (size_t i = 0; i < m_orders.size(); ++i) {
     if (m_orders[i].Live()) m_live.push_back(i);
@@ -404,6 +397,8 @@ void TradingBackEnd::EndTradingDay(time_t now) {
   m_pastFills.insert(m_pastFills.end(), std::make_move_iterator(m_fills.begin()), std::make_move_iterator(today));
   m_fills.erase(m_fills.begin(), today);
   m_dayEnd = TradingDayEnd(now);
+  const time_t oldest = LocalMidnight(m_dayEnd) - static_cast<time_t>(kHistoryDays) * 86400;
+  std::erase_if(m_pastFills, [oldest](const Fill &f) { return f.time < oldest; });
 }
 
 bool TradingBackEnd::Match(Order &order, time_t when) {
@@ -434,6 +429,7 @@ bool TradingBackEnd::Match(Order &order, time_t when) {
   m_fills.push_back({"M" + std::to_string(++m_serial), order.id, order.account, order.contract, order.side,
                      order.effect, fillPrice, qty, kFeePerLot * qty, when});
   account.fee += kFeePerLot * qty;
+  Hold(account, m_fills.back());
   Notify(order.account, Change::kOrder, OrderRow(order));
   Notify(order.account, Change::kFill, FillRow(m_fills.back()));
   const int size = m_market.CommodityOf(*order.contract).contractSize;
@@ -549,10 +545,33 @@ void TradingBackEnd::Tick(time_t quoted) {
   }
 }
 
+std::string TradingBackEnd::IssueCaptcha() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto now = m_captchaClock();
+  std::erase_if(m_captchas, [&](const auto &c) { return now - c.second.issued > kCaptchaLifetime; });
+  const std::string id = "c" + std::to_string(++m_serial);
+  m_captchas[id] = {CaptchaDigits(), now};
+  return id;
+}
+
+json TradingBackEnd::FillHistory(const std::string &account, time_t from, time_t to) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Advance(m_clock.Now());
+  return PastFills(account, from, to);
+}
+
+json TradingBackEnd::PastFills(const std::string &account, time_t from, time_t to) const {
+  json rows = m_history.Fills(AccountId(account), from, to);
+  for (const Fill &f : m_pastFills) {
+    if (f.account == account && f.time >= from && LocalMidnight(f.time) <= to) rows.push_back(FillRow(f));
+  }
+  return rows;
+}
+
 std::string TradingBackEnd::CaptchaCode(const std::string &id) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_captchas.find(id);
-  if (it == m_captchas.end() || std::chrono::steady_clock::now() - it->second.issued > kCaptchaLifetime) return "";
+  if (it == m_captchas.end() || m_captchaClock() - it->second.issued > kCaptchaLifetime) return "";
   return it->second.code;
 }
 
@@ -607,31 +626,30 @@ json TradingBackEnd::Rows(const std::string &account, Change kind) {
   }
 }
 
+// A close takes lots of the other side's position, the oldest first.
+void TradingBackEnd::Hold(Account &account, const Fill &fill) {
+  if (fill.effect == 'O') {
+    account.held.push_back(fill);
+    return;
+  }
+  int closing = fill.qty;
+  for (Fill &open : account.held) {
+    if (open.contract != fill.contract || open.side == fill.side) continue;
+    const int taken = std::min(closing, open.qty);
+    open.qty -= taken;
+    closing -= taken;
+  }
+  std::erase_if(account.held, [](const Fill &f) { return f.qty == 0; });
+}
+
 json TradingBackEnd::HeldFills(const std::string &account) {
   std::lock_guard<std::mutex> lock(m_mutex);
   Advance(m_clock.Now());
-  std::vector<Fill> held;
-  std::vector<Fill> all = m_pastFills;
-  all.insert(all.end(), m_fills.begin(), m_fills.end());
-  for (const Fill &f : all) {
-    if (f.account != account) continue;
-    if (f.effect == 'O') {
-      held.push_back(f);
-      continue;
-    }
-    // A close takes lots of the other side's position.
-    int closing = f.qty;
-    for (Fill &open : held) {
-      if (open.contract != f.contract || open.side == f.side) continue;
-      const int taken = std::min(closing, open.qty);
-      open.qty -= taken;
-      closing -= taken;
-    }
-  }
   json rows = json::array();
+  auto it = m_accounts.find(account);
+  if (it == m_accounts.end()) return rows;
   const time_t now = m_clock.Now();
-  for (const Fill &f : held) {
-    if (f.qty == 0) continue;
+  for (const Fill &f : it->second.held) {
     json row = FillRow(f);
     row["CalculatePrice"] = MarkPrice(*f.contract, now);
     rows.push_back(row);

@@ -61,7 +61,10 @@ struct AccountInfo {
 
 class TradingBackEnd {
  public:
-  TradingBackEnd(const Market &market, const SimClock &clock);
+  using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+  // `captchaClock` tells the captchas' age (tests move it by hand).
+  TradingBackEnd(const Market &market, const SimClock &clock,
+                 SteadyClock captchaClock = &std::chrono::steady_clock::now);
   // Installs the paths on `server`; the back-end must outlive it.
   void Serve(peers::HttpPeer &server);
 
@@ -82,6 +85,12 @@ class TradingBackEnd {
   time_t Now() const { return m_clock.Now(); }
   // Reports the account's funds and each of its positions as they stand.
   void Report(const std::string &account);
+  // A new captcha id, good for one login for kCaptchaLifetime. Ids gone
+  // past it are dropped.
+  std::string IssueCaptcha();
+  // The fills of the account from day `from` to day `to` (both included):
+  // the generated history's, then those of the days the broker has run.
+  nlohmann::json FillHistory(const std::string &account, time_t from, time_t to);
   // The code the picture of a live captcha id shows; empty for an id never
   // issued, used or expired. What a person reads off the picture, for the
   // tests that play one.
@@ -151,6 +160,9 @@ class TradingBackEnd {
     double closeProfit = 0;
     double fee = 0;
     std::vector<Position> positions;
+    // The opening fills of the positions, each with the lots of it still
+    // held (closes take the oldest lots first), oldest first.
+    std::vector<Fill> held;
   };
 
   peers::PeerReply Login(const nlohmann::json &body);
@@ -167,6 +179,7 @@ class TradingBackEnd {
   nlohmann::json OrderRow(const Order &order) const;
   nlohmann::json OrderRows(const std::string &account, bool liveOnly) const;
   nlohmann::json FillRows(const std::string &account) const;
+  nlohmann::json PastFills(const std::string &account, time_t from, time_t to) const;
   nlohmann::json PositionRows(const std::string &account, time_t now) const;
   nlohmann::json FillRow(const Fill &fill) const;
   nlohmann::json PositionRow(const std::string &account, const Position &position, time_t now) const;
@@ -184,6 +197,8 @@ class TradingBackEnd {
   // funds. False when nothing filled (and nothing was reported).
   bool Match(Order &order, time_t when);
   double Margin(const Contract &c, double price, int qty) const;
+  // Keeps the account's held opening fills with a new fill.
+  static void Hold(Account &account, const Fill &fill);
   // What a position in the contract is valued at: the price last quoted
   // (the clock's second at `now` before the quote server's first push).
   double MarkPrice(const Contract &c, time_t now) const;
@@ -197,6 +212,7 @@ class TradingBackEnd {
 
   const Market &m_market;
   const SimClock &m_clock;
+  const SteadyClock m_captchaClock;
 
   std::mutex m_mutex;  // guards everything below
   std::map<std::string, Account> m_accounts;
@@ -214,9 +230,8 @@ class TradingBackEnd {
   // that is done leaves it at the next Advance.
   std::vector<size_t> m_live;
   std::vector<Fill> m_fills;
-  // Of the days before today: orders done and fills, kept for the history
-  // (fills) and the position details (opening fills still held).
-  std::vector<Order> m_pastOrders;
+  // The fills of the days before today the broker has run, for the fill
+  // history; those older than its days (kHistoryDays) are dropped.
   std::vector<Fill> m_pastFills;
   int m_serial = 0;
   std::map<int, ChangeListener> m_listeners;

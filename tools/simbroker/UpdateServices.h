@@ -5,8 +5,9 @@
 // newest version of the product as the update check reads it, at the top
 // level: {"isForce", "version", "url", "remark", "md5"}. Unless an update
 // is offered the version is empty: no update. An offered version is not
-// forced; its installer, a small script, is served by GET at "url" with
-// its MD5 digest in "md5".
+// forced; its installer, a small script that installs nothing, is served by
+// GET at "url" (on the update service, which the broker serves over https)
+// with its MD5 digest in "md5".
 //
 // Management service: POST "/v1/software/get/update" {"Platform"} answers
 // {"code", "msg", "data"} with the same version in "data": {"Platform",

@@ -47,12 +47,12 @@ void AddExtension(X509 *cert, X509 *issuer, int nid, const char *value) {
   X509_EXTENSION_free(ext);
 }
 
-X509 *NewCertificate(EVP_PKEY *key, const char *commonName, long serial) {
+X509 *NewCertificate(EVP_PKEY *key, const char *commonName, long serial, long validDays) {
   X509 *cert = X509_new();
   X509_set_version(cert, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
   X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), validDays * 24 * 3600);
   X509_set_pubkey(cert, key);
   X509_NAME *name = X509_get_subject_name(cert);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(commonName), -1, -1,
@@ -77,9 +77,9 @@ struct TestCertificateAuthority::Impl {
   long nextSerial = 2;
 };
 
-TestCertificateAuthority::TestCertificateAuthority() : m_impl(new Impl) {
+TestCertificateAuthority::TestCertificateAuthority(long validDays) : m_impl(new Impl), m_validDays(validDays) {
   m_impl->key = NewRsaKey();
-  m_impl->cert = NewCertificate(m_impl->key, "Norvik Test CA", 1);
+  m_impl->cert = NewCertificate(m_impl->key, "Norvik Test CA", 1, m_validDays);
   X509_set_issuer_name(m_impl->cert, X509_get_subject_name(m_impl->cert));
   AddExtension(m_impl->cert, m_impl->cert, NID_basic_constraints, "critical,CA:TRUE");
   AddExtension(m_impl->cert, m_impl->cert, NID_key_usage, "critical,keyCertSign,cRLSign");
@@ -97,7 +97,7 @@ TestCertificateAuthority::~TestCertificateAuthority() {
 
 ServerIdentity TestCertificateAuthority::Issue(const std::string &dnsName, const std::string &ipAddress) {
   EVP_PKEY *key = NewRsaKey();
-  X509 *cert = NewCertificate(key, dnsName.empty() ? "server" : dnsName.c_str(), m_impl->nextSerial++);
+  X509 *cert = NewCertificate(key, dnsName.empty() ? "server" : dnsName.c_str(), m_impl->nextSerial++, m_validDays);
   X509_set_issuer_name(cert, X509_get_subject_name(m_impl->cert));
   std::string names;
   if (!dnsName.empty()) names = "DNS:" + dnsName;

@@ -22,7 +22,9 @@ struct ServerIdentity {
 // A certificate authority that signs server certificates. Not thread-safe.
 class TestCertificateAuthority {
  public:
-  TestCertificateAuthority();
+  // The authority and the certificates it issues are good from an hour ago
+  // for `validDays`.
+  explicit TestCertificateAuthority(long validDays = 1);
   ~TestCertificateAuthority();
   TestCertificateAuthority(const TestCertificateAuthority &) = delete;
   TestCertificateAuthority &operator=(const TestCertificateAuthority &) = delete;
@@ -34,6 +36,7 @@ class TestCertificateAuthority {
  private:
   struct Impl;
   Impl *m_impl;
+  const long m_validDays;
   std::string m_certificatePem;
 };
 
