@@ -795,8 +795,9 @@ TEST_F(CtpFrontTest, ASubscriptionResumesTheDaysPushesBeforeNewOnes) {
 // subscribes after the day ended hears nothing of the day before.
 TEST(CtpFrontDayTest, TheDayBeforeIsNotResumed) {
   ScratchFolder state("norvik-simbroker-ctp-day-test");
-  // Two simulated minutes before the close, a simulated minute a second.
-  std::unique_ptr<simbroker::Broker> broker(StartBroker(state.Path() + "keys", 5, 60, 14 * 60 + 58));
+  // Five simulated minutes before the close, a simulated minute a second:
+  // time enough for the day's part under a loaded machine.
+  std::unique_ptr<simbroker::Broker> broker(StartBroker(state.Path() + "keys", 5, 60, 14 * 60 + 55));
   ASSERT_NE(broker, nullptr);
   const simbroker::Contract &contract = broker->GetMarket().Contracts().front();
   SecondSession today(broker->CtpAddress(), "sim001");

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -94,14 +95,22 @@ class RecordingSpi : public CThostFtdcTraderSpi {
       if (c.name != "OnFrontConnected" && c.name != "OnFrontDisconnected") out.push_back(c);
     return out;
   }
+  // `pred` runs without the lock (it reads the calls through the locked
+  // getters); a call recorded while it runs is seen by its count, so the
+  // wait never sleeps through it.
   bool WaitFor(const std::function<bool()> &pred, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] {
+    for (;;) {
+      const uint64_t seen = m_recorded;
       lock.unlock();
-      bool held = pred();
+      if (pred()) return true;
       lock.lock();
-      return held;
-    });
+      if (!m_changed.wait_until(lock, deadline, [&] { return m_recorded != seen; })) {
+        lock.unlock();
+        return pred();
+      }
+    }
   }
   bool WaitForCount(const std::string &name, size_t n) const {
     return WaitFor([&] { return Count(name) >= n; });
@@ -137,6 +146,7 @@ class RecordingSpi : public CThostFtdcTraderSpi {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_calls.push_back(call);
+      ++m_recorded;
       hook = m_hook;
     }
     m_changed.notify_all();
@@ -147,6 +157,7 @@ class RecordingSpi : public CThostFtdcTraderSpi {
   mutable std::mutex m_mutex;
   mutable std::condition_variable m_changed;
   std::vector<SpiCall> m_calls;
+  uint64_t m_recorded = 0;  // calls recorded since construction, Forget or not
   std::function<void(const SpiCall &)> m_hook;
 };
 
