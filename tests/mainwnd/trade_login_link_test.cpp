@@ -11,6 +11,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
+#include "Utils/LookupHostQuery.h"
 #include "Utils/SysUtils.h"
 #include "Utils/UserConfig.h"
 #include "Window/ContOperate/TransLoginDlg.h"
@@ -63,6 +64,9 @@ class TradeLoginLinkTest : public TradeSessionFixture {
   }
   void TearDown() override {
     SOUI::SHostDialog::SetModalHook(nullptr);
+    // The login's address look-up threads are joined, as the program's
+    // shutdown joins them.
+    WaitForLookUps();
     TradeSessionFixture::TearDown();
     CConfiguration::GetInstance()->SetTradeUrl(L"");
     CConfiguration::GetInstance()->SetQuoteUrl(L"");

@@ -199,6 +199,12 @@ TEST(ProgramLogDeathTest, WritesUnbufferedFilesNamedAfterTheAccountIntoLog) {
   const std::string text = ReadFile(files[0]);
   EXPECT_NE(text.find(WideToAnsi(L"多账号程序启动 初始关联账号:7001")), std::string::npos) << text;
   EXPECT_NE(text.find("after the start line"), std::string::npos) << text;
+  // The follower accounts and their orders: the owner's alone.
+  struct stat info {};
+  ASSERT_EQ(stat(folder.File("Log").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(files[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -267,13 +267,43 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndTheStartFails) {
   EXPECT_EQ(m_boxes[0].caption, L"系统提示");
 }
 
-// Another program that keeps the file is named as the cause, after the
-// start has waited for it a few seconds.
+// How many of this process's open files are `path`.
+int TimesOpen(const std::string &path) {
+  int count = 0;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code unreadable;
+    count += std::filesystem::read_symlink(entry.path(), unreadable) == path ? 1 : 0;
+  }
+  return count;
+}
+
+// Another program that keeps the file is waited for: a hold that ends while
+// the start waits (two programs started together) lets the start go on; one
+// that lasts is named as the cause once the wait is over.
 TEST_F(ProgramTest, ADatabaseAnotherProgramHoldsIsNamedAndTheStartFails) {
   WriteConfig();
+  const std::string path = std::filesystem::canonical(m_folder.Path()).string() + "/data.db";
   sqlite3 *other = nullptr;
-  ASSERT_EQ(sqlite3_open(m_folder.File("data.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Let go once the start has the file open too, and so is at the hold.
+  std::thread release([&] {
+    for (int waited = 0; waited < 10000 && TimesOpen(path) < 2; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  });
+  bool screenShown = false;
+  const int afterShortHold = Run([&](SOUI::SHostDialog *dialog) {
+    screenShown = true;
+    dialog->EndDialog(2);
+  });
+  release.join();
+  EXPECT_EQ(afterShortHold, 0);
+  EXPECT_TRUE(screenShown);
+  EXPECT_TRUE(m_boxes.empty());
+
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held2(x);", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
   sqlite3_close(other);
   ASSERT_EQ(m_boxes.size(), 1u);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <glog/logging.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "QXTradeApi.h"
 #include "support/scratch_folder.h"
@@ -32,17 +34,28 @@ std::string ReadAll(const fs::path &path) {
 }
 
 // The files of this process in `folder` whose names start with `prefix`.
-std::string ReadLogs(const fs::path &folder, const std::string &prefix) {
-  std::string all;
+std::vector<fs::path> LogsOf(const fs::path &folder, const std::string &prefix) {
+  std::vector<fs::path> files;
   std::string pid = std::to_string(getpid());
   for (const auto &entry : fs::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
     if (name.rfind(prefix, 0) == 0 && name.size() > pid.size() &&
         name.compare(name.size() - pid.size(), pid.size(), pid) == 0) {
-      all += ReadAll(entry.path());
+      files.push_back(entry.path());
     }
   }
+  return files;
+}
+
+std::string ReadLogs(const fs::path &folder, const std::string &prefix) {
+  std::string all;
+  for (const fs::path &file : LogsOf(folder, prefix)) all += ReadAll(file);
   return all;
+}
+
+unsigned ModeOf(const fs::path &path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
 // "E20240131 09:05:07.123456 4711 QXEchoApiImp.cpp:34] <text>", glog's line.
@@ -69,6 +82,11 @@ TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
   FLAGS_logbufsecs = 0;
   google::InitGoogleLogging("glog_host");
   LOG(INFO) << "host line before loading";
+  // An earlier run may have left the library's log folder open to others.
+  fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
+  fs::create_directories(exeFolder / "Log");
+  fs::permissions(exeFolder / "Log", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
 
   for (int round = 0; round < 2; ++round) {  // load, use, unload, and again
     void *library = dlopen(QX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -84,10 +102,12 @@ TEST(GlogHostTest, LibraryLogsBesideTheHostWithoutTouchingTheHostsGlog) {
   LOG(INFO) << "host line after unloading";
   EXPECT_TRUE(google::IsGoogleLoggingInitialized());
 
-  fs::path exeFolder = fs::read_symlink("/proc/self/exe").parent_path();
   std::string ours = ReadLogs(exeFolder / "Log", "QXTradeLog.");
   EXPECT_TRUE(HasGlogLine(ours, 'E', "QXEchoApiImp.cpp", "服务器地址错误:bad-address")) << ours;
   EXPECT_EQ(ours.find("host line"), std::string::npos);
+  // It holds order bodies and broker information: the owner's alone.
+  EXPECT_EQ(ModeOf(exeFolder / "Log"), 0700u);
+  for (const fs::path &file : LogsOf(exeFolder / "Log", "QXTradeLog.")) EXPECT_EQ(ModeOf(file), 0600u) << file;
 
   std::string host = ReadLogs(hostLogs.Path(), "glog_host.");
   EXPECT_NE(host.find("host line before loading"), std::string::npos);

@@ -12,6 +12,7 @@
 #include "Utils/Configuration.h"
 #include "Utils/HttpResult.h"
 #include "Utils/HttpService.h"
+#include "Utils/LookupHostQuery.h"
 #include "Utils/ProgramPath.h"
 #include "Utils/SysUtils.h"
 #include "Utils/UserInfo.h"
@@ -103,6 +104,9 @@ class TransLoginDlgTest : public NorvikUiFixture {
     setenv("TMPDIR", m_tmp.Path().c_str(), 1);
   }
   void TearDown() override {
+    // The login's address look-up threads are joined, as the program's
+    // shutdown joins them.
+    WaitForLookUps();
     if (m_savedTmp.empty()) {
       unsetenv("TMPDIR");
     } else {
