@@ -84,6 +84,19 @@ class MenusTest : public MainWindowFixture {
     return quotation->GetParent()->GetClientRect().bottom - quotation->GetWindowRect().bottom;
   }
 
+  // The order list with `row` as its one order, on the lists' pane shown.
+  SOUI::SMCListView *ListOneOrder(const COrderRow &row) {
+    auto *list = m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_myorder");
+    auto *orders = list != nullptr ? dynamic_cast<COrdersMcAdapter *>(list->GetMcAdapter()) : nullptr;
+    EXPECT_NE(orders, nullptr);
+    if (orders == nullptr) return nullptr;
+    orders->AddRow({row});
+    orders->notifyDataSetChanged();
+    m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->ShowPane(1);  // the lists' pane
+    m_window->UpdateWindow();
+    return list;
+  }
+
   // A widget's place on the screen.
   SOUI::CRect ScreenRect(SOUI::SWindow *widget) {
     SOUI::CRect rect = widget->GetWindowRect();
@@ -289,10 +302,6 @@ TEST_F(MenusTest, ThePalettesOpenOverTheCharts) {
 }
 
 TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
-  auto *list = m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_myorder");
-  ASSERT_NE(list, nullptr);
-  auto *orders = dynamic_cast<COrdersMcAdapter *>(list->GetMcAdapter());
-  ASSERT_NE(orders, nullptr);
   COrderRow row;
   row.OrderId = L"A1";
   row.CommodityNo = L"cu";
@@ -300,10 +309,8 @@ TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
   row.OrderQty = 3;
   row.OrderPrice = 70010;
   row.CommodityTickSize = 10;
-  orders->AddRow({row});
-  orders->notifyDataSetChanged();
-  m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->ShowPane(1);  // the lists' pane
-  m_window->UpdateWindow();
+  SOUI::SMCListView *list = ListOneOrder(row);
+  ASSERT_NE(list, nullptr);
   // Off the rows nothing shows.
   SOUI::EventCtxMenu nowhere(list);
   nowhere.pt = {list->GetWindowRect().left + 2, list->GetWindowRect().bottom - 2};
@@ -325,10 +332,6 @@ TEST_F(MenusTest, TheOrderListMenuModifiesTheOrderUnderThePoint) {
 // 修改 sends what the trader typed or nothing: 3738.5 on a tick of 1 went
 // out as 3738. The dialog's message layer says why and the dialog stays.
 TEST_F(MenusTest, TheOrderUpdateDialogSendsThePriceAsTypedOrSaysWhyNot) {
-  auto *list = m_window->FindChildByName2<SOUI::SMCListView>(L"mclv_myorder");
-  ASSERT_NE(list, nullptr);
-  auto *orders = dynamic_cast<COrdersMcAdapter *>(list->GetMcAdapter());
-  ASSERT_NE(orders, nullptr);
   COrderRow row;
   row.OrderId = L"A1";
   row.CommodityNo = L"rb";
@@ -336,10 +339,8 @@ TEST_F(MenusTest, TheOrderUpdateDialogSendsThePriceAsTypedOrSaysWhyNot) {
   row.OrderQty = 1;
   row.OrderPrice = 3738;
   row.CommodityTickSize = 1;
-  orders->AddRow({row});
-  orders->notifyDataSetChanged();
-  m_window->FindChildByName2<SOUI::SSplitWnd>(L"spr_main")->ShowPane(1);  // the lists' pane
-  m_window->UpdateWindow();
+  SOUI::SMCListView *list = ListOneOrder(row);
+  ASSERT_NE(list, nullptr);
   struct Case {
     const wchar_t *typed;
     const wchar_t *shown;  // in the message layer; null: hidden
