@@ -140,7 +140,9 @@ TEST_F(UserConfigTest, TheSettingsFileIsTheOwnersAlone) {
   ASSERT_EQ(Load(), 0);
   for (bool existedOpen : {false, true}) {
     SCOPED_TRACE(existedOpen);
-    if (existedOpen) ASSERT_EQ(chmod(SettingsFile().c_str(), 0644), 0);
+    if (existedOpen) {
+      ASSERT_EQ(chmod(SettingsFile().c_str(), 0644), 0);
+    }
     ASSERT_EQ(config()->Save(), 1);
     struct stat info {};
     ASSERT_EQ(stat(SettingsFile().c_str(), &info), 0);

@@ -509,8 +509,8 @@ TEST_F(AccountNodifyTest, TheFrontsTextsAreLoggedEscaped) {
   front.SendError(kCtpRspOrderInsert, 0, 5, "资金不足\nE1218 forged");
   ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
   ASSERT_TRUE(log.Wait(google::GLOG_ERROR, L"报单录入失败[nRequestID:0] 账号:A001 errorid:5 error:资金不足\\x0aE1218 forged"));
-  for (const std::wstring &line : {L"报单编号:S1\\x0d\\x0aI1218 forged", L"买卖方向:\\x0d", L"组合开平标志:0\\x0a1",
-                                   L"报单状态:\\x0a", L"报单引用:7\\x0aI1 forged"}) {
+  for (const wchar_t *line : {L"报单编号:S1\\x0d\\x0aI1218 forged", L"买卖方向:\\x0d", L"组合开平标志:0\\x0a1",
+                              L"报单状态:\\x0a", L"报单引用:7\\x0aI1 forged"}) {
     EXPECT_EQ(log.Count(google::GLOG_INFO, line), 1) << WideToAnsi(line);
   }
   for (const auto &[severity, line] : log.Lines()) {

@@ -387,13 +387,13 @@ TEST_F(TypedPriceTest, APriceOffTheTickIsRefusedBeforeTheConfirmationAndAWholeTi
   };
   const Case cases[] = {
       {L"SHFE", L"rb", L"2705", 0, L"cbv_quick_price", L"lay_quick_mairu", L"3700.5",
-       L"下单价格须为最小变动价位1的整数倍"},
+       L"下单价格须为最小变动价位1的整数倍", {}},
       {L"SHFE", L"rb", L"2705", 0, L"cbv_quick_price", L"lay_quick_mairu", L"3700", nullptr, {'B', 'O', '2', 1, 3700}},
       {L"SHFE", L"al", L"2502", 1, L"cbv_three_price", L"lay_three_maichu", L"100.3",
-       L"下单价格须为最小变动价位0.5的整数倍"},
+       L"下单价格须为最小变动价位0.5的整数倍", {}},
       {L"SHFE", L"al", L"2502", 1, L"cbv_three_price", L"lay_three_maichu", L"100.5", nullptr, {'S', 'O', '2', 1, 100.5}},
       {L"CME", L"6E", L"2705", 2, L"cbv_tradition_price", L"btn_tradition_order", L"1.08412",
-       L"下单价格须为最小变动价位0.00005的整数倍"},
+       L"下单价格须为最小变动价位0.00005的整数倍", {}},
       {L"CME", L"6E", L"2705", 2, L"cbv_tradition_price", L"btn_tradition_order", L"1.08415", nullptr,
        {'B', 'O', '2', 1, 1.08415}},
   };

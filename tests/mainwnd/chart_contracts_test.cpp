@@ -251,8 +251,11 @@ TEST_F(ChartContractsTest, AChartOpenedMidSessionEndsAtTheCurrentMinute) {
   EXPECT_EQ(pane->Series().Points().rbegin()->time, CTime(At(10, 40)));
   ExpectEveryPaneMinuteOnTheAxis(*m_fs);
   // After the break every minute shows what it traded.
-  for (const CFsPoint &p : volumes->Series().Points())
-    if (p.time > CTime(At(10, 30))) EXPECT_GT(p.volume, 0) << HourMinute(p.time);
+  for (const CFsPoint &p : volumes->Series().Points()) {
+    if (p.time > CTime(At(10, 30))) {
+      EXPECT_GT(p.volume, 0) << HourMinute(p.time);
+    }
+  }
   EXPECT_EQ(pane->Series().Points().size(), volumes->Series().Points().size());
 }
 

@@ -191,7 +191,9 @@ TEST_F(TraderTest, AFrontSilentForThreeHeartbeatIntervalsIsLost) {
   Connect();
   ASSERT_TRUE(m_spi.WaitForCount("OnFrontDisconnected", 1));
   for (const SpiCall &c : m_spi.calls()) {
-    if (c.name == "OnFrontDisconnected") EXPECT_EQ(c.reason, 4097);
+    if (c.name == "OnFrontDisconnected") {
+      EXPECT_EQ(c.reason, 4097);
+    }
   }
   ASSERT_TRUE(m_front.WaitFor([&] { return !m_front.IsOpen(0) && m_front.Accepted() == 2; }));
   ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 2));
