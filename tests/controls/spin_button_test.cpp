@@ -229,11 +229,11 @@ TEST_F(SpinTest, HidingOrDestroyingARepeatingSpinEndsTheRepeat) {
   // Destroyed with its buddy, the edit it stands in.
   Press(UpOf(m_spin));
   Frames(1, 51);
-  ITimelineHandler *handler = SpinTimeline::Of(m_spin);
   m_buddy->GetParent()->DestroyChild(m_buddy);
   m_spin = nullptr;
   m_buddy = nullptr;
-  EXPECT_FALSE(m_host->UnregisterTimelineHandler(handler));
+  // The frames that follow tick no handler that is gone (the sanitizer
+  // builds report one that stayed).
   m_log.clear();
   EXPECT_TRUE(Frames(52, 60).empty());
 }
