@@ -143,7 +143,9 @@ TEST_F(LookCheckTest, EveryMenuReadsAsItPopsUp) {
         popup->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
         return;
       }
-      for (SHostDialog *p : open) p->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+      // Esc to each, the newest first: a pop-up under a sub-menu takes keys
+      // only once the sub-menu is gone.
+      for (auto p = open.rbegin(); p != open.rend(); ++p) (*p)->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     });
     menu->TrackPopupMenu(TPM_RETURNCMD, 150, 150, owner.GetHwnd());
     SHostDialog::SetModalHook(nullptr);
