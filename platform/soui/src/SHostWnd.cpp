@@ -304,11 +304,20 @@ LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   // The X server knows no maximised state of ours and reports every new
   // size as restored; while maximised, a size report says so.
   if (message == WM_SIZE && wParam == SIZE_RESTORED && m_bZoomed && !m_bIconic) wParam = SIZE_MAXIMIZED;
+  // While a modal dialog runs over this host, its input is the dialog's: as
+  // on Windows, where the owner is disabled, no derived map sees a key or a
+  // click (the X server gives keys to the window under the pointer when no
+  // window manager sets the focus).
+  if (!m_bInputEnabled && IsInputMessage(message)) return DefHostMessage(message, wParam, lParam);
   LRESULT lResult = 0;
   const BOOL handled = ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0);
   // The window goes whether or not a derived map handled its WM_DESTROY.
   if (message == WM_DESTROY) return DefHostMessage(message, wParam, lParam);
   return handled ? lResult : DefHostMessage(message, wParam, lParam);
+}
+
+bool SHostWnd::IsInputMessage(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL);
 }
 
 LRESULT SHostWnd::DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

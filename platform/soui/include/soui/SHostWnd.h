@@ -206,6 +206,8 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   // The host's own handling after the message maps.
   LRESULT DefHostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // A key or mouse message.
+  static bool IsInputMessage(UINT message);
   void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
   void OnHostMouseLeave();
   void OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
