@@ -256,6 +256,47 @@ TEST_F(HostTest, DoModalCentresTheDialogOnItsOwnerWhoeverCreatedIt) {
   }
 }
 
+// A host that counts the keys and presses its own message map is handed.
+class CountingHost : public SHostWnd {
+ public:
+  CountingHost() : SHostWnd(L"LAYOUT:XML_INPUT") {}
+  int keys = 0;
+  int presses = 0;
+
+  BEGIN_MSG_MAP_EX(CountingHost)
+    if (uMsg == WM_KEYDOWN) ++keys;
+    if (uMsg == WM_LBUTTONDOWN) ++presses;
+    CHAIN_MSG_MAP(SHostWnd)
+  END_MSG_MAP()
+};
+
+// While a modal dialog runs over its owner, a key or a click that reaches
+// the owner (the X server sends keys to the window under the pointer) is
+// not the owner's: Enter closing a box must not also reach the main
+// window's hot keys.
+TEST_F(HostTest, AnOwnerUnderAModalDialogTakesNoKeysOrClicks) {
+  CountingHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100, 0, 0), nullptr);
+  auto strike = [&] {
+    owner.PostMessage(WM_KEYDOWN, VK_RETURN, 1);
+    owner.PostMessage(WM_KEYUP, VK_RETURN, 1);
+    owner.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    owner.PostMessage(WM_LBUTTONUP, 0, At(10, 10));
+    SMessageLoop::PumpMessages();
+  };
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    strike();
+    d->EndDialog(IDOK);
+  });
+  TestDialog dlg;
+  dlg.DoModal(owner.GetHwnd());
+  EXPECT_EQ(owner.keys, 0);
+  EXPECT_EQ(owner.presses, 0);
+  strike();
+  EXPECT_EQ(owner.keys, 1);
+  EXPECT_EQ(owner.presses, 1);
+}
+
 TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
   auto count = [](const SWindow &root) {
     int n = 0;
