@@ -172,11 +172,12 @@ LRESULT MessageQueue::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   sent->message = message;
   sent->wParam = wParam;
   sent->lParam = lParam;
-  return QueueSent(std::move(sent), -1).value_or(0);
+  return QueueSent(std::move(sent)).result;
 }
 
-std::optional<LRESULT> MessageQueue::SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                                     std::optional<CopyData> copyData, pid_t sender, int timeoutMs) {
+SentAnswer MessageQueue::SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                         std::optional<CopyData> copyData, pid_t sender,
+                                         std::chrono::steady_clock::time_point takeBy) {
   auto sent = std::make_unique<Sent>();
   sent->hwnd = hwnd;
   sent->message = message;
@@ -184,15 +185,17 @@ std::optional<LRESULT> MessageQueue::SendFromSession(HWND hwnd, UINT message, WP
   sent->lParam = lParam;
   sent->copyData = std::move(copyData);
   sent->sender = sender;
-  return QueueSent(std::move(sent), timeoutMs);
+  sent->takeBy = takeBy;
+  return QueueSent(std::move(sent));
 }
 
-std::optional<LRESULT> MessageQueue::QueueSent(std::unique_ptr<Sent> sent, int takeTimeoutMs) {
-  std::future<LRESULT> result = sent->result.get_future();
+SentAnswer MessageQueue::QueueSent(std::unique_ptr<Sent> sent) {
+  std::future<SentAnswer> answer = sent->answer.get_future();
+  const std::optional<std::chrono::steady_clock::time_point> takeBy = sent->takeBy;
   uint64_t serial;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (HandlerLocked(sent->hwnd) == nullptr) return 0;
+    if (HandlerLocked(sent->hwnd) == nullptr) return SentAnswer{ReplyStatus::kNoWindow, 0};
     serial = sent->serial = ++m_nextSentSerial;
     m_sent.push_back(std::move(sent));
     Notify();
@@ -202,28 +205,35 @@ std::optional<LRESULT> MessageQueue::QueueSent(std::unique_ptr<Sent> sent, int t
     (void)!write(m_sentEventFd, &one, sizeof one);
     m_sentEventFdSignalled = true;
   }
-  if (takeTimeoutMs >= 0 && result.wait_for(std::chrono::milliseconds(takeTimeoutMs)) != std::future_status::ready) {
+  if (takeBy && answer.wait_until(*takeBy) != std::future_status::ready) {
     // Still queued: withdrawn, so the refusal the sender gets is the whole
-    // truth. Already taken: the handler runs, and its result is awaited.
+    // truth. Already taken: the UI thread answers it, handled or withdrawn.
     std::lock_guard<std::mutex> lock(m_mutex);
     auto queued = std::find_if(m_sent.begin(), m_sent.end(),
                                [serial](const std::unique_ptr<Sent> &waiting) { return waiting->serial == serial; });
     if (queued != m_sent.end()) {
       m_sent.erase(queued);
-      return std::nullopt;
+      return SentAnswer{ReplyStatus::kWithdrawn, 0};
     }
   }
-  return result.get();
+  return answer.get();
 }
 
 void MessageQueue::HandleSent(Sent &sent) {
-  IMessageHandler *handler;
+  IMessageHandler *handler = nullptr;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    handler = HandlerLocked(sent.hwnd);
+    // A window being destroyed takes nothing more from other processes, as
+    // it takes no more posts: what it would start could not be finished.
+    auto it = m_windows.find(HandleValue(sent.hwnd));
+    if (it != m_windows.end() && !(sent.sender != 0 && it->second.destroying)) handler = it->second.handler;
+  }
+  if (handler == nullptr) {
+    sent.answer.set_value(SentAnswer{ReplyStatus::kNoWindow, 0});
+    return;
   }
   LRESULT result = 0;
-  if (handler != nullptr) {
+  {
     SenderScope scope(sent.sender);
     if (sent.copyData) {
       COPYDATASTRUCT cds{sent.copyData->dwData, static_cast<DWORD>(sent.copyData->bytes.size()),
@@ -233,7 +243,7 @@ void MessageQueue::HandleSent(Sent &sent) {
       result = handler->HandleMessage(sent.hwnd, sent.message, sent.wParam, sent.lParam);
     }
   }
-  sent.result.set_value(result);
+  sent.answer.set_value(SentAnswer{ReplyStatus::kAnswered, result});
 }
 
 void MessageQueue::ProcessSentMessages() {
@@ -252,6 +262,12 @@ void MessageQueue::ProcessSentMessages() {
       }
       sent = std::move(m_sent.front());
       m_sent.pop_front();
+    }
+    // Past its deadline (the process was stopped, or the UI thread busy,
+    // until after it): its sender has been told it failed.
+    if (sent->takeBy && std::chrono::steady_clock::now() > *sent->takeBy) {
+      sent->answer.set_value(SentAnswer{ReplyStatus::kWithdrawn, 0});
+      continue;
     }
     HandleSent(*sent);
   }

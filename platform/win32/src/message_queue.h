@@ -12,12 +12,15 @@
 //            ones before it in place.
 //   sent:    FIFO of messages sent from other threads or processes, each with
 //            a promise the sender waits on; handled before any posted one. A
-//            message from another process that waits here too long is
-//            withdrawn, so that it is either handled or refused, never both.
+//            message from another process that is still here at its deadline
+//            is withdrawn (by its listener thread, or by the UI thread that
+//            comes to it late, after the process was stopped), so that it is
+//            either handled or refused, never both.
 //   timers:  (window, id) -> period and due time on the timer clock; a due
 //            timer yields WM_TIMER only when nothing is posted.
 #pragma once
 
+#include "session_frame.h"
 #include "win32/window.h"
 
 #include <sys/types.h>
@@ -65,6 +68,13 @@ struct CopyData {
   std::vector<uint8_t> bytes;
 };
 
+// What became of a sent message: handled (kAnswered, with the handler's
+// result), withdrawn unhandled, or refused for want of the window.
+struct SentAnswer {
+  ReplyStatus status = ReplyStatus::kAnswered;
+  LRESULT result = 0;
+};
+
 class MessageQueue {
  public:
   // Lives until the process ends (never destroyed, so that the session
@@ -84,13 +94,14 @@ class MessageQueue {
   // Local windows, any thread.
   LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   // A message that arrived from process `sender`, handed to the UI thread.
-  // When the UI thread has not begun to handle it within `takeTimeoutMs`,
-  // it is withdrawn from the queue, never handled, and the answer is empty;
-  // once begun, it is waited for to its end and its result returned.
+  // When the UI thread has not begun to handle it by `takeBy`, it is
+  // withdrawn, never handled; once begun, it is waited for to its end. A
+  // window that is gone, or is being destroyed when its turn comes, refuses
+  // it.
   // `copyData` empty: lParam is passed as it is (WM_COPYDATA without a
   // COPYDATASTRUCT passes 0).
-  std::optional<LRESULT> SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         std::optional<CopyData> copyData, pid_t sender, int takeTimeoutMs);
+  SentAnswer SendFromSession(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::optional<CopyData> copyData,
+                             pid_t sender, std::chrono::steady_clock::time_point takeBy);
 
   // Handles every message sent from other threads or processes. UI thread.
   void ProcessSentMessages();
@@ -130,7 +141,10 @@ class MessageQueue {
     std::optional<CopyData> copyData;
     pid_t sender = 0;  // another process; 0 for this one
     uint64_t serial = 0;  // names it in m_sent while it waits there
-    std::promise<LRESULT> result;
+    // When the UI thread must have begun to handle it; none for a message
+    // of this process.
+    std::optional<std::chrono::steady_clock::time_point> takeBy;
+    std::promise<SentAnswer> answer;
   };
   struct Timer {
     UINT elapseMs;
@@ -143,10 +157,9 @@ class MessageQueue {
   ULONGLONG NowLocked() const;
   IMessageHandler *HandlerLocked(HWND hwnd) const;
   void HandleSent(Sent &sent);
-  // Queues the message and waits for its result; with a `takeTimeoutMs` of
-  // 0 or more, withdraws it (empty answer) when the UI thread has not taken
-  // it by then.
-  std::optional<LRESULT> QueueSent(std::unique_ptr<Sent> sent, int takeTimeoutMs);
+  // Queues the message and waits for its answer; withdraws it when the UI
+  // thread has not taken it by its `takeBy`.
+  SentAnswer QueueSent(std::unique_ptr<Sent> sent);
   // The next due timer `filter` accepts, if any.
   std::optional<std::pair<HWND, UINT_PTR>> DueTimerLocked(ULONGLONG now, const MessageFilter &filter) const;
   void Notify();

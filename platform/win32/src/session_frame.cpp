@@ -38,6 +38,7 @@ std::vector<uint8_t> EncodeFrame(const SessionFrame &frame) {
   Put64(out, frame.wParam);
   Put64(out, static_cast<uint64_t>(frame.lParam));
   Put64(out, frame.dwData);
+  Put64(out, frame.deadlineMs);
   Put32(out, static_cast<uint32_t>(frame.payload.size()));
   out.insert(out.end(), frame.payload.begin(), frame.payload.end());
   return out;
@@ -54,8 +55,10 @@ std::optional<SessionFrame> DecodeFrame(const uint8_t *data, size_t size) {
   frame.wParam = Get64(data + 20);
   frame.lParam = static_cast<int64_t>(Get64(data + 28));
   frame.dwData = Get64(data + 36);
-  uint32_t length = Get32(data + 44);
+  frame.deadlineMs = Get64(data + 44);
+  uint32_t length = Get32(data + 52);
   if (length > kMaxPayload || size != kFrameHeaderSize + length) return std::nullopt;
+  if ((frame.kind == FrameKind::kSend) != (frame.deadlineMs != 0)) return std::nullopt;
   if (frame.kind != FrameKind::kIsWindow) {
     bool copyData = frame.message == WM_COPYDATA;
     if (!IsCrossProcessMessage(frame.message)) return std::nullopt;
@@ -70,5 +73,14 @@ std::optional<SessionFrame> DecodeFrame(const uint8_t *data, size_t size) {
 }
 
 bool IsTrustedPeer(uid_t peerUid, uid_t ownUid) { return peerUid == ownUid; }
+
+uint64_t SendDeadlineMs(std::chrono::steady_clock::time_point time) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  return ms > 0 ? static_cast<uint64_t>(ms) : 1;
+}
+
+std::chrono::steady_clock::time_point SendDeadlineTime(uint64_t deadlineMs) {
+  return std::chrono::steady_clock::time_point(std::chrono::milliseconds(static_cast<int64_t>(deadlineMs)));
+}
 
 }  // namespace win32::detail

@@ -14,23 +14,32 @@
 //   28     8    lParam; for WM_COPYDATA 1 when a COPYDATASTRUCT follows, 0 for
 //               none (the receiver's handler then gets lParam 0)
 //   36     8    WM_COPYDATA's dwData (else 0)
-//   44     4    payload length n: WM_COPYDATA's cbData (else 0)
-//   48     n    payload
+//   44     8    a send's deadline: the monotonic clock's time, in ms, after
+//               which the receiver no longer begins to handle the message
+//               (SendDeadlineMs); 0 for a post or a query
+//   52     4    payload length n: WM_COPYDATA's cbData (else 0)
+//   56     n    payload
 //
 //   reply: 8 bytes, the int64 result (post: 1 queued, 0 no such window;
 //          send: the handler's result; is-window: 1 or 0), then one status
 //          byte (ReplyStatus)
 //
 // The receiver reads the whole connection before decoding, so a frame whose
-// length differs from 48 + n by a single byte is refused, as is any payload
-// above kMaxPayload or on anything but a sent WM_COPYDATA, and any message
-// that may not cross processes (IsCrossProcessMessage).
+// length differs from 56 + n by a single byte is refused, as is any payload
+// above kMaxPayload or on anything but a sent WM_COPYDATA, a send without a
+// deadline or anything else with one, and any message that may not cross
+// processes (IsCrossProcessMessage).
+//
+// The deadline is read on the receiver's clock: both ends are processes of
+// one machine, and its monotonic clock (std::chrono::steady_clock) is the
+// same for all of them and runs on while a process is stopped.
 #pragma once
 
 #include "win32/types.h"
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,21 +56,30 @@ struct SessionFrame {
   uint64_t wParam = 0;
   int64_t lParam = 0;
   uint64_t dwData = 0;
+  uint64_t deadlineMs = 0;
   std::vector<uint8_t> payload;
 };
 
 constexpr uint32_t kFrameMagic = 0x4D57534E;
-constexpr size_t kFrameHeaderSize = 48;
+constexpr size_t kFrameHeaderSize = 56;
 constexpr size_t kMaxPayload = 1 << 20;
 constexpr size_t kReplySize = 9;
 
 // The reply's last byte.
 enum class ReplyStatus : uint8_t {
   kAnswered = 0,
-  // A sent message whose receiving UI thread had not begun to handle it
-  // within the send limit: taken back out of the queue, never handled.
+  // A sent message whose receiving UI thread had not begun to handle it by
+  // its deadline: taken back out of the queue, or refused as it came, and
+  // never handled.
   kWithdrawn = 1,
+  // A sent message to a window that does not exist (any more) in the live
+  // receiving process: never handled.
+  kNoWindow = 2,
 };
+
+// A deadline for the frame, `time` on the monotonic clock; and back.
+uint64_t SendDeadlineMs(std::chrono::steady_clock::time_point time);
+std::chrono::steady_clock::time_point SendDeadlineTime(uint64_t deadlineMs);
 
 // Whether `message` may pass between processes: WM_COPYDATA (its data is
 // copied) and registered messages (0xC000-0xFFFF). Every other message,

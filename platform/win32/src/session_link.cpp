@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -33,19 +35,26 @@ namespace {
 constexpr int kPeerReadTimeoutMs = 2000;
 constexpr int kQueryTimeoutMs = 5000;
 // How long a sent message may wait for the receiving UI thread to begin
-// handling it: then the receiving listener withdraws it and the sender is
-// told so, so a process that stopped handling messages stalls neither end
-// for good, and a send reported as failed is never handled later. Once
-// begun, a message is waited for to its end, as Windows' senders wait.
-// Multiplied by the receiver's time scale.
+// handling it. The send carries its deadline: the receiver withdraws a
+// message still queued then, and refuses one that reaches it later (its
+// process was stopped), so a send reported as failed is never handled.
+// Once begun, a message is waited for to its end, as Windows' senders wait,
+// but the sender waits no longer than the grace after the deadline for the
+// receiver's verdict, so a receiver that cannot answer at all (its process
+// stopped, its listener stuck) does not hold the sender. Both are
+// multiplied by the sender's time scale; the receiver takes its own limit
+// when that comes first.
 constexpr int kSendTimeoutMs = 10000;
+constexpr int kSendGraceMs = 1000;
 // Connections served at once; the listener accepts the next one when one of
 // them is done.
 constexpr int kMaxConnectionsServed = 32;
 // The pause after accept4 ran out of descriptors or memory.
 constexpr int kAcceptRetryPauseMs = 100;
 
-int SendTimeoutMs() { return MessageQueue::Instance().ScaledMs(kSendTimeoutMs); }
+using Clock = std::chrono::steady_clock;
+
+int ScaledMs(int ms) { return MessageQueue::Instance().ScaledMs(ms); }
 
 class Socket {
  public:
@@ -80,15 +89,16 @@ bool WriteAll(int fd, const uint8_t *data, size_t size) {
   return true;
 }
 
-// Waits until `fd` is readable; a UI thread keeps handling the messages sent
-// to its own windows meanwhile, so two processes sending to each other at
-// once do not wait for each other forever. timeoutMs -1: no limit.
-bool WaitReadable(int fd, int timeoutMs) {
+// Waits until `fd` is readable or `deadline`; a UI thread keeps handling
+// the messages sent to its own windows meanwhile, so two processes sending
+// to each other at once do not wait for each other forever.
+bool WaitReadable(int fd, Clock::time_point deadline) {
   MessageQueue &queue = MessageQueue::Instance();
   bool serveSent = win32::IsUiThread();
   struct pollfd fds[2] = {{fd, POLLIN, 0}, {queue.SentMessageEventFd(), POLLIN, 0}};
   for (;;) {
-    int n = poll(fds, serveSent ? 2 : 1, timeoutMs);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    int n = poll(fds, serveSent ? 2 : 1, static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     if (fds[0].revents != 0) return true;
@@ -96,42 +106,67 @@ bool WaitReadable(int fd, int timeoutMs) {
   }
 }
 
-// Sends one frame to process `pid` and returns its reply; empty when the
-// process cannot be reached, does not answer within `replyTimeoutMs` (-1:
-// no limit) or withdrew the sent message (`*withdrawn` then says so).
-std::optional<int64_t> Exchange(pid_t pid, const SessionFrame &frame, int replyTimeoutMs, bool *withdrawn = nullptr) {
-  if (withdrawn != nullptr) *withdrawn = false;
+// What came of one exchange with another process.
+struct Exchanged {
+  enum Outcome {
+    kUnreachable,  // nobody listens for the process, or the connection broke
+    kTimedOut,     // the process took no frame or gave no reply in time
+    kReplied,
+  } outcome = kUnreachable;
+  ReplyStatus status = ReplyStatus::kAnswered;
+  int64_t value = 0;
+};
+
+// Sends one frame to process `pid` and waits for its reply until `deadline`;
+// connecting and writing are bounded by it too, since a stopped process's
+// listener takes nothing.
+Exchanged Exchange(pid_t pid, const SessionFrame &frame, Clock::time_point deadline) {
+  Exchanged exchanged;
   sockaddr_un address;
-  if (!FillAddress(SessionSocketPath(pid), &address)) return std::nullopt;
+  if (!FillAddress(SessionSocketPath(pid), &address)) return exchanged;
   Socket sock(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (sock.Get() < 0) return std::nullopt;
+  if (sock.Get() < 0) return exchanged;
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+  timeval sendLimit{static_cast<time_t>(std::max<int64_t>(left, 1) / 1000000),
+                    static_cast<suseconds_t>(std::max<int64_t>(left, 1) % 1000000)};
+  setsockopt(sock.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
   if (connect(sock.Get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+    if (errno == EAGAIN || errno == EINPROGRESS) {  // the listener's backlog stayed full
+      exchanged.outcome = Exchanged::kTimedOut;
+      return exchanged;
+    }
     // A socket nobody listens on is left over from a process that died.
     if (errno == ECONNREFUSED && kill(pid, 0) != 0 && errno == ESRCH) unlink(address.sun_path);
-    return std::nullopt;
+    return exchanged;
   }
   std::vector<uint8_t> bytes = EncodeFrame(frame);
-  if (!WriteAll(sock.Get(), bytes.data(), bytes.size())) return std::nullopt;
+  if (!WriteAll(sock.Get(), bytes.data(), bytes.size())) {
+    if (errno == EAGAIN) exchanged.outcome = Exchanged::kTimedOut;
+    return exchanged;
+  }
   shutdown(sock.Get(), SHUT_WR);
   uint8_t reply[kReplySize];
   size_t got = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs);
   while (got < kReplySize) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (!WaitReadable(sock.Get(), replyTimeoutMs < 0 ? -1 : std::max<int>(0, static_cast<int>(left.count()))))
-      return std::nullopt;
+    if (!WaitReadable(sock.Get(), deadline)) {
+      exchanged.outcome = Exchanged::kTimedOut;
+      return exchanged;
+    }
     ssize_t n = recv(sock.Get(), reply + got, kReplySize - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
+    if (n <= 0) return exchanged;
     got += static_cast<size_t>(n);
-  }
-  if (reply[8] == static_cast<uint8_t>(ReplyStatus::kWithdrawn)) {
-    if (withdrawn != nullptr) *withdrawn = true;
-    return std::nullopt;
   }
   uint64_t value = 0;
   for (int i = 7; i >= 0; --i) value = (value << 8) | reply[i];
-  return static_cast<int64_t>(value);
+  exchanged.outcome = Exchanged::kReplied;
+  exchanged.status = static_cast<ReplyStatus>(reply[8]);
+  exchanged.value = static_cast<int64_t>(value);
+  return exchanged;
+}
+
+Exchanged Exchange(pid_t pid, const SessionFrame &frame, int timeoutMs) {
+  return Exchange(pid, frame, Clock::now() + std::chrono::milliseconds(timeoutMs));
 }
 
 // Reads the connection's whole content, at most one byte more than the
@@ -156,32 +191,38 @@ std::optional<std::vector<uint8_t>> ReadFrameBytes(int fd) {
   return bytes;
 }
 
-// `sender`: the process at the other end of the connection. Empty when a
-// sent message was withdrawn unhandled.
-std::optional<int64_t> HandleFrame(SessionFrame &frame, pid_t sender) {
+// `sender`: the process at the other end of the connection.
+SentAnswer HandleFrame(SessionFrame &frame, pid_t sender) {
   MessageQueue &queue = MessageQueue::Instance();
   HWND target = HandleFromValue(frame.target);
   switch (frame.kind) {
     case FrameKind::kIsWindow:
-      return IsOwnHandle(target) && queue.Exists(target) ? 1 : 0;
+      return SentAnswer{ReplyStatus::kAnswered, IsOwnHandle(target) && queue.Exists(target) ? 1 : 0};
     case FrameKind::kPost:
       if (target == HWND_BROADCAST) {
         queue.PostToAll(frame.message, frame.wParam, frame.lParam);
-        return 1;
+        return SentAnswer{ReplyStatus::kAnswered, 1};
       }
-      return IsOwnHandle(target) && queue.Post(target, frame.message, frame.wParam, frame.lParam) ? 1 : 0;
-    case FrameKind::kSend:
-      if (!IsOwnHandle(target)) return 0;
+      return SentAnswer{ReplyStatus::kAnswered,
+                        IsOwnHandle(target) && queue.Post(target, frame.message, frame.wParam, frame.lParam) ? 1 : 0};
+    case FrameKind::kSend: {
+      if (!IsOwnHandle(target)) return SentAnswer{ReplyStatus::kNoWindow, 0};
+      const Clock::time_point now = Clock::now();
+      const Clock::time_point takeBy =
+          std::min(SendDeadlineTime(frame.deadlineMs), now + std::chrono::milliseconds(ScaledMs(kSendTimeoutMs)));
+      // Read only now (this process was stopped, or slow to accept): its
+      // sender has been told it failed.
+      if (now > takeBy) return SentAnswer{ReplyStatus::kWithdrawn, 0};
+      std::optional<CopyData> copyData;
+      LPARAM lParam = frame.lParam;
       if (frame.message == WM_COPYDATA) {
-        std::optional<CopyData> copyData;
         if (frame.lParam != 0) copyData = CopyData{frame.dwData, std::move(frame.payload)};
-        return queue.SendFromSession(target, WM_COPYDATA, frame.wParam, 0, std::move(copyData), sender,
-                                     SendTimeoutMs());
+        lParam = 0;
       }
-      return queue.SendFromSession(target, frame.message, frame.wParam, frame.lParam, std::nullopt, sender,
-                                   SendTimeoutMs());
+      return queue.SendFromSession(target, frame.message, frame.wParam, lParam, std::move(copyData), sender, takeBy);
+    }
   }
-  return 0;
+  return SentAnswer{ReplyStatus::kAnswered, 0};
 }
 
 void ServeConnection(int fd) {
@@ -193,11 +234,11 @@ void ServeConnection(int fd) {
   if (!bytes) return;
   std::optional<SessionFrame> frame = DecodeFrame(bytes->data(), bytes->size());
   if (!frame) return;
-  std::optional<int64_t> handled = HandleFrame(*frame, peer.pid);
-  uint64_t result = static_cast<uint64_t>(handled.value_or(0));
+  const SentAnswer answer = HandleFrame(*frame, peer.pid);
+  const uint64_t result = static_cast<uint64_t>(answer.result);
   uint8_t reply[kReplySize];
   for (size_t i = 0; i < 8; ++i) reply[i] = static_cast<uint8_t>(result >> (8 * i));
-  reply[8] = static_cast<uint8_t>(handled ? ReplyStatus::kAnswered : ReplyStatus::kWithdrawn);
+  reply[8] = static_cast<uint8_t>(answer.status);
   WriteAll(fd, reply, sizeof reply);
 }
 
@@ -282,8 +323,8 @@ BOOL RemoteIsWindow(HWND hwnd) {
   SessionFrame frame;
   frame.kind = FrameKind::kIsWindow;
   frame.target = HandleValue(hwnd);
-  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, kQueryTimeoutMs);
-  return reply && *reply == 1 ? TRUE : FALSE;
+  const Exchanged reply = Exchange(HandleProcess(hwnd), frame, kQueryTimeoutMs);
+  return reply.outcome == Exchanged::kReplied && reply.value == 1 ? TRUE : FALSE;
 }
 
 BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -297,8 +338,8 @@ BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   frame.message = message;
   frame.wParam = wParam;
   frame.lParam = lParam;
-  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, kQueryTimeoutMs);
-  if (reply && *reply == 1) return TRUE;
+  const Exchanged reply = Exchange(HandleProcess(hwnd), frame, kQueryTimeoutMs);
+  if (reply.outcome == Exchanged::kReplied && reply.value == 1) return TRUE;
   SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return FALSE;
 }
@@ -327,15 +368,16 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  // The receiver bounds the wait (kSendTimeoutMs); the sender waits for its
-  // verdict, so that both ends agree whether the message was handled.
-  bool withdrawn = false;
-  std::optional<int64_t> reply = Exchange(HandleProcess(hwnd), frame, -1, &withdrawn);
-  if (!reply) {
-    SetLastError(withdrawn ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  return static_cast<LRESULT>(*reply);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ScaledMs(kSendTimeoutMs));
+  frame.deadlineMs = SendDeadlineMs(deadline);
+  const Exchanged reply =
+      Exchange(HandleProcess(hwnd), frame, deadline + std::chrono::milliseconds(ScaledMs(kSendGraceMs)));
+  if (reply.outcome == Exchanged::kReplied && reply.status == ReplyStatus::kAnswered)
+    return static_cast<LRESULT>(reply.value);
+  const bool late = reply.outcome == Exchanged::kTimedOut ||
+                    (reply.outcome == Exchanged::kReplied && reply.status == ReplyStatus::kWithdrawn);
+  SetLastError(late ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+  return 0;
 }
 
 void BroadcastToOtherProcesses(UINT message, WPARAM wParam, LPARAM lParam) {

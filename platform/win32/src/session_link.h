@@ -9,9 +9,11 @@
 // messages to the UI thread's queue, sent ones with the peer's process id.
 // Each connection is served on a thread of its own (a bounded number at
 // once): a post is queued and answered at once; a send waits for the UI
-// thread to handle it, or, when the UI thread has not begun to within the
-// send limit, is withdrawn and answered as such; neither waits for another
-// connection.
+// thread to handle it, or, when the UI thread has not begun to by the
+// deadline the send carries, is withdrawn and answered as such; neither
+// waits for another connection. A sender waits for its answer a little past
+// that deadline at most, so a receiver that cannot answer (stopped) does
+// not hold it.
 #pragma once
 
 #include "win32/window.h"
@@ -32,6 +34,10 @@ BOOL RemoteIsWindow(HWND hwnd);
 // Both fail with ERROR_ACCESS_DENIED for a message that may not cross
 // processes (IsCrossProcessMessage), without contacting the other process.
 BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Answers 0 with ERROR_TIMEOUT when the other process did not begin to
+// handle the message within the send limit (10 s times the time scale) or
+// gave no answer shortly after, and with ERROR_INVALID_WINDOW_HANDLE when
+// the window or its process is gone; such a message is never handled.
 LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts the message to every top-level window of the other processes; a
 // message that may not cross processes stays in this one.
