@@ -8,6 +8,7 @@
 #include "session_link.h"
 #include "support/time_scale.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -97,6 +98,18 @@ class CopyDataWindow : public win32::IMessageHandler {
  private:
   HWND m_hwnd;
 };
+
+// Sends a small WM_COPYDATA to `remote` on a thread of its own: the answer
+// and the last error it left.
+std::future<std::pair<LRESULT, DWORD>> SendOrderAsync(HWND remote) {
+  return std::async(std::launch::async, [remote] {
+    char text[] = "order";
+    COPYDATASTRUCT cds{3, 5, text};
+    SetLastError(0);
+    LRESULT result = SendMessageW(remote, WM_COPYDATA, 3, reinterpret_cast<LPARAM>(&cds));
+    return std::make_pair(result, GetLastError());
+  });
+}
 
 bool PumpUntil(const std::function<bool()> &done) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -206,10 +219,10 @@ TEST(SessionWindowTest, AWaitingSenderStillAnswersAMessageSentBackToIt) {
 // A window whose UI thread stops handling messages: a post still reaches its
 // queue; a send whose handler has begun is waited for to its end, as on
 // Windows; a send queued behind it is refused with ERROR_TIMEOUT once it has
-// waited the receiver's limit, and is never handled afterwards, so a caller
-// told that its record failed can send it again without doubling it.
+// waited the send limit, and is never handled afterwards, so a caller told
+// that its record failed can send it again without doubling it.
 TEST(SessionWindowTest, AStalledWindowFinishesTheBegunSendAndNeverHandlesARefusedOne) {
-  // Both ends fast: the limit that holds is the receiver's, 10 s times 0.1.
+  // Both ends fast: the limit is 10 s times 0.1.
   ScopedTimeScale fast(win32::SetTimeScale, 0.1);
   PeerProcess peer({"window", "0.1"});
   HWND remote = ParseHandle(peer.ReadLine());
@@ -226,13 +239,7 @@ TEST(SessionWindowTest, AStalledWindowFinishesTheBegunSendAndNeverHandlesARefuse
   SetLastError(0);
   EXPECT_TRUE(PostMessageW(remote, UserMessage(), 5, 6));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(0));
-  auto refused = std::async(std::launch::async, [remote] {
-    char text[] = "order";
-    COPYDATASTRUCT cds{3, 5, text};
-    SetLastError(0);
-    LRESULT result = SendMessageW(remote, WM_COPYDATA, 3, reinterpret_cast<LPARAM>(&cds));
-    return std::make_pair(result, GetLastError());
-  });
+  auto refused = SendOrderAsync(remote);
 
   const bool refusedEnded = refused.wait_for(std::chrono::seconds(8)) == std::future_status::ready;
   const bool stalledEnded = stalled.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -245,6 +252,28 @@ TEST(SessionWindowTest, AStalledWindowFinishesTheBegunSendAndNeverHandlesARefuse
   // The refused record never reaches the window: the post is the next thing
   // the peer sees (a sent message would be handled before it).
   EXPECT_EQ(peer.ReadLine(), "user 5 6");
+}
+
+// A process stopped whole (SIGSTOP) answers nothing, its listener included:
+// the sender still gets its answer at the send limit, ERROR_TIMEOUT, and the
+// message, which the stopped process finds once it is continued, is never
+// handled: it carries a deadline long past by then.
+TEST(SessionWindowTest, ASendToAStoppedProcessTimesOutAndIsNeverHandledAfter) {
+  ScopedTimeScale fast(win32::SetTimeScale, 0.1);  // the limit: 1 s
+  PeerProcess peer({"window"});
+  HWND remote = ParseHandle(peer.ReadLine());
+  ASSERT_NE(remote, nullptr);
+  ASSERT_EQ(kill(peer.Pid(), SIGSTOP), 0);
+  auto stopped = SendOrderAsync(remote);
+  const bool answered = stopped.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  ASSERT_EQ(kill(peer.Pid(), SIGCONT), 0);
+  EXPECT_TRUE(answered) << "the send waited for the stopped process";
+  EXPECT_EQ(stopped.get(), std::make_pair(LRESULT{0}, DWORD{ERROR_TIMEOUT}));
+
+  // The post is the next thing the continued peer shows.
+  EXPECT_TRUE(PostMessageW(remote, UserMessage(), 5, 6));
+  EXPECT_EQ(peer.ReadLine(), "user 5 6");
+  EXPECT_EQ(SendMessageW(remote, DoubleMessage(), 4, 0), 8) << "the continued process serves sends again";
 }
 
 TEST(SessionWindowTest, BroadcastReachesTheOtherProcessesTopLevelWindows) {
@@ -278,10 +307,16 @@ TEST(SessionWindowTest, IsWindowOfAnotherProcessFollowsTheWindowAndTheProcess) {
   EXPECT_EQ(peer.ReadLine(), "destroyed");
   EXPECT_FALSE(IsWindow(remote));
   EXPECT_FALSE(PostMessageW(remote, UserMessage(), 0, 0));
+  // A send to the window that is gone, in a process that lives on, and to a
+  // handle that process never gave out: refused as no window, not answered.
+  for (HWND gone : {remote, unknown})
+    EXPECT_EQ(SendOrderAsync(gone).get(), std::make_pair(LRESULT{0}, DWORD{ERROR_INVALID_WINDOW_HANDLE}));
   peer.Kill();
   peer.Wait();
   EXPECT_FALSE(IsWindow(remote));
+  SetLastError(0);
   EXPECT_EQ(SendMessageW(remote, DoubleMessage(), 1, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST(NamedMutexTest, ExistsWhileHeldAndVanishesWithItsHolder) {
@@ -368,6 +403,7 @@ TEST(SessionWindowTest, FramesOfTheWrongSizeOrShapeNeverReachTheWindow) {
   copy.target = good.target;
   copy.message = WM_COPYDATA;
   copy.lParam = 1;
+  copy.deadlineMs = win32::detail::SendDeadlineMs(std::chrono::steady_clock::now() + std::chrono::seconds(10));
   copy.payload = SampleRecord();
   std::vector<uint8_t> copyBytes = EncodeFrame(copy);
 
@@ -380,10 +416,11 @@ TEST(SessionWindowTest, FramesOfTheWrongSizeOrShapeNeverReachTheWindow) {
   // could forge them with a pointer of its own in lParam.
   for (UINT message : {0x400u, 0x501u, 0xBFFFu}) {
     for (FrameKind kind : {FrameKind::kPost, FrameKind::kSend}) {
-      SessionFrame forged = good;
+      SessionFrame forged = kind == FrameKind::kSend ? copy : good;
       forged.kind = kind;
       forged.message = message;
       forged.lParam = 0x1234;
+      forged.payload.clear();
       bad.push_back(EncodeFrame(forged));
     }
   }
@@ -402,14 +439,16 @@ TEST(SessionFrameTest, DecodesOnlyWellFormedFrames) {
   copy.wParam = 3;
   copy.lParam = 1;
   copy.dwData = 99;
+  copy.deadlineMs = 0x0102030405060708ULL;
   copy.payload = SampleRecord();
   std::vector<uint8_t> bytes = EncodeFrame(copy);
-  ASSERT_EQ(bytes.size(), 48u + 59u);
+  ASSERT_EQ(bytes.size(), 56u + 59u);
   auto decoded = DecodeFrame(bytes.data(), bytes.size());
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded->target, copy.target);
   EXPECT_EQ(decoded->wParam, 3u);
   EXPECT_EQ(decoded->dwData, 99u);
+  EXPECT_EQ(decoded->deadlineMs, copy.deadlineMs);
   EXPECT_EQ(decoded->payload, copy.payload);
 
   struct Case {
@@ -426,6 +465,9 @@ TEST(SessionFrameTest, DecodesOnlyWellFormedFrames) {
       {"payload without a COPYDATASTRUCT", [](SessionFrame &f) { f.lParam = 0; }},
       {"odd lParam on copy data", [](SessionFrame &f) { f.lParam = 2; }},
       {"payload on a query", [](SessionFrame &f) { f.kind = FrameKind::kIsWindow; }},
+      {"send without a deadline", [](SessionFrame &f) { f.deadlineMs = 0; }},
+      {"query with a deadline", [](SessionFrame &f) { f.kind = FrameKind::kIsWindow; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
+      {"post with a deadline", [](SessionFrame &f) { f.kind = FrameKind::kPost; f.message = 0xC001; f.payload.clear(); f.lParam = 0; f.dwData = 0; }},
       {"payload above the limit", [](SessionFrame &f) { f.payload.assign(win32::detail::kMaxPayload + 1, 1); }},
   };
   for (const Case &c : cases) {
