@@ -25,23 +25,26 @@ bool IsSafeFolderName(const std::wstring &name) {
 }  // namespace
 
 std::wstring GetSwitchText(const std::wstring &commandLine, const std::wstring &name) {
-  const size_t at = commandLine.find(name);
+  // The bracket must follow the switch at once: "-key -account[x]" has no
+  // key, rather than the account's value.
+  const size_t at = commandLine.find(name + L'[');
   if (at == std::wstring::npos) return std::wstring();
-  const size_t open = commandLine.find(L'[', at + name.size());
-  if (open == std::wstring::npos) return std::wstring();
+  const size_t open = at + name.size();
   const size_t close = commandLine.find(L']', open + 1);
   if (close == std::wstring::npos) return std::wstring();
   return commandLine.substr(open + 1, close - open - 1);
 }
 
-bool ReadStartOptions(const std::wstring &commandLine, StartOptions *options) {
-  for (const wchar_t *name : {L"-main", L"-key", L"-account"}) {
-    if (commandLine.find(name) == std::wstring::npos) return false;
-  }
+bool ReadStartOptions(const std::wstring &commandLine, StartOptions *options, std::string *fault) {
+  const auto refuse = [fault](const char *why) {
+    if (fault != nullptr) *fault = why;
+    return false;
+  };
   options->caller = reinterpret_cast<HWND>(static_cast<uintptr_t>(ParseHandle(GetSwitchText(commandLine, L"-main"))));
-  if (options->caller == nullptr || !IsWindow(options->caller)) return false;
+  if (options->caller == nullptr || !IsWindow(options->caller)) return refuse("-main[<window>] names no live window");
   options->key = GetSwitchText(commandLine, L"-key");
-  if (options->key.empty()) return false;
+  if (options->key.empty()) return refuse("-key[<key>] is missing or empty");
   options->account = GetSwitchText(commandLine, L"-account");
-  return IsSafeFolderName(options->account);
+  if (!IsSafeFolderName(options->account)) return refuse("-account[<account>] is missing, empty or no folder name");
+  return true;
 }

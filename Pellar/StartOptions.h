@@ -13,8 +13,8 @@
 #include <string>
 
 // The value of `name` ("-key") in `commandLine`: the text after the first
-// '[' that follows the switch, up to the first ']' after that. Empty when the
-// switch does not occur or no bracketed text follows it.
+// occurrence of the switch followed at once by '[', up to the first ']'
+// after that. Empty when the switch does not occur so, or no ']' follows.
 std::wstring GetSwitchText(const std::wstring &commandLine, const std::wstring &name);
 
 struct StartOptions {
@@ -23,7 +23,8 @@ struct StartOptions {
   std::wstring account;
 };
 
-// Reads the three values; false (the program ends with 0) when a switch is
-// missing, "-main" is no decimal number naming a live window, or the key or
-// the account is empty or the account is not a safe folder name.
-bool ReadStartOptions(const std::wstring &commandLine, StartOptions *options);
+// Reads the three values; false (the program ends with 0), with `*fault`
+// saying which switch is wrong, when a switch is missing or without its
+// bracketed value, "-main" is no decimal number naming a live window, or the
+// key or the account is empty or the account is not a safe folder name.
+bool ReadStartOptions(const std::wstring &commandLine, StartOptions *options, std::string *fault = nullptr);
