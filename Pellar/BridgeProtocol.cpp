@@ -2,6 +2,9 @@
 
 #include <glog/logging.h>
 
+#include <string>
+
+#include "Utils/Encoding.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/FollowOrderRecord.h"
 
@@ -44,7 +47,7 @@ LRESULT CBridgeProtocol::OnCopyData(DWORD sender, WPARAM code, const COPYDATASTR
       PostMessageW(m_bridge, UM_SHOW_ACCOUNTS, 0, 0);
       break;
     case BridgeCommand::SetFollow:
-      AccountNodifySetFollow(data->dwData == 1);
+      PostMessageW(m_bridge, UM_SET_FOLLOW, data->dwData == 1 ? 1 : 0, 0);
       break;
     case BridgeCommand::Exit:
       DestroyWindow(m_bridge);
@@ -70,6 +73,10 @@ void CBridgeProtocol::PostFollow(UINT message, const COPYDATASTRUCT &data) {
 void CBridgeProtocol::OnFollow(UINT message, LPARAM lParam) {
   CFollowOrderRecord *record = reinterpret_cast<CFollowOrderRecord *>(lParam);
   if (record == nullptr) return;
+  if (m_withoutAccountDatabase) {
+    const wchar_t *action = message == UM_FOLLOW_ORDER ? L"跟单下单" : message == UM_FOLLOW_REVERSE ? L"跟单反手" : L"跟单撤单";
+    LOG(WARNING) << WideToAnsi(std::wstring(action) + L"未发送 没有已登录的跟单账号: 账号数据库未打开");
+  }
   switch (message) {
     case UM_FOLLOW_ORDER:
       AccountNodifyBroadcastOrder(*record);
@@ -84,6 +91,8 @@ void CBridgeProtocol::OnFollow(UINT message, LPARAM lParam) {
   delete record;
 }
 
+void CBridgeProtocol::OnSetFollow(WPARAM on) { AccountNodifySetFollow(on == 1); }
+
 void CBridgeProtocol::OnBroadcast(WPARAM code, LPARAM lParam) {
   if (IsWindow(m_hCaller)) return;
   if (code == static_cast<WPARAM>(BridgeCommand::HandOver)) {
@@ -95,9 +104,16 @@ void CBridgeProtocol::OnBroadcast(WPARAM code, LPARAM lParam) {
 }
 
 void CBridgeProtocol::OnDestroy() {
+  static_assert(UM_FOLLOW_ORDER < UM_FOLLOW_CANCEL && UM_FOLLOW_CANCEL < UM_SHOW_ORDERS &&
+                    UM_SHOW_ACCOUNTS < UM_SET_FOLLOW,
+                "the queued commands lie in one range");
   MSG msg;
-  while (PeekMessageW(&msg, m_bridge, UM_FOLLOW_ORDER, UM_FOLLOW_CANCEL, PM_REMOVE)) {
-    LOG(INFO) << "bridge closing: queued follow command " << msg.message << " run before the window goes";
-    OnFollow(msg.message, msg.lParam);
+  while (PeekMessageW(&msg, m_bridge, UM_FOLLOW_ORDER, UM_SET_FOLLOW, PM_REMOVE)) {
+    if (msg.message == UM_SET_FOLLOW) {
+      OnSetFollow(msg.wParam);
+    } else if (msg.message <= UM_FOLLOW_CANCEL) {
+      LOG(INFO) << "bridge closing: queued follow command " << msg.message << " run before the window goes";
+      OnFollow(msg.message, msg.lParam);
+    }
   }
 }

@@ -15,13 +15,14 @@
 //      5  FollowCancel   59-byte follow-order record   posted as UM_FOLLOW_CANCEL
 //      6  ShowOrders     not read                      posted as UM_SHOW_ORDERS
 //      7  ShowAccounts   not read                      posted as UM_SHOW_ACCOUNTS
-//      8  SetFollow      dwData 1: on, else off        follow switch set at once
+//      8  SetFollow      dwData 1: on, else off        posted as UM_SET_FOLLOW
 //    998  Exit           not read                      the bridge window is destroyed
 //
 // The answer to a command is 1 when lParam is null, else 0. The follow work
 // is posted so that it runs after the caller's send has returned, in the
-// order the commands came; the record is copied out of the caller's buffer
-// before the send returns.
+// order the commands came; the switch is posted with it, so that a switch
+// sent after an order never overtakes it. The record is copied out of the
+// caller's buffer before the send returns.
 //
 // Checks: a command is acted on only when it comes from the process that
 // owns the accepted caller window (another user's process never reaches the
@@ -56,6 +57,8 @@ constexpr UINT UM_FOLLOW_REVERSE = WM_USER + 101;
 constexpr UINT UM_FOLLOW_CANCEL = WM_USER + 102;
 constexpr UINT UM_SHOW_ORDERS = WM_USER + 103;
 constexpr UINT UM_SHOW_ACCOUNTS = WM_USER + 104;
+// wParam 1: following on, 0: off.
+constexpr UINT UM_SET_FOLLOW = WM_USER + 105;
 
 // The hand-over message's name.
 constexpr const wchar_t kBroadcastMessageName[] = L"qxbroadcast";
@@ -80,13 +83,20 @@ class CBridgeProtocol {
   // UM_FOLLOW_ORDER, UM_FOLLOW_REVERSE or UM_FOLLOW_CANCEL: hands the record
   // to the follow manager and frees it. A null record does nothing.
   void OnFollow(UINT message, LPARAM record);
+  // UM_SET_FOLLOW: switches following on or off.
+  void OnSetFollow(WPARAM on);
+
+  // Pellar runs without its account database: no follower can sign in, and
+  // each follow command says in the log that it reached no one.
+  void SetWithoutAccountDatabase() { m_withoutAccountDatabase = true; }
 
   // The "qxbroadcast" message.
   void OnBroadcast(WPARAM code, LPARAM lParam);
 
-  // WM_DESTROY of the bridge window: the follow commands still queued for
-  // it are run now, in order, so that an Exit (or the close button) right
-  // behind an order neither drops the order nor leaks its record.
+  // WM_DESTROY of the bridge window: the follow commands and switches still
+  // queued for it are run now, in order, so that an Exit (or the close
+  // button) right behind an order neither drops the order nor leaks its
+  // record; a show request goes with the window.
   void OnDestroy();
 
  private:
@@ -96,4 +106,5 @@ class CBridgeProtocol {
   HWND m_bridge = nullptr;
   HWND m_hCaller = nullptr;
   DWORD m_callerProcess = 0;
+  bool m_withoutAccountDatabase = false;
 };

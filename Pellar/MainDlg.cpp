@@ -7,6 +7,7 @@
 #include "Common/FollowEvents.h"
 
 #include "QXAccountStore.h"
+#include "QXDatabase.h"
 #include "Utils/Configuration.h"
 #include "Window/MAccounts/AccountDlg.h"
 #include "Window/MAccounts/AccountNodifyManager.h"
@@ -43,6 +44,9 @@ BOOL CMainDlg::ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
     case UM_SHOW_ACCOUNTS:
       ShowAccountDlg();
       return TRUE;
+    case UM_SET_FOLLOW:
+      m_protocol.OnSetFollow(wParam);
+      return TRUE;
     case WM_DESTROY:
       m_protocol.OnDestroy();
       break;  // the host's own handling goes on
@@ -61,6 +65,7 @@ void CMainDlg::OnInitDialog() {
   configuration->ReadFileVersion(program);
   if (SOUI::SWindow *version = FindChildByName(L"txt_version")) version->SetWindowText(configuration->GetFileVersion());
   m_protocol.Attach(GetHwnd());
+  if (!CQXDatabase::GetInstance()->IsOpen()) m_protocol.SetWithoutAccountDatabase();
   m_protocol.SendHello();
   // The caller may have ended Pellar while it was being greeted.
   if (GetHwnd() == nullptr) return;

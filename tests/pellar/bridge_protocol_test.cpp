@@ -107,12 +107,17 @@ TEST_F(BridgeProtocolTest, MalformedCommandsAreIgnored) {
 
 TEST_F(BridgeProtocolTest, SwitchShowAndExitCommands) {
   Send(BridgeCommand::SetFollow, nullptr, 0, 1);
+  EXPECT_FALSE(AccountNodifyGetFollow()) << "the switch takes its turn after the commands before it";
+  Drain();
   EXPECT_TRUE(AccountNodifyGetFollow());
   Send(BridgeCommand::SetFollow, nullptr, 0, 2);
+  Drain();
   EXPECT_FALSE(AccountNodifyGetFollow());
   Send(BridgeCommand::SetFollow, nullptr, 0, 1);
   Send(BridgeCommand::SetFollow, nullptr, 0, 0);
+  Drain();
   EXPECT_FALSE(AccountNodifyGetFollow());
+  m_posted.clear();
 
   Send(BridgeCommand::ShowAccounts, nullptr, 0);
   Send(BridgeCommand::ShowOrders, nullptr, 0);
@@ -122,6 +127,34 @@ TEST_F(BridgeProtocolTest, SwitchShowAndExitCommands) {
   m_caller.window.Destroy();  // Exit does not depend on the caller
   EXPECT_EQ(Send(BridgeCommand::Exit, nullptr, 0), 0);
   EXPECT_FALSE(IsWindow(m_bridge.window.Handle()));
+}
+
+// The switch and the follow commands take effect in the order they came,
+// also when the window goes with them still queued: the switch sent after
+// an order does not overtake it, and a show request goes with the window.
+TEST_F(BridgeProtocolTest, TheSwitchKeepsItsPlaceAmongTheFollowCommands) {
+  Send(BridgeCommand::SetFollow, nullptr, 0, 1);
+  SendRecord(BridgeCommand::FollowOrder, Record(1));
+  Send(BridgeCommand::ShowOrders, nullptr, 0);
+  SendRecord(BridgeCommand::FollowCancel, Record(2));
+  Send(BridgeCommand::SetFollow, nullptr, 0, 0);
+  Drain();
+  EXPECT_EQ(m_posted, (std::vector<UINT>{UM_SET_FOLLOW, UM_FOLLOW_ORDER, UM_SHOW_ORDERS, UM_FOLLOW_CANCEL,
+                                         UM_SET_FOLLOW}));
+  EXPECT_EQ(m_bridge.followingAt, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(AccountNodifyGetFollow());
+
+  // Exit behind them: the window runs the switch as it goes, and drops the
+  // show request.
+  m_posted.clear();
+  Send(BridgeCommand::SetFollow, nullptr, 0, 1);
+  SendRecord(BridgeCommand::FollowOrder, Record(3));
+  Send(BridgeCommand::ShowAccounts, nullptr, 0);
+  Send(BridgeCommand::Exit, nullptr, 0);
+  EXPECT_FALSE(IsWindow(m_bridge.window.Handle()));
+  EXPECT_TRUE(AccountNodifyGetFollow());
+  Drain();
+  EXPECT_TRUE(m_posted.empty());
 }
 
 // Another process of the same user reaches the window but is not obeyed.

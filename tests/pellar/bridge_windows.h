@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BridgeProtocol.h"
+#include "Window/MAccounts/AccountNodifyManager.h"
 #include "Window/MAccounts/FollowOrderRecord.h"
 
 class TestWindow final : public win32::IMessageHandler {
@@ -52,7 +53,8 @@ class TestCaller {
 };
 
 // The bridge window's message routing; `posted` lists the private messages
-// it handled, `records` the follow records they carried.
+// it handled, `records` the follow records they carried and `followingAt`
+// the follow switch at each.
 class TestBridge {
  public:
   explicit TestBridge(HWND caller) : protocol(caller) {
@@ -66,11 +68,16 @@ class TestBridge {
         case UM_FOLLOW_CANCEL:
           posted.push_back(message);
           records.push_back(*reinterpret_cast<CFollowOrderRecord *>(lParam));
+          followingAt.push_back(AccountNodifyGetFollow());
           protocol.OnFollow(message, lParam);
           return 0;
         case UM_SHOW_ORDERS:
         case UM_SHOW_ACCOUNTS:
           posted.push_back(message);
+          return 0;
+        case UM_SET_FOLLOW:
+          posted.push_back(message);
+          protocol.OnSetFollow(wParam);
           return 0;
         case WM_DESTROY:
           protocol.OnDestroy();
@@ -96,4 +103,5 @@ class TestBridge {
   CBridgeProtocol protocol;
   std::vector<UINT> posted;
   std::vector<CFollowOrderRecord> records;
+  std::vector<bool> followingAt;  // the follow switch as each record came
 };
