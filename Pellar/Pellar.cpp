@@ -6,7 +6,9 @@
 // gives the followers' CTP authentication code and the system code page.
 //
 // Exit code: 0 when it ends early (bad command line, a second start of a
-// running key), else the message loop's result.
+// running key, ...), else the message loop's result. Each early end but the
+// second start says why: on standard error before the log is set up, in the
+// log (and on standard error) after.
 #include <glog/logging.h>
 #include <soui/SApplication.h>
 #include <soui/SNotifyCenter.h>
@@ -20,8 +22,8 @@
 
 #include "MainDlg.h"
 #include "ProgramLog.h"
-#include "QXDatabase.h"
 #include "SingleInstance.h"
+#include "StartAccountDatabase.h"
 #include "StartOptions.h"
 #include "Utils/CommandLineText.h"
 #include "Utils/Encoding.h"
@@ -65,14 +67,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     return 0;
   }
   StartOptions options;
-  if (!ReadStartOptions(commandLine, &options)) return 0;
+  std::string optionsFault;
+  if (!ReadStartOptions(commandLine, &options, &optionsFault)) {
+    LOG(ERROR) << "bad command line: " << optionsFault;
+    return 0;
+  }
   HANDLE instanceMutex = ClaimInstance(options.key, options.caller);
   if (instanceMutex == nullptr) return 0;
 
   const std::wstring folder = ProgramFolder();
+  // The settings first, for the code page the log is written in; then the
+  // log, so that whatever goes wrong from here on is in it.
   std::string settingsError;
   const bool settingsApplied = ApplyInstallSettings(folder, &settingsError);
-  const bool databaseOpen = CQXDatabase::GetInstance()->Open(options.account);
+  StartProgramLog(folder, options.account);
+  OpenAccountDatabase(options.account);
   OleInitialize(nullptr);
   SetCurrentDirectoryW(folder.c_str());
 
@@ -89,10 +98,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   SOUI::IResProvider *programResources = CreateProgramResProvider();
   app->InitXmlNamedID(pellarNamedID, pellarNamedID_COUNT, TRUE);
   app->AddResProvider(programResources, L"uidef:xml_init");
-
-  StartProgramLog(folder, options.account);
-  // Written once the log is set up, so that it reaches the log file.
-  if (!databaseOpen) LOG(ERROR) << WideToAnsi(L"多账号程序初始化数据库失败");
 
   auto *notifyCenter = new SOUI::SNotifyCenter;
   auto *bridge = new CMainDlg(options.caller);

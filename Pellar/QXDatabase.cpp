@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <glog/logging.h>
+#include <cstring>
 
 #include "Utils/DBAccountTable.h"
 #include "Utils/DBStatement.h"
@@ -26,16 +26,20 @@ constexpr char kCreateAccountTable[] =
     ");";
 
 // A fresh install has neither folder; an existing one is used as it is.
-bool MakeOwnerOnlyFolder(const std::string &path) { return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
+// Empty, or why the folder cannot be had.
+std::wstring MakeOwnerOnlyFolder(const std::string &path) {
+  if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return std::wstring();
+  return L"无法创建文件夹 " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
+}
 
 // Creates the file before SQLite does, so that it is owner-only from its
 // first moment (SQLite gives its journal the file's mode). An existing file
-// is left as it is.
-bool MakeOwnerOnlyFile(const std::string &path) {
+// is left as it is. Empty, or why the file cannot be had.
+std::wstring MakeOwnerOnlyFile(const std::string &path) {
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return L"无法创建文件 " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
   close(fd);
-  return true;
+  return std::wstring();
 }
 
 }  // namespace
@@ -52,20 +56,28 @@ void CQXDatabase::Close() {
   m_db = nullptr;
 }
 
+bool CQXDatabase::Fail(const std::wstring &fault) {
+  m_openFault = fault;
+  return false;
+}
+
 bool CQXDatabase::Open(const std::wstring &account) {
   Close();
+  m_openFault.clear();
   m_account = account;
   m_folder = ProgramFolder();
   const std::string users = WideToUtf8(m_folder + L"User/");
   const std::string folder = users + WideToUtf8(account) + "/";
   const std::string path = folder + "data.db";
-  if (!MakeOwnerOnlyFolder(users) || !MakeOwnerOnlyFolder(folder) || !MakeOwnerOnlyFile(path)) return false;
+  for (const std::wstring &fault : {MakeOwnerOnlyFolder(users), MakeOwnerOnlyFolder(folder)})
+    if (!fault.empty()) return Fail(fault);
+  if (std::wstring fault = MakeOwnerOnlyFile(path); !fault.empty()) return Fail(fault);
 
   sqlite3 *db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    LOG(ERROR) << "cannot open " << path << ": " << sqlite3_errmsg(db);
+    const std::wstring why = Utf8ToWide(sqlite3_errmsg(db));
     sqlite3_close(db);
-    return false;
+    return Fail(L"无法打开 " + Utf8ToWide(path) + L": " + why);
   }
   m_db = db;
   // Two instances of one account wait for each other's writes.
@@ -74,14 +86,14 @@ bool CQXDatabase::Open(const std::wstring &account) {
   // reported and left as it is, for whoever can repair it.
   const int checked = DBCheckFile(m_db);
   if (checked == SQLITE_CORRUPT || checked == SQLITE_NOTADB) {
-    LOG(ERROR) << "the account database " << path << " is damaged (" << sqlite3_errstr(checked)
-               << "); its follower accounts cannot be read, the file is kept as it is";
     Close();
-    return false;
+    return Fail(L"账号数据库 " + Utf8ToWide(path) + L" 已损坏(" + Utf8ToWide(sqlite3_errstr(checked)) +
+                L")，其中的跟单账号无法读取，文件保持原样");
   }
   if (sqlite3_exec(m_db, kCreateAccountTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    LOG(ERROR) << "cannot create the account table in " << path << ": " << sqlite3_errmsg(m_db);
-    return false;
+    const std::wstring why = Utf8ToWide(sqlite3_errmsg(m_db));
+    Close();
+    return Fail(L"无法在 " + Utf8ToWide(path) + L" 中建立账号表: " + why);
   }
   return true;
 }

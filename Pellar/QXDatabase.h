@@ -4,10 +4,10 @@
 //
 // Threads: UI thread only, like every user of the database.
 // Failures: a statement that fails, or any call before a successful Open,
-// answers as the account table does: no rows, false, 0. Open logs why it
-// failed (start-up logs that it did). Another instance holding the file is
-// waited for a few seconds. A file SQLite finds damaged is reported and kept
-// as it is: its accounts cannot be fetched again from anywhere.
+// answers as the account table does: no rows, false, 0. GetOpenFault says
+// why Open failed (start-up reports it). Another instance holding the file
+// is waited for a few seconds. A file SQLite finds damaged is reported and
+// kept as it is: its accounts cannot be fetched again from anywhere.
 #pragma once
 
 #include <sqlite3.h>
@@ -33,6 +33,10 @@ class CQXDatabase {
   // The program calls it once; a second call closes the first connection
   // (tests open several).
   bool Open(const std::wstring &account);
+  bool IsOpen() const { return m_db != nullptr; }
+  // Why the last Open failed, naming the file or folder; empty after one
+  // that succeeded.
+  std::wstring GetOpenFault() const { return m_openFault; }
 
   // The program folder (ending with '/') and the account given to Open;
   // empty before Open.
@@ -53,8 +57,11 @@ class CQXDatabase {
   CQXDatabase &operator=(const CQXDatabase &) = delete;
 
   void Close();
+  // Records why Open fails; answers false.
+  bool Fail(const std::wstring &fault);
 
   sqlite3 *m_db = nullptr;
   std::wstring m_account;
   std::wstring m_folder;
+  std::wstring m_openFault;
 };

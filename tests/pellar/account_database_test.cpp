@@ -13,6 +13,7 @@
 
 #include "QXDatabase.h"
 #include "Utils/DBManager.h"
+#include "Utils/Encoding.h"
 #include "Utils/ProgramPath.h"
 #include "database/database_fixture.h"
 #include "support/scratch_folder.h"
@@ -179,6 +180,10 @@ TEST_F(AccountDatabaseTest, UnopenableDatabaseFailsEveryStatement) {
     c.spoil(folder);
     OverrideProgramFilePath(folder.WidePath() + L"Pellar");
     EXPECT_FALSE(m_db.Open(L"7001"));
+    EXPECT_FALSE(m_db.IsOpen());
+    // The fault names what could not be had: the account's folder or file.
+    EXPECT_NE(m_db.GetOpenFault().find(folder.WidePath() + L"User/7001"), std::wstring::npos)
+        << WideToUtf8(m_db.GetOpenFault());
 
     std::vector<CAccountRecord> rows(1);
     m_db.SelectAccounts(rows);
@@ -209,9 +214,10 @@ TEST_F(AccountDatabaseTest, ADamagedDatabaseIsReportedAndKeptAsItIs) {
   std::ifstream before(DatabasePath(), std::ios::binary);
   const std::string damaged((std::istreambuf_iterator<char>(before)), {});
 
-  ErrorLogCapture log;
   EXPECT_FALSE(m_db.Open(L"7001"));
-  EXPECT_TRUE(log.HasLineStartingWith("the account database " + DatabasePath() + " is damaged"));
+  EXPECT_FALSE(m_db.IsOpen());
+  EXPECT_EQ(m_db.GetOpenFault().rfind(L"账号数据库 " + Utf8ToWide(DatabasePath()) + L" 已损坏", 0), 0u)
+      << WideToUtf8(m_db.GetOpenFault());
   std::ifstream after(DatabasePath(), std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), damaged);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.File("User/7001")), {}), 1);

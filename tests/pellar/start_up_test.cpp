@@ -16,7 +16,10 @@
 #include "BridgeProtocol.h"
 #include "ProgramLog.h"
 #include "SingleInstance.h"
+#include "StartAccountDatabase.h"
 #include "StartOptions.h"
+#include "Utils/ProgramPath.h"
+#include "Window/MAccounts/FollowerLog.h"
 #include "Utils/Encoding.h"
 #include "bridge_windows.h"
 #include "http/LogCapture.h"
@@ -42,9 +45,12 @@ TEST(GetSwitchText, ReadsTheBracketedValueAfterTheSwitch) {
       {L"Pellar -main[123] -account[7001] -key", L"-key", L""},
       {L"Pellar -main[123] -key[] -account[7001]", L"-key", L""},
       {L"Pellar -main[123] -key[k1", L"-key", L""},
-      // From the first '[' after the switch to the first ']' after that.
-      {L"Pellar -key [k1] -account[7001]", L"-key", L"k1"},
-      {L"Pellar -key -account[7001]", L"-key", L"7001"},
+      // The '[' right after the switch, up to the first ']' after that; a
+      // switch without its own bracket has no value, whatever follows it.
+      {L"Pellar -key [k1] -account[7001]", L"-key", L""},
+      {L"Pellar -key -account[7001]", L"-key", L""},
+      {L"Pellar -main[1] -key -account[x]", L"-key", L""},
+      {L"Pellar -key -key[k2]", L"-key", L"k2"},
       {L"Pellar -key[a[b]c]", L"-key", L"a[b"},
       {L"Pellar -account[账号 一]", L"-account", L"账号 一"},
   };
@@ -83,6 +89,10 @@ TEST_F(StartOptionsTest, RefusesMissingEmptyOrUnsafeValues) {
       main + L" -key[] -account[7001]",
       main + L" -key[k1] -account[]",
       main + L" -key -account",
+      // A switch without its bracketed value is missing, not the next one's.
+      main + L" -key -account[7001]",
+      main + L" -key[k1] -account -x[7001]",
+      L"-main -key[k1] -account[7001] -x[" + Decimal(m_caller.Handle()) + L"]",
       // The account names a folder and log files: one path component only.
       main + L" -key[k1] -account[a/b]",
       main + L" -key[k1] -account[a\\b]",
@@ -167,6 +177,24 @@ TEST_F(SingleInstanceTest, KeyThatCannotNameAMutexEndsTheStart) {
   EXPECT_EQ(log.CountErrors("cannot create the instance mutex"), 1);
   PumpMessages();
   EXPECT_TRUE(m_handOvers.empty());
+}
+
+// An account database that cannot be had is named where it is looked for:
+// an ERROR line of the log, and the follower log the account window shows.
+TEST(AccountDatabaseAtStartTest, AFailureIsNamedInTheLogAndInTheFollowerLog) {
+  ScratchFolder folder("pellar-start-db");
+  std::ofstream(folder.File("User")) << "not a folder";
+  OverrideProgramFilePath(folder.WidePath() + L"Pellar");
+  LogCapture log;
+  const bool opened = OpenAccountDatabase(L"7001");
+  OverrideProgramFilePath(L"");
+  EXPECT_FALSE(opened);
+  const std::wstring line = L"多账号程序初始化数据库失败: 无法创建文件夹 " + folder.WidePath() + L"User/7001/";
+  EXPECT_EQ(log.CountErrors(WideToAnsi(line)), 1);
+  const CFollowerLog::Lines lines = FollowerLog().GetLines();
+  ASSERT_FALSE(lines.empty());
+  const std::wstring shown(lines.back().second.c_str());
+  EXPECT_EQ(shown.rfind(line, 0), 0u) << WideToUtf8(shown);
 }
 
 std::string ReadFile(const std::filesystem::path &path) {
