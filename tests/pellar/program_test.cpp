@@ -18,6 +18,7 @@
 #include "program_fixture.h"
 #include "simbroker/start_broker.h"
 #include "support/private_runtime_folder.h"
+#include "support/time_scale.h"
 #include "zeltradeapi/trader_fixture.h"
 
 namespace {
@@ -37,15 +38,20 @@ TEST_F(PellarProgramTest, BadStartsEndAtOnceWithoutAWindow) {
       main + L" -key[] -account[7001]",
       main + L" -key[k1] -account[]",
       main + L" -key[k1] -account",
+      main + L" -key -account[7001]",
       main + L" -key[k1] -account[..]",
       L"-main[" + std::to_wstring(handle & 0xFFFFFFFF) + L"] -key[k1] -account[7001]",
       L"-main[" + std::to_wstring(goneHandle) + L"] -key[k1] -account[7001]",
   };
+  // Each says why on standard error, so that a caller can tell why no
+  // Hello came.
+  const std::string errors = m_folder.File("stderr.txt");
   for (const std::wstring &line : lines) {
     SCOPED_TRACE(std::string(line.begin(), line.end()));
-    const pid_t pid = caller.Start(m_program, line);
+    const pid_t pid = caller.Start(m_program, line, {}, errors);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+    EXPECT_NE(ReadText(errors).find("bad command line: -"), std::string::npos) << ReadText(errors);
   }
   EXPECT_TRUE(caller.Received().empty());
   EXPECT_TRUE(LogFiles().empty()) << "no start got as far as its log";
@@ -184,12 +190,12 @@ TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
   EXPECT_EQ(Occurrences(LogText(), WideToAnsi(L"收到撤单请求")), 1);
 }
 
-// The follow work runs after the caller's send has returned, in the order
-// the commands came. A caller handling Pellar's Hello after a hand-over
-// sends while Pellar itself still waits: its commands are answered at once,
-// so the switch it turns on last is already on when the two orders it sent
-// before are followed.
-TEST_F(PellarProgramTest, FollowCommandsRunAfterTheCallersSendReturnedInTheirOrder) {
+// The commands take effect in the order they came, the switch among them,
+// and the follow work runs after the caller's send has returned. A caller
+// handling Pellar's Hello after a hand-over sends while Pellar itself still
+// waits: its commands are answered at once, and the switch it turns off
+// last does not overtake the two orders it sent while it was on.
+TEST_F(PellarProgramTest, CommandsTakeEffectInTheOrderTheyCame) {
   peers::PellarCaller first;
   pid_t pid = 0;
   HWND bridge = nullptr;
@@ -202,18 +208,92 @@ TEST_F(PellarProgramTest, FollowCommandsRunAfterTheCallersSendReturnedInTheirOrd
   next.OnCopyData([&](const peers::PellarCaller::CopyData &hello) {
     if (hello.code != Code(BridgeCommand::Hello)) return;
     const HWND from = reinterpret_cast<HWND>(hello.dwData);
+    answers.push_back(next.Send(from, Code(BridgeCommand::SetFollow), nullptr, 0, 1));
     answers.push_back(next.Send(from, Code(BridgeCommand::FollowOrder), buy.data(), kFollowOrderRecordSize));
     answers.push_back(next.Send(from, Code(BridgeCommand::FollowOrder), sell.data(), kFollowOrderRecordSize));
-    answers.push_back(next.Send(from, Code(BridgeCommand::SetFollow), nullptr, 0, 1));
+    answers.push_back(next.Send(from, Code(BridgeCommand::SetFollow), nullptr, 0, 0));
   });
   EXPECT_EQ(next.WaitExit(Start(next), kWaitMs), 0);
   ASSERT_EQ(next.WaitHello(kWaitMs), bridge);
-  EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0, 0}));
+  EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0, 0, 0}));
   ExpectOrders({{'0', 1}, {'1', 2}});
 
+  // Off now: a further order reaches no one, and the one after the switch
+  // is turned on again is the next each front sees.
   next.OnCopyData(nullptr);
+  next.Send(bridge, Code(BridgeCommand::FollowOrder), buy.data(), kFollowOrderRecordSize);
+  next.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
+  const auto third = Record('B', 3);
+  next.Send(bridge, Code(BridgeCommand::FollowOrder), third.data(), kFollowOrderRecordSize);
+  ExpectOrders({{'0', 1}, {'1', 2}, {'0', 3}});
   next.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
   EXPECT_EQ(next.WaitExit(pid, kWaitMs), 0);
+}
+
+// A caller's send to a Pellar whose whole process is stopped (SIGSTOP)
+// returns at the send limit with ERROR_TIMEOUT, and the order it carried is
+// never placed: not when Pellar is continued, nor later.
+TEST_F(PellarProgramTest, ASendToAStoppedPellarTimesOutAndIsNeverFollowedAfter) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1), 0);
+
+  // The caller's limit is 10 s times its time scale: 1 s here.
+  ScopedTimeScale fast(win32::SetTimeScale, 0.1);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  // Whatever the send does, Pellar is continued in the end.
+  std::promise<void> sent;
+  std::thread resume([pid, done = sent.get_future()] {
+    done.wait_for(std::chrono::seconds(20));
+    kill(pid, SIGCONT);
+  });
+  const auto stopped = Record('B', 7);
+  const auto start = std::chrono::steady_clock::now();
+  SetLastError(ERROR_SUCCESS);
+  const LRESULT answer = caller.Send(bridge, Code(BridgeCommand::FollowOrder), stopped.data(), kFollowOrderRecordSize);
+  const DWORD error = GetLastError();
+  const auto took = std::chrono::steady_clock::now() - start;
+  sent.set_value();
+  resume.join();
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
+  EXPECT_LT(took, std::chrono::seconds(5)) << "the send waited for the stopped Pellar";
+
+  // Continued, Pellar serves again; the next order is the first any
+  // follower places.
+  const auto after = Record('S', 2);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), after.data(), kFollowOrderRecordSize), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  ExpectOrders({{'1', 2}});
+  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  for (size_t i = 0; i < m_fronts.size(); ++i) EXPECT_EQ(Orders(i).size(), 1u) << "front " << i;
+}
+
+// Once Exit has begun, Pellar takes no further command: while it still waits
+// for a cancel's order query, a follow order is refused as sent to no window
+// (ERROR_INVALID_WINDOW_HANDLE), never answered as accepted and dropped.
+TEST_F(PellarProgramTest, AFollowCommandAfterExitIsRefusedAsSentToNoWindow) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  const auto order = Record('B', 1);
+  caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
+  caller.Send(bridge, Code(BridgeCommand::FollowCancel), order.data(), kFollowOrderRecordSize);
+  // The fronts never answer the query: Pellar's end waits for it.
+  for (auto &front : m_fronts) ASSERT_TRUE(front->WaitRequests(kCtpReqQryOrder, 1));
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), order.data(), kFollowOrderRecordSize), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(caller.WaitExit(pid, 0), -1) << "Pellar had ended: the refusal came from no process at all";
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  for (size_t i = 0; i < m_fronts.size(); ++i) EXPECT_TRUE(Orders(i).empty()) << "front " << i;
 }
 
 // Shutdown releases each part before what it depends on: the follower
@@ -266,17 +346,47 @@ TEST_F(PellarProgramTest, ExitWhilePellarStillGreetsItsCallerEndsIt) {
   for (auto &front : m_fronts) EXPECT_EQ(front->peer().Accepted(), 0u);
 }
 
-TEST_F(PellarProgramTest, DatabaseThatCannotOpenIsLoggedAndPellarRuns) {
-  std::ofstream(m_folder.File("User")) << "not a folder";
-  peers::PellarCaller caller;
-  const pid_t pid = Start(caller);
-  const HWND bridge = caller.WaitHello(kWaitMs);
-  ASSERT_NE(bridge, nullptr);
-  caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
-  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
-  std::string log;
-  for (const auto &file : LogFiles()) log += ReadText(file);
-  EXPECT_NE(log.find(WideToAnsi(L"多账号程序初始化数据库失败")), std::string::npos) << log;
+// An account database that cannot be had is named in the log files, and
+// Pellar runs without it: it greets its caller, and each follow command
+// says in the log that it reached no follower.
+TEST_F(PellarProgramTest, AnAccountDatabaseThatCannotBeHadIsNamedInTheLogAndPellarRuns) {
+  struct Case {
+    const char *name;
+    std::function<void()> spoil;
+    std::wstring fault;  // how the log names it
+  };
+  const std::wstring folder = Utf8ToWide(m_programFolder);
+  const Case cases[] = {
+      {"User is a file", [&] { std::ofstream(m_folder.File("User")) << "not a folder"; },
+       L"无法创建文件夹 " + folder + L"User/7001/: "},
+      {"data.db is damaged",
+       [&] {
+         std::filesystem::remove(m_folder.File("User"));
+         std::filesystem::create_directories(m_folder.File("User/7001"));
+         std::ofstream(m_folder.File("User/7001/data.db")) << std::string(4096, 'x');
+       },
+       L"账号数据库 " + folder + L"User/7001/data.db 已损坏"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_folder.File("Log"));
+    c.spoil();
+    peers::PellarCaller caller;
+    const pid_t pid = Start(caller);
+    const HWND bridge = caller.WaitHello(kWaitMs);
+    ASSERT_NE(bridge, nullptr);
+    const auto order = Record('B', 1);
+    caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
+    for (BridgeCommand command : {BridgeCommand::FollowOrder, BridgeCommand::FollowReverse, BridgeCommand::FollowCancel})
+      caller.Send(bridge, Code(command), order.data(), kFollowOrderRecordSize);
+    caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0);
+    EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+    const std::string log = LogText();
+    EXPECT_EQ(Occurrences(log, WideToAnsi(L"多账号程序初始化数据库失败: " + c.fault)), 1) << log;
+    for (const wchar_t *action : {L"跟单下单", L"跟单反手", L"跟单撤单"})
+      EXPECT_EQ(Occurrences(log, WideToAnsi(std::wstring(action) + L"未发送 没有已登录的跟单账号")), 1)
+          << WideToUtf8(action) << "\n" << log;
+  }
 }
 
 // Exit while every front pushes without pause: the followers' library
