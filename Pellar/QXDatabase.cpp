@@ -29,7 +29,7 @@ constexpr char kCreateAccountTable[] =
 // Empty, or why the folder cannot be had.
 std::wstring MakeOwnerOnlyFolder(const std::string &path) {
   if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return std::wstring();
-  return L"无法创建文件夹 " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
+  return L"无法创建文件夹(" + Utf8ToWide(std::strerror(errno)) + L"): " + Utf8ToWide(path);
 }
 
 // Creates the file before SQLite does, so that it is owner-only from its
@@ -37,7 +37,7 @@ std::wstring MakeOwnerOnlyFolder(const std::string &path) {
 // is left as it is. Empty, or why the file cannot be had.
 std::wstring MakeOwnerOnlyFile(const std::string &path) {
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return L"无法创建文件 " + Utf8ToWide(path) + L": " + Utf8ToWide(std::strerror(errno));
+  if (fd < 0) return L"无法创建文件(" + Utf8ToWide(std::strerror(errno)) + L"): " + Utf8ToWide(path);
   close(fd);
   return std::wstring();
 }
@@ -77,7 +77,7 @@ bool CQXDatabase::Open(const std::wstring &account) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     const std::wstring why = Utf8ToWide(sqlite3_errmsg(db));
     sqlite3_close(db);
-    return Fail(L"无法打开 " + Utf8ToWide(path) + L": " + why);
+    return Fail(L"无法打开(" + why + L"): " + Utf8ToWide(path));
   }
   m_db = db;
   // Two instances of one account wait for each other's writes.
@@ -87,13 +87,13 @@ bool CQXDatabase::Open(const std::wstring &account) {
   const int checked = DBCheckFile(m_db);
   if (checked == SQLITE_CORRUPT || checked == SQLITE_NOTADB) {
     Close();
-    return Fail(L"账号数据库 " + Utf8ToWide(path) + L" 已损坏(" + Utf8ToWide(sqlite3_errstr(checked)) +
-                L")，其中的跟单账号无法读取，文件保持原样");
+    return Fail(L"已损坏(" + Utf8ToWide(sqlite3_errstr(checked)) + L")，其中的跟单账号无法读取，文件保持原样: " +
+                Utf8ToWide(path));
   }
   if (sqlite3_exec(m_db, kCreateAccountTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
     const std::wstring why = Utf8ToWide(sqlite3_errmsg(m_db));
     Close();
-    return Fail(L"无法在 " + Utf8ToWide(path) + L" 中建立账号表: " + why);
+    return Fail(L"无法建立账号表(" + why + L"): " + Utf8ToWide(path));
   }
   return true;
 }

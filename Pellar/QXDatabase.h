@@ -34,8 +34,9 @@ class CQXDatabase {
   // (tests open several).
   bool Open(const std::wstring &account);
   bool IsOpen() const { return m_db != nullptr; }
-  // Why the last Open failed, naming the file or folder; empty after one
-  // that succeeded.
+  // Why the last Open failed, the cause first (the account window's log
+  // shows the line's start), then the file or folder; empty after one that
+  // succeeded.
   std::wstring GetOpenFault() const { return m_openFault; }
 
   // The program folder (ending with '/') and the account given to Open;

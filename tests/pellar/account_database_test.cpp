@@ -216,8 +216,9 @@ TEST_F(AccountDatabaseTest, ADamagedDatabaseIsReportedAndKeptAsItIs) {
 
   EXPECT_FALSE(m_db.Open(L"7001"));
   EXPECT_FALSE(m_db.IsOpen());
-  EXPECT_EQ(m_db.GetOpenFault().rfind(L"账号数据库 " + Utf8ToWide(DatabasePath()) + L" 已损坏", 0), 0u)
-      << WideToUtf8(m_db.GetOpenFault());
+  const std::wstring fault = m_db.GetOpenFault();
+  EXPECT_EQ(fault.rfind(L"已损坏(", 0), 0u) << WideToUtf8(fault);
+  EXPECT_EQ(fault.substr(fault.size() - DatabasePath().size()), Utf8ToWide(DatabasePath())) << WideToUtf8(fault);
   std::ifstream after(DatabasePath(), std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), damaged);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.File("User/7001")), {}), 1);

@@ -358,14 +358,14 @@ TEST_F(PellarProgramTest, AnAccountDatabaseThatCannotBeHadIsNamedInTheLogAndPell
   const std::wstring folder = Utf8ToWide(m_programFolder);
   const Case cases[] = {
       {"User is a file", [&] { std::ofstream(m_folder.File("User")) << "not a folder"; },
-       L"无法创建文件夹 " + folder + L"User/7001/: "},
+       L"无法创建文件夹(Not a directory): " + folder + L"User/7001/"},
       {"data.db is damaged",
        [&] {
          std::filesystem::remove(m_folder.File("User"));
          std::filesystem::create_directories(m_folder.File("User/7001"));
          std::ofstream(m_folder.File("User/7001/data.db")) << std::string(4096, 'x');
        },
-       L"账号数据库 " + folder + L"User/7001/data.db 已损坏"},
+       L"已损坏(file is not a database)，其中的跟单账号无法读取，文件保持原样: " + folder + L"User/7001/data.db"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -189,12 +189,12 @@ TEST(AccountDatabaseAtStartTest, AFailureIsNamedInTheLogAndInTheFollowerLog) {
   const bool opened = OpenAccountDatabase(L"7001");
   OverrideProgramFilePath(L"");
   EXPECT_FALSE(opened);
-  const std::wstring line = L"多账号程序初始化数据库失败: 无法创建文件夹 " + folder.WidePath() + L"User/7001/";
+  const std::wstring line = L"多账号程序初始化数据库失败: 无法创建文件夹(Not a directory): " + folder.WidePath() + L"User/7001/";
   EXPECT_EQ(log.CountErrors(WideToAnsi(line)), 1);
   const CFollowerLog::Lines lines = FollowerLog().GetLines();
   ASSERT_FALSE(lines.empty());
   const std::wstring shown(lines.back().second.c_str());
-  EXPECT_EQ(shown.rfind(line, 0), 0u) << WideToUtf8(shown);
+  EXPECT_EQ(shown, line);
 }
 
 std::string ReadFile(const std::filesystem::path &path) {
