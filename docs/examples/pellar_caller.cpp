@@ -10,12 +10,20 @@
 // every follower buy one lot of the contract at the market, and at the next
 // line ends Pellar. Exit code 0 when Pellar carried out every command and
 // ended.
+//
+// The arguments are read as the shell hands them over, in the encoding of
+// the user's locale (LANG, LC_ALL): a path, key or account in Chinese
+// reaches Pellar whole. The record's texts are written in the system code
+// page, as Pellar reads them.
 #include <windows.h>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,6 +40,29 @@ class CallerWindow : public win32::IMessageHandler {
     return 0;
   }
 };
+
+// An argument as wide text, decoded from the locale's multibyte encoding
+// (std::setlocale(LC_ALL, "") first); empty when it is not text of it.
+std::optional<std::wstring> FromLocale(const char *text) {
+  std::mbstate_t state{};
+  const char *from = text;
+  const size_t size = std::mbsrtowcs(nullptr, &from, 0, &state);
+  if (size == static_cast<size_t>(-1)) return std::nullopt;
+  std::wstring wide(size, L'\0');
+  from = text;
+  state = std::mbstate_t{};
+  std::mbsrtowcs(wide.data(), &from, size, &state);
+  return wide;
+}
+
+// Text in the system code page (CP_ACP), as the follow record carries it.
+std::string ToSystemCodePage(const std::wstring &text) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string narrow(size > 0 ? size : 1, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+  narrow.resize(std::strlen(narrow.c_str()));
+  return narrow;
+}
 
 // The 59-byte follow record, little-endian: commodity type, order type,
 // side, quantity and open/close effect as int32, the price as a double, then
@@ -77,11 +108,20 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: %s <Pellar> <key> <account> <exchange> <commodity> <contract>\n", argv[0]);
     return 2;
   }
+  std::setlocale(LC_ALL, "");
+  std::wstring args[7];
+  for (int i = 1; i < argc; ++i) {
+    std::optional<std::wstring> wide = FromLocale(argv[i]);
+    if (!wide) {
+      std::fprintf(stderr, "argument %d is not text of the locale's encoding\n", i);
+      return 2;
+    }
+    args[i] = *wide;
+  }
   CallerWindow caller;
   HWND window = win32::CreateMessageWindow(&caller);
-  const std::string start = std::string("\"") + argv[1] + "\" -main[" + std::to_string(reinterpret_cast<uintptr_t>(window)) +
-                           "] -key[" + argv[2] + "] -account[" + argv[3] + "]";
-  std::wstring commandLine(start.begin(), start.end());
+  std::wstring commandLine = L"\"" + args[1] + L"\" -main[" + std::to_wstring(reinterpret_cast<uintptr_t>(window)) +
+                             L"] -key[" + args[2] + L"] -account[" + args[3] + L"]";
   STARTUPINFOW startup{};
   PROCESS_INFORMATION pellar{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &pellar)) {
@@ -103,7 +143,10 @@ int main(int argc, char **argv) {
   std::fflush(stdout);
   std::string line;
   std::getline(std::cin, line);
-  sent = sent && Send(caller.bridge, kFollowOrder, 0, FollowRecord('1', 'B', 1, 'O', 0, argv[4], argv[5], argv[6]));
+  const std::string exchange = ToSystemCodePage(args[4]), commodity = ToSystemCodePage(args[5]),
+                    contract = ToSystemCodePage(args[6]);
+  sent = sent && Send(caller.bridge, kFollowOrder, 0,
+                      FollowRecord('1', 'B', 1, 'O', 0, exchange.c_str(), commodity.c_str(), contract.c_str()));
   std::printf("order sent; press Enter to end Pellar\n");
   std::fflush(stdout);
   std::getline(std::cin, line);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -112,13 +113,18 @@ class PellarInstalledCallerTest : public simbroker_test::BrokerTest {
   std::string PellarLog() const {
     std::string text;
     std::error_code ignored;
-    for (const auto &entry : std::filesystem::directory_iterator(m_prefix + "Pellar/Log", ignored))
+    for (const auto &entry : std::filesystem::directory_iterator(m_pellar + "Log", ignored))
       if (!entry.is_symlink()) text += "== " + entry.path().filename().string() + "\n" + ReadText(entry.path());
     return text;
   }
 
   ScratchFolder m_work{"pellar-installed-caller"};
   const std::string m_prefix = m_work.File("prefix/");
+  // The installed Pellar folder, moved to a name in Chinese (the folder
+  // starts wherever it lies): with the key and the account in Chinese too,
+  // the caller hands them to Pellar as the shell gave them to it, in the
+  // locale's encoding.
+  const std::string m_pellar = m_prefix + WideToUtf8(L"多账号/");
 };
 
 TEST_F(PellarInstalledCallerTest, TheExampleCallerBuiltFromTheInstalledFilesHasTheFollowerBuy) {
@@ -139,8 +145,10 @@ TEST_F(PellarInstalledCallerTest, TheExampleCallerBuiltFromTheInstalledFilesHasT
 
   // The follower account sim002 on the broker's CTP front, in the database
   // of the installed Pellar for the account key 7001.
-  OverrideProgramFilePath(Utf8ToWide(m_prefix + "Pellar/Pellar"));
-  ASSERT_TRUE(CQXDatabase::GetInstance()->Open(L"7001"));
+  std::filesystem::rename(m_prefix + "Pellar", m_pellar);
+  OverrideProgramFilePath(Utf8ToWide(m_pellar + "Pellar"));
+  const std::wstring account = L"账户7001";
+  ASSERT_TRUE(CQXDatabase::GetInstance()->Open(account));
   const std::string ctp = s_broker->CtpAddress();
   CAccountRecord follower;
   follower.m_address = L"127.0.0.1";
@@ -155,9 +163,17 @@ TEST_F(PellarInstalledCallerTest, TheExampleCallerBuiltFromTheInstalledFilesHasT
   const simbroker::Commodity &commodity = market.CommodityOf(contract);
   int enter[2];
   ASSERT_EQ(pipe(enter), 0);
-  const pid_t pid = Spawn({caller, m_prefix + "Pellar/Pellar", "installed-" + std::to_string(getpid()), "7001",
-                           commodity.exchangeNo, commodity.no, contract.no},
+  // The caller reads its arguments in the locale's encoding: UTF-8 here.
+  const char *locale = std::getenv("LC_ALL");
+  const std::string savedLocale = locale != nullptr ? locale : "";
+  setenv("LC_ALL", "C.UTF-8", 1);
+  const pid_t pid = Spawn({caller, m_pellar + "Pellar", WideToUtf8(L"跟单-") + std::to_string(getpid()),
+                           WideToUtf8(account), commodity.exchangeNo, commodity.no, contract.no},
                           m_work.File("caller.txt"), enter[0]);
+  if (locale != nullptr)
+    setenv("LC_ALL", savedLocale.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   close(enter[0]);
   ASSERT_GT(pid, 0);
   // A write to a caller that has ended fails instead of ending the test.
@@ -176,7 +192,9 @@ TEST_F(PellarInstalledCallerTest, TheExampleCallerBuiltFromTheInstalledFilesHasT
   const auto deadline = std::chrono::steady_clock::now() + kWait;
   while (!signedInSeen() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(signedInSeen()) << PellarLog();
+  EXPECT_TRUE(signedInSeen()) << ReadText(m_work.File("caller.txt")) << PellarLog();
+  // The log files are named after the account as the caller gave it.
+  EXPECT_NE(PellarLog().find(WideToUtf8(account) + "_\n"), std::string::npos) << PellarLog();
   ASSERT_EQ(write(enter[1], "\n", 1), 1);
 
   // sim002's own orders: the one lot bought at the market.
