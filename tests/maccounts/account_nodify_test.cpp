@@ -4,7 +4,10 @@
 #include <glog/logging.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Window/MAccounts/CtpAuthCode.h"
@@ -397,14 +400,19 @@ TEST_F(AccountNodifyTest, FollowOrderSendsTheMappedOrderAndItsInfoLine) {
       {'S', 'O', '2', '1', "0", 3499},
       {'B', 'C', '1', '0', "1", 0},
   };
+  const int first = g_nFollowRequestId;
   for (const Case &c : cases) nodify.FollowOrder(Record(c.side, c.effect, c.orderType, c.price, 3));
   ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, cases.size()));
   const auto orders = Orders();
   const auto received = front.Requests(kCtpReqOrderInsert);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
-    echoStruct::CThostFtdcInputOrderField expected;  // every other field empty
+    // Each takes the next request number, its OrderRef too; every other
+    // field empty.
+    const int n = first + static_cast<int>(i);
+    echoStruct::CThostFtdcInputOrderField expected;
     expected.set_instrumentid("rb2305");
+    expected.set_orderref(std::to_string(n));
     expected.set_orderpricetype(cases[i].orderType);
     expected.set_direction(cases[i].direction);
     expected.set_comboffsetflag(cases[i].offset);
@@ -413,34 +421,67 @@ TEST_F(AccountNodifyTest, FollowOrderSendsTheMappedOrderAndItsInfoLine) {
     expected.set_timecondition('3');
     expected.set_exchangeid("SHFE");
     EXPECT_EQ(orders[i].DebugString(), expected.DebugString());
-    EXPECT_EQ(received[i].header.requestId, 0);
+    EXPECT_EQ(received[i].header.requestId, n);
   }
   EXPECT_EQ(log.Count(google::GLOG_INFO,
                       L"跟单下单日志 账号:A001 交易所:SHFE 合约:rb2305 订单类型:50 方向:66 开平:79 价格:3500.2 数量:3"),
             1);
 }
 
-TEST_F(AccountNodifyTest, RecordsWithoutAValidSideEffectOrTypeAreNeverSent) {
+// A record a follower cannot place is refused before anything goes out or a
+// request number is taken, with a WARNING naming the field at fault.
+TEST_F(AccountNodifyTest, RecordsAFollowerCannotPlaceAreRefusedNamingTheField) {
   ASSERT_NO_FATAL_FAILURE(SignIn());
-  const std::vector<CFollowOrderRecord> orders = {
-      Record(0, 'O', '2', 3500, 1), Record('X', 'O', '2', 3500, 1), Record('B', 0, '2', 3500, 1),
-      Record('B', 'Z', '2', 3500, 1), Record('B', 'O', '3', 3500, 1), Record('B', 'O', 0, 3500, 1),
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  enum Action { kOrder, kReverse, kCancel };
+  struct Case {
+    Action action;
+    CFollowOrderRecord record;
+    std::wstring warning;  // after "<action>未发送 账号:A001 "
   };
-  for (const CFollowOrderRecord &r : orders) nodify.FollowOrder(r);
+  const std::vector<Case> cases = {
+      {kOrder, Record(0, 'O', '2', 3500, 1), L"无效的方向:0"},
+      {kOrder, Record('X', 'O', '2', 3500, 1), L"无效的方向:88"},
+      {kOrder, Record('B', 0, '2', 3500, 1), L"无效的开平:0"},
+      {kOrder, Record('B', 'Z', '2', 3500, 1), L"无效的开平:90"},
+      {kOrder, Record('B', 'O', '3', 3500, 1), L"无效的订单类型:51"},
+      {kOrder, Record('B', 'O', 0, 3500, 1), L"无效的订单类型:0"},
+      {kOrder, Record('B', 'O', '2', kNaN, 1), L"无效的价格:nan"},
+      {kOrder, Record('S', 'C', '2', kInf, 1), L"无效的价格:inf"},
+      {kOrder, Record('B', 'O', '1', -kInf, 1), L"无效的价格:-inf"},
+      {kOrder, Record('B', 'O', '2', 3500, 0), L"无效的数量:0"},
+      {kOrder, Record('B', 'O', '2', 3500, -2), L"无效的数量:-2"},
+      {kReverse, Record('X', 0, '1', 0, 2), L"无效的方向:88"},
+      {kReverse, Record('B', 0, 0, 0, 2), L"无效的订单类型:0"},
+      {kReverse, Record('B', 0, '1', 0, 0), L"无效的数量:0"},
+      {kReverse, Record('S', 0, '1', kNaN, 2), L"无效的价格:nan"},
+      {kCancel, Record('B', 'O', '2', kNaN, 1), L"无效的价格:nan"},
+      {kCancel, Record('B', 'O', '2', 3500, 0), L"无效的数量:0"},
+      {kCancel, Record('B', 'Q', '2', 3500, 1), L"无效的开平:81"},
+  };
+  const wchar_t *const kActions[] = {L"跟单下单未发送 账号:A001 ", L"跟单反手未发送 账号:A001 ",
+                                     L"跟单撤单未发送 账号:A001 "};
   const int next = g_nFollowRequestId;
-  nodify.FollowReverse(Record('X', 0, '1', 0, 2));
+  for (const Case &c : cases) {
+    switch (c.action) {
+      case kOrder: nodify.FollowOrder(c.record); break;
+      case kReverse: nodify.FollowReverse(c.record); break;
+      case kCancel: nodify.FollowCancel(c.record); break;
+    }
+  }
   EXPECT_EQ(g_nFollowRequestId, next);  // no number taken
 
-  // A good order behind them is the only one that arrives.
+  // A good order behind them is the only request that arrives.
   nodify.FollowOrder(Record('B', 'O', '2', 3500, 9));
   ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
   const auto sent = Orders();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].volumetotaloriginal(), 9);
-  const auto warnings = NotSentWarnings();
-  ASSERT_EQ(warnings.size(), orders.size() + 1);
-  for (const std::wstring &w : warnings) EXPECT_NE(w.find(L"账号:A001"), std::wstring::npos) << w;
-  EXPECT_EQ(warnings.back().rfind(L"跟单反手未发送", 0), 0u);
+  EXPECT_TRUE(front.Requests(kCtpReqQryOrder).empty());
+  std::vector<std::wstring> expected;
+  for (const Case &c : cases) expected.push_back(kActions[c.action] + c.warning);
+  EXPECT_EQ(NotSentWarnings(), expected);
 }
 
 TEST_F(AccountNodifyTest, ReverseClosesThenOpensTheOtherSideOnceTheCloseIsFilled) {
@@ -478,6 +519,7 @@ TEST_F(AccountNodifyTest, ReverseClosesThenOpensTheOtherSideOnceTheCloseIsFilled
   ASSERT_EQ(orders.size(), 2u);
   echoStruct::CThostFtdcInputOrderField open;
   open.set_instrumentid("rb2305");
+  open.set_orderref(std::to_string(n + 1));
   open.set_orderpricetype('1');
   open.set_direction('1');  // 'B' turned over
   open.set_comboffsetflag("0");
@@ -485,7 +527,7 @@ TEST_F(AccountNodifyTest, ReverseClosesThenOpensTheOtherSideOnceTheCloseIsFilled
   open.set_timecondition('3');
   open.set_exchangeid("SHFE");
   EXPECT_EQ(orders[1].DebugString(), open.DebugString());
-  EXPECT_EQ(front.Requests(kCtpReqOrderInsert)[1].header.requestId, 0);
+  EXPECT_EQ(front.Requests(kCtpReqOrderInsert)[1].header.requestId, n + 1);
 
   // Both entries are gone: the same fill again opens nothing.
   front.Send(kCtpRtnOrder, 0, Pushed(std::to_string(n), '0', 3));
@@ -597,6 +639,10 @@ TEST_F(AccountNodifyTest, CancelWithoutAWorkingMatchKeepsWaiting) {
   ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
   EXPECT_TRUE(front.Requests(kCtpReqOrderAction).empty());
 
+  EXPECT_EQ(log.Of(google::GLOG_WARNING),
+            (std::vector<std::wstring>{L"跟单撤单未找到可撤委托 账号:A001 RequestID[" + std::to_wstring(n) +
+                                       L"] 交易所:SHFE 合约:rb2305 订单类型:50 方向:66 开平:67 价格:3500 数量:2"}));
+
   // A later answer to the same number still finds it; effect 'C' matches "1".
   front.Send(kCtpRspQryOrderLast, n, Working("CLOSING", 3500.0, '1', "1"));
   ASSERT_TRUE(PumpUntilCount(EventOrder::EventID, 2));
@@ -604,6 +650,113 @@ TEST_F(AccountNodifyTest, CancelWithoutAWorkingMatchKeepsWaiting) {
   const auto actions = front.Requests(kCtpReqOrderAction);
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(FollowFront::Body<echoStruct::CThostFtdcInputOrderActionField>(actions[0]).ordersysid(), "CLOSING");
+}
+
+// Cancels of one record sent back to back are all answered before the first
+// takes effect, each answer still listing every order working: each cancel
+// takes an order no earlier cancel took, unless that one's cancel was
+// refused; one that finds none says so.
+TEST_F(AccountNodifyTest, CancelsOfOneRecordEachChooseAnOrderOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  const CFollowOrderRecord record = Record('B', 'O', '2', 3500.0, 2);
+  const std::vector<echoStruct::CThostFtdcOrderField> answer = {
+      Working("DONE", 3500.0, '0'),
+      Working("FIRST", 3500.0, '3'),
+      Working("SECOND", 3500.0, '1'),
+  };
+  auto cancel = [&] {
+    const int n = g_nFollowRequestId;
+    const size_t queries = front.Requests(kCtpReqQryOrder).size();
+    nodify.FollowCancel(record);
+    EXPECT_TRUE(front.WaitRequests(kCtpReqQryOrder, queries + 1));
+    return n;
+  };
+  auto answerQuery = [&](int n) {
+    for (size_t i = 0; i < answer.size(); ++i)
+      front.Send(i + 1 == answer.size() ? kCtpRspQryOrderLast : kCtpRspQryOrder, n, answer[i]);
+  };
+  auto actions = [&] {
+    std::vector<std::pair<int, std::string>> sent;
+    for (const Received &p : front.Requests(kCtpReqOrderAction))
+      sent.emplace_back(p.header.requestId,
+                        FollowFront::Body<echoStruct::CThostFtdcInputOrderActionField>(p).ordersysid());
+    return sent;
+  };
+
+  const int first = cancel(), second = cancel(), third = cancel();
+  for (int n : {first, second, third}) answerQuery(n);
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  EXPECT_EQ(actions(), (std::vector<std::pair<int, std::string>>{{first, "FIRST"}, {second, "SECOND"}}));
+  EXPECT_EQ(log.Of(google::GLOG_WARNING),
+            (std::vector<std::wstring>{L"跟单撤单未找到可撤委托 账号:A001 RequestID[" + std::to_wstring(third) +
+                                       L"] 交易所:SHFE 合约:rb2305 订单类型:50 方向:66 开平:79 价格:3500 数量:2"}));
+
+  // The first cancel is refused: its order may be chosen again; the
+  // second's, not refused, stays taken.
+  front.SendError(kCtpRspOrderAction, first, 1202, "委托不存在或不可撤");
+  const int fourth = cancel();
+  answerQuery(fourth);
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  EXPECT_EQ(actions(), (std::vector<std::pair<int, std::string>>{
+                           {first, "FIRST"}, {second, "SECOND"}, {fourth, "FIRST"}}));
+}
+
+// Some fronts answer an accepted order or cancel only with its order push,
+// and only a refusal with an answer: either counts as the answer, once.
+TEST_F(AccountNodifyTest, FollowWorkAnsweredByItsPushAloneIsSettled) {
+  ASSERT_NO_FATAL_FAILURE(SignIn());
+  auto settled = [&] { return nodify.WaitFollowWorkSettled(std::chrono::steady_clock::now()); };
+  auto push = [&](const echoStruct::CThostFtdcOrderField &order) {
+    front.Send(kCtpRtnOrder, 0, order);
+    EXPECT_NO_FATAL_FAILURE(Sync(nodify, front));
+  };
+  EXPECT_TRUE(settled());
+
+  // An order is known in its pushes by its reference and the session that
+  // placed it; the request number is its reference.
+  const int order = g_nFollowRequestId;
+  nodify.FollowOrder(Record('B', 'O', '2', 3500, 1));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 1));
+  EXPECT_EQ(front.Requests(kCtpReqOrderInsert)[0].header.requestId, order);
+  EXPECT_EQ(Orders()[0].orderref(), std::to_string(order));
+  EXPECT_FALSE(settled());
+  echoStruct::CThostFtdcOrderField otherSession = Pushed(std::to_string(order), '3', 1);
+  otherSession.set_sessionid(9);
+  push(otherSession);
+  EXPECT_FALSE(settled()) << "another session's order of the same reference answered ours";
+  push(Pushed(std::to_string(order), '3', 1));
+  EXPECT_TRUE(settled());
+
+  // A cancel: the push of its order cancelled.
+  const int cancel = g_nFollowRequestId;
+  nodify.FollowCancel(Record('B', 'O', '2', 3500.0, 2));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqQryOrder, 1));
+  front.Send(kCtpRspQryOrderLast, cancel, Working("W1", 3500.0, '3'));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderAction, 1));
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  EXPECT_FALSE(settled());
+  push(Working("W1", 3500.0, '5'));
+  EXPECT_TRUE(settled());
+
+  // A refusal without the order in it still answers its request.
+  const int refused = g_nFollowRequestId;
+  nodify.FollowOrder(Record('S', 'O', '2', 3500, 1));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 2));
+  front.SendError(kCtpRspOrderInsert, refused, 5, "资金不足");
+  ASSERT_NO_FATAL_FAILURE(Sync(nodify, front));
+  EXPECT_TRUE(settled());
+
+  // Answered, then pushed: the push answers no other order.
+  const int answered = g_nFollowRequestId;
+  nodify.FollowOrder(Record('B', 'O', '2', 3501, 1));
+  const int pending = g_nFollowRequestId;
+  nodify.FollowOrder(Record('B', 'O', '2', 3502, 1));
+  ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 4));
+  front.Send(kCtpRspOrderInsert, answered, Orders()[2]);
+  push(Pushed(std::to_string(answered), '3', 1));
+  EXPECT_FALSE(settled());
+  push(Pushed(std::to_string(pending), '3', 1));
+  EXPECT_TRUE(settled());
 }
 
 // Follow actions on the UI thread while the library thread answers them:

@@ -137,7 +137,8 @@ TEST_F(FollowReverseSessionTest, TheSecondLegOpensWhenTheCloseFilledWhileTheLink
 
   ASSERT_TRUE(PumpUntilState(L"登陆成功", 2));
   ASSERT_TRUE(PumpUntilLogged([&] { return FollowOrderLines() == 1; })) << "the second leg was not opened";
-  ASSERT_TRUE(m_other->Spi().WaitFor([&] { return OtherSessionHeardFilled(""); }));
+  // The opening took the next request number, its OrderRef.
+  ASSERT_TRUE(m_other->Spi().WaitFor([&] { return OtherSessionHeardFilled(std::to_string(n + 1)); }));
   EXPECT_EQ(m_other->Positions(), (std::map<int, int>{{'3', 1}})) << "the follower should end short 1";
 
   link.Cut();

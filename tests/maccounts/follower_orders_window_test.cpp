@@ -10,6 +10,7 @@
 #include <soui/controls/SMenuEx.h>
 #include <soui/controls/STabCtrl.h>
 
+#include <cwchar>
 #include <functional>
 #include <string>
 
@@ -137,6 +138,63 @@ TEST_F(FollowerOrdersWindowTest, AnAddedFollowerIsListedWithItsPositionOrderAndF
     EXPECT_EQ(Cell(*orders, list, 0, L"txt_account"), L"sim002") << WideToAnsi(page.list);
     EXPECT_EQ(Cell(*orders, list, 0, L"txt_contract"), code) << WideToAnsi(page.list);
     EXPECT_EQ(Cell(*orders, list, 0, L"txt_side"), L"买入") << WideToAnsi(page.list);
+  }
+}
+
+// The main account opens a short, then buys it back (买入 平仓), both at the
+// market: the follower's fills page shows the follower's own fills, the
+// close as a close, each at the price it was filled at.
+TEST_F(FollowerOrdersWindowTest, FillsShowTheFollowersOwnOpenOrCloseAndTheirPrice) {
+  CMainDlg &main = OpenMainWindow();
+  main.ShowWindow(SW_SHOW);
+  CUserInfo::GetInstance()->SetLoginState(2);
+  const std::string ctp = s_broker->CtpAddress();
+  CAccountRecord record;
+  record.m_address = L"127.0.0.1";
+  record.m_port = static_cast<uint16_t>(std::stoi(ctp.substr(ctp.rfind(':') + 1)));
+  record.m_account = L"sim001";
+  record.m_password = L"123456";
+  record.m_id = DBInsertAccount(record);
+  ASSERT_GT(record.m_id, 0);
+  AccountNodifyAdd(record);
+  ASSERT_TRUE(PumpUntil([&] { return AccountNodifyFind(record.m_id)->IsLoggedIn(); }));
+  ChooseSystemMenu(kFollowSwitch);
+  ASSERT_TRUE(AccountNodifyGetFollow());
+
+  ChooseSystemMenu(kFollowerOrders);
+  COrderDlg *orders = COrderDlg::GetInstance();
+  orders->UpdateWindow();
+  auto *accountList = orders->FindChildByName2<SOUI::SMCListView>(L"mc_account");
+  ASSERT_EQ(Rows(accountList), 1);
+  KitDriver(orders).ClickAt(accountList->GetItemRect(0).CenterPoint());
+  auto *fills = orders->FindChildByName2<SOUI::SMCListView>(L"mc_trade");
+  for (SOUI::SWindow *w = fills; w != nullptr; w = w->GetParent())
+    if (auto *tabs = SOUI::sobj_cast<SOUI::STabCtrl>(w)) KitDriver(orders).ClickAt(tabs->GetItemRect(2).CenterPoint());
+  ASSERT_TRUE(fills->IsVisible(TRUE));
+
+  const simbroker::Market &market = s_broker->GetMarket();
+  const simbroker::Contract &contract = market.Contracts().front();
+  const simbroker::Commodity &commodity = market.CommodityOf(contract);
+  auto follow = [&](int side, int effect) {
+    main.FollowPlaceOrder(AnsiToWide(commodity.exchangeNo).c_str(), AnsiToWide(commodity.no).c_str(),
+                          AnsiToWide(contract.no).c_str(), commodity.type, '1', side, 0, 1, effect);
+  };
+  follow('S', 'O');
+  ASSERT_TRUE(PumpUntil([&] { return Rows(fills) == 1; })) << Rows(fills);
+  follow('B', 'C');
+  ASSERT_TRUE(PumpUntil([&] { return Rows(fills) == 2; })) << Rows(fills);
+
+  struct Fill {
+    const wchar_t *side, *offset;
+  };
+  const Fill expected[] = {{L"卖出", L"开仓"}, {L"买入", L"平仓"}};
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell(*orders, fills, row, L"txt_account"), L"sim001");
+    EXPECT_EQ(Cell(*orders, fills, row, L"txt_side"), expected[row].side);
+    EXPECT_EQ(Cell(*orders, fills, row, L"txt_offsetflag"), expected[row].offset);
+    const std::wstring price = Cell(*orders, fills, row, L"txt_price");
+    EXPECT_GT(std::wcstod(price.c_str(), nullptr), 0) << WideToAnsi(price);
   }
 }
 

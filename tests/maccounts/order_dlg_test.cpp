@@ -296,4 +296,43 @@ TEST_F(OrderDlgTest, EachListShowsTheLastAnswerOfAnyFollower) {
   EXPECT_EQ(Cell(*dlg, list, 1, L"txt_account"), L"B2");
 }
 
+// Each page's columns fit the window at its own size: no sideways bar,
+// neither empty nor with more rows than the page shows (its upright bar
+// then takes its width from the columns' room).
+TEST_F(OrderDlgTest, EachPageFitsItsColumnsWithoutASidewaysBar) {
+  auto dlg = Open();
+  struct Case {
+    const wchar_t *list;
+    int page;
+  };
+  for (const Case &c : {Case{L"mc_position", 0}, Case{L"mc_order", 1}, Case{L"mc_trade", 2}}) {
+    SCOPED_TRACE(WideToAnsi(c.list));
+    SOUI::SMCListView *list = Page(*dlg, c.list, c.page);
+    EXPECT_FALSE(list->HasScrollBar(FALSE)) << "empty";
+  }
+  constexpr int kRows = 40;
+  auto *positions = new EventPosition(nullptr);
+  auto *orders = new EventOrder(nullptr);
+  auto *fills = new EventTrade(nullptr);
+  for (int i = 0; i < kRows; ++i) {
+    positions->m_rows.push_back(Position(L"A1", L"rb2305", '2', i + 1));
+    orders->m_rows.push_back(Order(L"A1", "09:00:00", 3500, 1, '3'));
+    CMTradeRow fill;
+    fill.account = L"A1";
+    fill.contract = L"rb2305";
+    fill.tradeTime = At("09:00:00");
+    fills->m_rows.push_back(fill);
+  }
+  Deliver(positions);
+  Deliver(orders);
+  Deliver(fills);
+  for (const Case &c : {Case{L"mc_position", 0}, Case{L"mc_order", 1}, Case{L"mc_trade", 2}}) {
+    SCOPED_TRACE(WideToAnsi(c.list));
+    SOUI::SMCListView *list = Page(*dlg, c.list, c.page);
+    ASSERT_EQ(Rows(list), kRows);
+    EXPECT_TRUE(list->HasScrollBar(TRUE));
+    EXPECT_FALSE(list->HasScrollBar(FALSE)) << "full";
+  }
+}
+
 }  // namespace

@@ -11,6 +11,10 @@
 
 #include <soui/controls/SListView.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 // A position of SHFE rb 2305, which the follower's front lists.
@@ -79,9 +83,9 @@ TEST_F(TradeActionsFollowTest, ReverseAndLockReachTheFollowerAsTheirOrders) {
   EXPECT_EQ(lock.volumetotaloriginal(), 4);
 }
 
-TEST_F(TradeActionsFollowTest, CancelHandsTheCancelToTheFollower) {
+// A working order of one lot of SHFE rb 2305, a buy to open at 3500.
+COrderRow RebarOrder(const wchar_t *id) {
   COrderRow order;
-  order.OrderId = L"C-1";
   order.ExchangeNo = L"SHFE";
   order.CommodityType = 'F';
   order.CommodityNo = L"rb";
@@ -93,15 +97,55 @@ TEST_F(TradeActionsFollowTest, CancelHandsTheCancelToTheFollower) {
   order.PositionEffect = 'O';
   order.OrderState = '1';
   order.CreateTime = L"2026-12-16 09:00:00";
+  order.OrderId = id;
+  return order;
+}
+
+TEST_F(TradeActionsFollowTest, CancelHandsTheCancelToTheFollower) {
   auto *orders = dynamic_cast<COrdersMcAdapter *>(List(L"mclv_mycancelorder")->GetMcAdapter());
   ASSERT_NE(orders, nullptr);
-  orders->AddRow({order});
+  orders->AddRow({RebarOrder(L"C-1")});
   orders->notifyDataSetChanged();
   List(L"mclv_mycancelorder")->SetSel(0);
   m_boxes.AnswerNext({1});
   Find(L"btn_cancel_cancelorder")->FireCommand();
   // A follower's cancel starts with its order query.
   EXPECT_TRUE(m_front.WaitRequests(kCtpReqQryOrder, 1));
+}
+
+// 全部撤单 of three identical orders: the follower's three cancels are all
+// answered before the first takes effect, each answer listing the
+// follower's three copies working, and each cancels a copy of its own.
+TEST_F(TradeActionsFollowTest, CancelAllOfIdenticalOrdersCancelsEachFollowerCopyOnce) {
+  auto *orders = dynamic_cast<COrdersMcAdapter *>(List(L"mclv_mycancelorder")->GetMcAdapter());
+  ASSERT_NE(orders, nullptr);
+  orders->AddRow({RebarOrder(L"C-1"), RebarOrder(L"C-2"), RebarOrder(L"C-3")});
+  orders->notifyDataSetChanged();
+  m_boxes.AnswerNext({1});
+  Find(L"btn_cancel_allcancelorder")->FireCommand();
+  ASSERT_TRUE(m_front.WaitRequests(kCtpReqQryOrder, 3));
+
+  const std::vector<std::string> copies = {"F-1", "F-2", "F-3"};
+  for (const auto &query : m_front.Requests(kCtpReqQryOrder)) {
+    for (size_t i = 0; i < copies.size(); ++i) {
+      echoStruct::CThostFtdcOrderField copy;
+      copy.set_instrumentid("rb2305");
+      copy.set_orderpricetype('2');
+      copy.set_direction('0');
+      copy.set_comboffsetflag("0");
+      copy.set_volumetotaloriginal(1);
+      copy.set_limitprice(3500);
+      copy.set_orderstatus('3');
+      copy.set_ordersysid(copies[i]);
+      m_front.Send(i + 1 == copies.size() ? kCtpRspQryOrderLast : kCtpRspQryOrder, query.header.requestId, copy);
+    }
+  }
+  ASSERT_TRUE(m_front.WaitRequests(kCtpReqOrderAction, 3));
+  std::vector<std::string> cancelled;
+  for (const auto &action : m_front.Requests(kCtpReqOrderAction))
+    cancelled.push_back(FollowFront::Body<echoStruct::CThostFtdcInputOrderActionField>(action).ordersysid());
+  std::sort(cancelled.begin(), cancelled.end());
+  EXPECT_EQ(cancelled, copies);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -188,6 +189,50 @@ TEST_F(PellarProgramTest, ReverseAndCancelReachTheFollowers) {
   EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
   EXPECT_EQ(Occurrences(LogText(), WideToAnsi(L"收到撤单请求")), 1);
+}
+
+// Fronts that answer an accepted order or cancel only with its order push:
+// Exit finds the follow work answered, ends without waiting for answers
+// that never come, and logs none as missing.
+TEST_F(PellarProgramTest, ExitFindsWorkAnsweredByPushesAloneSettled) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithFollowers(caller, &pid, &bridge));
+  const auto order = Record('B', 1);
+  caller.Send(bridge, Code(BridgeCommand::SetFollow), nullptr, 0, 1);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowOrder), order.data(), kFollowOrderRecordSize), 0);
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::FollowCancel), order.data(), kFollowOrderRecordSize), 0);
+
+  for (auto &front : m_fronts) {
+    // The order, accepted and queued, as the session that placed it hears it.
+    ASSERT_TRUE(front->WaitRequests(kCtpReqOrderInsert, 1));
+    const auto placed = FollowFront::Body<echoStruct::CThostFtdcInputOrderField>(
+        front->Requests(kCtpReqOrderInsert)[0]);
+    echoStruct::CThostFtdcOrderField pushed;
+    pushed.set_instrumentid(placed.instrumentid());
+    pushed.set_orderref(placed.orderref());
+    pushed.set_orderpricetype(placed.orderpricetype());
+    pushed.set_direction(placed.direction());
+    pushed.set_comboffsetflag(placed.comboffsetflag());
+    pushed.set_volumetotaloriginal(placed.volumetotaloriginal());
+    pushed.set_limitprice(placed.limitprice());
+    pushed.set_ordersysid("W1");
+    pushed.set_orderstatus('3');
+    front->Send(kCtpRtnOrder, 0, pushed);
+    // The cancel finds it, and hears it cancelled.
+    ASSERT_TRUE(front->WaitRequests(kCtpReqQryOrder, 1));
+    front->Send(kCtpRspQryOrderLast, front->Requests(kCtpReqQryOrder)[0].header.requestId, pushed);
+    ASSERT_TRUE(front->WaitRequests(kCtpReqOrderAction, 1));
+    pushed.set_orderstatus('5');
+    front->Send(kCtpRtnOrder, 0, pushed);
+  }
+
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  const std::string log = LogText();
+  EXPECT_EQ(log.find(WideToAnsi(L"未回报")), std::string::npos) << log;
+  EXPECT_EQ(log.find(WideToAnsi(L"未完成")), std::string::npos) << log;
 }
 
 // The commands take effect in the order they came, the switch among them,
@@ -632,6 +677,38 @@ TEST_F(PellarBrokerTest, ACancelJustBeforeExitIsCarriedOutBeforePellarEnds) {
   EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
   for (const char *account : {"sim001", "sim002"}) EXPECT_EQ(HoldingOf(account).live, 0) << account << " left live";
   EXPECT_EQ(LogText().find(WideToAnsi(L"未完成")), std::string::npos) << LogText();
+}
+
+// Five identical resting orders, then five cancels of the same record back
+// to back: every cancel's order query is answered before the first cancel
+// takes effect, and still each cancel takes an order of its own, so none is
+// left working and no cancel is refused.
+TEST_F(PellarBrokerTest, FiveCancelsOfFiveIdenticalOrdersLeaveNoneWorking) {
+  peers::PellarCaller caller;
+  pid_t pid = 0;
+  HWND bridge = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartFollowing(caller, &pid, &bridge));
+  constexpr int kOrders = 5;
+  const char *const kAccounts[] = {"sim001", "sim002"};
+  std::map<std::string, int> before;
+  for (const char *account : kAccounts) before[account] = HoldingOf(account).live;
+  const CFollowOrderRecord resting = OneLot('B', 'O', true);
+  for (int i = 0; i < kOrders; ++i) Follow(caller, bridge, BridgeCommand::FollowOrder, resting);
+  for (const char *account : kAccounts) {
+    ASSERT_TRUE(WaitHolding(account, [&](const Holding &h) { return h.live == before[account] + kOrders; }))
+        << account;
+  }
+
+  for (int i = 0; i < kOrders; ++i) Follow(caller, bridge, BridgeCommand::FollowCancel, resting);
+  for (const char *account : kAccounts) {
+    EXPECT_TRUE(WaitHolding(account, [&](const Holding &h) { return h.live == before[account]; }))
+        << account << " left " << HoldingOf(account).live - before[account] << " of " << kOrders << " working";
+  }
+  EXPECT_EQ(caller.Send(bridge, Code(BridgeCommand::Exit), nullptr, 0), 0);
+  EXPECT_EQ(caller.WaitExit(pid, kWaitMs), 0);
+  const std::string log = LogText();
+  EXPECT_EQ(Occurrences(log, WideToAnsi(L"跟单撤单日志 ")), 2 * kOrders) << log;
+  EXPECT_EQ(log.find(WideToAnsi(L"报单操作失败")), std::string::npos) << log;
 }
 
 // A reverse sent just before Exit: Pellar ends only once each follower's

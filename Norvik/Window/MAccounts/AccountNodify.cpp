@@ -4,7 +4,10 @@
 #include <glog/logging.h>
 #include <soui/SNotifyCenter.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "Utils/Encoding.h"
@@ -13,7 +16,7 @@
 #include "Window/MAccounts/CtpAuthCode.h"
 #include "Window/MAccounts/FollowerLog.h"
 
-int g_nFollowRequestId = 1;
+std::atomic<int> g_nFollowRequestId{1};
 
 namespace {
 
@@ -101,6 +104,10 @@ bool MatchesCancel(const CFollowOrderRecord &record, const CThostFtdcOrderField 
 
 // All traded ('0') and cancelled ('5') orders can no longer be cancelled.
 bool IsWorking(const CThostFtdcOrderField &order) { return order.OrderStatus != '0' && order.OrderStatus != '5'; }
+
+// The request number a follow order's pushes carry as their OrderRef; 0
+// (no follow number) for any other reference.
+int RequestNumberOf(const CThostFtdcOrderField &order) { return std::atoi(MemberText(order.OrderRef).c_str()); }
 
 // Hands the event to the notify centre (handlers run on the UI thread) and
 // drops the firer's reference.
@@ -190,28 +197,11 @@ int CAccountNodify::QueryTrades() {
 }
 
 void CAccountNodify::FollowOrder(const CFollowOrderRecord &record) {
-  // An order without a side, an effect or a price type would be sent as a
-  // different order (or refused by the broker after the fact).
-  if (DirectionOf(record.side) == 0 || OffsetOf(record.positionEffect) == 0 || PriceTypeOf(record.orderType) == 0) {
-    LOG(WARNING) << Ansi(L"跟单下单未发送 账号:") << AccountText() << Ansi(L" 无效的订单 订单类型:")
-                 << record.orderType << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect;
-    return;
-  }
+  if (!CheckPlaceable(L"跟单下单", record, true)) return;
   CThostFtdcInputOrderField order = OrderOf(record);
   order.Direction = DirectionOf(record.side);
   order.CombOffsetFlag[0] = OffsetOf(record.positionEffect);
-  CThostFtdcTraderApi *api = m_api.load();
-  // Counted before it is sent: its answer may come before the send returns.
-  {
-    port::MutexLock lock(m_mutex);
-    ++m_unansweredOrders;
-  }
-  const int result = api != nullptr ? api->ReqOrderInsert(&order, 0) : -1;
-  if (result != 0) {
-    port::MutexLock lock(m_mutex);
-    --m_unansweredOrders;
-    NotifyIfSettledLocked();
-  }
+  const int result = SendOrder(&order, g_nFollowRequestId++);
   LOG(INFO) << Ansi(L"跟单下单日志 账号:") << AccountText() << Ansi(L" 交易所:") << MemberText(record.exchange)
             << Ansi(L" 合约:") << MemberText(order.InstrumentID) << Ansi(L" 订单类型:") << record.orderType
             << Ansi(L" 方向:") << record.side << Ansi(L" 开平:") << record.positionEffect << Ansi(L" 价格:")
@@ -220,28 +210,21 @@ void CAccountNodify::FollowOrder(const CFollowOrderRecord &record) {
 }
 
 void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
-  if (DirectionOf(record.side) == 0) {
-    LOG(WARNING) << Ansi(L"跟单反手未发送 账号:") << AccountText() << Ansi(L" 无效的方向:") << record.side;
-    return;
-  }
+  if (!CheckPlaceable(L"跟单反手", record, false)) return;
   const int n = g_nFollowRequestId++;
   {
     port::MutexLock lock(m_mutex);
     m_reverseOrders[n] = record;
     m_reverseVolumes[n] = record.quantity;
     m_reverseSessions[n] = m_session;
-    ++m_unansweredOrders;
     m_unfilledReverses.insert(n);
   }
   CThostFtdcInputOrderField order = OrderOf(record);
   order.Direction = record.side == 'B' ? '1' : '0';
   order.CombOffsetFlag[0] = '1';
-  SetMember(order.OrderRef, std::to_string(n));
-  CThostFtdcTraderApi *api = m_api.load();
-  const int result = api != nullptr ? api->ReqOrderInsert(&order, n) : -1;
+  const int result = SendOrder(&order, n);
   if (result != 0) {
     port::MutexLock lock(m_mutex);
-    --m_unansweredOrders;
     m_unfilledReverses.erase(n);
     NotifyIfSettledLocked();
   }
@@ -252,7 +235,25 @@ void CAccountNodify::FollowReverse(const CFollowOrderRecord &record) {
   if (result != 0) WarnNotSent(L"跟单反手", result);
 }
 
+int CAccountNodify::SendOrder(CThostFtdcInputOrderField *order, int n) {
+  SetMember(order->OrderRef, std::to_string(n));
+  // Counted before it is sent: its answer may come before the send returns.
+  {
+    port::MutexLock lock(m_mutex);
+    m_unansweredOrders[n] = m_session;
+  }
+  CThostFtdcTraderApi *api = m_api.load();
+  const int result = api != nullptr ? api->ReqOrderInsert(order, n) : -1;
+  if (result != 0) {
+    port::MutexLock lock(m_mutex);
+    m_unansweredOrders.erase(n);
+    NotifyIfSettledLocked();
+  }
+  return result;
+}
+
 void CAccountNodify::FollowCancel(const CFollowOrderRecord &record) {
+  if (!CheckPlaceable(L"跟单撤单", record, true)) return;
   const int n = g_nFollowRequestId++;
   {
     port::MutexLock lock(m_mutex);
@@ -379,16 +380,21 @@ void CAccountNodify::OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspIn
   if (QueryFailed(pRspInfo)) {
     LOG(ERROR) << Ansi(L"查询委托失败 errorid:") << pRspInfo->ErrorID << " error:" << ErrorText(pRspInfo);
   } else if (pOrder != nullptr && !Failed(pRspInfo)) {
-    // A follow cancel waits for this answer: the first order that matches
-    // and can still be cancelled is the one.
+    // A follow cancel waits for this answer: the first order that matches,
+    // can still be cancelled and is no earlier cancel's choice is the one.
     bool matched = false;
     CFollowOrderRecord record;
     {
       port::MutexLock lock(m_mutex);
+      const std::string orderSysId = MemberText(pOrder->OrderSysID);
       auto waiting = m_cancelOrders.find(nRequestID);
-      if (waiting != m_cancelOrders.end() && MatchesCancel(waiting->second, *pOrder) && IsWorking(*pOrder)) {
+      if (!IsWorking(*pOrder)) {
+        ForgetChoicesLocked(orderSysId);
+      } else if (waiting != m_cancelOrders.end() && MatchesCancel(waiting->second, *pOrder) &&
+                 !IsChosenLocked(orderSysId)) {
         record = waiting->second;
         m_cancelOrders.erase(waiting);
+        m_cancelChoices[nRequestID].orderSysId = orderSysId;
         matched = true;
       }
     }
@@ -399,6 +405,14 @@ void CAccountNodify::OnRspQryOrder(CThostFtdcOrderField *pOrder, CThostFtdcRspIn
     // A follow cancel's query is answered: its cancel, when one was found,
     // has been sent and is counted until answered.
     port::MutexLock lock(m_mutex);
+    auto unmatched = m_cancelOrders.find(nRequestID);
+    if (unmatched != m_cancelOrders.end()) {
+      const CFollowOrderRecord &r = unmatched->second;
+      LOG(WARNING) << Ansi(L"跟单撤单未找到可撤委托 账号:") << AccountText() << Ansi(L" RequestID[") << nRequestID
+                   << Ansi(L"] 交易所:") << MemberText(r.exchange) << Ansi(L" 合约:") << FollowInstrumentOf(r)
+                   << Ansi(L" 订单类型:") << r.orderType << Ansi(L" 方向:") << r.side << Ansi(L" 开平:")
+                   << r.positionEffect << Ansi(L" 价格:") << r.price << Ansi(L" 数量:") << r.quantity;
+    }
     m_openCancelQueries.erase(nRequestID);
     NotifyIfSettledLocked();
   }
@@ -411,14 +425,11 @@ void CAccountNodify::CancelMatchedOrder(int requestId, const CFollowOrderRecord 
   SetMember(action.OrderSysID, MemberText(order.OrderSysID));
   action.ActionFlag = '0';
   CThostFtdcTraderApi *api = m_api.load();
-  {
-    port::MutexLock lock(m_mutex);
-    ++m_unansweredCancels;
-  }
+  // Chosen, and counted until answered, since the query's answer.
   const int result = api != nullptr ? api->ReqOrderAction(&action, requestId) : -1;
   if (result != 0) {
     port::MutexLock lock(m_mutex);
-    --m_unansweredCancels;
+    m_cancelChoices.erase(requestId);
     NotifyIfSettledLocked();
   }
   LOG(INFO) << Ansi(L"跟单撤单日志 RequestID[") << requestId << Ansi(L"] 账号:") << AccountText()
@@ -444,7 +455,7 @@ void CAccountNodify::OnRspOrderInsert(CThostFtdcInputOrderField *pInputOrder, CT
                                       int nRequestID, bool) {
   {
     port::MutexLock lock(m_mutex);
-    if (m_unansweredOrders > 0) --m_unansweredOrders;
+    m_unansweredOrders.erase(nRequestID);
     // A refused close never fills: its reverse ends here.
     if (Failed(pRspInfo)) m_unfilledReverses.erase(nRequestID);
     NotifyIfSettledLocked();
@@ -464,7 +475,12 @@ void CAccountNodify::OnRspOrderAction(CThostFtdcInputOrderActionField *pInputOrd
                                       CThostFtdcRspInfoField *pRspInfo, int nRequestID, bool) {
   {
     port::MutexLock lock(m_mutex);
-    if (m_unansweredCancels > 0) --m_unansweredCancels;
+    auto choice = m_cancelChoices.find(nRequestID);
+    if (choice != m_cancelChoices.end()) {
+      // A refused cancel leaves its order free for a later cancel.
+      if (Failed(pRspInfo)) m_cancelChoices.erase(choice);
+      else choice->second.answered = true;
+    }
     NotifyIfSettledLocked();
   }
   if (Failed(pRspInfo)) {
@@ -490,7 +506,19 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   LOG(INFO) << Ansi(L"报单状态:") << PeerText(pOrder->OrderStatus);
   LOG(INFO) << Ansi(L"报单引用:") << PeerText(pOrder->OrderRef);
   LOG(INFO) << Ansi(L"报单通知end******************************");
-  const int k = std::atoi(MemberText(pOrder->OrderRef).c_str());
+  const int k = RequestNumberOf(*pOrder);
+  {
+    // The first push of a follow order answers it, from the session it went
+    // out on; a finished order's cancels are answered.
+    port::MutexLock lock(m_mutex);
+    auto unanswered = m_unansweredOrders.find(k);
+    if (unanswered != m_unansweredOrders.end() && pOrder->FrontID == unanswered->second.frontId &&
+        pOrder->SessionID == unanswered->second.sessionId) {
+      m_unansweredOrders.erase(unanswered);
+    }
+    if (!IsWorking(*pOrder)) ForgetChoicesLocked(MemberText(pOrder->OrderSysID));
+    NotifyIfSettledLocked();
+  }
   if (pOrder->OrderStatus == '5') {
     // A close of ours that was cancelled never fills: its reverse ends here.
     port::MutexLock lock(m_mutex);
@@ -528,6 +556,19 @@ void CAccountNodify::OnRtnOrder(CThostFtdcOrderField *pOrder) {
   NotifyIfSettledLocked();
 }
 
+bool CAccountNodify::IsChosenLocked(const std::string &orderSysId) const {
+  for (const auto &[n, choice] : m_cancelChoices) {
+    if (choice.orderSysId == orderSysId) return true;
+  }
+  return false;
+}
+
+void CAccountNodify::ForgetChoicesLocked(const std::string &orderSysId) {
+  for (auto choice = m_cancelChoices.begin(); choice != m_cancelChoices.end();) {
+    choice = choice->second.orderSysId == orderSysId ? m_cancelChoices.erase(choice) : std::next(choice);
+  }
+}
+
 bool CAccountNodify::IsOwnCloseLocked(int k, const CThostFtdcOrderField &order) const {
   auto placedBy = m_reverseSessions.find(k);
   return placedBy != m_reverseSessions.end() && order.FrontID == placedBy->second.frontId &&
@@ -561,14 +602,20 @@ void CAccountNodify::LogUnsettledFollowWork() const {
     LOG(WARNING) << Ansi(L"跟单撤单未完成 账号:") << AccountText() << Ansi(L" RequestID[") << n << Ansi(L"] 委托查询未回报");
   for (int n : m_unfilledReverses)
     LOG(WARNING) << Ansi(L"跟单反手未完成 账号:") << AccountText() << " nRequestID:" << n << Ansi(L" 平仓单未成交,未开新仓");
-  if (m_unansweredOrders > 0)
-    LOG(WARNING) << Ansi(L"跟单报单未回报 账号:") << AccountText() << Ansi(L" 笔数:") << m_unansweredOrders;
-  if (m_unansweredCancels > 0)
-    LOG(WARNING) << Ansi(L"跟单撤单未回报 账号:") << AccountText() << Ansi(L" 笔数:") << m_unansweredCancels;
+  if (!m_unansweredOrders.empty())
+    LOG(WARNING) << Ansi(L"跟单报单未回报 账号:") << AccountText() << Ansi(L" 笔数:") << m_unansweredOrders.size();
+  if (const int cancels = UnansweredCancelsLocked())
+    LOG(WARNING) << Ansi(L"跟单撤单未回报 账号:") << AccountText() << Ansi(L" 笔数:") << cancels;
+}
+
+int CAccountNodify::UnansweredCancelsLocked() const {
+  int unanswered = 0;
+  for (const auto &[n, choice] : m_cancelChoices) unanswered += !choice.answered;
+  return unanswered;
 }
 
 bool CAccountNodify::FollowWorkSettledLocked() const {
-  return m_unansweredOrders == 0 && m_unansweredCancels == 0 && m_openCancelQueries.empty() &&
+  return m_unansweredOrders.empty() && UnansweredCancelsLocked() == 0 && m_openCancelQueries.empty() &&
          m_unfilledReverses.empty();
 }
 
@@ -577,6 +624,20 @@ void CAccountNodify::NotifyIfSettledLocked() {
 }
 
 std::string CAccountNodify::AccountText() const { return WideToAnsi(m_record.m_account); }
+
+bool CAccountNodify::CheckPlaceable(const wchar_t *action, const CFollowOrderRecord &record, bool withEffect) const {
+  auto refuse = [&](const wchar_t *field, auto value) {
+    LOG(WARNING) << WideToAnsi(action) << Ansi(L"未发送 账号:") << AccountText() << Ansi(L" 无效的") << Ansi(field)
+                 << ":" << value;
+    return false;
+  };
+  if (PriceTypeOf(record.orderType) == 0) return refuse(L"订单类型", record.orderType);
+  if (DirectionOf(record.side) == 0) return refuse(L"方向", record.side);
+  if (withEffect && OffsetOf(record.positionEffect) == 0) return refuse(L"开平", record.positionEffect);
+  if (record.quantity < 1) return refuse(L"数量", record.quantity);
+  if (!std::isfinite(record.price)) return refuse(L"价格", record.price);
+  return true;
+}
 
 void CAccountNodify::WarnNotSent(const wchar_t *action, int result) const {
   LOG(WARNING) << WideToAnsi(action) << Ansi(L"未发送 账号:") << AccountText() << Ansi(L" 交易服务器未连接[")

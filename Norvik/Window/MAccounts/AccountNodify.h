@@ -40,9 +40,10 @@
 #include "Utils/DBRecords.h"
 #include "Window/MAccounts/FollowOrderRecord.h"
 
-// The next request number of a follow reverse or cancel, shared by every
-// follower account of the process; 1 at start. UI thread only.
-extern int g_nFollowRequestId;
+// The next request number of a follow order, reverse or cancel, shared by
+// every follower account of the process; 1 at start. Taken on the UI thread,
+// and on a library thread by a reverse's opening.
+extern std::atomic<int> g_nFollowRequestId;
 
 class CAccountNodify final : public CThostFtdcTraderSpi {
  public:
@@ -79,19 +80,27 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   int QueryOrders();
   int QueryTrades();
 
-  // The follow actions. A record whose side is not 'B' or 'S' (and, for an
-  // order, whose effect is not 'O' or 'C' or whose order type is not '1' or
-  // '2') is not sent; neither is anything while the link is down. Both get a
-  // WARNING line naming the account and the action.
+  // The follow actions. A record no follower can place is not sent and
+  // takes no request number: an order type other than '1' or '2', a side
+  // other than 'B' or 'S', an effect other than 'O' or 'C' (a reverse has
+  // none), a quantity below 1 or a price that is not finite. Its WARNING
+  // line names the account and the first such field. Nothing is sent while
+  // the link is down either; that is warned about too.
   //
   // FollowOrder: one order of the same instrument, side, quantity, price
-  // type, price and effect, good for the day.
+  // type, price and effect, good for the day. Its request number is its
+  // OrderRef, so that its pushes tell it apart.
   void FollowOrder(const CFollowOrderRecord &record);
   // FollowReverse: a close of the other side for the quantity, then, once
   // that close is filled in full, an open of the other side at market.
   void FollowReverse(const CFollowOrderRecord &record);
   // FollowCancel: an order query; the first still working order of the
-  // answer that matches the record is cancelled.
+  // answer that matches the record, and that no earlier follow cancel of
+  // this connection has chosen, is cancelled. An order stays chosen until
+  // its cancel is refused or it is seen finished, so cancels sent back to
+  // back, all answered before the first takes effect, each cancel an order
+  // of their own. A cancel whose answer has no such order cancels nothing
+  // and writes a WARNING line naming the account and the record.
   void FollowCancel(const CFollowOrderRecord &record);
 
   // For a program that ends: waits until the follow work this connection
@@ -99,6 +108,9 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   // when every order and cancel sent is answered, every follow cancel's
   // query is answered, and every follow reverse's close is refused,
   // cancelled, or filled in full (its opening then being an order sent).
+  // An order is answered by its answer or by its first push, whichever
+  // comes first (some fronts answer only refusals); a cancel by its answer
+  // or by a push of its order finished.
   // True when nothing is left. Blocks the calling thread; the answers come
   // on the library's thread.
   bool WaitFollowWorkSettled(std::chrono::steady_clock::time_point deadline);
@@ -150,10 +162,23 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   std::string AccountText() const;
   // Writes the WARNING line of a follow request the library refused.
   void WarnNotSent(const wchar_t *action, int result) const;
+  // False, with the WARNING line naming the field at fault, for a record no
+  // follower can place; `withEffect` false for a reverse, which has none.
+  bool CheckPlaceable(const wchar_t *action, const CFollowOrderRecord &record, bool withEffect) const;
+  // Sends `order` with request number and OrderRef `n`, counted as
+  // unanswered from before the send; the library's result.
+  int SendOrder(CThostFtdcInputOrderField *order, int n);
   // Sends the order cancel of a follow cancel whose query found `order`.
   void CancelMatchedOrder(int requestId, const CFollowOrderRecord &record, const CThostFtdcOrderField &order);
   // Whether `order` is the close of follow reverse `k` this connection placed.
   bool IsOwnCloseLocked(int k, const CThostFtdcOrderField &order) const REQUIRES(m_mutex);
+  // Whether an earlier follow cancel has chosen the order and not seen its
+  // cancel refused.
+  bool IsChosenLocked(const std::string &orderSysId) const REQUIRES(m_mutex);
+  // A finished order can be cancelled no more: its choices go, settled.
+  void ForgetChoicesLocked(const std::string &orderSysId) REQUIRES(m_mutex);
+  // Follow cancels sent and not answered.
+  int UnansweredCancelsLocked() const REQUIRES(m_mutex);
   bool FollowWorkSettledLocked() const REQUIRES(m_mutex);
   // Wakes WaitFollowWorkSettled when nothing is left.
   void NotifyIfSettledLocked() REQUIRES(m_mutex);
@@ -189,12 +214,21 @@ class CAccountNodify final : public CThostFtdcTraderSpi {
   std::map<int, SessionIds> m_reverseSessions GUARDED_BY(m_mutex);
   std::map<int, CFollowOrderRecord> m_cancelOrders GUARDED_BY(m_mutex);
 
+  // The order each follow cancel chose (OrderSysID), by request number,
+  // and whether the front has answered the cancel; kept until the cancel
+  // is refused or the order is seen finished.
+  struct CancelChoice {
+    std::string orderSysId;
+    bool answered = false;
+  };
+  std::map<int, CancelChoice> m_cancelChoices GUARDED_BY(m_mutex);
+
   // Follow work on the link, not settled yet (WaitFollowWorkSettled): orders
-  // and cancels sent and not answered, follow cancels whose query is not
-  // answered in full, and follow reverses whose close has neither been
-  // refused, nor cancelled, nor filled in full (by request number).
-  int m_unansweredOrders GUARDED_BY(m_mutex) = 0;
-  int m_unansweredCancels GUARDED_BY(m_mutex) = 0;
+  // sent and not answered (with the session they went out on), cancels not
+  // answered (m_cancelChoices), follow cancels whose query is not answered
+  // in full, and follow reverses whose close has neither been refused, nor
+  // cancelled, nor filled in full (by request number).
+  std::map<int, SessionIds> m_unansweredOrders GUARDED_BY(m_mutex);
   std::set<int> m_openCancelQueries GUARDED_BY(m_mutex);
   std::set<int> m_unfilledReverses GUARDED_BY(m_mutex);
   port::CondVar m_settled;
