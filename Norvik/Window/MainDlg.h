@@ -47,6 +47,7 @@ class CContractsMcAdapter;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
 struct COrderRow;
+struct DrawOrderRefusal;
 struct CPositionRecord;
 struct CPLPositionInfo;
 class CPositionDetailAdapter;
@@ -513,6 +514,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   bool OnDrawOrderDelete(SOUI::EventArgs *event);
   // Without asking: the user's orders of the event's contract key.
   bool OnDrawOrderDeleteAll(SOUI::EventArgs *event);
+  // Reached draw orders the trigger did not send: rows and manager entries
+  // removed, as after a refused order, then each reason shown.
+  void RemoveRefusedDrawOrders(const std::vector<DrawOrderRefusal> &refusals);
   // ---- chart history (MainDlg_Charts.cpp, Window/ChartHistory.h). Targets
   // are ids of the chart-window registry (controls/ChartWindowRegistry.h).
   // The first page of bars for `key` in `period` (custom counts from
