@@ -464,60 +464,47 @@ TEST_F(DrawOrderCommandsTest, TheAttributeDialogEditsOnlyWhatTheUserChanged) {
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
-// The attribute dialog arms only a quantity the palette would: hands of 0
-// or beyond the palette's range are refused there and the stored order
-// keeps its own.
-TEST_F(DrawOrderCommandsTest, TheAttributeDialogRefusesHandsOutsideThePalettesRange) {
+// The attribute dialog arms only what the back end takes: hands of 0 or
+// beyond the palette's range, and a price that is no number or lies between
+// two ticks, are refused there, and the stored order keeps its own.
+TEST_F(DrawOrderCommandsTest, TheAttributeDialogRefusesWhatTheBackEndWouldRefuse) {
   const CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
   const struct {
+    const wchar_t *edit;
     const wchar_t *typed;
     const wchar_t *message;
-  } cases[] = {{L"0", L"下单数量不能小于1"}, {L"", L"下单数量不能小于1"},
-               {L"2147483647", L"下单数量不能大于10000000"}, {L"10000001", L"下单数量不能大于10000000"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(WideToAnsi(c.typed));
-    m_boxes.AnswerDialogs([&c](SOUI::SHostDialog *dialog) {
-      dialog->FindChildByName(L"edt_hands")->SetWindowText(c.typed);
+  } cases[] = {{L"edt_hands", L"0", L"下单数量不能小于1"},
+               {L"edt_hands", L"", L"下单数量不能小于1"},
+               {L"edt_hands", L"2147483647", L"下单数量不能大于10000000"},
+               {L"edt_hands", L"10000001", L"下单数量不能大于10000000"},
+               {L"edt_price", L"3500.3", L"下单价格须为最小变动价位0.2的整数倍"},
+               {L"edt_price", L"3500.45", L"下单价格须为最小变动价位0.2的整数倍"},
+               {L"edt_price", L"3500.6x", L"下单价格不正确"},
+               {L"edt_price", L"", L"下单价格不正确"}};
+  auto type = [](const wchar_t *edit, const wchar_t *text) {
+    return [edit, text](SOUI::SHostDialog *dialog) {
+      dialog->FindChildByName(edit)->SetWindowText(text);
       dialog->FindChildByID(IDOK)->FireCommand();
       // Still open after a refusal: the trader gives up.
       return dialog->IsWindowVisible() ? IDCANCEL : IDOK;
-    });
+    };
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(WideToAnsi(std::wstring(c.edit) + L" " + c.typed));
+    m_boxes.AnswerDialogs(type(c.edit, c.typed));
     EXPECT_TRUE(Edit(order.m_id));
     EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{Box(c.message)}));
-    EXPECT_EQ(Stored(order.m_id).m_hands, 2);
-    EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_hands, 2);
-  }
-}
-
-// A typed price is what the line arms, so it must be one the back end takes:
-// a whole number of ticks, written as a number and nothing else.
-TEST_F(DrawOrderCommandsTest, TheAttributeDialogRefusesAPriceBetweenTicks) {
-  const CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
-  const struct {
-    const wchar_t *typed;
-    const wchar_t *message;  // null: taken
-  } cases[] = {{L"3500.3", L"下单价格须为最小变动价位0.2的整数倍"},
-               {L"3500.45", L"下单价格须为最小变动价位0.2的整数倍"},
-               {L"3500.6x", L"下单价格不正确"},
-               {L"", L"下单价格不正确"},
-               {L"3500.6", nullptr}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(WideToAnsi(c.typed));
-    m_boxes.AnswerDialogs([&c](SOUI::SHostDialog *dialog) {
-      dialog->FindChildByName(L"edt_price")->SetWindowText(c.typed);
-      dialog->FindChildByID(IDOK)->FireCommand();
-      return dialog->IsWindowVisible() ? IDCANCEL : IDOK;
-    });
-    EXPECT_TRUE(Edit(order.m_id));
-    if (c.message != nullptr) {
-      EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{Box(c.message)}));
-      EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3500.4);
-      EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, 3500.4);
-    } else {
-      EXPECT_TRUE(m_boxes.Take().empty());
-      EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3500.6);
+    const CDrawOrderRecord &listed = DrawOrderManager::GetInstance()->GetOrders().front();
+    for (const CDrawOrderRecord &kept : {Stored(order.m_id), listed}) {
+      EXPECT_EQ(kept.m_hands, 2);
+      EXPECT_DOUBLE_EQ(kept.m_price, 3500.4);
     }
   }
+  // A whole number of ticks is taken.
+  m_boxes.AnswerDialogs(type(L"edt_price", L"3500.6"));
+  EXPECT_TRUE(Edit(order.m_id));
+  EXPECT_TRUE(m_boxes.Take().empty());
+  EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3500.6);
 }
 
 // A close order needs a position of the other side; the refusal changes
