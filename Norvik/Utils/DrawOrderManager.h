@@ -14,7 +14,11 @@
 // direction 1 fires when L >= price, direction 0 when L <= price. A tick
 // without a trade yet (L 0 or below) tests nothing. A counter-price or
 // over-price draw order is skipped for a tick whose bid or ask side (the one
-// it prices from) is empty, and stays armed.
+// it prices from) is empty, and stays armed. A record whose order the back
+// end would refuse, its price between two ticks or its hands outside the
+// palette's range (rows stored by older builds), is not sent: it is marked
+// triggered and handed back to the caller, which removes it and tells the
+// trader, as after a refused order.
 //
 // Threads: UI thread only, like the quote handler that calls OnQuote, the
 // database and the overlays; nothing is locked. The entities are created
@@ -38,6 +42,12 @@ class CDrawOrderNotify {
  public:
   virtual ~CDrawOrderNotify() = default;
   virtual void OnDrawOrdersChanged() = 0;
+};
+
+// A reached draw order that was not sent, and why, in the trader's words.
+struct DrawOrderRefusal {
+  int64_t id = 0;
+  std::wstring message;
 };
 
 class DrawOrderManager {
@@ -85,8 +95,9 @@ class DrawOrderManager {
   // removed meanwhile; those added meanwhile are called next time.
   void NotifyAll();
 
-  // The trigger, for every quote tick of any contract (see above).
-  void OnQuote(const quote::StkDataRq &quote);
+  // The trigger, for every quote tick of any contract (see above); the
+  // refused records, in list order.
+  std::vector<DrawOrderRefusal> OnQuote(const quote::StkDataRq &quote);
 
  private:
   DrawOrderManager() = default;

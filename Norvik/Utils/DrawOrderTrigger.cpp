@@ -1,19 +1,23 @@
 // DrawOrderManager::OnQuote: the test of each tick against the armed draw
-// orders, the order a reached line sends and its trace in the log.
+// orders, the order a reached line sends and its trace in the log, or why
+// it cannot be sent.
 #include "Utils/DrawOrderManager.h"
 
 #include "Common/MarketModel.h"
+#include "Utils/DrawOrderHands.h"
 #include "Utils/Encoding.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/HttpService.h"
 #include "Utils/SysUtils.h"
+#include "Utils/TypedNumber.h"
 #include "Utils/UserInfo.h"
 
 #include <glog/logging.h>
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,22 @@ std::wstring Number(const wchar_t *format, double value) {
   return text;
 }
 
+// Why the back end would refuse the order of `order` at `price`, in the
+// boards' words; empty when it would take it. Rows stored before lines were
+// placed on whole ticks, or edited in another build, may hold either fault.
+std::wstring Unsendable(const CDrawOrderRecord &order, double price, double tick) {
+  if (const wchar_t *hands = DrawOrderHandsRefusal(order.m_hands)) return hands;
+  if (!IsWholeTicks(price, tick)) return TypedPriceRefusal(TypedPrice::kOffTick, L"下单价格", tick);
+  return L"";
+}
+
+// "SHFE.F.rb.2505 最新价>=3500.3 买开2手 未下单:<reason>"
+std::wstring RefusalText(const CDrawOrderRecord &order, double tick, const std::wstring &reason) {
+  return order.m_contractKey + L" 最新价" + DrawOrderComparisonText(order.m_direction) +
+         Number(PriceFormatFromTick(tick).c_str(), order.m_price) + L" " + DrawOrderTypeText(order.m_type) +
+         std::to_wstring(order.m_hands) + L"手 未下单:" + reason;
+}
+
 void TraceFiring(const CDrawOrderRecord &order, const OrderTerms &terms, const Book &book, int serial) {
   static const wchar_t *const kTypes[] = {L"买 开仓", L"卖 开仓", L"买 平仓", L"卖 平仓"};
   static const wchar_t *const kSources[] = {L"画线价:", L"对手价:", L"超价:", L"市价:"};
@@ -101,8 +121,9 @@ void TraceFiring(const CDrawOrderRecord &order, const OrderTerms &terms, const B
 
 }  // namespace
 
-void DrawOrderManager::OnQuote(const quote::StkDataRq &quote) {
-  if (m_orders.empty()) return;
+std::vector<DrawOrderRefusal> DrawOrderManager::OnQuote(const quote::StkDataRq &quote) {
+  std::vector<DrawOrderRefusal> refusals;
+  if (m_orders.empty()) return refusals;
   const quote::CommodityInfo &commodity = quote.contract().commodity();
   const std::wstring exchangeNo = AnsiToWide(commodity.exchangeno());
   const std::wstring commodityType = AnsiToWide(commodity.commoditytype());
@@ -111,12 +132,12 @@ void DrawOrderManager::OnQuote(const quote::StkDataRq &quote) {
 
   CExchangeNode *exchange = FindExchange(exchangeNo.c_str());
   CCommodityNode *node = exchange != nullptr ? exchange->FindCommodity(commodityNo.c_str()) : nullptr;
-  if (node == nullptr || node->FindContract(contractNo.c_str()) == nullptr) return;
+  if (node == nullptr || node->FindContract(contractNo.c_str()) == nullptr) return refusals;
 
   Book book;
   book.last = quote.qlastprice();
   // Before the first trade the last price is 0: no line has been reached.
-  if (!(book.last > 0)) return;
+  if (!(book.last > 0)) return refusals;
   book.hasBid = quote.applebuy_size() > 0;
   book.hasAsk = quote.applesell_size() > 0;
   if (book.hasBid) book.bid = quote.applebuy(0).price();
@@ -130,6 +151,13 @@ void DrawOrderManager::OnQuote(const quote::StkDataRq &quote) {
     if (order.m_triggered || order.m_contractKey != key || !DrawOrderReached(order, book.last)) continue;
     OrderTerms terms;
     if (!TermsOf(order, book, terms)) continue;
+    const double price = RoundHalfUp(terms.price, decimals);
+    if (const std::wstring reason = Unsendable(order, price, book.tick); !reason.empty()) {
+      order.m_triggered = 1;
+      refusals.push_back({order.m_id, RefusalText(order, book.tick, reason)});
+      LOG(WARNING) << WideToAnsi(L"画线下单id:" + std::to_wstring(order.m_id) + L" " + refusals.back().message);
+      continue;
+    }
 
     auto *entity = new COrderHttpEntity();
     entity->SetToken(CUserInfo::GetInstance()->GetToken());
@@ -141,10 +169,11 @@ void DrawOrderManager::OnQuote(const quote::StkDataRq &quote) {
     entity->SetDrawOrderId(order.m_id);
     entity->SetOrderSide(terms.side);
     entity->SetPositionEffect(terms.effect);
-    entity->SetOrderPrice(RoundHalfUp(terms.price, decimals));
+    entity->SetOrderPrice(price);
     entity->SetOrderType(terms.orderType);
     order.m_triggered = 1;
     TraceFiring(order, terms, book, entity->GetId());
     PostHttpRequest(DrawOrderNew, m_target, entity);
   }
+  return refusals;
 }

@@ -104,6 +104,14 @@ double RoundHalfUp(double value, int decimals) {
   return value < 0 ? -rounded : rounded;
 }
 
+double RoundToTick(double price, double tick) {
+  const int decimals = DecimalPlaces(tick);
+  if (!(tick > 0)) return RoundHalfUp(price, decimals);
+  // The product carries the binary error of the tick (17502 x 0.2 is
+  // 3500.4000000000001); the tick's decimals take it away.
+  return RoundHalfUp(RoundHalfUp(price / tick, 0) * tick, decimals);
+}
+
 void SetLookupHost(const std::string &hostName) {
   std::lock_guard<std::mutex> lock(g_lookupHostMutex);
   g_lookupHost = hostName;

@@ -1,9 +1,9 @@
 #include "Window/DrawOrderAttDlg.h"
 
+#include "Utils/DrawOrderHands.h"
 #include "Utils/SysUtils.h"
 #include "Utils/TypedNumber.h"
 #include "Utils/WideNumber.h"
-#include "Window/DrawOrderHands.h"
 #include "Window/Adapter/PositionList.h"
 #include "Window/NMessageBox.h"
 
@@ -86,13 +86,17 @@ int32_t CDrawOrderAttDlg::CloseTypeFromPositions() {
 }
 
 void CDrawOrderAttDlg::OnBtnOk() {
-  // What is typed is what the line arms: a price that is no number, or 0 or
-  // millions of hands, keep the dialog open with the boards' message.
+  // What is typed is what the line arms: a price that is no number or lies
+  // between two ticks (the back end would refuse the order when the line
+  // fires), or 0 or millions of hands, keep the dialog open with the
+  // boards' message.
   double price = m_price;
-  SWindow *priceEdit = FindChildByName(L"edt_price");
-  if (priceEdit != nullptr && !ReadTypedNumber(priceEdit->GetWindowText().c_str(), &price)) {
-    ShowMessageBox(GetHwnd(), kTitle, L"下单价格不正确", MB_ICONWARNING);
-    return;
+  if (SWindow *priceEdit = FindChildByName(L"edt_price")) {
+    const TypedPrice read = ReadTickPrice(priceEdit->GetWindowText().c_str(), m_tickSize, &price);
+    if (read != TypedPrice::kPrice) {
+      ShowMessageBox(GetHwnd(), kTitle, TypedPriceRefusal(read, L"下单价格", m_tickSize).c_str(), MB_ICONWARNING);
+      return;
+    }
   }
   int hands = m_hands;
   if (SWindow *edit = FindChildByName(L"edt_hands")) {

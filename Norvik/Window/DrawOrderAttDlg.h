@@ -13,9 +13,9 @@
 //
 // Methods: 1 line price, 2 counter price, 3 over price, 4 market. The price
 // spin adds or subtracts one tick, without bounds. "确认" takes only what
-// was typed: a price text that is no number, or hands outside the range of
-// DrawOrderHands.h (empty, 0, too many), shows the boards' message and
-// keeps the dialog open with nothing taken.
+// was typed: a price text that is no number or no whole number of ticks,
+// or hands outside the range of DrawOrderHands.h (empty, 0, too many),
+// shows the boards' message and keeps the dialog open with nothing taken.
 //
 // DoModal gives 1 after "确认", 2 after "取消" or the close button. The
 // getters return the values given to the constructor until "确认"

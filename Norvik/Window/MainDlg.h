@@ -47,6 +47,7 @@ class CContractsMcAdapter;
 class CHoldsMcAdapter;
 class COrdersMcAdapter;
 struct COrderRow;
+struct DrawOrderRefusal;
 struct CPositionRecord;
 struct CPLPositionInfo;
 class CPositionDetailAdapter;
@@ -465,10 +466,11 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // control's drop-down is open only closes it; the intelligent keyboard
   // and the lock screen take their own keys first. After a click in the
   // charts an unmodified letter, digit, keypad or function key opens the
-  // intelligent keyboard with the focus in its search edit (which then
-  // gets the character). Otherwise, on the shown order board: Enter in its
-  // contract edit looks the typed code up, Enter in its quantity or price
-  // edit is kept; the hot keys act only while no control the trader types
+  // intelligent keyboard with the focus in its search edit, emptied when
+  // the keyboard was closed (the edit then gets the character), whatever
+  // control had the focus before. Otherwise, on the shown order board:
+  // Enter in its contract edit looks the typed code up, Enter in its
+  // quantity or price edit is kept; the hot keys act only while no control the trader types
   // into (an edit, combo, spin, date picker) has the focus. Then the
   // navigation keys: Left and Right move the K-line crosshair, Up and Down
   // push btn_enlarge and btn_narrow, Esc btn_back, Enter chooses the search
@@ -513,6 +515,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   bool OnDrawOrderDelete(SOUI::EventArgs *event);
   // Without asking: the user's orders of the event's contract key.
   bool OnDrawOrderDeleteAll(SOUI::EventArgs *event);
+  // Reached draw orders the trigger did not send: rows and manager entries
+  // removed, as after a refused order, then each reason shown.
+  void RemoveRefusedDrawOrders(const std::vector<DrawOrderRefusal> &refusals);
   // ---- chart history (MainDlg_Charts.cpp, Window/ChartHistory.h). Targets
   // are ids of the chart-window registry (controls/ChartWindowRegistry.h).
   // The first page of bars for `key` in `period` (custom counts from

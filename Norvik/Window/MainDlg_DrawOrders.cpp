@@ -6,6 +6,7 @@
 #include "Common/AppEvents.h"
 #include "Common/MarketModel.h"
 #include "Utils/DBManager.h"
+#include "Utils/DrawOrderHands.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
 #include "Utils/SysUtils.h"
@@ -13,7 +14,6 @@
 #include "Window/Adapter/PositionList.h"
 #include "Window/DrawOrderAttDlg.h"
 #include "Window/DrawOrderDlg.h"
-#include "Window/DrawOrderHands.h"
 #include "Window/MainDlg.h"
 #include "Window/NMessageBox.h"
 #include "controls/DrawingOverlay.h"
@@ -38,10 +38,11 @@ int64_t AccountId() { return CUserInfo::GetInstance()->GetUserId(); }
 
 double LastPrice(const CContract &contract) { return contract.m_snapshot.qlastprice(); }
 
-// The line's price rounded to the tick's decimals, and whether the order
-// fires at or above it (1) or at or below it (0) from the last price.
+// The line's price at the nearest whole tick, where the mouse rarely lands
+// and where the order it sends must be, and whether the order fires at or
+// above it (1) or at or below it (0) from the last price.
 void PlaceLine(const CContract &contract, double price, CDrawOrderRecord &record) {
-  record.m_price = RoundHalfUp(price, DecimalPlaces(contract.m_info.m_commodity.m_tickSize));
+  record.m_price = RoundToTick(price, contract.m_info.m_commodity.m_tickSize);
   record.m_direction = record.m_price >= LastPrice(contract) ? 1 : 0;
 }
 
@@ -223,4 +224,16 @@ bool CMainDlg::OnDrawOrderDeleteAll(SOUI::EventArgs *event) {
   }
   DrawOrderManager::GetInstance()->NotifyAll();
   return true;
+}
+
+void CMainDlg::RemoveRefusedDrawOrders(const std::vector<DrawOrderRefusal> &refusals) {
+  // Gone before the first box: its nested loop hands over further ticks.
+  DrawOrderManager *manager = DrawOrderManager::GetInstance();
+  for (const DrawOrderRefusal &refusal : refusals) {
+    DBDeleteDrawOrder(refusal.id);
+    manager->RemoveOrder(refusal.id);
+  }
+  manager->NotifyAll();
+  for (const DrawOrderRefusal &refusal : refusals)
+    ShowMessageBox(GetHwnd(), kTitle, refusal.message.c_str(), MB_ICONWARNING);
 }

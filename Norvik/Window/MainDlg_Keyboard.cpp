@@ -115,7 +115,9 @@ void CMainDlg::OnWindowKeyDown(UINT key, UINT, UINT) {
   }
   const bool typing = TakesTyping(focus);
   if (LastClickInCharts()) {
-    if (!typing && HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
+    // The last click decides: a control of the trade pane that kept the
+    // focus through a click on a chart gets none of the letters typed next.
+    if (HeldHotKeyModifiers() == 0 && OpensIntelKeyboard(key)) OpenIntelKeyboard();
   } else if (const OrderBoardControls *board = ShownOrderBoard(*this)) {
     const bool inBoardEdit = focus != nullptr && (focus == FindChildByName(board->contractEdit) ||
                                                   focus == FindChildByName(board->quantityEdit) ||
@@ -170,8 +172,14 @@ bool CMainDlg::LastClickInCharts() {
 }
 
 void CMainDlg::OpenIntelKeyboard() {
-  if (SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard")) layer->SetVisible(TRUE, TRUE);
-  if (SOUI::SWindow *search = FindChildByName(L"edt_contract")) search->SetFocus();
+  SOUI::SWindow *layer = FindChildByName(L"lay_intel_keyboard");
+  SOUI::SWindow *search = FindChildByName(L"edt_contract");
+  if (layer == nullptr || search == nullptr) return;
+  // Each opening is a new search: the key that opens it is its first
+  // character.
+  if (!layer->IsVisible(TRUE)) search->SetWindowText(L"");
+  layer->SetVisible(TRUE, TRUE);
+  search->SetFocus();
 }
 
 bool CMainDlg::LookUpBoardContract(SOUI::SWindow &edit) {

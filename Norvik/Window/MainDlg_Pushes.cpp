@@ -75,7 +75,8 @@ void CMainDlg::OnQuote(SOUI::EventArgs *event) {
           PushedContract(commodity.exchangeno(), commodity.commodityno(), snapshot.contract().contractno1()))
     contract->NotifyQuote(snapshot);
   // Draw orders may watch a contract no view shows.
-  DrawOrderManager::GetInstance()->OnQuote(snapshot);
+  const std::vector<DrawOrderRefusal> refused = DrawOrderManager::GetInstance()->OnQuote(snapshot);
+  if (!refused.empty()) RemoveRefusedDrawOrders(refused);
 }
 
 void CMainDlg::OnQuoteKline(SOUI::EventArgs *event) {

@@ -3,6 +3,8 @@
 // left end ("3520.5 多头止盈2手"). The chart window sets its attributes, asks
 // for the label (UpdateLabel), places it at the y of its price (PlaceAtY) and
 // shows or hides it; on a resize the line places itself again at its price.
+// Like the position line it only shows, and lets every press through to the
+// chart under it.
 //
 // Attributes: "size" (lots), "price", "tick" (decimals shown), "side" (66 buy,
 // 83 sell) and "profitloss" (1 stop-profit, else stop-loss). Integers accept a
@@ -18,6 +20,7 @@ class SFloatLine : public SWindow {
   SOUI_CLASS_NAME(SFloatLine, L"floatline")
 
  public:
+  SFloatLine() { m_bMsgTransparent = TRUE; }
   void UpdateLabel();
   // Moves the rule to y + c .. y + 2c (c its height) and the label above it,
   // or below it when there is no room under topLimit. Nothing moves when a

@@ -6,6 +6,10 @@
 // again with every valuation the back-end pushes, so the quotes between two
 // valuations do not make the chart and the list disagree.
 //
+// The line only shows: it spans the chart's whole price pane, so it lets
+// every press through to the chart under it (the chart's menu, the drawing
+// and draw-order tools).
+//
 // Attributes: "size" (lots), "posprice", "profit" (the floating profit of
 // the lots), "tick" (decimals shown), "side" (66 long, 83 short). Integers
 // accept a "0x" prefix; texts that are no numbers read as 0. UI thread only.
@@ -20,6 +24,7 @@ class SPositionLine : public SWindow {
   SOUI_CLASS_NAME(SPositionLine, L"posline")
 
  public:
+  SPositionLine() { m_bMsgTransparent = TRUE; }
   ~SPositionLine() override = default;
 
   void UpdateLabel();

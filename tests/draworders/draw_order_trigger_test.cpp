@@ -48,6 +48,11 @@ CDrawOrderRecord Line(int64_t id, double price, int32_t direction, int32_t type 
   return record;
 }
 
+CDrawOrderRecord WithHands(CDrawOrderRecord record, int32_t hands) {
+  record.m_hands = hands;
+  return record;
+}
+
 // One tick: last price and the best bid and ask (0: that side is empty).
 struct Tick {
   double last;
@@ -164,8 +169,11 @@ TEST_F(DrawOrderTriggerTest, LinesFireByDirectionTypeAndMethod) {
        {{5, 'B', 'C', 3990, '2'}, {4, 'B', 'O', 4001.2, '2'}}},
       {"another contract's tick", {Line(1, 4000, 1)}, {{4100, 0, 0, "cu", "2107"}}, {}},
       {"empty list", {}, {{4100}}, {}},
-      {"line price keeps the tick's decimals, not its grid", {Line(1, 4000.3, 1)}, {{4000.4}},
-       {{1, 'B', 'O', 4000.3, '2'}}},
+      {"a line price between ticks is not sent", {Line(1, 4000.3, 1)}, {{4000.4}}, {}},
+      {"hands out of range are not sent", {WithHands(Line(1, 4000, 1), 0), WithHands(Line(2, 4000, 1), 10000001)},
+       {{4000.4}}, {}},
+      {"a counter price is sent whatever the line's price", {Line(1, 4000.3, 1, 1, 2)}, {{4000.4, 4000.2, 4000.6}},
+       {{1, 'B', 'O', 4000.6, '2'}}},
       {"market sends the rounded last price", {Line(1, 4000, 1, 1, 4)}, {{4000.23}}, {{1, 'B', 'O', 4000.2, '1'}}},
       {"sell close over price below the bid", {Line(1, 10, 1, 4, 3, kCu)}, {{10.5, 10.5, 11, "cu", "2107"}},
        {{1, 'S', 'C', 10.0, '2'}}},

@@ -2,11 +2,15 @@
 // trader draws: the tool checked in the palette, the presses on the chart
 // through the main window's message loop. Each press places what the
 // pointer shows.
+#include "DrawBox/DrawOrderLine.h"
 #include "DrawBox/QXLine.h"
 #include "Utils/DBManager.h"
+#include "Utils/DrawOrderManager.h"
 #include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
+#include "Utils/UserInfo.h"
 #include "Window/DrawDlg.h"
+#include "Window/DrawOrderDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 #include "controls/KlView.h"
@@ -18,6 +22,7 @@
 
 #include <soui/controls/SListView.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +70,9 @@ class ChartDrawingTest : public MainWindowFixture {
   }
   void TearDown() override {
     CDrawDlg::GetInstance()->ClearTool();
+    CDrawOrderDlg::GetInstance()->ClearTool();
+    DrawOrderManager::GetInstance()->Clear();
+    CUserInfo::GetInstance()->Reset();
     m_drive.reset();
     MainWindowFixture::TearDown();
   }
@@ -88,6 +96,33 @@ class ChartDrawingTest : public MainWindowFixture {
     KitDriver drive(palette);
     drive.ClickAt(palette->FindChildByID(tool)->GetWindowRect().CenterPoint());
     ASSERT_EQ(palette->GetCurrentTool(), tool);
+  }
+  // Checks the draw-order palette's button `name` ("buy", "sell", "ping").
+  static void ChooseOrderTool(const wchar_t *name) {
+    CDrawOrderDlg *palette = CDrawOrderDlg::GetInstance();
+    palette->ShowWindow(SW_SHOW);
+    KitDriver drive(palette);
+    drive.Click(name);
+    ASSERT_NE(palette->GetOrderType(), 0);
+  }
+  // The overlay's draw-order lines.
+  std::vector<const CDrawOrderLine *> OrderLines() const {
+    std::vector<const CDrawOrderLine *> lines;
+    for (const auto &drawing : m_overlay->GetDrawings())
+      if (auto *line = dynamic_cast<const CDrawOrderLine *>(drawing.get())) lines.push_back(line);
+    return lines;
+  }
+  // A height on the price area whose price lies between two ticks of the
+  // fixture's contract (tick 10), from `from` downwards.
+  int OffTickHeight(double from) const {
+    SOUI::SKlView *view = m_kl->GetKlView();
+    for (int y = OnChart(0, from).y; y < view->GetWindowRect().bottom; ++y) {
+      const double price = view->YToPrice(y);
+      const double whole = std::round(price);
+      if (std::fmod(whole, 10) != 0 && std::fabs(price - std::round(price / 10) * 10) < 4) return y;
+    }
+    ADD_FAILURE() << "every height gives a whole tick";
+    return 0;
   }
   // A point of the price area, in fractions of its width and height.
   SOUI::CPoint OnChart(double x, double y) const {
@@ -190,6 +225,65 @@ TEST_F(ChartDrawingTest, APressRightOfTheNewestBarAnchorsOnTheNewestBar) {
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].m_time, newestTime);
   EXPECT_EQ(points[1].m_time, newestTime);
+}
+
+// The back end takes an order only on a whole tick, and the mouse rarely
+// lands on one: a draw-order line placed or dragged on the chart arms at the
+// nearest whole tick, and the question, the stored order and the line's
+// label all show that price.
+TEST_F(ChartDrawingTest, ADrawOrderLinePlacedOrDraggedArmsAtTheNearestWholeTick) {
+  CUserInfo::GetInstance()->SetUserId(77);
+  CUserInfo::GetInstance()->SetAccount(L"sim001");
+  CUserInfo::GetInstance()->SetLoginState(2);
+  DrawOrderManager::GetInstance()->Clear();
+  const double tick = m_kl->GetKlView()->GetTickSize();
+  ASSERT_EQ(tick, 10);
+  auto onTick = [tick](double price) { return std::fabs(price / tick - std::round(price / tick)) < 1e-6; };
+
+  // Placed.
+  ChooseOrderTool(L"buy");
+  const int y = OffTickHeight(0.4);
+  const double pointed = m_kl->GetKlView()->YToPrice(y);
+  m_boxes.AnswerNext({1});
+  m_drive->ClickAt(OnChart(0.5, 0).x, y);
+  const double armed = std::round(pointed / tick) * tick;
+  wchar_t question[64];
+  std::swprintf(question, 64, L"当 最新价>=%.0f 时以 市价 买开1手", armed);
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{question});
+  ASSERT_EQ(DrawOrderManager::GetInstance()->GetOrders().size(), 1u);
+  const CDrawOrderRecord placed = DrawOrderManager::GetInstance()->GetOrders().front();
+  EXPECT_TRUE(onTick(placed.m_price)) << placed.m_price << " pointed at " << pointed;
+  EXPECT_DOUBLE_EQ(placed.m_price, armed);
+  std::vector<const CDrawOrderLine *> lines = OrderLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0]->GetAnchors()[0].m_point.m_price, armed);
+  ASSERT_EQ(lines[0]->GetLabels().size(), 1u);
+  wchar_t label[64];
+  std::swprintf(label, 64, L"买开1手 %.0f", armed);
+  EXPECT_EQ(std::wstring(lines[0]->GetLabels()[0].m_text.c_str()), label);
+
+  // Dragged a few pixels down, to another height between ticks.
+  const SOUI::CPoint grip = lines[0]->GetAnchors()[0].ScreenPoint();
+  const int to = OffTickHeight(static_cast<double>(grip.y + 7 - m_kl->GetKlView()->GetWindowRect().top) /
+                               m_kl->GetKlView()->GetWindowRect().Height());
+  const double dragged = std::round(m_kl->GetKlView()->YToPrice(to) / tick) * tick;
+  m_drive->MoveTo(grip.x, grip.y);
+  m_drive->Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+  m_drive->MoveTo(grip.x, to, MK_LBUTTON);
+  m_boxes.AnswerNext({1});
+  m_drive->Post(WM_LBUTTONUP, 0, MAKELPARAM(grip.x, to));
+  EXPECT_EQ(m_boxes.TakeTexts().size(), 1u);
+  CDrawOrderRecord stored;
+  stored.m_id = placed.m_id;
+  ASSERT_TRUE(DBSelectDrawOrder(stored));
+  EXPECT_TRUE(onTick(stored.m_price)) << stored.m_price;
+  EXPECT_DOUBLE_EQ(stored.m_price, dragged);
+  EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, dragged);
+  lines = OrderLines();
+  ASSERT_EQ(lines.size(), 1u);
+  std::swprintf(label, 64, L"买开1手 %.0f", dragged);
+  ASSERT_EQ(lines[0]->GetLabels().size(), 1u);
+  EXPECT_EQ(std::wstring(lines[0]->GetLabels()[0].m_text.c_str()), label);
 }
 
 }  // namespace

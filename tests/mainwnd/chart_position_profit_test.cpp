@@ -1,11 +1,14 @@
 // A position line's floating profit as a trader compares it with the
 // position list: on both charts the label reads the figure the list shows
 // for the position's side, however the quotes move between the back-end's
-// floating-profit pushes.
+// floating-profit pushes. And the K-line chart of a held contract takes the
+// trader's clicks through the price lines laid over it.
 #include "mainwnd/chart_page_fixture.h"
 
 #include "Common/AppEvents.h"
+#include "DrawBox/QXLine.h"
 #include "Window/Adapter/HoldsMcAdapter.h"
+#include "Window/DrawDlg.h"
 
 #include <cwchar>
 #include <string>
@@ -94,6 +97,48 @@ TEST_F(ChartPositionProfitTest, BothChartsLabelsReadTheListsFigureAfterEveryPush
   EXPECT_EQ(ListedProfit(), 5400);
   m_link->Push(QuotePeerLink::Quote(kFull, 70300, 69000, "2026-12-16 09:05:30"));
   ExpectBothLabelsShowTheList("a quote after the pushes");
+}
+
+// The price lines span the whole price pane above the chart; they only show,
+// so the right-click menu and the palettes' tools still reach the chart.
+TEST_F(ChartPositionProfitTest, TheKlineOfAHeldContractTakesClicksThroughItsPriceLines) {
+  PostReply(UserPosition,
+            (R"({"code":0,"msg":"","data":[)" + LongPosition("P1", 1, 70000, 70150, 750) + "]}").c_str());
+  OpenFromBoard(L"code2501");
+  Answer(KlineTime, kFullDay);
+  m_drive->Click(L"btn_k_5");
+  ASSERT_EQ(ActiveQuoteView->GetChartTab(), 1);
+  Answer(KlineData, kTwoBars);
+  m_kl->ShowBuyLossLine(69950, 1, 0);
+  m_window->UpdateWindow();
+  const SOUI::CRect area = m_kl->GetKlView()->GetWindowRect();
+  const SOUI::CPoint at(area.left + area.Width() / 2, area.top + area.Height() / 3);
+  for (const wchar_t *name : {L"pl_buy", L"fl_buy_loss"}) {
+    SOUI::SWindow *line = m_kl->FindChildByName(name);
+    ASSERT_TRUE(line != nullptr && line->IsVisible(TRUE));
+    ASSERT_TRUE(line->GetWindowRect().PtInRect(at)) << "the line no longer lies over the chart";
+  }
+
+  int menus = 0;
+  SOUI::SMenuEx::SetTrackHook([&menus](SOUI::SMenuEx *) {
+    ++menus;
+    return 0;
+  });
+  m_drive->RightClickAt(at.x, at.y);
+  SOUI::SMenuEx::SetTrackHook(nullptr);
+  EXPECT_EQ(menus, 1) << "the chart's menu did not open";
+
+  // A segment drawn with the drawing palette's tool.
+  CDrawDlg *palette = CDrawDlg::GetInstance();
+  palette->ShowWindow(SW_SHOW);
+  KitDriver(palette).ClickAt(palette->FindChildByID(10001)->GetWindowRect().CenterPoint());  // 线段
+  ASSERT_EQ(palette->GetCurrentTool(), 10001);
+  m_drive->ClickAt(at.x - 40, at.y);
+  m_drive->ClickAt(at.x + 40, at.y + 30);
+  auto *overlay = m_kl->FindChildByName2<CQXLine>(L"test_qxline");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->GetDrawings().size(), 1u) << "the presses never reached the chart";
+  palette->ClearTool();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Utils/DBManager.h"
 #include "Utils/DrawOrderManager.h"
 #include "Utils/Encoding.h"
+#include "Utils/HttpEntity.h"
 #include "Utils/HttpRequestId.h"
 #include "Utils/UserInfo.h"
 #include "Window/Adapter/PositionList.h"
@@ -215,7 +216,7 @@ TEST_F(DrawOrderCommandsTest, TheLineSideOfTheLastPriceGivesTheDirection) {
     int direction;
   };
   const Case cases[] = {
-      {"below the market", 3499, 4, 4, 3498.13, L"当 最新价<=3498.1 时以 市价 卖平2手", 0},
+      {"below the market", 3499, 4, 4, 3498.13, L"当 最新价<=3498.2 时以 市价 卖平2手", 0},
       {"at the market", 3499, 2, 2, 3499, L"当 最新价>=3499.0 时以 对手价 卖开2手", 1},
       {"no quote yet", 0, 3, 3, 12.02, L"当 最新价>=12.0 时以 超价 买平2手", 1},
       {"an unknown method adds nothing", 3499, 1, 9, 3600, L"当 最新价>=3600.0 时以 买开2手", 1},
@@ -281,8 +282,8 @@ TEST_F(DrawOrderCommandsTest, AMovedLineIsStoredWhenConfirmedAndRedrawnEitherWay
   CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
   // Declined: the row stays and the line goes back to it.
   m_boxes.AnswerNext({2});
-  EXPECT_TRUE(Move(order.m_id, 3497.93));
-  EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{Box(L"当 最新价<=3497.9 时以 画线价 买开2手")}));
+  EXPECT_TRUE(Move(order.m_id, 3497.87));
+  EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{Box(L"当 最新价<=3497.8 时以 画线价 买开2手")}));
   EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3500.4);
   EXPECT_EQ(m_overlay.loads, 1);
   EXPECT_EQ(m_listener.calls, 1);
@@ -291,16 +292,16 @@ TEST_F(DrawOrderCommandsTest, AMovedLineIsStoredWhenConfirmedAndRedrawnEitherWay
   // direction.
   m_boxes.AnswerNext({1});
   LogCapture log;
-  EXPECT_TRUE(Move(order.m_id, 3497.93));
+  EXPECT_TRUE(Move(order.m_id, 3497.87));
   const CDrawOrderRecord stored = Stored(order.m_id);
-  EXPECT_DOUBLE_EQ(stored.m_price, 3497.9);
+  EXPECT_DOUBLE_EQ(stored.m_price, 3497.8);
   EXPECT_EQ(stored.m_direction, 0);
   const CDrawOrderRecord &listed = DrawOrderManager::GetInstance()->GetOrders().front();
-  EXPECT_DOUBLE_EQ(listed.m_price, 3497.9);
+  EXPECT_DOUBLE_EQ(listed.m_price, 3497.8);
   EXPECT_EQ(listed.m_direction, 0);
   EXPECT_EQ(m_overlay.loads, 2);
   EXPECT_EQ(m_boxes.Take().size(), 1u);
-  EXPECT_EQ(InfoLines(log), OperationLog(L"画线下单位置更新操作", kKey, L"当最新价<=3497.9时 以画线价", L"买开2手"));
+  EXPECT_EQ(InfoLines(log), OperationLog(L"画线下单位置更新操作", kKey, L"当最新价<=3497.8时 以画线价", L"买开2手"));
 
   // An id without a row finds no contract.
   EXPECT_FALSE(Move(order.m_id + 100, 3497));
@@ -318,21 +319,72 @@ TEST_F(DrawOrderCommandsTest, AFiredLineStaysFiredWhenMoved) {
   EXPECT_TRUE(m_requests.TakeIds().empty()) << "a fired line waits for its reply";
 
   m_boxes.AnswerNext({1});
-  ASSERT_TRUE(Move(order.m_id, 3497.93));  // below the last price 3499
-  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"当 最新价<=3497.9 时以 画线价 买开2手"});
-  EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3497.9);
-  EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, 3497.9);
-  Tick(3497.9);
+  ASSERT_TRUE(Move(order.m_id, 3497.87));  // below the last price 3499
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"当 最新价<=3497.8 时以 画线价 买开2手"});
+  EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3497.8);
+  EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, 3497.8);
+  Tick(3497.8);
   Tick(3490);
   EXPECT_TRUE(m_requests.TakeIds().empty()) << "a moved line that fired sent its order again";
 
   // An unfired line moved the same way fires at its new price.
   CDrawOrderRecord armed = Store(kKey, 1, 3500.4, 1);
   m_boxes.AnswerNext({1});
-  ASSERT_TRUE(Move(armed.m_id, 3497.93));
+  ASSERT_TRUE(Move(armed.m_id, 3497.87));
   m_boxes.TakeTexts();
-  Tick(3497.9);
+  Tick(3497.8);
   EXPECT_EQ(m_requests.TakeIds(), std::vector<int>{DrawOrderNew});
+}
+
+// Orders stored by older builds may hold what the back end refuses: such an
+// order is not sent when its line is reached. The trader is told why, and it
+// is removed as a refused order is; the others fire as ever.
+TEST_F(DrawOrderCommandsTest, AStoredOrderTheBackEndWouldRefuseIsNotSentWhenReached) {
+  auto stored = [this](int hands, int method, double price) {
+    CDrawOrderRecord record;
+    record.m_contractKey = kKey;
+    record.m_hands = hands;
+    record.m_type = 1;
+    record.m_method = method;
+    record.m_price = price;
+    record.m_direction = 1;
+    EXPECT_TRUE(DBInsertDrawOrder(kUserId, record));
+    return record;
+  };
+  stored(2, 1, 3500.3);
+  stored(0, 4, 3500);
+  stored(10000001, 1, 3500.2);
+  const CDrawOrderRecord sound = stored(2, 1, 3500.4);
+  // What a trade login arms.
+  CUserInfo::GetInstance()->SetLoginState(2);
+  DrawOrderManager::GetInstance()->ReloadFromDb();
+  ASSERT_EQ(DrawOrderManager::GetInstance()->GetOrders().size(), 4u);
+  m_requests.Take();
+
+  // The quote session's tick, declared as start-up declares it.
+  m_center.addEvent(EventQuote::EventID, EventQuote::GetClassName());
+  auto push = new EventQuote(nullptr);
+  push->m_quote.mutable_contract()->mutable_commodity()->set_exchangeno("SHFE");
+  push->m_quote.mutable_contract()->mutable_commodity()->set_commoditytype("F");
+  push->m_quote.mutable_contract()->mutable_commodity()->set_commodityno("rb");
+  push->m_quote.mutable_contract()->set_contractno1("2505");
+  push->m_quote.set_qlastprice(3500.6);
+  FireEvent(push);
+
+  const std::vector<PostedRequest> sent = m_requests.Take();
+  ASSERT_EQ(sent.size(), 1u) << "an order the back end refuses went out";
+  EXPECT_EQ(sent[0].requestId, DrawOrderNew);
+  EXPECT_EQ(dynamic_cast<const COrderHttpEntity &>(*sent[0].entity).GetDrawOrderId(), sound.m_id);
+  EXPECT_EQ(m_boxes.TakeTexts(),
+            (std::vector<std::wstring>{L"SHFE.F.rb.2505 最新价>=3500.3 买开2手 未下单:下单价格须为最小变动价位0.2的整数倍",
+                                       L"SHFE.F.rb.2505 最新价>=3500.0 买开0手 未下单:下单数量不能小于1",
+                                       L"SHFE.F.rb.2505 最新价>=3500.2 买开10000001手 未下单:下单数量不能大于10000000"}));
+  const std::vector<CDrawOrderRecord> rows = Rows(kUserId);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].m_id, sound.m_id);
+  ASSERT_EQ(DrawOrderManager::GetInstance()->GetOrders().size(), 1u);
+  EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_id, sound.m_id);
+  EXPECT_GE(m_listener.calls, 1) << "the refused lines stay on the charts";
 }
 
 // The manager changes only with the table: a move, an edit or a deletion
@@ -342,9 +394,9 @@ TEST_F(DrawOrderCommandsTest, AChangeWhoseRowIsNotWrittenLeavesTheLineAsStored) 
   const CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
   RefuseWrites("update");
   m_boxes.AnswerNext({1});
-  EXPECT_TRUE(Move(order.m_id, 3497.93));
+  EXPECT_TRUE(Move(order.m_id, 3497.87));
   EXPECT_EQ(m_boxes.TakeTexts(),
-            (std::vector<std::wstring>{L"当 最新价<=3497.9 时以 画线价 买开2手", L"画线下单保存失败"}));
+            (std::vector<std::wstring>{L"当 最新价<=3497.8 时以 画线价 买开2手", L"画线下单保存失败"}));
   EXPECT_DOUBLE_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_price, 3500.4);
   EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_direction, 1);
   EXPECT_EQ(m_overlay.loads, 1) << "the line springs back to its stored price";
@@ -412,29 +464,47 @@ TEST_F(DrawOrderCommandsTest, TheAttributeDialogEditsOnlyWhatTheUserChanged) {
   EXPECT_TRUE(m_boxes.Take().empty());
 }
 
-// The attribute dialog arms only a quantity the palette would: hands of 0
-// or beyond the palette's range are refused there and the stored order
-// keeps its own.
-TEST_F(DrawOrderCommandsTest, TheAttributeDialogRefusesHandsOutsideThePalettesRange) {
+// The attribute dialog arms only what the back end takes: hands of 0 or
+// beyond the palette's range, and a price that is no number or lies between
+// two ticks, are refused there, and the stored order keeps its own.
+TEST_F(DrawOrderCommandsTest, TheAttributeDialogRefusesWhatTheBackEndWouldRefuse) {
   const CDrawOrderRecord order = Store(kKey, 1, 3500.4, 1);
   const struct {
+    const wchar_t *edit;
     const wchar_t *typed;
     const wchar_t *message;
-  } cases[] = {{L"0", L"下单数量不能小于1"}, {L"", L"下单数量不能小于1"},
-               {L"2147483647", L"下单数量不能大于10000000"}, {L"10000001", L"下单数量不能大于10000000"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(WideToAnsi(c.typed));
-    m_boxes.AnswerDialogs([&c](SOUI::SHostDialog *dialog) {
-      dialog->FindChildByName(L"edt_hands")->SetWindowText(c.typed);
+  } cases[] = {{L"edt_hands", L"0", L"下单数量不能小于1"},
+               {L"edt_hands", L"", L"下单数量不能小于1"},
+               {L"edt_hands", L"2147483647", L"下单数量不能大于10000000"},
+               {L"edt_hands", L"10000001", L"下单数量不能大于10000000"},
+               {L"edt_price", L"3500.3", L"下单价格须为最小变动价位0.2的整数倍"},
+               {L"edt_price", L"3500.45", L"下单价格须为最小变动价位0.2的整数倍"},
+               {L"edt_price", L"3500.6x", L"下单价格不正确"},
+               {L"edt_price", L"", L"下单价格不正确"}};
+  auto type = [](const wchar_t *edit, const wchar_t *text) {
+    return [edit, text](SOUI::SHostDialog *dialog) {
+      dialog->FindChildByName(edit)->SetWindowText(text);
       dialog->FindChildByID(IDOK)->FireCommand();
       // Still open after a refusal: the trader gives up.
       return dialog->IsWindowVisible() ? IDCANCEL : IDOK;
-    });
+    };
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(WideToAnsi(std::wstring(c.edit) + L" " + c.typed));
+    m_boxes.AnswerDialogs(type(c.edit, c.typed));
     EXPECT_TRUE(Edit(order.m_id));
     EXPECT_EQ(m_boxes.Take(), (std::vector<ShownMessageBox>{Box(c.message)}));
-    EXPECT_EQ(Stored(order.m_id).m_hands, 2);
-    EXPECT_EQ(DrawOrderManager::GetInstance()->GetOrders().front().m_hands, 2);
+    const CDrawOrderRecord &listed = DrawOrderManager::GetInstance()->GetOrders().front();
+    for (const CDrawOrderRecord &kept : {Stored(order.m_id), listed}) {
+      EXPECT_EQ(kept.m_hands, 2);
+      EXPECT_DOUBLE_EQ(kept.m_price, 3500.4);
+    }
   }
+  // A whole number of ticks is taken.
+  m_boxes.AnswerDialogs(type(L"edt_price", L"3500.6"));
+  EXPECT_TRUE(Edit(order.m_id));
+  EXPECT_TRUE(m_boxes.Take().empty());
+  EXPECT_DOUBLE_EQ(Stored(order.m_id).m_price, 3500.6);
 }
 
 // A close order needs a position of the other side; the refusal changes

@@ -25,6 +25,7 @@
 #include <soui/controls/SSplitWnd.h>
 #include <soui/controls/STabCtrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,99 @@ TEST_F(KeyboardTest, TypingInTheChartsOpensTheIntelligentKeyboard) {
     }
   }
   EXPECT_TRUE(TakePushed().empty()) << "a chart key acted on the boards";
+}
+
+// Every opening searches for what is typed from then on, not for what was
+// typed the times before, however the keyboard was closed.
+TEST_F(KeyboardTest, EachOpeningStartsWithAnEmptySearch) {
+  struct Case {
+    const char *name;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"Esc", [this] { Press(VK_ESCAPE); }},
+      {"its close button", [this] { m_drive->Click(L"btn_keyboard_close"); }},
+      {"a press beside its panel",
+       [this] {
+         const SOUI::CRect panel = Find(L"fmw_keyboard")->GetWindowRect();
+         m_drive->ClickAt(panel.left - 100, panel.top + 50);
+       }},
+      {"a contract chosen", [this] { Press(VK_RETURN); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickCharts();
+    Press('C', L'c');
+    Press('U', L'u');
+    Press('2', L'2');
+    Press('4', L'4');
+    ASSERT_TRUE(KeyboardShown());
+    ASSERT_EQ(Text(L"edt_contract"), L"cu24");
+    m_window->UpdateWindow();
+    c.close();
+    ASSERT_FALSE(KeyboardShown());
+    ClickCharts();
+    Press('R', L'r');
+    EXPECT_TRUE(KeyboardShown());
+    EXPECT_EQ(Text(L"edt_contract"), L"r");
+    Press(VK_ESCAPE);
+  }
+}
+
+// The last click decides where a key goes: after a click in the
+// time-sharing chart a letter opens the intelligent keyboard, whatever
+// control of the trade pane had the focus before, and that control keeps
+// its text.
+TEST_F(KeyboardTest, AfterAClickInTheChartALetterOpensTheKeyboardWhateverHadTheFocus) {
+  ActiveQuoteView->ShowView(SOUI::SQuoteView::kModeTimeShare);
+  SOUI::SWindow *chart = ActiveQuoteView->FindChildByName(L"spr_fsview");
+  ASSERT_TRUE(chart != nullptr && chart->IsVisible(TRUE));
+  struct Case {
+    const char *name;
+    std::function<void()> focus;
+    const wchar_t *control;
+  };
+  const Case cases[] = {
+      {"the price combo",
+       [this] {
+         auto *combo = SOUI::sobj_cast<SOUI::SComboBase>(Find(L"cbv_quick_price"));
+         m_drive->ClickAt(combo->GetDropBtnRect().CenterPoint());
+         Press(VK_ESCAPE);
+       },
+       L"cbv_quick_price"},
+      {"the price field",
+       [this] {
+         SOUI::SWindow *price = Find(L"edt_quick_price");
+         m_drive->ClickAt(price->GetWindowRect().left + 10, price->GetWindowRect().CenterPoint().y);
+       },
+       L"edt_quick_price"},
+      {"the quantity field", [this] { m_drive->Click(L"edt_quick_quantity"); }, L"edt_quick_quantity"},
+      {"a date picker",
+       [this] {
+         m_drive->Click(L"rdo_chax");
+         m_window->UpdateWindow();
+         SOUI::SWindow *picker = Find(L"date_search_fund_begin");
+         m_drive->ClickAt(picker->GetWindowRect().left + 8, picker->GetWindowRect().CenterPoint().y);
+       },
+       L"date_search_fund_begin"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    c.focus();
+    SOUI::SWindow *focused = m_window->GetFocus();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(focused, static_cast<SOUI::SWindow *>(m_window.get())) << "nothing took the focus";
+    const std::wstring before = Text(c.control);
+    m_drive->ClickAt(chart->GetWindowRect().CenterPoint());
+    Press('A', L'a');
+    Press('U', L'u');
+    EXPECT_TRUE(KeyboardShown());
+    EXPECT_EQ(Text(L"edt_contract"), L"au");
+    EXPECT_EQ(Text(c.control), before);
+    Press(VK_ESCAPE);
+    ASSERT_FALSE(KeyboardShown());
+  }
+  EXPECT_TRUE(TakePushed().empty()) << "a letter typed after a click in the chart acted on the boards";
 }
 
 TEST_F(KeyboardTest, NavigationKeysPushTheirButtonsWhereverTheLastClickWas) {

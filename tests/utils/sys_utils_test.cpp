@@ -132,6 +132,25 @@ TEST(RoundHalfUpTest, ValuesWithoutFractionAtThatScaleComeBackUnchanged) {
   EXPECT_TRUE(std::isnan(RoundHalfUp(std::nan(""), 2)));
 }
 
+// A line placed with the mouse lands between ticks; the order it arms must
+// sit on one, or the back end refuses it.
+TEST(RoundToTickTest, GivesTheNearestWholeTickInTheTicksDecimals) {
+  struct Case {
+    double price;
+    double tick;
+    double rounded;
+  } cases[] = {
+      {3503, 2, 3504},          {3502.9, 2, 3502},      {3500.37, 0.2, 3500.4}, {3500.29, 0.2, 3500.2},
+      {612.24, 0.5, 612},       {612.25, 0.5, 612.5},   {70123.4, 10, 70120},   {70125, 10, 70130},
+      {4012.4, 5, 4010},        {4012.5, 5, 4015},      {0.04, 0.2, 0},         {-3503, 2, -3504},
+      {6.123456, 0.0005, 6.1235}, {3500.37, 0, 3500},   {3500.5, -1, 3501},
+  };
+  for (const Case &c : cases) {
+    EXPECT_DOUBLE_EQ(RoundToTick(c.price, c.tick), c.rounded) << c.price << " on a tick of " << c.tick;
+    if (c.tick > 0) EXPECT_TRUE(IsWholeTicks(RoundToTick(c.price, c.tick), c.tick)) << c.price;
+  }
+}
+
 // ---- address look-up ----
 
 class LookupHostTest : public ::testing::Test {
