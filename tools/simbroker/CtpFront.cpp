@@ -206,7 +206,9 @@ void CtpFront::Subscribe(size_t connection, Session &session) {
   if (!session.account.empty()) Resume(connection, session);
 }
 
-void CtpFront::Resume(size_t connection, const Session &session) {
+void CtpFront::Resume(size_t connection, Session &session) {
+  if (session.resumed == session.account) return;
+  session.resumed = session.account;
   PrivateTopic &topic = m_topics[session.account];
   Trim(session.account, topic);
   for (const PrivateTopic::Push &push : topic.pushes) Send(connection, push.command, 0, push.body);
