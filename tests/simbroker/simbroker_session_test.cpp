@@ -337,7 +337,7 @@ TEST_F(SimBrokerSessionTest, EveryTimeItSendsReadsWithTheProgramsReaders) {
   EXPECT_EQ(recorder.details.back().updatetime().substr(11, 8), shown);
   for (const KlinePush &bar : recorder.klines) {
     EXPECT_EQ(bar.m_time % 60, 0);
-    EXPECT_LE(bar.m_time, s_broker->Now());
+    EXPECT_LE(bar.m_time, s_broker->Now() + 60) << "stamped by the end of the minute under way";
   }
 
   // The trade push server's.
