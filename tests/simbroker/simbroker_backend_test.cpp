@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -55,6 +56,52 @@ TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
   EXPECT_GE(filled, start + 120) << "not before the open";
   EXPECT_TRUE(market.IsTrading(market.CommodityOf(cu), filled));
   EXPECT_EQ(fills[0]["MatchPrice"], simbroker::TouchOf(market, cu, filled).ask);
+}
+
+// A resting limit order fills at the second the quoted book first reaches
+// its limit, not at the next whole minute of its own; the book fills at
+// most two lots of an order a minute.
+TEST(SimBackEndTest, ARestingOrderFillsAtTheSecondTheBookReachesIt) {
+  const time_t start = simbroker::ClockStart(11, 9 * 60 + 40);
+  const simbroker::Market market(11, start);
+  simbroker::SimClock clock(0, start);
+  simbroker::TradingBackEnd backEnd(market, clock);
+  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
+  // The first second past the first two at which the ask makes a new low:
+  // a buy limited to that ask rests until then.
+  double low = simbroker::TouchOf(market, cu, start).ask;
+  time_t reached = 0;
+  for (time_t t = start + 1; t < start + 59 && reached == 0; ++t) {
+    const double ask = simbroker::TouchOf(market, cu, t).ask;
+    if (ask < low && t >= start + 2) reached = t;
+    low = std::min(low, ask);
+  }
+  ASSERT_NE(reached, 0) << "the seed's ask makes no new low in the minute";
+  const double limit = simbroker::TouchOf(market, cu, reached).ask;
+  json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
+                {"OrderSide", 'B'},      {"OrderType", '2'},     {"OrderPrice", limit},   {"PositionEffect", 'O'},
+                {"OrderQty", 1}};
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  clock.Skip(reached - start - 1);
+  EXPECT_TRUE(backEnd.Rows("sim001", simbroker::Change::kFill).empty()) << "a second before the book reaches it";
+  clock.Skip(1);
+  json fills = backEnd.Rows("sim001", simbroker::Change::kFill);
+  ASSERT_EQ(fills.size(), 1u) << "at the second the book reaches it";
+  EXPECT_EQ(LocalTimeOf(fills[0]["MatchTime"]), reached);
+  EXPECT_EQ(fills[0]["MatchPrice"], limit);
+
+  // Three lots at the market: two now, the third a minute later.
+  order.update({{"OrderType", '1'}, {"OrderQty", 3}});
+  order.erase("OrderPrice");
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 2u);
+  clock.Skip(59);
+  EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 2u);
+  clock.Skip(1);
+  fills = backEnd.Rows("sim001", simbroker::Change::kFill);
+  ASSERT_EQ(fills.size(), 3u);
+  EXPECT_EQ(LocalTimeOf(fills[2]["MatchTime"]), reached + 60);
+  EXPECT_EQ(fills[2]["MatchQty"], 1);
 }
 
 // At the day's end the finished orders and the fills leave today's lists;

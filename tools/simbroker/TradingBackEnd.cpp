@@ -251,7 +251,8 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body,
     if (held == nullptr || Closable(account, *held) < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
   }
   order.id = "S" + std::to_string(++m_serial);
-  order.created = order.lastMatch = now;
+  order.created = order.nextLots = now;
+  order.lastMatch = now - 1;
   m_orders.push_back(order);
   m_live.push_back(m_orders.size() - 1);
   if (!Match(m_orders.back(), now)) NotifyOrder(m_orders.back(), now);
@@ -269,8 +270,10 @@ PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &bo
       return JsonReply(kBadOrder, "委托价格错误");
     }
     const time_t now = m_clock.Now();
+    // The new limit meets the book from now on.
     o.price = price;
-    o.lastMatch = now;  // the new limit meets the quotes from now on
+    o.lastMatch = now - 1;
+    o.resting = false;
     if (!Match(o, now)) NotifyOrder(o, now);
     return Success(json{{"OrderId", id}});
   }
@@ -369,10 +372,7 @@ void TradingBackEnd::Advance(time_t now) {
   if (now >= m_dayEnd) EndTradingDay(now);
   for (size_t index : m_live) {
     Order &o = m_orders[index];
-    if (!o.Live()) continue;
-    const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
-    for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
-      Match(o, t);
+    while (o.Live() && Match(o, now)) {
     }
   }
   std::erase_if(m_live, [this](size_t index) { return !m_orders[index].Live(); });
@@ -401,27 +401,32 @@ void TradingBackEnd::EndTradingDay(time_t now) {
   std::erase_if(m_pastFills, [oldest](const Fill &f) { return f.time < oldest; });
 }
 
-bool TradingBackEnd::Match(Order &order, time_t when) {
-  const time_t from = order.lastMatch;
-  order.lastMatch = when;
+bool TradingBackEnd::Match(Order &order, time_t now) {
   const Contract &contract = *order.contract;
-  // An order that meets the other side of the book takes its price, the
-  // better of that and its limit; one below the book fills at its limit
-  // once the quotes come to it.
+  const Commodity &commodity = m_market.CommodityOf(contract);
   const bool buy = order.side == 'B';
-  const Touch touch = TouchOf(m_market, contract, when);
-  const double opposite = buy ? touch.ask : touch.bid;
-  const bool marketable = order.type == '1' || (buy ? order.price >= opposite : order.price <= opposite);
+  time_t when = std::max({order.lastMatch + 1, order.nextLots, now - kMaxCatchUpMinutes * 60});
   double fillPrice = 0;
-  if (marketable) {
-    if (!m_market.IsTrading(m_market.CommodityOf(contract), when)) return false;
-    fillPrice = opposite;
-  } else {
-    const time_t reached = LimitReached(order, from, when);
-    if (reached == 0) return false;
-    when = reached;
-    fillPrice = order.price;
+  for (; when <= now; ++when) {
+    if (!m_market.IsTrading(commodity, when)) continue;
+    const Touch touch = TouchOf(m_market, contract, when);
+    const double opposite = buy ? touch.ask : touch.bid;
+    if (order.type == '2' && (buy ? order.price < opposite : order.price > opposite)) {
+      order.resting = true;
+      continue;
+    }
+    // An order that meets the other side of the book takes its price, the
+    // better of that and its limit; the book that comes to a resting order
+    // fills it at its limit.
+    fillPrice = order.type == '1' || !order.resting ? opposite : order.price;
+    break;
   }
+  if (when > now) {
+    order.lastMatch = std::max(order.lastMatch, now);
+    return false;
+  }
+  order.lastMatch = when;
+  order.nextLots = when + 60;
   const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
   order.matched += qty;
   order.state = order.matched == order.qty ? kFilled : kPartFilled;
@@ -456,18 +461,6 @@ bool TradingBackEnd::Match(Order &order, time_t when) {
   }
   Notify(order.account, Change::kFunds, Funds(order.account, when));
   return true;
-}
-
-// A resting order meets the book when the ask comes down to a buy's limit
-// or the bid up to a sell's, at a second of its sessions.
-time_t TradingBackEnd::LimitReached(const Order &order, time_t from, time_t to) const {
-  const Commodity &m = m_market.CommodityOf(*order.contract);
-  for (time_t t = from + 1; t <= to; ++t) {
-    if (!m_market.IsTrading(m, t)) continue;
-    const Touch touch = TouchOf(m_market, *order.contract, t);
-    if (order.side == 'B' ? touch.ask <= order.price : touch.bid >= order.price) return t;
-  }
-  return 0;
 }
 
 double TradingBackEnd::MarkPrice(const Contract &c, time_t now) const {

@@ -131,7 +131,11 @@ class TradingBackEnd {
     // conditional order, '8' by a stop-profit/stop-loss rule
     int source = '0';
     time_t created;
-    time_t lastMatch;
+    time_t lastMatch;  // the book is matched against it up to this second
+    time_t nextLots;   // the first second it may take more lots
+    // It has stood below the book at a second it could have filled: the
+    // book that comes to it later fills it at its limit.
+    bool resting = false;
   };
   struct Fill {
     std::string no;
@@ -191,20 +195,18 @@ class TradingBackEnd {
   // ending the trading day when `now` is past it.
   void Advance(time_t now);
   void EndTradingDay(time_t now);
-  // One step of the book at `when`: inside the contract's sessions, fills
-  // up to kLotsPerMinute of the order when it meets the book or the price
-  // comes to it, and reports the order, the fill, the position and the
+  // The book from the first second the order has not been matched at (or
+  // may take lots at) up to `now`: at the first second of its sessions
+  // that the book reaches it, fills up to kLotsPerMinute of it, stamped
+  // that second, and reports the order, the fill, the position and the
   // funds. False when nothing filled (and nothing was reported).
-  bool Match(Order &order, time_t when);
+  bool Match(Order &order, time_t now);
   double Margin(const Contract &c, double price, int qty) const;
   // Keeps the account's held opening fills with a new fill.
   static void Hold(Account &account, const Fill &fill);
   // What a position in the contract is valued at: the price last quoted
   // (the clock's second at `now` before the quote server's first push).
   double MarkPrice(const Contract &c, time_t now) const;
-  // The first second in (`from`, `to`] at which the contract's quotes reach
-  // the limit of a resting order; 0 when they do not.
-  time_t LimitReached(const Order &order, time_t from, time_t to) const;
   // 1, 2, ... in the accounts' order: the login's "Id".
   int64_t AccountId(const std::string &account) const;
   // The account of the request's "Authorization" token; empty when none.
