@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "Replies.h"
 #include "SimClock.h"
@@ -102,6 +103,61 @@ TEST(SimBackEndTest, ARestingOrderFillsAtTheSecondTheBookReachesIt) {
   ASSERT_EQ(fills.size(), 3u);
   EXPECT_EQ(LocalTimeOf(fills[2]["MatchTime"]), reached + 60);
   EXPECT_EQ(fills[2]["MatchQty"], 1);
+}
+
+// The positions are the opening fills still held, each with its own number,
+// price and lots; a close takes the oldest lots first and reports the
+// positions it took them from (0 lots once gone), and lots a resting close
+// holds are not available, the oldest first.
+TEST(SimBackEndTest, EachHeldOpeningFillIsAPositionOfItsOwn) {
+  const time_t start = simbroker::ClockStart(11, 9 * 60 + 40);
+  const simbroker::Market market(11, start);
+  simbroker::SimClock clock(0, start);
+  simbroker::TradingBackEnd backEnd(market, clock);
+  std::vector<json> pushed;
+  backEnd.AddListener([&](const std::string &, simbroker::Change change, const json &row) {
+    if (change == simbroker::Change::kPosition) pushed.push_back(row);
+  });
+  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
+  json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
+                {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+    clock.Skip(7);
+  }
+  const json fills = backEnd.Rows("sim001", simbroker::Change::kFill);
+  json positions = backEnd.Rows("sim001", simbroker::Change::kPosition);
+  ASSERT_EQ(fills.size(), 3u);
+  ASSERT_EQ(positions.size(), 3u) << positions;
+  ASSERT_EQ(pushed.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(positions[i]["PositionNo"], fills[i]["MatchNo"]);
+    EXPECT_EQ(positions[i]["PositionPrice"], fills[i]["MatchPrice"]);
+    EXPECT_EQ(positions[i]["PositionQty"], 1);
+    EXPECT_EQ(positions[i]["AvailableQty"], 1);
+    EXPECT_EQ(pushed[i]["PositionNo"], fills[i]["MatchNo"]);
+  }
+
+  // A resting close of one lot holds the oldest.
+  order.update({{"OrderSide", 'S'}, {"OrderType", '2'}, {"OrderPrice", 999990}, {"PositionEffect", 'C'}});
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  positions = backEnd.Rows("sim001", simbroker::Change::kPosition);
+  EXPECT_EQ(positions[0]["AvailableQty"], 0);
+  EXPECT_EQ(positions[1]["AvailableQty"], 1);
+
+  // A close at the market takes the oldest lot: that position is reported
+  // with 0 lots and leaves the list.
+  order.update({{"OrderType", '1'}, {"OrderQty", 1}});
+  order.erase("OrderPrice");
+  pushed.clear();
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  ASSERT_EQ(pushed.size(), 1u);
+  EXPECT_EQ(pushed[0]["PositionNo"], fills[0]["MatchNo"]);
+  EXPECT_EQ(pushed[0]["PositionQty"], 0);
+  positions = backEnd.Rows("sim001", simbroker::Change::kPosition);
+  ASSERT_EQ(positions.size(), 2u);
+  EXPECT_EQ(positions[0]["PositionNo"], fills[1]["MatchNo"]);
+  EXPECT_EQ(positions[0]["AvailableQty"], 0) << "the resting close holds it now";
 }
 
 // At the day's end the finished orders and the fills leave today's lists;

@@ -324,7 +324,7 @@ bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std
       }
       return true;
     case kCtpReqQryInvestorPosition:
-      for (const json &row : m_backEnd.Rows(account, Change::kPosition)) {
+      for (const json &row : m_backEnd.PositionTotals(account)) {
         bodies->push_back(m_messages.Position(account, row, now));
       }
       return true;

@@ -434,7 +434,7 @@ bool TradingBackEnd::Match(Order &order, time_t now) {
   m_fills.push_back({"M" + std::to_string(++m_serial), order.id, order.account, order.contract, order.side,
                      order.effect, fillPrice, qty, kFeePerLot * qty, when});
   account.fee += kFeePerLot * qty;
-  Hold(account, m_fills.back());
+  const std::vector<Fill> held = Hold(account, m_fills.back());
   Notify(order.account, Change::kOrder, OrderRow(order));
   Notify(order.account, Change::kFill, FillRow(m_fills.back()));
   const int size = m_market.CommodityOf(*order.contract).contractSize;
@@ -447,7 +447,6 @@ bool TradingBackEnd::Match(Order &order, time_t now) {
     }
     it->price = (it->price * it->qty + fillPrice * qty) / (it->qty + qty);
     it->qty += qty;
-    Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
   } else {
     // A close reduces the position on the other side.
     auto it = std::find_if(account.positions.begin(), account.positions.end(),
@@ -455,10 +454,10 @@ bool TradingBackEnd::Match(Order &order, time_t now) {
     if (it != account.positions.end()) {
       account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
       it->qty = std::max(0, it->qty - qty);
-      Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
       if (it->qty == 0) account.positions.erase(it);
     }
   }
+  NotifyPositions(order.account, held, when);
   Notify(order.account, Change::kFunds, Funds(order.account, when));
   return true;
 }
@@ -529,8 +528,7 @@ void TradingBackEnd::Tick(time_t quoted) {
   Advance(now);
   for (const auto &[name, account] : m_accounts) {
     if (account.positions.empty()) continue;
-    for (const Position &p : account.positions) {
-      json row = PositionRow(name, p, now);
+    for (json row : PositionRows(name, now)) {
       row["UpdateTime"] = TimeText(quoted);
       Notify(name, Change::kFloat, row);
     }
@@ -572,7 +570,7 @@ void TradingBackEnd::Report(const std::string &name) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const time_t now = m_clock.Now();
   Advance(now);
-  for (const Position &p : m_accounts.at(name).positions) Notify(name, Change::kPosition, PositionRow(name, p, now));
+  for (const json &row : PositionRows(name, now)) Notify(name, Change::kPosition, row);
   Notify(name, Change::kFunds, Funds(name, now));
 }
 
@@ -619,20 +617,47 @@ json TradingBackEnd::Rows(const std::string &account, Change kind) {
   }
 }
 
+json TradingBackEnd::PositionTotals(const std::string &account) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  json rows = json::array();
+  auto it = m_accounts.find(account);
+  if (it == m_accounts.end()) return rows;
+  for (const Position &p : it->second.positions) {
+    const std::string no = p.contract->code + (p.side == 'B' ? "-B" : "-S");
+    rows.push_back(PositionRow(no, p, std::max(0, Closable(account, p)), now));
+  }
+  return rows;
+}
+
 // A close takes lots of the other side's position, the oldest first.
-void TradingBackEnd::Hold(Account &account, const Fill &fill) {
+std::vector<TradingBackEnd::Fill> TradingBackEnd::Hold(Account &account, const Fill &fill) {
   if (fill.effect == 'O') {
     account.held.push_back(fill);
-    return;
+    return {fill};
   }
+  std::vector<Fill> changed;
   int closing = fill.qty;
   for (Fill &open : account.held) {
+    if (closing == 0) break;
     if (open.contract != fill.contract || open.side == fill.side) continue;
     const int taken = std::min(closing, open.qty);
     open.qty -= taken;
     closing -= taken;
+    changed.push_back(open);
   }
   std::erase_if(account.held, [](const Fill &f) { return f.qty == 0; });
+  return changed;
+}
+
+void TradingBackEnd::NotifyPositions(const std::string &account, const std::vector<Fill> &changed, time_t now) {
+  const json rows = PositionRows(account, now);
+  for (const Fill &f : changed) {
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const json &r) { return r["PositionNo"] == f.no; });
+    Notify(account, Change::kPosition,
+           row != rows.end() ? *row : PositionRow(f.no, Position{f.contract, f.side, 0, f.price, f.time}, 0, now));
+  }
 }
 
 json TradingBackEnd::HeldFills(const std::string &account) {
@@ -667,8 +692,16 @@ json TradingBackEnd::FillRows(const std::string &account) const {
 }
 
 json TradingBackEnd::PositionRows(const std::string &account, time_t now) const {
+  const Account &a = m_accounts.at(account);
+  std::map<std::pair<const Contract *, int>, int> promised;  // to resting closes, by contract and side
+  for (const Position &p : a.positions) promised[{p.contract, p.side}] = p.qty - std::max(0, Closable(account, p));
   json rows = json::array();
-  for (const Position &p : m_accounts.at(account).positions) rows.push_back(PositionRow(account, p, now));
+  for (const Fill &f : a.held) {
+    int &left = promised[{f.contract, f.side}];
+    const int taken = std::min(left, f.qty);
+    left -= taken;
+    rows.push_back(PositionRow(f.no, Position{f.contract, f.side, f.qty, f.price, f.time}, f.qty - taken, now));
+  }
   return rows;
 }
 
@@ -686,7 +719,7 @@ json TradingBackEnd::FillRow(const Fill &f) const {
           {"FeeValue", f.fee}};
 }
 
-json TradingBackEnd::PositionRow(const std::string &account, const Position &p, time_t now) const {
+json TradingBackEnd::PositionRow(const std::string &no, const Position &p, int available, time_t now) const {
   const Contract &c = *p.contract;
   const Commodity &m = m_market.CommodityOf(c);
   const double price = MarkPrice(c, now);
@@ -700,10 +733,10 @@ json TradingBackEnd::PositionRow(const std::string &account, const Position &p, 
           {"ContractSize", m.contractSize},
           {"ContractName", c.name},
           {"ContractCode", c.code},
-          {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
+          {"PositionNo", no},
           {"PositionPrice", p.price},
           {"PositionQty", p.qty},
-          {"AvailableQty", std::max(0, Closable(account, p))},
+          {"AvailableQty", available},
           {"PositionEffect", static_cast<int>('O')},
           {"PreClose", m_market.PreClose(c, now)},
           {"MarkFloat", profit},

@@ -105,9 +105,12 @@ class TradingBackEnd {
   // confirmed.
   peers::PeerReply UpdatePassword(const std::string &account, const std::string &old, const std::string &fresh);
   // The account's rows of today as the query paths give them: orders
-  // (kOrder), fills (kFill) or positions (kPosition) as an array; the funds
-  // (kFunds) as one object.
+  // (kOrder), fills (kFill) or positions (kPosition: one per opening fill
+  // held) as an array; the funds (kFunds) as one object.
   nlohmann::json Rows(const std::string &account, Change kind);
+  // The account's positions one per contract and side, each at its average
+  // opening price, as the CTP position query answers them.
+  nlohmann::json PositionTotals(const std::string &account);
   // The opening fills of the account's positions, each with the lots of it
   // still held as "MatchQty" (closes take the oldest lots first) and the
   // price it is valued at as "CalculatePrice"; fills closed in full are
@@ -184,9 +187,16 @@ class TradingBackEnd {
   nlohmann::json OrderRows(const std::string &account, bool liveOnly) const;
   nlohmann::json FillRows(const std::string &account) const;
   nlohmann::json PastFills(const std::string &account, time_t from, time_t to) const;
+  // The positions as the trader's lists show them: each opening fill still
+  // held is a position of its own, numbered as the fill, oldest first; the
+  // lots resting closes hold are not available, the oldest first, as the
+  // closes will take them.
   nlohmann::json PositionRows(const std::string &account, time_t now) const;
+  // Reports the positions of `changed` held fills as they stand now (0 lots:
+  // closed).
+  void NotifyPositions(const std::string &account, const std::vector<Fill> &changed, time_t now);
   nlohmann::json FillRow(const Fill &fill) const;
-  nlohmann::json PositionRow(const std::string &account, const Position &position, time_t now) const;
+  nlohmann::json PositionRow(const std::string &no, const Position &position, int available, time_t now) const;
   nlohmann::json Funds(const std::string &account, time_t now) const;
   void Notify(const std::string &account, Change change, const nlohmann::json &row);
   // The order's row and the account's funds.
@@ -202,8 +212,9 @@ class TradingBackEnd {
   // funds. False when nothing filled (and nothing was reported).
   bool Match(Order &order, time_t now);
   double Margin(const Contract &c, double price, int qty) const;
-  // Keeps the account's held opening fills with a new fill.
-  static void Hold(Account &account, const Fill &fill);
+  // Keeps the account's held opening fills with a new fill; returns the
+  // held fills it changed, with the lots they hold now (0: closed).
+  static std::vector<Fill> Hold(Account &account, const Fill &fill);
   // What a position in the contract is valued at: the price last quoted
   // (the clock's second at `now` before the quote server's first push).
   double MarkPrice(const Contract &c, time_t now) const;
