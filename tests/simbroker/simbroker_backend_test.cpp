@@ -29,6 +29,28 @@ time_t LocalTimeOf(const std::string &text) {
   return mktime(&local);
 }
 
+// A back-end whose clock stands still but for Skip, from `minute` minutes
+// after midnight on seed 11's day, and copper's main contract.
+struct StillBook {
+  explicit StillBook(int minute)
+      : start(simbroker::ClockStart(11, minute)),
+        market(11, start),
+        clock(0, start),
+        backEnd(market, clock),
+        cu(*market.Find("SHFE,F,cu,0000")) {}
+  // One lot of copper bought at the market to open.
+  json MarketBuy() const {
+    return {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
+            {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
+  }
+
+  const time_t start;
+  const simbroker::Market market;
+  simbroker::SimClock clock;
+  simbroker::TradingBackEnd backEnd;
+  const simbroker::Contract &cu;
+};
+
 // An order sent before the day session is taken and waits, as at an
 // exchange's pre-open; it fills at the book once its session opens.
 TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
@@ -63,11 +85,11 @@ TEST(SimBackEndTest, AnOrderBeforeTheOpenWaitsForItsSession) {
 // its limit, not at the next whole minute of its own; the book fills at
 // most two lots of an order a minute.
 TEST(SimBackEndTest, ARestingOrderFillsAtTheSecondTheBookReachesIt) {
-  const time_t start = simbroker::ClockStart(11, 9 * 60 + 40);
-  const simbroker::Market market(11, start);
-  simbroker::SimClock clock(0, start);
-  simbroker::TradingBackEnd backEnd(market, clock);
-  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
+  StillBook book(9 * 60 + 40);
+  const time_t start = book.start;
+  const simbroker::Market &market = book.market;
+  const simbroker::Contract &cu = book.cu;
+  simbroker::TradingBackEnd &backEnd = book.backEnd;
   // The first second past the first two at which the ask makes a new low:
   // a buy limited to that ask rests until then.
   double low = simbroker::TouchOf(market, cu, start).ask;
@@ -79,13 +101,12 @@ TEST(SimBackEndTest, ARestingOrderFillsAtTheSecondTheBookReachesIt) {
   }
   ASSERT_NE(reached, 0) << "the seed's ask makes no new low in the minute";
   const double limit = simbroker::TouchOf(market, cu, reached).ask;
-  json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
-                {"OrderSide", 'B'},      {"OrderType", '2'},     {"OrderPrice", limit},   {"PositionEffect", 'O'},
-                {"OrderQty", 1}};
+  json order = book.MarketBuy();
+  order.update({{"OrderType", '2'}, {"OrderPrice", limit}});
   ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
-  clock.Skip(reached - start - 1);
+  book.clock.Skip(reached - start - 1);
   EXPECT_TRUE(backEnd.Rows("sim001", simbroker::Change::kFill).empty()) << "a second before the book reaches it";
-  clock.Skip(1);
+  book.clock.Skip(1);
   json fills = backEnd.Rows("sim001", simbroker::Change::kFill);
   ASSERT_EQ(fills.size(), 1u) << "at the second the book reaches it";
   EXPECT_EQ(LocalTimeOf(fills[0]["MatchTime"]), reached);
@@ -96,9 +117,9 @@ TEST(SimBackEndTest, ARestingOrderFillsAtTheSecondTheBookReachesIt) {
   order.erase("OrderPrice");
   ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
   EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 2u);
-  clock.Skip(59);
+  book.clock.Skip(59);
   EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 2u);
-  clock.Skip(1);
+  book.clock.Skip(1);
   fills = backEnd.Rows("sim001", simbroker::Change::kFill);
   ASSERT_EQ(fills.size(), 3u);
   EXPECT_EQ(LocalTimeOf(fills[2]["MatchTime"]), reached + 60);
@@ -110,20 +131,16 @@ TEST(SimBackEndTest, ARestingOrderFillsAtTheSecondTheBookReachesIt) {
 // positions it took them from (0 lots once gone), and lots a resting close
 // holds are not available, the oldest first.
 TEST(SimBackEndTest, EachHeldOpeningFillIsAPositionOfItsOwn) {
-  const time_t start = simbroker::ClockStart(11, 9 * 60 + 40);
-  const simbroker::Market market(11, start);
-  simbroker::SimClock clock(0, start);
-  simbroker::TradingBackEnd backEnd(market, clock);
+  StillBook book(9 * 60 + 40);
+  simbroker::TradingBackEnd &backEnd = book.backEnd;
   std::vector<json> pushed;
   backEnd.AddListener([&](const std::string &, simbroker::Change change, const json &row) {
     if (change == simbroker::Change::kPosition) pushed.push_back(row);
   });
-  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
-  json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
-                {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
+  json order = book.MarketBuy();
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
-    clock.Skip(7);
+    book.clock.Skip(7);
   }
   const json fills = backEnd.Rows("sim001", simbroker::Change::kFill);
   json positions = backEnd.Rows("sim001", simbroker::Change::kPosition);
@@ -211,20 +228,15 @@ TEST(SimBackEndTest, ACaptchaExpiresAfterItsLifetime) {
 // the fill history reaches; a lot still held stays in the position details
 // however old its fill.
 TEST(SimBackEndTest, FillsOlderThanTheHistoryAreDroppedButHeldLotsStay) {
-  const time_t start = simbroker::ClockStart(11, 13 * 60 + 30);
-  const simbroker::Market market(11, start);
-  simbroker::SimClock clock(0, start);
-  simbroker::TradingBackEnd backEnd(market, clock);
-  const simbroker::Contract &cu = *market.Find("SHFE,F,cu,0000");
-  const json order = {{"ExchangeNo", "SHFE"}, {"CommodityType", 'F'}, {"CommodityNo", "cu"}, {"ContractNo", cu.no},
-                      {"OrderSide", 'B'},      {"OrderType", '1'},     {"PositionEffect", 'O'}, {"OrderQty", 1}};
-  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", order)).value("code", -1), simbroker::kOk);
+  StillBook book(13 * 60 + 30);
+  simbroker::TradingBackEnd &backEnd = book.backEnd;
+  ASSERT_EQ(Parse(backEnd.PlaceOrder("sim001", book.MarketBuy())).value("code", -1), simbroker::kOk);
   ASSERT_EQ(backEnd.Rows("sim001", simbroker::Change::kFill).size(), 1u);
-  const time_t day = simbroker::LocalMidnight(start);
+  const time_t day = simbroker::LocalMidnight(book.start);
 
-  clock.Skip(30 * 86400);
+  book.clock.Skip(30 * 86400);
   EXPECT_EQ(backEnd.FillHistory("sim001", day, day).size(), 1u) << "a month on, in the history";
-  clock.Skip(70 * 86400);
+  book.clock.Skip(70 * 86400);
   EXPECT_TRUE(backEnd.FillHistory("sim001", day, day).empty()) << "a hundred days on, beyond it";
   EXPECT_EQ(backEnd.HeldFills("sim001").size(), 1u);
   EXPECT_EQ(backEnd.Rows("sim001", simbroker::Change::kPosition).size(), 1u);
