@@ -75,6 +75,9 @@ void CQXThostFtdcTraderApi::OnConnection(const evpp::TCPConnPtr &conn) {
   CThostFtdcTraderSpi *spi = CallbackTarget();
   if (spi == nullptr) return;
   if (conn->IsConnected()) {
+    // Ahead of whatever the callback sends: the front takes it before the
+    // login as well as after it.
+    if (m_subscribeOnConnection) SendBody(kCtpSubscribePrivateTopic, 0, nullptr, 0);
     spi->OnFrontConnected();
     if (m_heartbeatTimer) m_heartbeatTimer->Cancel();
     m_heartbeatCounter = 0;

@@ -161,4 +161,7 @@ class CQXThostFtdcTraderApi final : public CThostFtdcTraderApi {
   int32_t m_heartbeatCounter = 0;
   // Heartbeat intervals in a row in which nothing arrived from the front.
   int m_silentIntervals = 0;
+  // The private topic was subscribed while there was no link: every
+  // connection starts with the subscription.
+  bool m_subscribeOnConnection = false;
 };

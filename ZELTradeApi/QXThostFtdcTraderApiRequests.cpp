@@ -33,8 +33,14 @@ int CQXThostFtdcTraderApi::SendRequest(int32_t command, const Field *field, int3
   return SendMessage(command, requestId, message);
 }
 
+// Callers of the published interface subscribe before Init, when there is
+// no link yet: such a subscription is kept and opens every connection made
+// from then on. On the loop thread, so that it cannot fall between a
+// connection's check and its opening.
 void CQXThostFtdcTraderApi::SubscribePrivateTopic(THOST_TE_RESUME_TYPE /*nResumeType*/) {
-  SendBody(kCtpSubscribePrivateTopic, 0, nullptr, 0);
+  m_thread.loop()->RunInLoop([this] {
+    if (SendBody(kCtpSubscribePrivateTopic, 0, nullptr, 0) != 0) m_subscribeOnConnection = true;
+  });
 }
 
 int CQXThostFtdcTraderApi::ReqAuthenticate(CThostFtdcReqAuthenticateField *pReqAuthenticate, int nRequestID) {

@@ -241,9 +241,9 @@ class CThostFtdcTraderSpi {
 // CreateFtdcTraderApi and ended by Release (never deleted by the caller).
 // Request operations may be called from any thread, also from inside a
 // callback; they return 0 when the request was handed to the connection and
-// -1 when not connected (ReqAuthenticate returns 0 either way, and
-// SubscribePrivateTopic sends only while connected). Operations this library
-// does not serve, ReqUserLogout among them, return 0 and send nothing.
+// -1 when not connected (ReqAuthenticate returns 0 either way). Operations
+// this library does not serve, ReqUserLogout among them, return 0 and send
+// nothing.
 class TRADER_API_EXPORT CThostFtdcTraderApi {
  public:
   // Creates an object that is not started yet; pszFlowPath is not used.
@@ -282,7 +282,11 @@ class TRADER_API_EXPORT CThostFtdcTraderApi {
   // Release has returned.
   virtual void RegisterSpi(CThostFtdcTraderSpi *pSpi) = 0;
 
-  // Subscribes to the account's private flow when connected.
+  // Subscribes to the account's private flow (its order and trade pushes;
+  // the front sends the day's pushes first). Called before Init, or while
+  // there is no connection, the subscription holds for every connection
+  // from then on; called while connected, it is sent on that connection.
+  // The resume type is not used.
   virtual void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) = 0;
 
   // No effect.

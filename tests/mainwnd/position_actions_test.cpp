@@ -348,6 +348,24 @@ class PositionActionsAtTheBrokerTest : public PositionActionsTest {
   int m_replies = 0;
 };
 
+// The lots of a positions reply on `side` and their average opening price:
+// the broker reports each opening fill held as a position of its own.
+struct Held {
+  int lots = 0;
+  double average = 0;
+};
+Held HeldOn(const nlohmann::json &reply, int side) {
+  Held held;
+  double value = 0;
+  for (const nlohmann::json &p : reply["data"]) {
+    if (p["MatchSide"] != side) continue;
+    held.lots += p["PositionQty"].get<int>();
+    value += p["PositionQty"].get<int>() * p["PositionPrice"].get<double>();
+  }
+  if (held.lots > 0) held.average = value / held.lots;
+  return held;
+}
+
 // The program sends a quick reverse with the position's average price,
 // which after two fills at different prices is off the tick grid; the
 // broker turns the position at the market all the same.
@@ -365,18 +383,19 @@ TEST_F(PositionActionsAtTheBrokerTest, AQuickReverseOfATwoFillPositionTurnsItAtT
     const double quoted = market.QuotedPrice(gold, m_broker->Now());
     BuyAtTheMarket(token, gold);
     held = Positions(token);
-    ASSERT_EQ(held["data"].size(), 1u) << held;
-    const double average = held["data"][0]["PositionPrice"];
+    ASSERT_EQ(HeldOn(held, 'B').lots, lots) << held;
+    const double average = HeldOn(held, 'B').average;
     if (lots >= 2 && std::fabs(average / tick - std::round(average / tick)) > 1e-6) break;
     const auto moved = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (market.QuotedPrice(gold, m_broker->Now()) == quoted && std::chrono::steady_clock::now() < moved)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  const int lots = held["data"][0]["PositionQty"];
-  const double average = held["data"][0]["PositionPrice"];
+  const int lots = HeldOn(held, 'B').lots;
+  const double average = HeldOn(held, 'B').average;
   ASSERT_GT(std::fabs(average / tick - std::round(average / tick)), 1e-6) << held;
 
-  // The broker's reply fills the list; the row is selected and reversed.
+  // The broker's reply fills the list, one row for the fills; the row is
+  // selected and reversed.
   PostReply(UserPosition, held.dump().c_str());
   ASSERT_EQ(Holds()->GetAdapter()->getCount(), 1);
   Holds()->SetSel(0);
@@ -390,13 +409,12 @@ TEST_F(PositionActionsAtTheBrokerTest, AQuickReverseOfATwoFillPositionTurnsItAtT
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   do {
     turned = Positions(token);
-  } while (!(turned["data"].size() == 1u && turned["data"][0]["MatchSide"] == 'S' &&
-             turned["data"][0]["PositionQty"] == lots) &&
+  } while (!(HeldOn(turned, 'B').lots == 0 && HeldOn(turned, 'S').lots == lots) &&
            std::chrono::steady_clock::now() < deadline);
-  ASSERT_EQ(turned["data"].size(), 1u) << turned;
-  EXPECT_EQ(turned["data"][0]["MatchSide"], 'S') << turned;
-  EXPECT_EQ(turned["data"][0]["PositionQty"], lots) << turned;
+  EXPECT_EQ(HeldOn(turned, 'B').lots, 0) << turned;
+  EXPECT_EQ(HeldOn(turned, 'S').lots, lots) << turned;
   PostReply(UserPosition, turned.dump().c_str());
+  ASSERT_EQ(Holds()->GetAdapter()->getCount(), 1);
   CPositionRecord row;
   static_cast<CHoldsMcAdapter *>(Holds()->GetAdapter())->GetRow(0, row);
   EXPECT_EQ(row.Key.MatchSide, 'S');

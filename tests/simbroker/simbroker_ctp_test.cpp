@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <win32/codepage_string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -789,6 +790,23 @@ TEST_F(CtpFrontTest, ASubscriptionResumesTheDaysPushesBeforeNewOnes) {
   ASSERT_TRUE(m_spi.WaitFor([&] { return HeardTradeOf(m_spi, "r3"); }));
   ASSERT_TRUE(watcher.spi.WaitFor([&] { return PushesOf(watcher.spi).size() == PushesOf(m_spi).size(); }));
   EXPECT_EQ(PushesOf(m_spi), PushesOf(watcher.spi));
+}
+
+// The day's pushes reach a session once: logging in again on the same
+// connection does not send them a second time.
+TEST_F(CtpFrontTest, ASecondLoginOnTheConnectionDoesNotReplayTheDay) {
+  LogIn("sim001");
+  CThostFtdcInputOrderField order = Order(AContract().code, '1', 0, 1, "once");
+  ASSERT_EQ(m_api->ReqOrderInsert(&order, 61), 0);
+  ASSERT_TRUE(m_spi.WaitFor([&] { return HeardTradeOf(m_spi, "once"); }));
+  ASSERT_EQ(Login("sim001", "123456").info.ErrorID, 0);
+  // Answered after whatever the login sent.
+  ASSERT_NO_FATAL_FAILURE(SubscribeAndSettle(m_api, m_spi));
+  const std::vector<std::string> pushes = PushesOf(m_spi);
+  EXPECT_EQ(std::count_if(pushes.begin(), pushes.end(),
+                          [](const std::string &push) { return push.rfind("trade ", 0) == 0 && push.ends_with(" ref once"); }),
+            1)
+      << ::testing::PrintToString(pushes);
 }
 
 // The pushes kept for resumption are the trading day's: a session that

@@ -77,20 +77,20 @@ TEST(SimMarketTest, BarsOfEveryPeriodAreOrderedOnTheTickGridAndConsistent) {
       for (size_t i = 0; i < bars.size(); ++i) {
         const Bar &b = bars[i];
         if (i > 0) {
-          EXPECT_LT(bars[i - 1].start, b.start);
+          EXPECT_LT(bars[i - 1].time, b.time);
         }
         // A day's bar is dated its trading day, which a night session opens
-        // the evening before.
-        EXPECT_LE(b.start, p.unit == PeriodUnit::kMinute ? kNow : simbroker::TradingDate(kNow));
+        // the evening before; a bar of minutes under way by its coming end.
+        EXPECT_LE(b.time, p.unit == PeriodUnit::kMinute ? kNow + p.count * 60 : simbroker::TradingDate(kNow));
         EXPECT_LE(b.low, std::min(b.open, b.close));
         EXPECT_GE(b.high, std::max(b.open, b.close));
         EXPECT_NEAR(b.close / tick, std::round(b.close / tick), 1e-6);
         EXPECT_GT(b.volume, 0);
       }
       // Paging back: the bars before the oldest one continue the series.
-      const std::vector<Bar> older = market.Bars(contract, p, bars.front().start, kNow, 10);
+      const std::vector<Bar> older = market.Bars(contract, p, bars.front().time, kNow, 10);
       if (!older.empty()) {
-        EXPECT_LT(older.back().start, bars.front().start);
+        EXPECT_LT(older.back().time, bars.front().time);
       }
     }
   }
@@ -221,11 +221,11 @@ TEST(SimMarketTest, ADaysBarIsTheAggregateOfItsMinutes) {
     const std::vector<Bar> days = market.Bars(c, {PeriodUnit::kDay, 1}, 0, now, 1);
     ASSERT_EQ(days.size(), 1u);
     const Bar &day = days[0];
-    EXPECT_EQ(day.start, At(6, 0, 0));
+    EXPECT_EQ(day.time, At(6, 0, 0));
     // Its minutes begin with the night session of the evening before.
-    const time_t begin = simbroker::TradingDayBegin(day.start);
+    const time_t begin = simbroker::TradingDayBegin(day.time);
     std::vector<Bar> minutes = market.Bars(c, {PeriodUnit::kMinute, 1}, 0, now, 1440);
-    minutes.erase(std::remove_if(minutes.begin(), minutes.end(), [&](const Bar &b) { return b.start < begin; }),
+    minutes.erase(std::remove_if(minutes.begin(), minutes.end(), [&](const Bar &b) { return b.time <= begin; }),
                   minutes.end());
     ASSERT_FALSE(minutes.empty());
     double high = minutes[0].high, low = minutes[0].low;
@@ -312,7 +312,7 @@ TEST(SimMarketTest, VolumeRisesWithTheMoveAndAtTheOpenAndClose) {
   int edges = 0, middles = 0, bigs = 0, smalls = 0;
   for (int day = 2; day <= 6; ++day) {
     // The afternoon session, 13:30 to 15:00.
-    const std::vector<Bar> minutes = market.Bars(c, {PeriodUnit::kMinute, 1}, At(day, 15, 0), At(day, 15, 0), 90);
+    const std::vector<Bar> minutes = market.Bars(c, {PeriodUnit::kMinute, 1}, 0, At(day, 15, 0), 90);
     ASSERT_EQ(minutes.size(), 90u);
     std::vector<double> sizes;
     for (const Bar &m : minutes) sizes.push_back(std::fabs(m.close - m.open));
@@ -379,18 +379,60 @@ TEST(SimMarketTest, TheNightSessionOpensTheNextTradingDay) {
   // the trading day, its open the night's first trade.
   const std::vector<Bar> days = market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(4, 9, 5), 2);
   ASSERT_EQ(days.size(), 2u);
-  EXPECT_EQ(days.back().start, At(4, 0, 0));
+  EXPECT_EQ(days.back().time, At(4, 0, 0));
   EXPECT_EQ(days.back().volume, morning.volume);
   const std::vector<Bar> minutes = market.TimeSharing(rebar, At(4, 9, 5));
   ASSERT_EQ(minutes.size(), 120u + 6u);
-  EXPECT_EQ(minutes.front().start, At(3, 21, 0));
+  EXPECT_EQ(minutes.front().time, At(3, 21, 1));
   EXPECT_EQ(minutes.front().open, morning.open);
   EXPECT_EQ(minutes.back().openInterest, static_cast<int64_t>(morning.openInterest));
   // Before its night the coming day has no bar yet; during it, it has.
-  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(3, 20, 0), 1).back().start, At(3, 0, 0));
-  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(3, 21, 30), 1).back().start, At(4, 0, 0));
+  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(3, 20, 0), 1).back().time, At(3, 0, 0));
+  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(3, 21, 30), 1).back().time, At(4, 0, 0));
   // Friday's night opens Monday's day.
-  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(6, 21, 30), 1).back().start, At(9, 0, 0));
+  EXPECT_EQ(market.Bars(rebar, {PeriodUnit::kDay, 1}, 0, At(6, 21, 30), 1).back().time, At(9, 0, 0));
+}
+
+// A minute bar is stamped as the charts place it, by its end: the minute
+// from 09:00 is the day's 09:01, the one under way carries the end it will
+// have, and a bar cut short by a session's close ends there.
+TEST(SimMarketTest, MinuteBarsAreStampedByTheirEnd) {
+  const Market market(5, At(2, 9, 35));
+  const simbroker::Contract &rebar = *market.Find("SHFE,F,rb,0000");  // night 21:00 to 23:00
+  const time_t now = At(4, 9, 5) + 30;
+  const std::vector<Bar> points = market.TimeSharing(rebar, now);
+  ASSERT_EQ(points.size(), 120u + 6u);
+  EXPECT_EQ(points.front().time, At(3, 21, 1));
+  EXPECT_EQ(points[119].time, At(3, 23, 0));
+  EXPECT_EQ(points[120].time, At(4, 9, 1));
+  EXPECT_EQ(points[120].open, market.LastPrice(rebar, At(4, 9, 0)));
+  EXPECT_EQ(points.back().time, At(4, 9, 6));
+
+  const simbroker::Contract &copper = *market.Find("SHFE,F,cu,0000");  // 10:30 to 11:30 in the morning
+  struct Case {
+    const char *name;
+    const simbroker::Contract &contract;
+    Period period;
+    time_t now;
+    std::vector<time_t> newest;  // oldest first
+  } cases[] = {
+      {"minutes", rebar, {PeriodUnit::kMinute, 1}, now, {At(4, 9, 4), At(4, 9, 5), At(4, 9, 6)}},
+      {"five minutes", rebar, {PeriodUnit::kMinute, 5}, now, {At(3, 23, 0), At(4, 9, 5), At(4, 9, 10)}},
+      {"an hour to the morning's close", copper, {PeriodUnit::kMinute, 60}, At(4, 11, 10),
+       {At(4, 10, 0), At(4, 11, 0), At(4, 11, 30)}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Bar> bars = market.Bars(c.contract, c.period, 0, c.now, 3);
+    std::vector<time_t> stamps;
+    for (const Bar &b : bars) stamps.push_back(b.time);
+    EXPECT_EQ(stamps, c.newest);
+    // Paging back from the oldest stamp continues before it.
+    const std::vector<Bar> older = market.Bars(c.contract, c.period, c.newest.front(), c.now, 1);
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_LT(older.back().time, c.newest.front());
+    EXPECT_EQ(market.Bars(c.contract, c.period, c.newest.back(), c.now, 2).back().time, c.newest[1]);
+  }
 }
 
 // A trading day opens with a gap: its first trade is seldom the previous

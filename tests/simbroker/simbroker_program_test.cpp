@@ -7,6 +7,9 @@
 #include "Utils/UpdateService.h"
 #include "Utils/WininetHttp.h"
 
+#include "Market.h"
+#include "SimClock.h"
+
 #include "peers/TcpPeer.h"
 #include "support/http_peer_test.h"
 #include "support/scratch_folder.h"
@@ -37,10 +40,10 @@ std::string ReadFile(const std::string &path) {
   return text.str();
 }
 
-// The program run as a child with its output on a pipe.
-class BrokerProcess {
+// A program run as a child with its output on a pipe.
+class ChildProcess {
  public:
-  explicit BrokerProcess(std::vector<std::string> args) {
+  ChildProcess(const char *program, std::vector<std::string> args) {
     int out[2];
     if (pipe(out) != 0) return;
     m_pid = fork();
@@ -48,16 +51,16 @@ class BrokerProcess {
       dup2(out[1], 1);
       close(out[0]);
       close(out[1]);
-      std::vector<char *> argv{const_cast<char *>(SIMBROKER_PROGRAM)};
+      std::vector<char *> argv{const_cast<char *>(program)};
       for (std::string &a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(SIMBROKER_PROGRAM, argv.data());
+      execv(program, argv.data());
       _exit(127);
     }
     close(out[1]);
     m_out = fdopen(out[0], "r");
   }
-  ~BrokerProcess() {
+  ~ChildProcess() {
     if (m_pid > 0 && !m_reaped) {
       kill(m_pid, SIGKILL);
       waitpid(m_pid, nullptr, 0);
@@ -96,6 +99,10 @@ class BrokerProcess {
   pid_t m_pid = -1;
   bool m_reaped = false;
   FILE *m_out = nullptr;
+};
+
+struct BrokerProcess : ChildProcess {
+  explicit BrokerProcess(std::vector<std::string> args) : ChildProcess(SIMBROKER_PROGRAM, std::move(args)) {}
 };
 
 class SimBrokerProgramTest : public HttpPeerTest {
@@ -238,6 +245,25 @@ TEST_F(SimBrokerProgramTest, TheUpdateServicesAnswerTheUpdateCheckAndTheManageme
     wininet::SetTrustFile("");
     EXPECT_EQ(broker.Stop(SIGTERM), 0);
   }
+}
+
+// A CTP program written from the published interface subscribes its
+// private topic before Init: on the broker it hears its market order
+// through to all traded, and its trade.
+TEST_F(SimBrokerProgramTest, ACtpProgramThatSubscribesBeforeInitHearsItsOrderFilled) {
+  BrokerProcess broker(Args());
+  const std::string front = broker.UrlOf("CTP front");
+  ASSERT_FALSE(front.empty());
+  // The catalogue of the broker's default seed, whose clock starts inside
+  // every session.
+  const simbroker::Market market(1, simbroker::ClockStart(1));
+  ChildProcess client(CTP_ORDER_CLIENT, {front, "sim001", "123456", market.Contracts().front().code});
+  std::string heard;
+  for (std::string line; client.ReadLine(&line);) heard += line + "\n";
+  EXPECT_EQ(client.Wait(), 0) << heard;
+  EXPECT_NE(heard.find(" ref 1 status 0 traded 1\n"), std::string::npos) << heard;
+  EXPECT_NE(heard.find("trade "), std::string::npos) << heard;
+  EXPECT_EQ(broker.Stop(SIGTERM), 0);
 }
 
 }  // namespace

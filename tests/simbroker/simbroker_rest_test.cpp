@@ -303,12 +303,24 @@ TEST_F(SimBrokerRestTest, AMarketableLimitOrderFillsInPartsAndTheQueriesAgree) {
   EXPECT_EQ(filled, 5);
   EXPECT_EQ(fills["data"].size(), 3u);
 
+  // A position per opening fill held, at the fill's price and time: the
+  // lists group them into the 5 lots at their average.
   const json positions = Query(UserPosition, token);
-  ASSERT_EQ(positions["data"].size(), 1u);
-  EXPECT_EQ(positions["data"][0]["PositionQty"], 5);
-  EXPECT_EQ(positions["data"][0]["MatchSide"], 'B');
-  EXPECT_NEAR(positions["data"][0]["PositionPrice"].get<double>(), cost / 5, 1e-6);
-  EXPECT_LT(positions["data"][0]["PositionPrice"].get<double>(), 150000.0);
+  ASSERT_EQ(positions["data"].size(), fills["data"].size()) << positions;
+  int held = 0;
+  double value = 0;
+  for (size_t i = 0; i < fills["data"].size(); ++i) {
+    const json &p = positions["data"][i], &f = fills["data"][i];
+    EXPECT_EQ(p["PositionNo"], f["MatchNo"]);
+    EXPECT_EQ(p["MatchSide"], 'B');
+    EXPECT_EQ(p["PositionQty"], f["MatchQty"]);
+    EXPECT_EQ(p["PositionPrice"], f["MatchPrice"]);
+    EXPECT_EQ(p["TradeTime"], f["MatchTime"]);
+    held += p["PositionQty"].get<int>();
+    value += p["PositionPrice"].get<double>() * p["PositionQty"].get<int>();
+  }
+  EXPECT_EQ(held, 5);
+  EXPECT_NEAR(value, cost, 1e-6);
 
   const json funds = Query(FundQuery, token);
   ASSERT_EQ(funds.value("code", -1), 0);

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -210,6 +211,19 @@ TEST_F(SimBrokerSessionTest, SubscribedContractsGetMovingQuotesKLinesAndTickDeta
   EXPECT_EQ(recorder.quotes.size(), quoteCount);
 }
 
+// The lots each position number holds after `pushes`: its last push's.
+std::map<std::wstring, int> HeldLots(const std::vector<PositionPush> &pushes) {
+  std::map<std::wstring, int> held;
+  for (const PositionPush &p : pushes) held[p.PositionNo.c_str()] = p.PositionQty;
+  return held;
+}
+
+int TotalLots(const std::map<std::wstring, int> &held) {
+  int lots = 0;
+  for (const auto &[no, qty] : held) lots += qty;
+  return lots;
+}
+
 TEST_F(SimBrokerSessionTest, AFilledOrderIsPushedAsOrderFillPositionAndFundsThatTheQueriesConfirm) {
   const std::wstring token = LogInTrade(L"sim001");
   EXPECT_NEAR(CUserInfo::GetInstance()->GetTermInitial(), Query(FundQuery, token)["data"]["TermInitial"].get<double>(),
@@ -222,8 +236,8 @@ TEST_F(SimBrokerSessionTest, AFilledOrderIsPushedAsOrderFillPositionAndFundsThat
   ASSERT_TRUE(PumpUntil([&] {
     const OrderPush *order = recorder.LastOrder(id);
     // The last fill's position push follows its order and fill pushes.
-    return order != nullptr && order->OrderState == simbroker::kFilled && !recorder.positions.empty() &&
-           recorder.positions.back().PositionQty == 5 && !recorder.floats.empty();
+    return order != nullptr && order->OrderState == simbroker::kFilled && TotalLots(HeldLots(recorder.positions)) == 5 &&
+           !recorder.floats.empty();
   }));
 
   // Two lots a simulated minute: the order fills in parts, and each part is
@@ -240,18 +254,19 @@ TEST_F(SimBrokerSessionTest, AFilledOrderIsPushedAsOrderFillPositionAndFundsThat
   EXPECT_EQ(order.OrderSide, 'B');
   EXPECT_EQ(order.OrderPrice, 150000);
 
-  const PositionPush &position = recorder.positions.back();
-  EXPECT_EQ(position.PositionQty, 5);
-  EXPECT_EQ(position.Side, 'B');
+  // Each fill opened a position of its own.
+  const std::map<std::wstring, int> held = HeldLots(recorder.positions);
+  EXPECT_EQ(held.size(), static_cast<size_t>(recorder.fills));
+  EXPECT_EQ(recorder.positions.back().Side, 'B');
   const PositionFloat &floating = recorder.floats.back();
-  EXPECT_EQ(floating.PositionNo, position.PositionNo);
+  EXPECT_EQ(held.count(floating.PositionNo.c_str()), 1u);
   EXPECT_EQ(floating.AccountNo, L"sim001");
 
   // The queries agree with the pushes.
   const json positions = Query(UserPosition, token);
-  ASSERT_EQ(positions["data"].size(), 1u) << positions;
-  EXPECT_EQ(positions["data"][0]["PositionQty"], position.PositionQty);
-  EXPECT_EQ(Wide(positions["data"][0]["PositionNo"].get<std::string>()), position.PositionNo);
+  std::map<std::wstring, int> queried;
+  for (const json &p : positions["data"]) queried[Utf8ToWide(p["PositionNo"].get<std::string>())] = p["PositionQty"];
+  EXPECT_EQ(queried, held) << positions;
   EXPECT_EQ(Query(TodayFill, token)["data"].size(), static_cast<size_t>(recorder.fills));
   const int fundPushes = recorder.funds;
   ASSERT_TRUE(PumpUntil([&] { return recorder.funds > fundPushes; }));  // one after the last fill
@@ -337,7 +352,7 @@ TEST_F(SimBrokerSessionTest, EveryTimeItSendsReadsWithTheProgramsReaders) {
   EXPECT_EQ(recorder.details.back().updatetime().substr(11, 8), shown);
   for (const KlinePush &bar : recorder.klines) {
     EXPECT_EQ(bar.m_time % 60, 0);
-    EXPECT_LE(bar.m_time, s_broker->Now());
+    EXPECT_LE(bar.m_time, s_broker->Now() + 60) << "stamped by the end of the minute under way";
   }
 
   // The trade push server's.

@@ -142,7 +142,6 @@ TEST_F(TraderTest, RequestsWithoutConnectionSendNothingAndAuthenticationStillSuc
       std::vector<char> field(LayoutOf(c.structure).size, '\0');
       EXPECT_EQ(c.call(m_api, field.data(), 5), c.command == kCtpReqAuthenticate ? 0 : -1) << c.structure;
     }
-    m_api->SubscribePrivateTopic(THOST_TERT_QUICK);
   };
   // Before RegisterFront.
   m_api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
@@ -177,6 +176,53 @@ TEST_F(TraderTest, PrivateTopicSubscriptionIsOneEmptyPackageWhateverTheResumeTyp
     EXPECT_EQ(p.header.bodyLength, 0u);
     EXPECT_TRUE(p.body.empty());
   }
+}
+
+// The published interface has its callers subscribe before Init: such a
+// subscription opens every connection, ahead of what the callback sends.
+// One made on a link goes out on that link only.
+TEST_F(TraderTest, APrivateTopicSubscribedBeforeTheLinkOpensEveryConnection) {
+  auto commands = [&](size_t connection) {
+    std::vector<int32_t> out;
+    for (const auto &p : Requests())
+      if (p.connection == connection) out.push_back(p.header.command);
+    return out;
+  };
+  m_spi.SetHook([this](const SpiCall &call) {
+    if (call.name != "OnFrontConnected") return;
+    CThostFtdcReqAuthenticateField request{};
+    m_api->ReqAuthenticate(&request, 1);
+  });
+  m_api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+  m_api->RegisterSpi(&m_spi);
+  m_api->SubscribePrivateTopic(THOST_TERT_RESTART);
+  m_api->Init();
+  std::string address = m_front.Address();
+  m_api->RegisterFront(address.data());
+  ASSERT_TRUE(m_front.WaitFor([&] { return commands(0).size() == 2; }));
+  EXPECT_EQ(commands(0), (std::vector<int32_t>{kCtpSubscribePrivateTopic, kCtpReqAuthenticate}));
+  EXPECT_EQ(Requests()[0].header.bodyLength, 0u);
+
+  m_front.CloseConnection(0);
+  ASSERT_TRUE(m_front.WaitFor([&] { return commands(1).size() == 2; }));
+  EXPECT_EQ(commands(1), (std::vector<int32_t>{kCtpSubscribePrivateTopic, kCtpReqAuthenticate}));
+  Settle();
+  EXPECT_EQ(commands(1).size(), 2u) << "sent once per connection";
+}
+
+TEST_F(TraderTest, APrivateTopicSubscribedOnALinkIsNotSentOnTheNext) {
+  Connect();
+  m_api->SubscribePrivateTopic(THOST_TERT_RESUME);
+  ASSERT_TRUE(m_front.WaitFor([&] { return Requests().size() == 1; }));
+  m_front.CloseConnection(0);
+  ASSERT_TRUE(m_spi.WaitForCount("OnFrontConnected", 2));
+  CThostFtdcQryExchangeField query{};
+  ASSERT_EQ(m_api->ReqQryExchange(&query, 9), 0);
+  ASSERT_TRUE(m_front.WaitFor([&] { return Requests().size() == 2; }));
+  Settle();
+  ASSERT_EQ(Requests().size(), 2u);
+  EXPECT_EQ(Requests()[1].connection, 1u);
+  EXPECT_EQ(Requests()[1].header.command, kCtpReqQryExchange);
 }
 
 TEST_F(TraderTest, ConcurrentRequestsArriveAsWholePackages) {

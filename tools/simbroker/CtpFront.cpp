@@ -206,7 +206,9 @@ void CtpFront::Subscribe(size_t connection, Session &session) {
   if (!session.account.empty()) Resume(connection, session);
 }
 
-void CtpFront::Resume(size_t connection, const Session &session) {
+void CtpFront::Resume(size_t connection, Session &session) {
+  if (session.resumed == session.account) return;
+  session.resumed = session.account;
   PrivateTopic &topic = m_topics[session.account];
   Trim(session.account, topic);
   for (const PrivateTopic::Push &push : topic.pushes) Send(connection, push.command, 0, push.body);
@@ -322,7 +324,7 @@ bool CtpFront::ListBodies(const Session &session, const CtpPackage &package, std
       }
       return true;
     case kCtpReqQryInvestorPosition:
-      for (const json &row : m_backEnd.Rows(account, Change::kPosition)) {
+      for (const json &row : m_backEnd.PositionTotals(account)) {
         bodies->push_back(m_messages.Position(account, row, now));
       }
       return true;

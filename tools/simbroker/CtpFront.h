@@ -53,6 +53,7 @@ class CtpFront final : public peers::TcpPeer {
     bool authenticated = false;
     bool subscribed = false;  // asked for its private topic
     std::string account;      // empty until the login
+    std::string resumed;      // the account whose day it was sent again
     int32_t id = 0;           // the SessionID its login answered
   };
   // An account's private topic of the trading day: each order and trade
@@ -79,8 +80,9 @@ class CtpFront final : public peers::TcpPeer {
   void OnPackage(size_t connection, const CtpPackage &package);
   void Login(size_t connection, Session &session, const CtpPackage &package);
   void Subscribe(size_t connection, Session &session);
-  // Sends the session the account's pushes of the day, in order.
-  void Resume(size_t connection, const Session &session);
+  // Sends the session the account's pushes of the day, in order, once: a
+  // session that logs in again as the same account has heard them.
+  void Resume(size_t connection, Session &session);
   // Drops the pushes and origins of orders the back-end no longer lists
   // among the account's orders of today.
   void Trim(const std::string &account, PrivateTopic &topic);

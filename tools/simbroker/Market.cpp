@@ -409,7 +409,7 @@ Bar Market::DayBar(const Contract &c, time_t t) const {
   const time_t date = TradingDate(t);
   const time_t begin = TradingDayBegin(date);
   Bar bar = MinuteBar(c, begin, static_cast<int>((t - begin) / kMinute) + 1, t);
-  bar.start = date;
+  bar.time = date;
   bar.openInterest = OpenInterest(c, t);
   return bar;
 }
@@ -421,6 +421,7 @@ Bar Market::DayBar(const Contract &c, time_t t) const {
 Bar Market::MinuteBar(const Contract &c, time_t start, int minutes, time_t last, double *lots) const {
   Bar bar{start, 0, 0, 0, 0, 0, 0, 0};
   double open = 0, high = 0, low = 0, close = 0, volume = 0;
+  time_t lastMinute = start;
   bool any = false;
   int minute = 0;
   int64_t day = DayIndex(start, &minute);
@@ -459,10 +460,12 @@ Bar Market::MinuteBar(const Contract &c, time_t start, int minutes, time_t last,
     low = std::min(low, mLow);
     close = mClose;
     volume += mVolume;
+    lastMinute = t;
     any = true;
   }
   if (lots != nullptr) *lots = volume;
   if (!any) return bar;
+  bar.time = lastMinute + kMinute;
   bar.open = open;
   bar.high = high;
   bar.low = low;
@@ -473,10 +476,18 @@ Bar Market::MinuteBar(const Contract &c, time_t start, int minutes, time_t last,
   return bar;
 }
 
+time_t Market::LastMinuteEnd(const Commodity &commodity, time_t start, time_t length) const {
+  for (time_t t = start + length - kMinute; t > start; t -= kMinute) {
+    if (IsTrading(commodity, t)) return t + kMinute;
+  }
+  return start + kMinute;
+}
+
 std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, time_t now, int count) const {
   std::vector<Bar> bars;
   if (count <= 0 || period.count <= 0) return bars;
-  const time_t end = before > 0 ? std::min(before, now + 1) : now + 1;  // bars begin before `end`
+  // Bars begin before `end`; a bar of minutes is stamped after its start.
+  const time_t end = before > 0 ? std::min(before, now + 1) : now + 1;
   const time_t oldest = now - kHistory;
   const Commodity &m = CommodityOf(c);
   if (period.unit == PeriodUnit::kMinute) {
@@ -485,7 +496,8 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
          start -= length) {
       Bar bar = MinuteBar(c, start, period.count, now);
       if (bar.open == 0) continue;  // no session in it
-      bar.start = start;
+      if (start + length > now) bar.time = LastMinuteEnd(m, start, length);  // under way
+      if (before > 0 && bar.time >= before) continue;
       bar.openInterest = OpenInterest(c, LastTradedSecond(m, std::min(start + length, now + 1) - 1));
       bars.push_back(bar);
     }
@@ -515,7 +527,7 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
       const time_t last = std::min(now, TradingDayEnd(begin) - 1);
       Bar d = MinuteBar(c, begin, static_cast<int>((last - begin) / kMinute) + 1, last);
       if (d.open == 0) continue;
-      d.start = day;
+      d.time = day;
       const long key = keyOf(day, index++);
       if (key != currentKey) {
         if (static_cast<int>(bars.size()) == count) break;
@@ -527,7 +539,7 @@ std::vector<Bar> Market::Bars(const Contract &c, Period period, time_t before, t
       }
       // An older day of the same bar.
       Bar &bar = bars.back();
-      bar.start = day;
+      bar.time = day;
       bar.open = d.open;
       bar.high = std::max(bar.high, d.high);
       bar.low = std::min(bar.low, d.low);

@@ -62,7 +62,11 @@ struct Contract {
 // One bar of a K-line or one minute of the time-sharing chart. Prices are on
 // the commodity's tick grid.
 struct Bar {
-  time_t start;  // seconds since 1970, UTC
+  // Seconds since 1970, UTC, as the charts place the bar: a bar of minutes
+  // by its end (the end of its last minute inside the sessions: the minute
+  // from 09:00 is 09:01, an hour cut short by a close ends there), also
+  // while it is under way; a bar of days by its trading day.
+  time_t time;
   double open, high, low, close;
   int64_t volume;
   int64_t amount;
@@ -128,13 +132,15 @@ class Market {
   // minute of `t` up to that second; dated the trading day (local midnight).
   Bar DayBar(const Contract &c, time_t t) const;
 
-  // Up to `count` bars of `period`, newest last, of bars that begin before
-  // `before` (0: before `now`) and no later than `now`. A day's bar is its
-  // trading day's, dated that day, its night session included, so the
-  // newest one may be dated after `now` (when `before` is 0).
+  // Up to `count` bars of `period`, newest last, of bars that begin no
+  // later than `now` and are stamped before `before` (0: any). A day's bar
+  // is its trading day's, dated that day, its night session included, so
+  // the newest one may be dated after `now` (when `before` is 0); the bar of
+  // minutes under way carries the end it will have.
   std::vector<Bar> Bars(const Contract &c, Period period, time_t before, time_t now, int count) const;
   // The minutes of the trading day that holds `now` (its night session
-  // first), up to `now`; each with the open interest at its end.
+  // first), up to `now`, each stamped by its end and with the open interest
+  // there.
   std::vector<Bar> TimeSharing(const Contract &c, time_t now) const;
 
  private:
@@ -163,10 +169,14 @@ class Market {
   double Premium(const Contract &c) const;
   double Price(const Contract &c, double logLevel) const;
   // The bar of `minutes` minutes from `start`, of those inside the
-  // sessions, up to the second `last` (the minute that holds it in part); a
-  // bar without any has no prices (open 0). `*lots` (when given) gets the walk's lots
-  // of the commodity in it, before the contract's share.
+  // sessions, up to the second `last` (the minute that holds it in part),
+  // stamped by the end of the last of them; a bar without any has no prices
+  // (open 0). `*lots` (when given) gets the walk's lots of the commodity in
+  // it, before the contract's share.
   Bar MinuteBar(const Contract &c, time_t start, int minutes, time_t last, double *lots = nullptr) const;
+  // The end of the last minute of [start, start + length) inside the
+  // commodity's sessions: where a bar of those minutes ends.
+  time_t LastMinuteEnd(const Commodity &commodity, time_t start, time_t length) const;
   // The second `second` (0 to 59) of a minute of the walk that began at `t`.
   double SecondPrice(const Contract &c, const Minute &m, time_t t, int second) const;
   // The walk's lots of the trading day `date` (local midnight), all of it.

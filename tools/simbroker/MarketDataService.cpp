@@ -116,8 +116,8 @@ json CommoditiesOf(const Market &market, const std::string &exchange, time_t now
 // One row of a K-line or time-sharing reply: every value a string; the
 // terminal shows a bar's "amount" as its open interest.
 json Row(const Bar &bar, int digits) {
-  return {{"date", LocalText(bar.start, "%Y-%m-%d")},
-          {"time", LocalText(bar.start, "%H:%M:%S")},
+  return {{"date", LocalText(bar.time, "%Y-%m-%d")},
+          {"time", LocalText(bar.time, "%H:%M:%S")},
           {"open", Decimal(bar.open, digits)},
           {"high", Decimal(bar.high, digits)},
           {"low", Decimal(bar.low, digits)},

@@ -102,7 +102,7 @@ std::string KlineBar(const Market &market, const Contract &c, int code, time_t n
   data->set_close(bar.close);
   data->set_volume(static_cast<double>(bar.volume));
   data->set_amount(static_cast<double>(bar.openInterest));
-  data->set_uxtime(bar.start);
+  data->set_uxtime(bar.time);
   return peers::Gzip(k.SerializeAsString());
 }
 

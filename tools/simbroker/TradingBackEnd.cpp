@@ -251,7 +251,8 @@ PeerReply TradingBackEnd::NewOrder(const std::string &account, const json &body,
     if (held == nullptr || Closable(account, *held) < order.qty) return JsonReply(kBadOrder, "可平仓位不足");
   }
   order.id = "S" + std::to_string(++m_serial);
-  order.created = order.lastMatch = now;
+  order.created = order.nextLots = now;
+  order.lastMatch = now - 1;
   m_orders.push_back(order);
   m_live.push_back(m_orders.size() - 1);
   if (!Match(m_orders.back(), now)) NotifyOrder(m_orders.back(), now);
@@ -269,8 +270,10 @@ PeerReply TradingBackEnd::UpdatePrice(const std::string &account, const json &bo
       return JsonReply(kBadOrder, "委托价格错误");
     }
     const time_t now = m_clock.Now();
+    // The new limit meets the book from now on.
     o.price = price;
-    o.lastMatch = now;  // the new limit meets the quotes from now on
+    o.lastMatch = now - 1;
+    o.resting = false;
     if (!Match(o, now)) NotifyOrder(o, now);
     return Success(json{{"OrderId", id}});
   }
@@ -369,10 +372,7 @@ void TradingBackEnd::Advance(time_t now) {
   if (now >= m_dayEnd) EndTradingDay(now);
   for (size_t index : m_live) {
     Order &o = m_orders[index];
-    if (!o.Live()) continue;
-    const time_t from = std::max(o.lastMatch, now - kMaxCatchUpMinutes * 60);
-    for (time_t t = from + 60; t <= now && o.state != kFilled; t += 60) {
-      Match(o, t);
+    while (o.Live() && Match(o, now)) {
     }
   }
   std::erase_if(m_live, [this](size_t index) { return !m_orders[index].Live(); });
@@ -401,27 +401,32 @@ void TradingBackEnd::EndTradingDay(time_t now) {
   std::erase_if(m_pastFills, [oldest](const Fill &f) { return f.time < oldest; });
 }
 
-bool TradingBackEnd::Match(Order &order, time_t when) {
-  const time_t from = order.lastMatch;
-  order.lastMatch = when;
+bool TradingBackEnd::Match(Order &order, time_t now) {
   const Contract &contract = *order.contract;
-  // An order that meets the other side of the book takes its price, the
-  // better of that and its limit; one below the book fills at its limit
-  // once the quotes come to it.
+  const Commodity &commodity = m_market.CommodityOf(contract);
   const bool buy = order.side == 'B';
-  const Touch touch = TouchOf(m_market, contract, when);
-  const double opposite = buy ? touch.ask : touch.bid;
-  const bool marketable = order.type == '1' || (buy ? order.price >= opposite : order.price <= opposite);
+  time_t when = std::max({order.lastMatch + 1, order.nextLots, now - kMaxCatchUpMinutes * 60});
   double fillPrice = 0;
-  if (marketable) {
-    if (!m_market.IsTrading(m_market.CommodityOf(contract), when)) return false;
-    fillPrice = opposite;
-  } else {
-    const time_t reached = LimitReached(order, from, when);
-    if (reached == 0) return false;
-    when = reached;
-    fillPrice = order.price;
+  for (; when <= now; ++when) {
+    if (!m_market.IsTrading(commodity, when)) continue;
+    const Touch touch = TouchOf(m_market, contract, when);
+    const double opposite = buy ? touch.ask : touch.bid;
+    if (order.type == '2' && (buy ? order.price < opposite : order.price > opposite)) {
+      order.resting = true;
+      continue;
+    }
+    // An order that meets the other side of the book takes its price, the
+    // better of that and its limit; the book that comes to a resting order
+    // fills it at its limit.
+    fillPrice = order.type == '1' || !order.resting ? opposite : order.price;
+    break;
   }
+  if (when > now) {
+    order.lastMatch = std::max(order.lastMatch, now);
+    return false;
+  }
+  order.lastMatch = when;
+  order.nextLots = when + 60;
   const int qty = std::min(kLotsPerMinute, order.qty - order.matched);
   order.matched += qty;
   order.state = order.matched == order.qty ? kFilled : kPartFilled;
@@ -429,7 +434,7 @@ bool TradingBackEnd::Match(Order &order, time_t when) {
   m_fills.push_back({"M" + std::to_string(++m_serial), order.id, order.account, order.contract, order.side,
                      order.effect, fillPrice, qty, kFeePerLot * qty, when});
   account.fee += kFeePerLot * qty;
-  Hold(account, m_fills.back());
+  const std::vector<Fill> held = Hold(account, m_fills.back());
   Notify(order.account, Change::kOrder, OrderRow(order));
   Notify(order.account, Change::kFill, FillRow(m_fills.back()));
   const int size = m_market.CommodityOf(*order.contract).contractSize;
@@ -442,7 +447,6 @@ bool TradingBackEnd::Match(Order &order, time_t when) {
     }
     it->price = (it->price * it->qty + fillPrice * qty) / (it->qty + qty);
     it->qty += qty;
-    Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
   } else {
     // A close reduces the position on the other side.
     auto it = std::find_if(account.positions.begin(), account.positions.end(),
@@ -450,24 +454,12 @@ bool TradingBackEnd::Match(Order &order, time_t when) {
     if (it != account.positions.end()) {
       account.closeProfit += (fillPrice - it->price) * size * qty * (it->side == 'B' ? 1 : -1);
       it->qty = std::max(0, it->qty - qty);
-      Notify(order.account, Change::kPosition, PositionRow(order.account, *it, when));
       if (it->qty == 0) account.positions.erase(it);
     }
   }
+  NotifyPositions(order.account, held, when);
   Notify(order.account, Change::kFunds, Funds(order.account, when));
   return true;
-}
-
-// A resting order meets the book when the ask comes down to a buy's limit
-// or the bid up to a sell's, at a second of its sessions.
-time_t TradingBackEnd::LimitReached(const Order &order, time_t from, time_t to) const {
-  const Commodity &m = m_market.CommodityOf(*order.contract);
-  for (time_t t = from + 1; t <= to; ++t) {
-    if (!m_market.IsTrading(m, t)) continue;
-    const Touch touch = TouchOf(m_market, *order.contract, t);
-    if (order.side == 'B' ? touch.ask <= order.price : touch.bid >= order.price) return t;
-  }
-  return 0;
 }
 
 double TradingBackEnd::MarkPrice(const Contract &c, time_t now) const {
@@ -536,8 +528,7 @@ void TradingBackEnd::Tick(time_t quoted) {
   Advance(now);
   for (const auto &[name, account] : m_accounts) {
     if (account.positions.empty()) continue;
-    for (const Position &p : account.positions) {
-      json row = PositionRow(name, p, now);
+    for (json row : PositionRows(name, now)) {
       row["UpdateTime"] = TimeText(quoted);
       Notify(name, Change::kFloat, row);
     }
@@ -579,7 +570,7 @@ void TradingBackEnd::Report(const std::string &name) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const time_t now = m_clock.Now();
   Advance(now);
-  for (const Position &p : m_accounts.at(name).positions) Notify(name, Change::kPosition, PositionRow(name, p, now));
+  for (const json &row : PositionRows(name, now)) Notify(name, Change::kPosition, row);
   Notify(name, Change::kFunds, Funds(name, now));
 }
 
@@ -626,20 +617,47 @@ json TradingBackEnd::Rows(const std::string &account, Change kind) {
   }
 }
 
+json TradingBackEnd::PositionTotals(const std::string &account) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const time_t now = m_clock.Now();
+  Advance(now);
+  json rows = json::array();
+  auto it = m_accounts.find(account);
+  if (it == m_accounts.end()) return rows;
+  for (const Position &p : it->second.positions) {
+    const std::string no = p.contract->code + (p.side == 'B' ? "-B" : "-S");
+    rows.push_back(PositionRow(no, p, std::max(0, Closable(account, p)), now));
+  }
+  return rows;
+}
+
 // A close takes lots of the other side's position, the oldest first.
-void TradingBackEnd::Hold(Account &account, const Fill &fill) {
+std::vector<TradingBackEnd::Fill> TradingBackEnd::Hold(Account &account, const Fill &fill) {
   if (fill.effect == 'O') {
     account.held.push_back(fill);
-    return;
+    return {fill};
   }
+  std::vector<Fill> changed;
   int closing = fill.qty;
   for (Fill &open : account.held) {
+    if (closing == 0) break;
     if (open.contract != fill.contract || open.side == fill.side) continue;
     const int taken = std::min(closing, open.qty);
     open.qty -= taken;
     closing -= taken;
+    changed.push_back(open);
   }
   std::erase_if(account.held, [](const Fill &f) { return f.qty == 0; });
+  return changed;
+}
+
+void TradingBackEnd::NotifyPositions(const std::string &account, const std::vector<Fill> &changed, time_t now) {
+  const json rows = PositionRows(account, now);
+  for (const Fill &f : changed) {
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const json &r) { return r["PositionNo"] == f.no; });
+    Notify(account, Change::kPosition,
+           row != rows.end() ? *row : PositionRow(f.no, Position{f.contract, f.side, 0, f.price, f.time}, 0, now));
+  }
 }
 
 json TradingBackEnd::HeldFills(const std::string &account) {
@@ -674,8 +692,16 @@ json TradingBackEnd::FillRows(const std::string &account) const {
 }
 
 json TradingBackEnd::PositionRows(const std::string &account, time_t now) const {
+  const Account &a = m_accounts.at(account);
+  std::map<std::pair<const Contract *, int>, int> promised;  // to resting closes, by contract and side
+  for (const Position &p : a.positions) promised[{p.contract, p.side}] = p.qty - std::max(0, Closable(account, p));
   json rows = json::array();
-  for (const Position &p : m_accounts.at(account).positions) rows.push_back(PositionRow(account, p, now));
+  for (const Fill &f : a.held) {
+    int &left = promised[{f.contract, f.side}];
+    const int taken = std::min(left, f.qty);
+    left -= taken;
+    rows.push_back(PositionRow(f.no, Position{f.contract, f.side, f.qty, f.price, f.time}, f.qty - taken, now));
+  }
   return rows;
 }
 
@@ -693,7 +719,7 @@ json TradingBackEnd::FillRow(const Fill &f) const {
           {"FeeValue", f.fee}};
 }
 
-json TradingBackEnd::PositionRow(const std::string &account, const Position &p, time_t now) const {
+json TradingBackEnd::PositionRow(const std::string &no, const Position &p, int available, time_t now) const {
   const Contract &c = *p.contract;
   const Commodity &m = m_market.CommodityOf(c);
   const double price = MarkPrice(c, now);
@@ -707,10 +733,10 @@ json TradingBackEnd::PositionRow(const std::string &account, const Position &p, 
           {"ContractSize", m.contractSize},
           {"ContractName", c.name},
           {"ContractCode", c.code},
-          {"PositionNo", c.code + (p.side == 'B' ? "-B" : "-S")},
+          {"PositionNo", no},
           {"PositionPrice", p.price},
           {"PositionQty", p.qty},
-          {"AvailableQty", std::max(0, Closable(account, p))},
+          {"AvailableQty", available},
           {"PositionEffect", static_cast<int>('O')},
           {"PreClose", m_market.PreClose(c, now)},
           {"MarkFloat", profit},

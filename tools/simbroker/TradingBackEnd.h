@@ -105,9 +105,12 @@ class TradingBackEnd {
   // confirmed.
   peers::PeerReply UpdatePassword(const std::string &account, const std::string &old, const std::string &fresh);
   // The account's rows of today as the query paths give them: orders
-  // (kOrder), fills (kFill) or positions (kPosition) as an array; the funds
-  // (kFunds) as one object.
+  // (kOrder), fills (kFill) or positions (kPosition: one per opening fill
+  // held) as an array; the funds (kFunds) as one object.
   nlohmann::json Rows(const std::string &account, Change kind);
+  // The account's positions one per contract and side, each at its average
+  // opening price, as the CTP position query answers them.
+  nlohmann::json PositionTotals(const std::string &account);
   // The opening fills of the account's positions, each with the lots of it
   // still held as "MatchQty" (closes take the oldest lots first) and the
   // price it is valued at as "CalculatePrice"; fills closed in full are
@@ -131,7 +134,11 @@ class TradingBackEnd {
     // conditional order, '8' by a stop-profit/stop-loss rule
     int source = '0';
     time_t created;
-    time_t lastMatch;
+    time_t lastMatch;  // the book is matched against it up to this second
+    time_t nextLots;   // the first second it may take more lots
+    // It has stood below the book at a second it could have filled: the
+    // book that comes to it later fills it at its limit.
+    bool resting = false;
   };
   struct Fill {
     std::string no;
@@ -180,9 +187,16 @@ class TradingBackEnd {
   nlohmann::json OrderRows(const std::string &account, bool liveOnly) const;
   nlohmann::json FillRows(const std::string &account) const;
   nlohmann::json PastFills(const std::string &account, time_t from, time_t to) const;
+  // The positions as the trader's lists show them: each opening fill still
+  // held is a position of its own, numbered as the fill, oldest first; the
+  // lots resting closes hold are not available, the oldest first, as the
+  // closes will take them.
   nlohmann::json PositionRows(const std::string &account, time_t now) const;
+  // Reports the positions of `changed` held fills as they stand now (0 lots:
+  // closed).
+  void NotifyPositions(const std::string &account, const std::vector<Fill> &changed, time_t now);
   nlohmann::json FillRow(const Fill &fill) const;
-  nlohmann::json PositionRow(const std::string &account, const Position &position, time_t now) const;
+  nlohmann::json PositionRow(const std::string &no, const Position &position, int available, time_t now) const;
   nlohmann::json Funds(const std::string &account, time_t now) const;
   void Notify(const std::string &account, Change change, const nlohmann::json &row);
   // The order's row and the account's funds.
@@ -191,20 +205,19 @@ class TradingBackEnd {
   // ending the trading day when `now` is past it.
   void Advance(time_t now);
   void EndTradingDay(time_t now);
-  // One step of the book at `when`: inside the contract's sessions, fills
-  // up to kLotsPerMinute of the order when it meets the book or the price
-  // comes to it, and reports the order, the fill, the position and the
+  // The book from the first second the order has not been matched at (or
+  // may take lots at) up to `now`: at the first second of its sessions
+  // that the book reaches it, fills up to kLotsPerMinute of it, stamped
+  // that second, and reports the order, the fill, the position and the
   // funds. False when nothing filled (and nothing was reported).
-  bool Match(Order &order, time_t when);
+  bool Match(Order &order, time_t now);
   double Margin(const Contract &c, double price, int qty) const;
-  // Keeps the account's held opening fills with a new fill.
-  static void Hold(Account &account, const Fill &fill);
+  // Keeps the account's held opening fills with a new fill; returns the
+  // held fills it changed, with the lots they hold now (0: closed).
+  static std::vector<Fill> Hold(Account &account, const Fill &fill);
   // What a position in the contract is valued at: the price last quoted
   // (the clock's second at `now` before the quote server's first push).
   double MarkPrice(const Contract &c, time_t now) const;
-  // The first second in (`from`, `to`] at which the contract's quotes reach
-  // the limit of a resting order; 0 when they do not.
-  time_t LimitReached(const Order &order, time_t from, time_t to) const;
   // 1, 2, ... in the accounts' order: the login's "Id".
   int64_t AccountId(const std::string &account) const;
   // The account of the request's "Authorization" token; empty when none.
