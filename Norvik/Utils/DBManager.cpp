@@ -1,9 +1,14 @@
 // Opening data.db, its schema, and the transaction brackets.
+#include <fcntl.h>
 #include <glog/logging.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "Utils/DBManager.h"
 #include "Utils/DBStatement.h"
@@ -40,6 +45,34 @@ std::wstring MoveAside(const std::wstring &path) {
   }
   return std::wstring();
 }
+
+// Held while a damaged file is moved aside and the new one made: a lock on
+// "<file>.lock" beside it, so that of two programs started together on one
+// damaged file only one recovers it, and the other, waiting here, finds the
+// new file (rather than moving aside whatever lies at the path by then).
+// The lock file stays; it holds nothing. The wait is the database's busy
+// wait, after which Held() is false.
+class RecoveryLock {
+ public:
+  explicit RecoveryLock(const std::wstring &path) {
+    m_fd = open((WideToUtf8(path) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBBusyTimeoutMs());
+    while (!(m_held = flock(m_fd, LOCK_EX | LOCK_NB) == 0) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~RecoveryLock() {
+    if (m_fd >= 0) close(m_fd);  // lets go of the lock
+  }
+  RecoveryLock(const RecoveryLock &) = delete;
+  RecoveryLock &operator=(const RecoveryLock &) = delete;
+
+  bool Held() const { return m_held; }
+
+ private:
+  int m_fd = -1;
+  bool m_held = false;
+};
 
 // The schema of data.db, one statement per step of DBOpen, in creation order.
 // Every statement keeps an existing table (and its rows) as it is; there is no
@@ -221,12 +254,18 @@ int DBOpen() {
   // one made: the code tables come again from the market-data service.
   if (IsDamage(result)) {
     DBClose();
-    g_damagedFileKept = MoveAside(path);
-    if (g_damagedFileKept.empty()) {
-      LOG(ERROR) << "data.db is damaged and cannot be moved aside";
-    } else {
-      LOG(ERROR) << "data.db is damaged; kept as " << WideToUtf8(g_damagedFileKept) << ", a new one is made";
-      result = OpenAndCreate(path);
+    RecoveryLock lock(path);
+    // Another start may have recovered the file while this one waited.
+    result = lock.Held() ? OpenAndCreate(path) : SQLITE_BUSY;
+    if (IsDamage(result)) {
+      DBClose();
+      g_damagedFileKept = MoveAside(path);
+      if (g_damagedFileKept.empty()) {
+        LOG(ERROR) << "data.db is damaged and cannot be moved aside";
+      } else {
+        LOG(ERROR) << "data.db is damaged; kept as " << WideToUtf8(g_damagedFileKept) << ", a new one is made";
+        result = OpenAndCreate(path);
+      }
     }
   }
   g_openError = result;

@@ -32,8 +32,10 @@
 // CONTRACT by COMMODITY when it is missing; existing tables and rows are kept
 // as they are. A file held by another process is waited for (a few seconds).
 // A file SQLite finds damaged or no database is moved aside (see
-// DBDamagedFileKept) and a new one made. Returns 1 on success, 0 on any
-// failure (logged; DBOpenError tells why).
+// DBDamagedFileKept) and a new one made, by one process at a time (a lock
+// on "data.db.lock" beside it): another start that found the same file
+// damaged waits for it and opens the new one. Returns 1 on success, 0 on
+// any failure (logged; DBOpenError tells why).
 int DBOpen();
 // SQLite's result code of the last DBOpen's failure (SQLITE_BUSY: another
 // process holds the file; SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_PERM: the
