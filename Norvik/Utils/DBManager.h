@@ -56,7 +56,9 @@ int DBCommit();
 // ---- Reference tables: exchanges, commodities, contracts, code-table times --
 
 // Empties EXCHANGE, CATEGORY and CONTRACT in one transaction of its own
-// (UPDATETIME keeps its history). Returns the result code of the commit.
+// (UPDATETIME keeps its history). Returns SQLite's result code: 0, or the
+// first step's failure (logged with SQLite's text: "clear of the code table
+// is fail:" ...), after which the three tables keep every row.
 int DBClearCodeTable();
 
 // Inserts one row with the record's id. Logged on failure
