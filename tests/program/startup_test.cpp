@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -364,12 +365,6 @@ TEST_F(ProgramTest, TheFirstBoxSpeaksTheProgramsLanguage) {
   EXPECT_EQ(button, L"确定");
 }
 
-// A window the run cannot go on without that the display will not take (an
-// X server at its client limit, or one gone) ends the program with 1 and is
-// named on standard error and in the log, instead of a quiet 0 or a message
-// loop that waits for a window that never came.
-enum class MissingWindow { kStartupScreen, kUpdateDialog, kMainWindow };
-
 // Ends whatever message loop runs after ten seconds, with 99: a loop left
 // waiting for a window that never came fails the test instead of hanging it.
 class LoopGuard : public win32::IMessageHandler {
@@ -391,23 +386,31 @@ class LoopGuard : public win32::IMessageHandler {
   HWND m_hwnd = nullptr;
 };
 
+// A window the run cannot go on without that the display will not take (an
+// X server at its client limit, or one gone) ends the program with 1 and is
+// named on standard error and in the log, instead of a quiet 0 or a message
+// loop that waits for a window that never came.
+enum class MissingWindow { kStartupScreen, kUpdateDialog, kMainWindow };
+
 class WindowNotMadeTest : public ProgramTest,
                           public testing::WithParamInterface<std::pair<MissingWindow, const char *>> {
  protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (const char *name = getenv("DISPLAY")) m_display = name;
+  }
   void TearDown() override {
-    if (m_display.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", m_display.c_str(), 1);
+    if (m_display) setenv("DISPLAY", m_display->c_str(), 1);
     ProgramTest::TearDown();
   }
   // From here on every window is made on an X display that cannot be
   // reached.
-  void LoseTheDisplay() {
-    if (const char *name = getenv("DISPLAY")) m_display = name;
+  static void LoseTheDisplay() {
     unsetenv("DISPLAY");
     SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostX11);
   }
 
-  std::string m_display;
+  std::optional<std::string> m_display;
 };
 
 TEST_P(WindowNotMadeTest, EndsTheRunWithOneAndSaysWhichWindow) {
