@@ -33,7 +33,8 @@
 // as they are. A file held by another process is waited for (a few seconds).
 // A file SQLite finds damaged or no database is moved aside (see
 // DBDamagedFileKept) and a new one made, by one process at a time (a lock
-// on "data.db.lock" beside it): another start that found the same file
+// on "data.db.lock" beside it, held while the file is opened and checked
+// and while it is replaced): another start that found the same file
 // damaged waits for it and opens the new one. Returns 1 on success, 0 on
 // any failure (logged; DBOpenError tells why).
 int DBOpen();
