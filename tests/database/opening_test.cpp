@@ -459,13 +459,15 @@ TEST(DatabaseOpening, ByDefaultTheFileLivesBesideTheProgram) {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
   ASSERT_GT(length, 0);
   const std::filesystem::path file = std::filesystem::path(std::string(self, length)).parent_path() / "data.db";
-  const bool existed = std::filesystem::exists(file);
+  const std::filesystem::path lock = file.string() + ".lock";
+  const bool existed = std::filesystem::exists(file), lockExisted = std::filesystem::exists(lock);
 
   OverrideProgramFilePath(L"");
   ASSERT_EQ(DBOpen(), 1);
   DBClose();
   EXPECT_TRUE(std::filesystem::exists(file));
   if (!existed) std::filesystem::remove(file);
+  if (!lockExisted) std::filesystem::remove(lock);
 }
 
 // A query whose step fails is an error, logged, never the end of its rows.
