@@ -34,6 +34,7 @@
 #include <glog/logging.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -42,10 +43,20 @@ namespace {
 constexpr wchar_t kMessageTitle[] = L"系统提示";
 constexpr wchar_t kConfigFailedText[] = L"配置文件加载失败，请检查程序是否完整";
 
-// A start that cannot go on: the message box (there is no window yet to
-// own it) and the exit code that tells the caller.
+// A start that cannot go on: the log line (once logging is up), the
+// message box and the exit code that tells the caller.
 int StartFailed(const std::wstring &text) {
+  if (google::IsGoogleLoggingInitialized()) LOG(ERROR) << WideToAnsi(text);
   SOUI::SMessageBox(GetActiveWindow(), text.c_str(), kMessageTitle, MB_OK);
+  return kExitStartFailed;
+}
+
+// A window the run needs that the X server would not take (one at its
+// client limit, or gone): nobody could see a box either, so standard error
+// and the log say it.
+int WindowNotMade(const char *window) {
+  const char *display = std::getenv("DISPLAY");
+  LOG(ERROR) << window << " cannot be made on the X display \"" << (display != nullptr ? display : "") << "\"";
   return kExitStartFailed;
 }
 
@@ -68,30 +79,6 @@ std::wstring DatabaseFailureText(int sqliteResult) {
 }
 
 void LogProgress(const wchar_t *line) { LOG(INFO) << WideToAnsi(line); }
-
-// The kit objects the application stands on; released at shutdown in the
-// order the members are listed.
-struct KitObjects {
-  SOUI::ITranslatorMgr *translator = nullptr;
-  SOUI::IResProvider *resources = nullptr;
-  SOUI::IRenderFactory *render = nullptr;
-  SOUI::IImgDecoderFactory *imageDecoder = nullptr;
-
-  void Release() {
-    if (translator != nullptr) translator->Release();
-    if (resources != nullptr) resources->Release();
-    if (render != nullptr) render->Release();
-    if (imageDecoder != nullptr) imageDecoder->Release();
-  }
-};
-
-// The render and image-decoder modules are linked into the program, so
-// making their factories cannot fail for want of a module.
-void CreateRenderFactories(KitObjects *kit) {
-  SOUI::CreateRenderFactory_Cairo(&kit->render);
-  SOUI::CreateImgDecoderFactory_Png(&kit->imageDecoder);
-  kit->render->SetImgDecoderFactory(kit->imageDecoder);
-}
 
 SOUI::IResProvider *CreateProgramResources(HINSTANCE instance) {
   SOUI::IObjRef *object = nullptr;
@@ -116,19 +103,68 @@ SOUI::ITranslatorMgr *CreateTranslator(SOUI::SApplication &app) {
   return manager;
 }
 
-// Resources in the order the kit takes them: its own skins and message box
-// from the program's resources, the named ids, then the program's resources
-// with their UI definition, then the translator.
-void AddResources(SOUI::SApplication &app, HINSTANCE instance, KitObjects *kit) {
-  SOUI::IResProvider *system = CreateProgramResources(instance);
-  app.LoadSystemNamedResource(system);
-  system->Release();
-  app.InitXmlNamedID(namedXmlID, namedXmlID_COUNT, TRUE);
-  kit->resources = CreateProgramResources(instance);
-  app.AddResProvider(kit->resources, L"uidef:xml_init");
-  kit->translator = CreateTranslator(app);
-  if (kit->translator != nullptr) app.SetTranslator(kit->translator);
-}
+// The kit's application with the program's resources and translator, and
+// what it stands on. It is made before anything else, so that every message
+// box, one about a start that cannot go on too, is the program's own and in
+// its language. The destructor deletes the application, then unloads the
+// web-view engine and releases the kit objects.
+class ProgramKit {
+ public:
+  explicit ProgramKit(HINSTANCE instance) {
+    // The render and image-decoder modules are linked into the program, so
+    // making their factories cannot fail for want of a module.
+    SOUI::CreateRenderFactory_Cairo(&m_render);
+    SOUI::CreateImgDecoderFactory_Png(&m_imageDecoder);
+    m_render->SetImgDecoderFactory(m_imageDecoder);
+    m_app = new SOUI::SApplication(m_render, instance, L"SOUIHOST", nullptr, FALSE);
+    AddResources(instance);
+    m_app->SetLogManager(nullptr);
+  }
+  ~ProgramKit() {
+    delete m_app;
+    m_webViewEngine.reset();
+    if (m_translator != nullptr) m_translator->Release();
+    m_resources->Release();
+    m_render->Release();
+    m_imageDecoder->Release();
+  }
+  ProgramKit(const ProgramKit &) = delete;
+  ProgramKit &operator=(const ProgramKit &) = delete;
+
+  SOUI::SApplication &App() { return *m_app; }
+
+  // The kit's controls and the program's widget classes, the web view's
+  // when its engine loads; the engine stays loaded until the application
+  // is gone.
+  void RegisterWidgets() {
+    SOUI::RegisterBasicControls(*m_app);
+    SOUI::RegisterListControls(*m_app);
+    m_webViewEngine = std::make_unique<SOUI::SWkeLoader>();
+    RegisterWidgetClasses(*m_app, m_webViewEngine.get());
+  }
+
+ private:
+  // Resources in the order the kit takes them: its own skins and message
+  // box from the program's resources, the named ids, then the program's
+  // resources with their UI definition, then the translator.
+  void AddResources(HINSTANCE instance) {
+    SOUI::IResProvider *system = CreateProgramResources(instance);
+    m_app->LoadSystemNamedResource(system);
+    system->Release();
+    m_app->InitXmlNamedID(namedXmlID, namedXmlID_COUNT, TRUE);
+    m_resources = CreateProgramResources(instance);
+    m_app->AddResProvider(m_resources, L"uidef:xml_init");
+    m_translator = CreateTranslator(*m_app);
+    if (m_translator != nullptr) m_app->SetTranslator(m_translator);
+  }
+
+  SOUI::IRenderFactory *m_render = nullptr;
+  SOUI::IImgDecoderFactory *m_imageDecoder = nullptr;
+  SOUI::SApplication *m_app = nullptr;
+  SOUI::IResProvider *m_resources = nullptr;
+  SOUI::ITranslatorMgr *m_translator = nullptr;
+  std::unique_ptr<SOUI::SWkeLoader> m_webViewEngine;
+};
 
 // glog: the INFO file (every line of INFO and above, owner-only) in the log
 // folder, warnings and errors on standard error too. False, and nothing changed,
@@ -170,45 +206,31 @@ void DeclareSessionEvents(SOUI::SNotifyCenter &center) {
   center.addEvent(EventQuoteDelay::EventID, EventQuoteDelay::GetClassName());
 }
 
-// The start-up screen, modal; its result (1: go on to the main window).
-int RunStartupScreen() {
+// The start-up screen, modal: false when its window cannot be made, else
+// true with the screen's result (1: go on to the main window) in `result`.
+// The window is made here rather than by DoModal, whose -1 would not tell a
+// window that could not be made from a screen that ended with -1.
+bool RunStartupScreen(int *result) {
   CLoginDlg screen;
-  return static_cast<int>(screen.DoModal(GetActiveWindow()));
+  if (screen.Create(GetActiveWindow()) == nullptr) return false;
+  screen.SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(screen.GetHwnd()), 0);
+  *result = static_cast<int>(screen.DoModal(GetActiveWindow()));
+  return true;
 }
 
 // The main window until it closes; the message loop's result.
 int RunMainWindow(SOUI::SApplication &app) {
   CMainDlg window;
-  window.Create(GetActiveWindow(), 0, 0, 0, 0);
+  if (window.Create(GetActiveWindow(), 0, 0, 0, 0) == nullptr) return WindowNotMade("the main window");
   window.SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(window.GetHwnd()), 0);
   window.CenterWindow();
   window.ShowWindow(SW_SHOWNORMAL);
   return app.Run(window.GetHwnd());
 }
 
-}  // namespace
-
-int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-  CConfiguration *config = CConfiguration::GetInstance();
-  if (config->Load() == 0) return StartFailed(kConfigFailedText);
-  config->ParseCommandLine(commandLine != nullptr ? commandLine : L"");
-
-  // The installation's servers and keys go in before the REST worker
-  // starts; the environment and trading addresses are read on every call.
-  std::string settingsError;
-  const std::wstring settingsPath = std::wstring(config->GetExeDir()) + kInstallSettingsFile;
-  if (!ApplyInstallSettings(settingsPath, &settingsError)) {
-    return StartFailed(std::wstring(L"安装设置文件 ") + kInstallSettingsFile + L" 无法使用：" +
-                       Utf8ToWide(settingsError));
-  }
-  SetWebAddressSource([config] { return std::wstring(config->GetWebAddress()); });
-  SetTradeUrlSource([config] { return config->GetTradeUrl(); });
-
-  if (!StartHttpService()) return StartFailed(L"网络请求服务无法启动，程序不能运行");
-  if (!DBOpen()) {
-    StopHttpService();
-    return StartFailed(DatabaseFailureText(DBOpenError()));
-  }
+// With the database open: the windows and what they stand on, from the
+// widget classes to the main window's message loop, and their shutdown.
+int RunWindows(ProgramKit &kit, CConfiguration *config) {
   const std::wstring damagedDatabase = DBDamagedFileKept();
   if (!damagedDatabase.empty()) {
     SOUI::SMessageBox(GetActiveWindow(),
@@ -221,23 +243,11 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // Relative paths (the update check's "./version.ini") are the program's.
   SetCurrentDirectoryW(config->GetExeDir());
 
-  KitObjects kit;
-  CreateRenderFactories(&kit);
-  auto *app = new SOUI::SApplication(kit.render, instance, L"SOUIHOST", nullptr, FALSE);
-  AddResources(*app, instance, &kit);
-  app->SetLogManager(nullptr);
-  SOUI::RegisterBasicControls(*app);
-  SOUI::RegisterListControls(*app);
-  // The engine stays loaded until the application and its windows are gone.
-  auto webViewEngine = std::make_unique<SOUI::SWkeLoader>();
-  RegisterWidgetClasses(*app, webViewEngine.get());
+  kit.RegisterWidgets();
   // The web view fetches as the REST client does: with the installation's
   // trusted authorities and time limit.
   SOUI::SWkeLoader::SetFetchRulesSource(
       [] { return SOUI::SWkeLoader::FetchRules{GetHttpTrustFile(), GetHttpTimeLimit()}; });
-
-  const bool loggingOwned = SetUpLogging();
-  LogProgress(L"运行开始");
 
   auto *center = new SOUI::SNotifyCenter();
   DeclareSessionEvents(*center);
@@ -248,15 +258,19 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   tradeSession->CreateApi();
 
   LogProgress(L"进入登录界面");
+  int exitCode = 0;
   int screenResult = 2;
   auto updateDialog = std::make_unique<CQXUpdateDlg>();
-  if (!updateDialog->CheckUpdate()) screenResult = RunStartupScreen();
+  if (updateDialog->CheckUpdate()) {
+    if (updateDialog->DialogNotMade()) exitCode = WindowNotMade("the update dialog");
+  } else if (!RunStartupScreen(&screenResult)) {
+    exitCode = WindowNotMade("the start-up screen");
+  }
   LogProgress(L"退出登录界面");
 
-  int exitCode = 0;
   if (screenResult == 1) {
     LogProgress(L"进入主界面");
-    exitCode = RunMainWindow(*app);
+    exitCode = RunMainWindow(kit.App());
     LogProgress(L"退出主界面");
   }
 
@@ -275,15 +289,47 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   updateDialog.reset();
   delete center;
   LogProgress(L"运行结束");
+  return exitCode;
+}
 
-  delete app;
-  webViewEngine.reset();
-  kit.Release();
-  if (loggingOwned) google::ShutdownGoogleLogging();
+// With logging up: the installation settings, the REST service and the
+// database, then the windows; the REST service stops after the windows are
+// gone.
+int RunLogged(ProgramKit &kit, CConfiguration *config) {
+  // The installation's servers and keys go in before the REST worker
+  // starts; the environment and trading addresses are read on every call.
+  std::string settingsError;
+  const std::wstring settingsPath = std::wstring(config->GetExeDir()) + kInstallSettingsFile;
+  if (!ApplyInstallSettings(settingsPath, &settingsError)) {
+    return StartFailed(std::wstring(L"安装设置文件 ") + kInstallSettingsFile + L" 无法使用：" +
+                       Utf8ToWide(settingsError));
+  }
+  SetWebAddressSource([config] { return std::wstring(config->GetWebAddress()); });
+  SetTradeUrlSource([config] { return config->GetTradeUrl(); });
+
+  if (!StartHttpService()) return StartFailed(L"网络请求服务无法启动，程序不能运行");
+  const int exitCode = DBOpen() ? RunWindows(kit, config) : StartFailed(DatabaseFailureText(DBOpenError()));
   // After the windows: a reply finished meanwhile finds its window gone
   // and is freed by the worker. A captcha it fetched after the login
   // dialog had closed goes with it.
   StopHttpService();
   RemoveCaptchaPicture();
+  return exitCode;
+}
+
+}  // namespace
+
+int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+  ProgramKit kit(instance);
+  CConfiguration *config = CConfiguration::GetInstance();
+  if (config->Load() == 0) return StartFailed(kConfigFailedText);
+  config->ParseCommandLine(commandLine != nullptr ? commandLine : L"");
+
+  // Logging comes next, before anything else can go wrong: what does (the
+  // database found damaged and where it was kept, too) is in the log.
+  const bool loggingOwned = SetUpLogging();
+  LogProgress(L"运行开始");
+  const int exitCode = RunLogged(kit, config);
+  if (loggingOwned) google::ShutdownGoogleLogging();
   return exitCode;
 }

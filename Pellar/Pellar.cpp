@@ -108,7 +108,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
   // initialises (answered while the Hello is being sent), and the loop must
   // then end at once, not run on for a window it was never told of.
   if (!settingsApplied) {
-    LOG(ERROR) << WideToAnsi(std::wstring(L"安装设置文件 ") + kInstallSettingsFile + L" 无法使用：") << settingsError;
+    LOG(ERROR) << WideToAnsi(std::wstring(L"安装设置文件 ") + kInstallSettingsFile + L" 无法使用：" +
+                             Utf8ToWide(settingsError));
   } else if (HWND window = bridge->Create(options.caller)) {
     bridge->SendMessage(WM_INITDIALOG);
     bridge->CenterWindow();

@@ -1,9 +1,14 @@
 // Opening data.db, its schema, and the transaction brackets.
+#include <fcntl.h>
 #include <glog/logging.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "Utils/DBManager.h"
 #include "Utils/DBStatement.h"
@@ -40,6 +45,46 @@ std::wstring MoveAside(const std::wstring &path) {
   }
   return std::wstring();
 }
+
+// A lock on "<file>.lock" beside data.db: shared while a start opens and
+// checks the file, exclusive while it moves a damaged one aside and makes
+// the new one. So of two starts that found one file damaged only the first
+// replaces it, and the second, waiting, finds the new file. And no start
+// has the old file open meanwhile: SQLite names a journal after the path,
+// so a connection left on the file moved aside would take the new file's
+// live journal for a hot one of its own and play it back into the old file.
+// Each wait lasts at most the database's busy wait. Where the lock file
+// cannot be made (a folder that cannot be written, where no new file could
+// be made either) the start goes on without it. The lock file stays; it
+// holds nothing.
+class DatabaseFileLock {
+ public:
+  explicit DatabaseFileLock(const std::wstring &path)
+      : m_fd(open((WideToUtf8(path) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+  ~DatabaseFileLock() {
+    if (m_fd >= 0) close(m_fd);  // lets go of the lock
+  }
+  DatabaseFileLock(const DatabaseFileLock &) = delete;
+  DatabaseFileLock &operator=(const DatabaseFileLock &) = delete;
+
+  // False when another start held the lock for the whole wait. Taking the
+  // exclusive lock over the shared one lets go of the shared one first.
+  bool Shared() { return Take(LOCK_SH); }
+  bool Exclusive() { return Take(LOCK_EX); }
+
+ private:
+  bool Take(int operation) {
+    if (m_fd < 0) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(DBBusyTimeoutMs());
+    while (flock(m_fd, operation | LOCK_NB) != 0) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+  const int m_fd;
+};
 
 // The schema of data.db, one statement per step of DBOpen, in creation order.
 // Every statement keeps an existing table (and its rows) as it is; there is no
@@ -216,17 +261,23 @@ int DBOpen() {
   g_openError = SQLITE_OK;
   g_damagedFileKept.clear();
   const std::wstring path = ProgramFolder() + L"data.db";
-  int result = OpenAndCreate(path);
+  DatabaseFileLock lock(path);
+  int result = lock.Shared() ? OpenAndCreate(path) : SQLITE_BUSY;
   // A damaged file is kept for whoever wants to look into it, and a new
   // one made: the code tables come again from the market-data service.
   if (IsDamage(result)) {
     DBClose();
-    g_damagedFileKept = MoveAside(path);
-    if (g_damagedFileKept.empty()) {
-      LOG(ERROR) << "data.db is damaged and cannot be moved aside";
-    } else {
-      LOG(ERROR) << "data.db is damaged; kept as " << WideToUtf8(g_damagedFileKept) << ", a new one is made";
-      result = OpenAndCreate(path);
+    // Another start may have replaced the file while this one waited.
+    result = lock.Exclusive() ? OpenAndCreate(path) : SQLITE_BUSY;
+    if (IsDamage(result)) {
+      DBClose();
+      g_damagedFileKept = MoveAside(path);
+      if (g_damagedFileKept.empty()) {
+        LOG(ERROR) << "data.db is damaged and cannot be moved aside";
+      } else {
+        LOG(ERROR) << "data.db is damaged; kept as " << WideToUtf8(g_damagedFileKept) << ", a new one is made";
+        result = OpenAndCreate(path);
+      }
     }
   }
   g_openError = result;

@@ -32,8 +32,11 @@
 // CONTRACT by COMMODITY when it is missing; existing tables and rows are kept
 // as they are. A file held by another process is waited for (a few seconds).
 // A file SQLite finds damaged or no database is moved aside (see
-// DBDamagedFileKept) and a new one made. Returns 1 on success, 0 on any
-// failure (logged; DBOpenError tells why).
+// DBDamagedFileKept) and a new one made, by one process at a time (a lock
+// on "data.db.lock" beside it, held while the file is opened and checked
+// and while it is replaced): another start that found the same file
+// damaged waits for it and opens the new one. Returns 1 on success, 0 on
+// any failure (logged; DBOpenError tells why).
 int DBOpen();
 // SQLite's result code of the last DBOpen's failure (SQLITE_BUSY: another
 // process holds the file; SQLITE_CANTOPEN, SQLITE_READONLY, SQLITE_PERM: the
@@ -54,7 +57,9 @@ int DBCommit();
 // ---- Reference tables: exchanges, commodities, contracts, code-table times --
 
 // Empties EXCHANGE, CATEGORY and CONTRACT in one transaction of its own
-// (UPDATETIME keeps its history). Returns the result code of the commit.
+// (UPDATETIME keeps its history). Returns SQLite's result code: 0, or the
+// first step's failure (logged with SQLite's text: "clear of the code table
+// is fail:" ...), after which the three tables keep every row.
 int DBClearCodeTable();
 
 // Inserts one row with the record's id. Logged on failure

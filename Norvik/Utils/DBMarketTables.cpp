@@ -67,11 +67,18 @@ std::wstring ContainsPattern(const std::wstring &text) { return L"%" + text + L"
 }  // namespace
 
 int DBClearCodeTable() {
-  DBExec(L"begin");
-  DBExec(L"delete from exchange;");
-  DBExec(L"delete from category;");
-  DBExec(L"delete from contract;");
-  return DBExec(L"commit");
+  const int begun = DBExec(L"begin");
+  int result = begun;
+  for (const wchar_t *step : {L"delete from exchange;", L"delete from category;", L"delete from contract;", L"commit"}) {
+    if (result != SQLITE_OK) break;
+    result = DBExec(step);
+  }
+  if (result == SQLITE_OK) return SQLITE_OK;
+  // The cause is what the log names (the reload must not go on to fail on
+  // the rows still there), and the tables keep all of them.
+  LOG(ERROR) << "clear of the code table is fail:" << DBErrorText();
+  if (begun == SQLITE_OK && sqlite3_get_autocommit(DBHandle()) == 0) DBExec(L"rollback");
+  return result;
 }
 
 bool DBInsertExchange(const CExchangeRecord &record) {

@@ -86,9 +86,9 @@ bool IsGood(ValueKind kind, const Json &value) {
 
 const char *Expected(ValueKind kind) {
   switch (kind) {
-    case ValueKind::kText: return "a string";
-    case ValueKind::kPositiveInteger: return "a positive integer";
-    case ValueKind::kAuthCode: return "16 upper-case hexadecimal characters";
+    case ValueKind::kText: return "字符串";
+    case ValueKind::kPositiveInteger: return "正整数";
+    case ValueKind::kAuthCode: return "16位大写十六进制字符";
   }
   return "";
 }
@@ -105,18 +105,18 @@ bool ReadInstallSettings(const std::wstring &path, InstallSettings *settings, st
   std::error_code ignored;
   if (!std::filesystem::exists(filePath, ignored)) return true;
   std::ifstream file(filePath, std::ios::binary);
-  if (!file) return Fail(error, "cannot be opened");
+  if (!file) return Fail(error, "无法打开");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Fail(error, "cannot be read");
+  if (file.bad()) return Fail(error, "无法读取");
   const Json object = Json::parse(text, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) return Fail(error, "is not a JSON object");
+  if (object.is_discarded() || !object.is_object()) return Fail(error, "不是 JSON 对象");
 
   InstallSettings read;
   for (const auto &[name, value] : object.items()) {
     const SettingKey *key = FindKey(name);
-    if (key == nullptr) return Fail(error, "has the unknown key \"" + name + "\"");
+    if (key == nullptr) return Fail(error, "含有未知的键 \"" + name + "\"");
     // The message names the key, never the value: some values are secrets.
-    if (!IsGood(key->kind, value)) return Fail(error, "\"" + name + "\" must be " + Expected(key->kind));
+    if (!IsGood(key->kind, value)) return Fail(error, "\"" + name + "\" 应为" + Expected(key->kind));
     key->keep(value, &read);
   }
   *settings = std::move(read);

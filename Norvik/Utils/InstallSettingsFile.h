@@ -41,7 +41,8 @@ struct InstallSettings {
 
 // Reads the settings file at `path` into `settings` (left empty when the
 // file does not exist). False, with `settings` untouched and `error` naming
-// the fault (never a value), when it cannot be read, is not a JSON object,
+// the fault in the programs' language, Chinese, as UTF-8 (never a value),
+// when it cannot be read, is not a JSON object,
 // names a key not listed above or gives a key a value of the wrong kind
 // (texts are strings; the time limit and the code page positive integers;
 // the authentication code 16 upper-case hexadecimal characters).

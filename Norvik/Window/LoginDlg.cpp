@@ -133,7 +133,10 @@ bool CLoginDlg::OnUpdateTime(const rapidjson::Value &data) {
 bool CLoginDlg::OnExchanges(const rapidjson::Value &data) {
   std::vector<CExchangeRecord> exchanges;
   if (!ReadExchanges(data, &exchanges)) return false;
-  DBClearCodeTable();
+  if (DBClearCodeTable() != 0) {
+    RestartAfterFailedStore();
+    return true;
+  }
   SetStatus(L"交易所信息加载完成,开始更新码表...");
   m_pendingExchanges.clear();
   DBBegin();

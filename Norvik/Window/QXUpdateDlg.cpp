@@ -63,6 +63,11 @@ bool CQXUpdateDlg::CheckUpdate() {
 
 bool CQXUpdateDlg::ShowUpdate(const UpdateInfo &info) {
   m_info = info;
+  // Made here rather than by DoModal, whose -1 would not tell a window that
+  // could not be made from a dialog that ended with -1.
+  m_dialogNotMade = Create(nullptr) == nullptr;
+  if (m_dialogNotMade) return true;
+  SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(GetHwnd()), 0);
   DoModal(nullptr);
   return m_result;
 }

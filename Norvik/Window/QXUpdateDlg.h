@@ -34,10 +34,13 @@ class CQXUpdateDlg : public SOUI::SHostDialog, public IHttpCallback, public SOUI
   ~CQXUpdateDlg() override;
 
   // The whole check; true when the program must end now (an installer was
-  // started).
+  // started, or the dialog offering an update could not be made).
   bool CheckUpdate();
   // Runs the dialog for `info`; true when the program must end.
   bool ShowUpdate(const UpdateInfo &info);
+  // True when an update was to be offered but the dialog's window could not
+  // be made on the display.
+  bool DialogNotMade() const { return m_dialogNotMade; }
 
   // IHttpCallback, on the download thread.
   void OnDownloadProgress(void *userData, int state, double total, double received) override;
@@ -69,5 +72,6 @@ class CQXUpdateDlg : public SOUI::SHostDialog, public IHttpCallback, public SOUI
 
   UpdateInfo m_info;
   bool m_result = true;  // end the program; only skipping clears it
+  bool m_dialogNotMade = false;
   std::thread m_download;
 };

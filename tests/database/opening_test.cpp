@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -365,6 +366,55 @@ TEST(DatabaseOpening, ADamagedFileIsKeptAsideAndANewOneMade) {
   }
 }
 
+// Two programs started together on one damaged file: one moves it aside
+// and makes the new one; the other waits for that and opens the new file,
+// rather than moving aside whatever lies at the path by then (the new file
+// with its live journal). Each start is a process of its own, released at
+// the same moment, and writes a row once open; several rounds, since the
+// two meet at a different step each time.
+TEST(DatabaseOpening, TwoStartsOnOneDamagedFileRecoverItOnce) {
+  const std::string damage(8192, 'x');
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ScratchFolder folder;
+    const std::string path = folder.Write("data.db", damage);
+    OverrideProgramFilePath(folder.WidePath() + L"Norvik");
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t starts[2];
+    for (int i = 0; i < 2; ++i) {
+      starts[i] = fork();
+      if (starts[i] == 0) {
+        close(go[1]);
+        char ignored;
+        (void)!read(go[0], &ignored, 1);  // returns when the test closes its end
+        CExchangeRecord exchange;
+        exchange.m_id = i + 1;
+        exchange.m_exchangeNo = L"EX" + std::to_wstring(i + 1);
+        _exit(DBOpen() == 1 && DBInsertExchange(exchange) ? 0 : 1);
+      }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t start : starts) {
+      int status = 0;
+      ASSERT_EQ(waitpid(start, &status, 0), start);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a start failed";
+    }
+    std::vector<std::string> kept;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("data.db.damaged-", 0) == 0 && name.find("-journal") == std::string::npos) kept.push_back(name);
+    }
+    ASSERT_EQ(kept.size(), 1u) << "moved aside more than once";
+    EXPECT_EQ(ReadWhole(folder.File(kept[0])), damage);
+    EXPECT_EQ(QueryFile(path, "PRAGMA quick_check;"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    EXPECT_EQ(QueryFile(path, "SELECT EXCHANGENO FROM EXCHANGE ORDER BY ID;"),
+              (std::vector<std::vector<std::string>>{{"EX1"}, {"EX2"}}));
+    OverrideProgramFilePath(L"");
+  }
+}
+
 // Two programs started together on one folder: the second waits for the
 // first's hold on the file instead of failing.
 TEST(DatabaseOpening, AFileAnotherProcessHoldsIsWaitedFor) {
@@ -409,13 +459,15 @@ TEST(DatabaseOpening, ByDefaultTheFileLivesBesideTheProgram) {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
   ASSERT_GT(length, 0);
   const std::filesystem::path file = std::filesystem::path(std::string(self, length)).parent_path() / "data.db";
-  const bool existed = std::filesystem::exists(file);
+  const std::filesystem::path lock = file.string() + ".lock";
+  const bool existed = std::filesystem::exists(file), lockExisted = std::filesystem::exists(lock);
 
   OverrideProgramFilePath(L"");
   ASSERT_EQ(DBOpen(), 1);
   DBClose();
   EXPECT_TRUE(std::filesystem::exists(file));
   if (!existed) std::filesystem::remove(file);
+  if (!lockExisted) std::filesystem::remove(lock);
 }
 
 // A query whose step fails is an error, logged, never the end of its rows.

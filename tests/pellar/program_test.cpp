@@ -162,8 +162,7 @@ TEST_F(PellarProgramTest, AnInstallationFileWithAFaultEndsPellarAndIsLogged) {
   EXPECT_EQ(caller.WaitExit(Start(caller), kWaitMs), 0);
   EXPECT_TRUE(caller.Received().empty()) << "no Hello";
   for (auto &front : m_fronts) EXPECT_EQ(front->peer().Accepted(), 0u);
-  EXPECT_NE(LogText().find(WideToAnsi(L"安装设置文件 Installation.json 无法使用：") +
-                           "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"),
+  EXPECT_NE(LogText().find(WideToAnsi(L"安装设置文件 Installation.json 无法使用：\"CtpAuthCode\" 应为16位大写十六进制字符")),
             std::string::npos)
       << LogText();
 }

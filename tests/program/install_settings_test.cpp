@@ -133,21 +133,21 @@ TEST_P(BadSettingsTest, IsReportedAndNothingOfItApplied) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettingsTest,
     testing::Values(
-        BadFile{"CutShort", R"({"LookupHost":"a.example",)", "is not a JSON object"},
-        BadFile{"AnArray", R"(["LookupHost"])", "is not a JSON object"},
-        BadFile{"UnknownKey", R"({"LookupHost":"a.example","lookuphost":"b"})", "has the unknown key \"lookuphost\""},
+        BadFile{"CutShort", R"({"LookupHost":"a.example",)", "不是 JSON 对象"},
+        BadFile{"AnArray", R"(["LookupHost"])", "不是 JSON 对象"},
+        BadFile{"UnknownKey", R"({"LookupHost":"a.example","lookuphost":"b"})", "含有未知的键 \"lookuphost\""},
         BadFile{"NumberForText", R"({"LookupHost":"a.example","EnvelopeAppId":7})",
-                "\"EnvelopeAppId\" must be a string"},
+                "\"EnvelopeAppId\" 应为字符串"},
         BadFile{"ZeroTimeLimit", R"({"LookupHost":"a.example","HttpTimeLimitMs":0})",
-                "\"HttpTimeLimitMs\" must be a positive integer"},
+                "\"HttpTimeLimitMs\" 应为正整数"},
         BadFile{"NegativeTimeLimit", R"({"LookupHost":"a.example","HttpTimeLimitMs":-5})",
-                "\"HttpTimeLimitMs\" must be a positive integer"},
+                "\"HttpTimeLimitMs\" 应为正整数"},
         BadFile{"TextForNumber", R"({"LookupHost":"a.example","SystemCodePage":"936"})",
-                "\"SystemCodePage\" must be a positive integer"},
+                "\"SystemCodePage\" 应为正整数"},
         BadFile{"LowerCaseAuthCode", R"({"LookupHost":"a.example","CtpAuthCode":"0123456789abcdef"})",
-                "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"},
+                "\"CtpAuthCode\" 应为16位大写十六进制字符"},
         BadFile{"ShortAuthCode", R"({"LookupHost":"a.example","CtpAuthCode":"0123456789ABCDE"})",
-                "\"CtpAuthCode\" must be 16 upper-case hexadecimal characters"}),
+                "\"CtpAuthCode\" 应为16位大写十六进制字符"}),
     [](const testing::TestParamInfo<BadFile> &info) { return std::string(info.param.name); });
 
 // The follower accounts authenticate with the code the broker issued to

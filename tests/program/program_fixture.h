@@ -127,6 +127,13 @@ class ProgramTest : public testing::Test {
     }
     return lines;
   }
+  // Whether a line of the log holds `text`.
+  bool LogHas(const std::wstring &text) const {
+    for (const std::wstring &line : Log()) {
+      if (line.find(text) != std::wstring::npos) return true;
+    }
+    return false;
+  }
   // The progress lines among them, by their text after the line's header.
   std::vector<std::wstring> Progress() const {
     static const std::vector<std::wstring> kProgress = {L"运行开始",   L"进入登录界面", L"退出登录界面",

@@ -13,6 +13,7 @@
 #include "peers/UpdatePeer.h"
 #include "peers/http/HttpPeer.h"
 #include "simbroker/start_broker.h"
+#include "support/xvfb_display.h"
 
 #include <soui/SApplication.h>
 #include <soui/SMessageLoop.h>
@@ -30,6 +31,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -329,16 +331,125 @@ TEST_F(ProgramTest, ADamagedDatabaseIsKeptAsideAndTheTraderToldOnce) {
   EXPECT_NE(m_boxes[0].text.find(L"合约数据将重新下载"), std::wstring::npos);
   EXPECT_EQ(m_boxes[0].caption, L"系统提示");
   EXPECT_TRUE(std::filesystem::exists(WideToUtf8(kept)));
+  // Logging is up before the database is opened: the log names the file.
+  EXPECT_TRUE(LogHas(L"data.db is damaged; kept as " + kept)) << "not in the log";
 }
 
+// The reason is the trader's language, as the box around it; the log
+// keeps it too.
 TEST_F(ProgramTest, AnUnusableSettingsFileIsNamedAndTheStartFails) {
   WriteConfig();
   WriteSettings(R"({"MarketDataAdress":"http://127.0.0.1:60001"})");
   EXPECT_EQ(Run(EndScreenWith(2)), kExitStartFailed);
   ASSERT_EQ(m_boxes.size(), 1u);
-  EXPECT_NE(m_boxes[0].text.find(L"Installation.json"), std::wstring::npos);
-  EXPECT_NE(m_boxes[0].text.find(L"MarketDataAdress"), std::wstring::npos);
+  const std::wstring text = L"安装设置文件 Installation.json 无法使用：含有未知的键 \"MarketDataAdress\"";
+  EXPECT_EQ(m_boxes[0].text, text);
+  EXPECT_TRUE(LogHas(text)) << "not in the log";
 }
+
+// A box before anything else could start (no start-up configuration) is
+// the program's own: its button speaks the program's language.
+TEST_F(ProgramTest, TheFirstBoxSpeaksTheProgramsLanguage) {
+  if (XvfbDisplay::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbDisplay display;
+  std::string error;
+  ASSERT_TRUE(display.Start(10000, &error)) << error;
+  SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostX11);
+  SOUI::SetMessageBoxHook([](HWND, const SOUI::SStringW &, const SOUI::SStringW &, UINT) { return 0; });
+  std::wstring button;
+  EXPECT_EQ(Run([&](SOUI::SHostDialog *dialog) {
+              if (SOUI::SWindow *ok = dialog->FindChildByID(IDOK)) button = ok->GetWindowText().c_str();
+              dialog->EndDialog(IDOK);
+            }),
+            kExitStartFailed);
+  EXPECT_EQ(button, L"确定");
+}
+
+// Ends whatever message loop runs after ten seconds, with 99: a loop left
+// waiting for a window that never came fails the test instead of hanging it.
+class LoopGuard : public win32::IMessageHandler {
+ public:
+  LoopGuard() {
+    m_hwnd = win32::CreateMessageWindow(this);
+    SetTimer(m_hwnd, 1, 10000, nullptr);
+  }
+  ~LoopGuard() { DestroyWindow(m_hwnd); }
+
+  LRESULT HandleMessage(HWND, UINT message, WPARAM, LPARAM) override {
+    if (message != WM_TIMER) return 0;
+    KillTimer(m_hwnd, 1);
+    PostQuitMessage(99);
+    return 0;
+  }
+
+ private:
+  HWND m_hwnd = nullptr;
+};
+
+// A window the run cannot go on without that the display will not take (an
+// X server at its client limit, or one gone) ends the program with 1 and is
+// named on standard error and in the log, instead of a quiet 0 or a message
+// loop that waits for a window that never came.
+enum class MissingWindow { kStartupScreen, kUpdateDialog, kMainWindow };
+
+class WindowNotMadeTest : public ProgramTest,
+                          public testing::WithParamInterface<std::pair<MissingWindow, const char *>> {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (const char *name = getenv("DISPLAY")) m_display = name;
+  }
+  void TearDown() override {
+    if (m_display) setenv("DISPLAY", m_display->c_str(), 1);
+    ProgramTest::TearDown();
+  }
+  // From here on every window is made on an X display that cannot be
+  // reached.
+  static void LoseTheDisplay() {
+    unsetenv("DISPLAY");
+    SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostX11);
+  }
+
+  std::optional<std::string> m_display;
+};
+
+TEST_P(WindowNotMadeTest, EndsTheRunWithOneAndSaysWhichWindow) {
+  const auto [missing, named] = GetParam();
+  WriteConfig();
+  peers::UpdatePeer updates;
+  if (missing == MissingWindow::kUpdateDialog) {
+    peers::UpdateReply offer;
+    offer.body = R"({"url":"https://127.0.0.1:1/setup.exe","version":"2.0","md5":"","remark":"","isForce":true})";
+    updates.Script("/v1/soft/getsoftlastversion", offer);
+    SetUpdateServiceAddress(Utf8ToWide(updates.BaseUrl()));
+    WriteBytes(m_folder.File("version.ini"), "[EXE]\nKey=norvik\nVersion=1.0\n");
+  }
+  if (missing != MissingWindow::kMainWindow) LoseTheDisplay();
+  LoopGuard guard;
+
+  testing::internal::CaptureStderr();
+  const int exitCode = Run([&](SOUI::SHostDialog *dialog) {
+    LoseTheDisplay();  // the main window comes after the screen
+    dialog->EndDialog(1);
+  });
+  const std::string standardError = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, kExitStartFailed);
+  const std::string line = std::string(named) + " cannot be made on the X display";
+  EXPECT_NE(standardError.find(line), std::string::npos) << standardError;
+  EXPECT_TRUE(LogHas(Utf8ToWide(line))) << "not in the log";
+  EXPECT_EQ(Progress().back(), L"运行结束");
+}
+
+std::string MissingWindowName(const testing::TestParamInfo<std::pair<MissingWindow, const char *>> &info) {
+  static const char *const kNames[] = {"StartupScreen", "UpdateDialog", "MainWindow"};
+  return kNames[static_cast<int>(info.param.first)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowNotMadeTest,
+                         testing::Values(std::make_pair(MissingWindow::kStartupScreen, "the start-up screen"),
+                                         std::make_pair(MissingWindow::kUpdateDialog, "the update dialog"),
+                                         std::make_pair(MissingWindow::kMainWindow, "the main window")),
+                         MissingWindowName);
 
 // Drives the update dialog as a user does: a click on "立即升级" once it is
 // shown. It keeps the pages the dialog turns to, and ends the dialog when it

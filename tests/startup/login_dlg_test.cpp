@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -222,6 +225,54 @@ TEST_F(LoginDlgTest, AnInsertThatKeepsFailingRestartsThreeTimesThenStops) {
     return std::count_if(now.begin(), now.end(), [](auto &r) { return r.first == "/v1/user/all/exchange"; }) == 5;
   }));
   EXPECT_EQ(CountRows("CONTRACT"), 1);
+}
+
+// While it lives no file of the process can grow past its first byte, as
+// on a disk with no room left: a write beyond fails (EFBIG, which SQLite
+// reports as a disk I/O error; SIGXFSZ is ignored, so the write fails
+// rather than ending the process).
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &m_limit);
+    m_signal = signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{1, m_limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &m_limit);
+    signal(SIGXFSZ, m_signal);
+  }
+
+ private:
+  rlimit m_limit{};
+  sighandler_t m_signal = nullptr;
+};
+
+// A disk that fills up as the code tables are reloaded: the clear before
+// the reload fails, and that failure is what the log names, with SQLite's
+// reason (not the UNIQUE constraint an insert over the rows it left would
+// meet); nothing is inserted, and the reload starts over as after any
+// store that failed.
+TEST_F(LoginDlgTest, AClearThatFailsOnAFullDiskIsLoggedWithItsCauseAndTheReloadStartsOver) {
+  RecordingLoginDlg dlg;
+  Open(dlg);
+  Inject(dlg, UpdateTime, Success(std::string("\"") + kServerTime + "\""));
+  ASSERT_TRUE(WaitRequests(m_marketData, 2));
+  Inject(dlg, AllExchange, ExchangeList({"A", "B"}));
+  ASSERT_EQ(CountRows("EXCHANGE"), 2);
+  ASSERT_TRUE(WaitRequests(m_marketData, 3));  // A's contracts
+
+  LogCapture log;
+  {
+    FullDisk full;
+    Inject(dlg, AllExchange, ExchangeList({"A", "B"}));
+  }
+  EXPECT_EQ(log.CountErrors("clear of the code table is fail:disk I/O error"), 1);
+  for (const LogCapture::Line &line : log.Lines()) EXPECT_EQ(line.text.find("UNIQUE"), std::string::npos) << line.text;
+  EXPECT_EQ(CountRows("EXCHANGE"), 2);
+  ASSERT_TRUE(WaitRequests(m_marketData, 4));
+  EXPECT_EQ(Seen(m_marketData).back().first, "/v1/user/all/exchange");
 }
 
 // The limit counts failures in a row: a code table stored in full in
