@@ -223,6 +223,12 @@ void CSetProfitAndLossDlg::OnSave() {
   const wchar_t *account = CUserInfo::GetInstance()->GetAccount();
   for (int i = 0; i < m_adapter->getCount(); ++i) {
     const CPLRow &row = *m_adapter->GetRow(i);
+    // What was typed is what is stored, or nothing is: "39a7" would be 39,
+    // 3745.5 on a tick of 1 a price the back end refuses when it fires.
+    if (const std::wstring refusal = PLRowTypingError(row, m_position.TickSize); !refusal.empty()) {
+      ShowMessage(refusal);
+      continue;
+    }
     if (row.StopWin == 0 && row.FloatLoss == 0 && lastPrice == 0) continue;
     if (const wchar_t *error = PLRowPriceError(row, m_position.Side, lastPrice)) {
       ShowMessage(error);
