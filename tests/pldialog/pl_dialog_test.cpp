@@ -722,8 +722,9 @@ TEST_F(PLDialogTest, EveryRequestAndOutcomeIsLoggedWithoutTheToken) {
     if (text.find(L"止盈止损") == std::wstring::npos) continue;
     (line.severity == google::GLOG_INFO ? info : errors).push_back(text);
   }
+  // Requests and successes are information, refusals errors.
   const std::wstring key = L"合约:SHFE.F.cu.2101 MatchSide:66";
-  ASSERT_EQ(info.size(), 3u);
+  ASSERT_EQ(info.size(), 5u);
   EXPECT_EQ(info[0].rfind(L"修改止盈止损 操作账号:acc01 RecordId:4294967303 " + key +
                               L" OrderQty:2 CloseType:A StopWin:120 StopLoss:0 FloatLoss:0 State:0 HTTP请求id:",
                           0),
@@ -734,14 +735,14 @@ TEST_F(PLDialogTest, EveryRequestAndOutcomeIsLoggedWithoutTheToken) {
                           0),
             0u)
       << WideToUtf8(info[1]);
-  EXPECT_EQ(info[2].rfind(L"删除止盈止损 操作账号:acc01 RecordId:4294967303 " + key + L" HTTP请求id:", 0), 0u)
-      << WideToUtf8(info[2]);
-  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(info[2].rfind(L"设置止盈止损成功:HTTP 请求id:", 0), 0u) << WideToUtf8(info[2]);
+  EXPECT_EQ(info[3].rfind(L"删除止盈止损 操作账号:acc01 RecordId:4294967303 " + key + L" HTTP请求id:", 0), 0u)
+      << WideToUtf8(info[3]);
+  EXPECT_EQ(info[4], L"删除止盈止损成功 RecordId:4294967303");
+  ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind(L"修改止盈止损失败:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[0]);
   EXPECT_NE(errors[0].find(L"RecordId:4294967303 SHFE.F.cu.2101"), std::wstring::npos);
   EXPECT_NE(errors[0].find(L" code:6 msg:价格错误"), std::wstring::npos);
-  EXPECT_EQ(errors[1].rfind(L"设置止盈止损成功:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[1]);
-  EXPECT_EQ(errors[2], L"删除止盈止损成功 RecordId:4294967303");
 }
 
 // The row is edited as a trader types: a click into a price edit and the
