@@ -146,7 +146,7 @@ CPLRow *CProAndLossMcAdapter::RowOf(SWindow *control) {
 
 SStringW CProAndLossMcAdapter::Price(double value) const {
   SStringW text;
-  text.Format(PriceFormatFromTick(m_tickSize).c_str(), value);
+  text.Format(OrderPriceFormat(m_tickSize).c_str(), value);
   return text;
 }
 
