@@ -73,13 +73,20 @@ EventLogout *CTradePushDecoder::DecodeLogoutReply(int code, const char *data, in
     return e;
   }
   QX_TRADE_SDK::CZELRspUserLogOutField reply;
-  // A kind outside the three is as unreadable as a body that does not parse.
-  if (Parse(reply, data, len) && QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType_IsValid(reply.ltype())) {
-    loggedOut = true;
-    e->m_failed = false;
-    e->m_logoutType = reply.ltype();
-    e->m_message = Wide(reply.message());
+  const std::string lead = WideToAnsi(L"退出失败[") + std::to_string(QX_TRADE_SDK::RSP_OPT_LOGOUT) + "-0]:";
+  if (!Parse(reply, data, len)) {
+    LOG(ERROR) << lead << WideToAnsi(L"回复无法读取(") << len << WideToAnsi(L"字节)");
+    return e;
   }
+  // A kind outside the three is as unreadable as a body that does not parse.
+  if (!QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType_IsValid(reply.ltype())) {
+    LOG(ERROR) << lead << WideToAnsi(L"未知的退出类型") << reply.ltype();
+    return e;
+  }
+  loggedOut = true;
+  e->m_failed = false;
+  e->m_logoutType = reply.ltype();
+  e->m_message = Wide(reply.message());
   return e;
 }
 

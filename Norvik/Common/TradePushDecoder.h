@@ -43,8 +43,8 @@ class CTradePushDecoder {
   // Type 5, the logout reply or notice. Always an event: the logout type and
   // message when the code is 0 and the body parses with one of the three
   // kinds (`loggedOut` true); else a failed event of type 0 (`loggedOut`
-  // false) carrying the server's error text (non-zero code, which also
-  // writes its error line) or an empty text (a body it cannot read).
+  // false) carrying the server's error text (non-zero code) or an empty
+  // text (a body it cannot read). Every failure writes its error line.
   EventLogout *DecodeLogoutReply(int code, const char *data, int len, bool &loggedOut);
 
   // Types 103 to 107, the account pushes: the push's event, or null for an

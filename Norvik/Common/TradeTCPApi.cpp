@@ -44,6 +44,7 @@ void CTradeTCPApi::Connect(const SOUI::SStringW &address) {
   // closed) would take the new token nowhere: authentication happens once
   // per connection. The new login gets a connection of its own.
   Disconnect();
+  m_leaving = false;
   client->RegisterFront(WideToAnsi(address.str()).c_str());
   client->Init();
   SOUI::SStringW line;
@@ -70,7 +71,15 @@ int CTradeTCPApi::SubscribeAllPrivate() {
   return Send(QX_TRADE_SDK::REQ_SUBSCRIBE_SUB_ALL_PRIVATE, QX_TRADE_SDK::CZELReqEmpty(), false);
 }
 
-int CTradeTCPApi::Logout() { return Send(QX_TRADE_SDK::REQ_OPT_LOGOUT, QX_TRADE_SDK::CZELReqEmpty(), false); }
+int CTradeTCPApi::Logout() {
+  // Set before the send: a reply or reconnection on the network thread
+  // meanwhile already finds the account left.
+  m_leaving = true;
+  m_loggedIn = false;
+  const int sent = Send(QX_TRADE_SDK::REQ_OPT_LOGOUT, QX_TRADE_SDK::CZELReqEmpty(), false);
+  if (sent != 0) Disconnect();
+  return sent;
+}
 
 int CTradeTCPApi::Send(int type, const google::protobuf::MessageLite &message, bool logLead) {
   QX::CQXTradeApi *client = m_client.load();
@@ -91,6 +100,12 @@ int CTradeTCPApi::Send(int type, const google::protobuf::MessageLite &message, b
 }
 
 void CTradeTCPApi::OnFrontConnected() {
+  if (m_leaving) {
+    // A reconnection after the logout: there is no account to log in to,
+    // and the token is gone.
+    ReleaseFromCallback();
+    return;
+  }
   LOG(INFO) << WideToAnsi(L"连接交易服务器成功");
   Fire(new EventFrontConnected(nullptr));
   Login(SOUI::SStringW(CUserInfo::GetInstance()->GetToken().c_str()));
@@ -100,10 +115,18 @@ void CTradeTCPApi::OnFrontDisconnected() {
   // Cleared before the event is queued, so an order action in between
   // already finds the link down.
   m_loggedIn = false;
+  if (m_leaving) {
+    // The logout's reply will not come: the link ends here.
+    ReleaseFromCallback();
+    return;
+  }
   Fire(new EventFrontDisconnected(nullptr));
 }
 
 int CTradeTCPApi::OnRecv(int type, int code, const char *data, int len, int /*requestId*/) {
+  // After the logout only its reply is heard: the account's pushes and an
+  // authentication's reply belong to an account the window has closed.
+  if (m_leaving && type != QX_TRADE_SDK::RSP_OPT_LOGOUT) return 0;
   switch (type) {
     case QX_TRADE_SDK::RSP_OPT_AUTH: {
       EventLogin *e = m_decoder.DecodeAuthReply(code, data, len);
@@ -119,12 +142,12 @@ int CTradeTCPApi::OnRecv(int type, int code, const char *data, int len, int /*re
       EventLogout *e = m_decoder.DecodeLogoutReply(code, data, len, loggedOut);
       if (loggedOut) m_loggedIn = false;
       Fire(e);
-      // Only a logout the server confirmed ends the link (until the next
-      // Connect). After a refused or unreadable reply the session is as it
-      // was: logged in, its pushes arriving, reconnecting when dropped.
-      if (loggedOut) {
-        if (QX::CQXTradeApi *client = m_client.load()) client->Release();
-      }
+      // A logout the server confirmed ends the link (until the next
+      // Connect), and so does any reply to the trader's logout: after a
+      // refused or unreadable one the account stays left all the same. A
+      // notice that cannot be read, with no logout asked for, changes
+      // nothing.
+      if (loggedOut || m_leaving) ReleaseFromCallback();
       break;
     }
     default:
@@ -135,11 +158,17 @@ int CTradeTCPApi::OnRecv(int type, int code, const char *data, int len, int /*re
 }
 
 void CTradeTCPApi::OnPing(int ms) {
+  if (m_leaving) return;
   auto *e = new EventDelay(nullptr);
   const char *address = nullptr;
   if (QX::CQXTradeApi *client = m_client.load()) address = client->GetServerAddress();
   e->m_text.Format(L"%s:PING %dms", AnsiToWide(address != nullptr ? address : "").c_str(), ms);
   Fire(e);
+}
+
+void CTradeTCPApi::ReleaseFromCallback() {
+  m_loggedIn = false;
+  if (QX::CQXTradeApi *client = m_client.load()) client->Release();
 }
 
 void CTradeTCPApi::Fire(SOUI::EventArgs *e) {

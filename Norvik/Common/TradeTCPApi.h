@@ -12,8 +12,9 @@
 //
 // Threads: the client's network thread runs the four callbacks and, from
 // them, Login and SubscribeAllPrivate. The UI thread calls CreateApi,
-// Connect, Disconnect, Logout and IsLoggedIn. The client pointer and the logged-in flag
-// are atomics; every other field belongs to the network thread. No lock is
+// Connect, Disconnect, Logout and IsLoggedIn. The client pointer and the
+// logged-in and leaving flags are atomics; every other field belongs to the
+// network thread. No lock is
 // taken: sends go through the client, which is safe from any thread, and
 // events through FireEventAsync.
 #pragma once
@@ -41,8 +42,9 @@ class CTradeTCPApi : public SOUI::SSingleton<CTradeTCPApi>, public QX::CQXTradeS
   // on. A client held before is released and gets no further calls.
   void CreateApi();
   // Starts the client's link to "tcp://host:port", ending a link still
-  // running first, so that every Connect authenticates anew; whether it comes
-  // up is reported later by OnFrontConnected (EventFrontConnected).
+  // running first, so that every Connect authenticates anew (also after a
+  // Logout); whether it comes up is reported later by OnFrontConnected
+  // (EventFrontConnected).
   void Connect(const SOUI::SStringW &address);
   // Ends the link (waits, bounded, for the network thread) and clears the
   // logged-in flag; no event is fired. Nothing happens without a client.
@@ -53,12 +55,15 @@ class CTradeTCPApi : public SOUI::SSingleton<CTradeTCPApi>, public QX::CQXTradeS
   // Sends the subscription to every private push (type 6): 0 sent, -1 not
   // connected.
   int SubscribeAllPrivate();
-  // Sends the logout (type 4): 0 sent, -1 not connected. The flag is cleared
-  // by the server's reply, which also releases the client until the next
-  // Connect.
+  // The trader leaves the account: clears the logged-in flag and sends the
+  // logout (type 4): 0 sent, -1 not connected, which releases the client at
+  // once. Until the next Connect the link passes no push or authentication
+  // reply on, fires no link event and authenticates no more; the logout's
+  // reply, whatever it says, or the link's end releases the client (the
+  // reply's event still fires, so a refusal is shown).
   int Logout();
-  // True between a good authentication reply and the next logout reply or
-  // disconnection.
+  // True between a good authentication reply and the next Logout, logout
+  // reply or disconnection.
   bool IsLoggedIn() const { return m_loggedIn.load(); }
 
   // QX::CQXTradeSpi, on the client's network thread.
@@ -73,9 +78,13 @@ class CTradeTCPApi : public SOUI::SSingleton<CTradeTCPApi>, public QX::CQXTradeS
   int Send(int type, const google::protobuf::MessageLite &message, bool logLead);
   // Hands the event to the notify centre and drops the session's reference.
   static void Fire(SOUI::EventArgs *e);
+  // Ends the link from the network thread, inside a callback: no
+  // reconnection follows until the next Connect.
+  void ReleaseFromCallback();
 
   std::atomic<QX::CQXTradeApi *> m_client{nullptr};
   SOUI::SStringW m_token;  // the token of the last Login
   std::atomic<bool> m_loggedIn{false};
+  std::atomic<bool> m_leaving{false};  // from Logout to the next Connect
   CTradePushDecoder m_decoder;
 };

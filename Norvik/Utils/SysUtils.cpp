@@ -92,6 +92,8 @@ std::wstring PriceFormatFromTick(double tick) {
   return PriceFormatFromText(text);
 }
 
+std::wstring OrderPriceFormat(double tick) { return tick > 0 ? PriceFormatFromTick(tick) : L"%.15g"; }
+
 double RoundHalfUp(double value, int decimals) {
   if (decimals < 0) return 0;
   double scale = std::pow(10.0, decimals);

@@ -21,6 +21,12 @@ std::wstring PriceFormatFromText(const std::wstring &numericText);
 // gives "%.2f", 1 gives "%.0f".
 std::wstring PriceFormatFromTick(double tick);
 
+// The format of a price an order carries or a trader edits: the tick's
+// (PriceFormatFromTick) for a tick above 0. A tick of 0 is one not known,
+// and no rounding is right without it: the price is printed as it is
+// ("%.15g", which gives back every decimal text of up to 15 digits).
+std::wstring OrderPriceFormat(double tick);
+
 // Rounds half away from zero at `decimals` places: 2.5 -> 3, -2.5 -> -3,
 // 2.675 at 2 -> 2.68. Works on the double as stored, so 1.005 at 2 gives 1.0
 // (the double nearest 1.005 lies below it). Gives 0 when `decimals` is

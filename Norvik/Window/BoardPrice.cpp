@@ -122,6 +122,7 @@ BoardPrice ComputeBoardPrice(const CContract &contract, int side, const wchar_t 
   }
   if (!priced) return result;
   result.status = BoardPriceStatus::kPriced;
-  result.price = RoundHalfUp(price, DecimalPlaces(tick));
+  // Without a known tick there are no decimals to round to.
+  result.price = tick > 0 ? RoundHalfUp(price, DecimalPlaces(tick)) : price;
   return result;
 }

@@ -50,7 +50,8 @@ struct BoardPrice {
 
 // The price rule: the price of an order of `side` in the mode of the combo
 // text `modeText`, rounded half away from zero to the decimals of the
-// contract's tick (not to a multiple of it).
+// contract's tick (not to a multiple of it); a tick of 0 (not known) leaves
+// the price as it is.
 //   counter  best ask to buy, best bid to sell         limit
 //   queue    best bid to buy, best ask to sell         limit
 //   market   0, while the last price is above 0        market

@@ -37,5 +37,5 @@ SOUI::SStringW PrintedPrice(const std::wstring &format, double price) {
 
 void StepPriceEdit(SOUI::SWindow *edit, double step, double tick) {
   const double price = WideToDouble(edit->GetWindowText().c_str()) + step;
-  edit->SetWindowText(PrintedPrice(PriceFormatFromTick(tick), price));
+  edit->SetWindowText(PrintedPrice(OrderPriceFormat(tick), price));
 }

@@ -33,5 +33,5 @@ TypedPrice ReadEditorPrice(const SOUI::SStringW &text, double tick, const std::w
 SOUI::SStringW PrintedPrice(const std::wstring &format, double price);
 // A spin step on a price edit: the number its text starts with (0 when
 // none) plus `step` (negative to go down, without a lower bound), written
-// back with the decimals of the tick `tick`.
+// back with the decimals of the tick `tick` (OrderPriceFormat).
 void StepPriceEdit(SOUI::SWindow *edit, double step, double tick);

@@ -358,10 +358,12 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // btn_unlock: the logged-in user's password opens the trading page again;
   // any other text (empty included) shows why in txt_error.
   bool OnUnlock(SOUI::EventArgs *event);
-  // btn_close_jy of either bar: leaves the trade login. Empties the session
-  // record, the settings (in memory) and the draw orders, hides the pane,
-  // sends the logout on the trade link and lets go of the login mutex. The
-  // streamlined layout is left first, so the charts come back.
+  // btn_close_jy of either bar: leaves the trade login. Sends the logout on
+  // the trade link (which ends the link at its reply, whatever it says) and
+  // stops listening to the link's events, then empties the session record,
+  // the settings (in memory) and the draw orders, hides the pane and lets go
+  // of the login mutex. The streamlined layout is left first, so the charts
+  // come back.
   bool OnTradeClose(SOUI::EventArgs *event);
 
   // ---- trade settings page (MainDlg_TradeSettings.cpp)

@@ -154,7 +154,7 @@ void CMainDlg::SelectBoardContract(CContract *contract) {
 
   WriteContractEdit(this, L"edt_tjd_contract", info);
   SOUI::SStringW lastPrice;
-  lastPrice.Format(PriceFormatFromTick(tickSize).c_str(), contract->m_snapshot.qlastprice());
+  lastPrice.Format(OrderPriceFormat(tickSize).c_str(), contract->m_snapshot.qlastprice());
   for (const wchar_t *name : {L"edt_orderprice", L"edt_tjd_conditionPrice"}) {
     if (SOUI::SWindow *edit = FindChildByName(name)) edit->SetWindowText(lastPrice);
   }

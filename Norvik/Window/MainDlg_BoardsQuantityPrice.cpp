@@ -188,7 +188,7 @@ void CMainDlg::SpinBoardPrice(const wchar_t *comboName, int ticks) {
   if (ticks < 0 && price <= 0) price = 0;
 
   SOUI::SStringW shown;
-  shown.Format(PriceFormatFromTick(tick).c_str(), price);
+  shown.Format(OrderPriceFormat(tick).c_str(), price);
   combo->SetCurSel(-1);  // no mode chosen any more: a typed price
   combo->SetWindowText(shown);
 }

@@ -135,8 +135,10 @@ void CMainDlg::OnLogout(SOUI::EventArgs *event) {
   const int kind = logout->m_logoutType;
   const SOUI::SStringW text = logout->m_message;
   if (logout->m_failed) {
-    // The server refused the logout or sent what cannot be read: nothing
-    // ended, so neither does the program.
+    // The server refused the logout or sent what cannot be read: the
+    // program goes on. After 关闭交易 the session has let the link go all
+    // the same.
+    if (CUserInfo::GetInstance()->GetLoginState() == 0) SetLinkState(L"img_user", 1, L"交易已退出");
     SOUI::SStringW shown = L"退出交易失败";
     if (!text.IsEmpty()) {
       shown += L":";

@@ -168,8 +168,12 @@ bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
   }
   PlaceChartArea(kQuotationFull, false);
   if (SOUI::SWindow *error = FindChildByName(L"txt_error")) error->SetWindowText(L"");
-  // The token goes before the logout: a reconnection in between
-  // authenticates with an empty token and is refused.
+  // The logout goes first: from it on the link authenticates no more (a
+  // reconnection would offer the emptied token and be refused) and reports
+  // nothing of the account; its reply ends the link whatever it says. The
+  // link's events still queued are no longer the window's.
+  UnsubscribeTradeLink();
+  if (CTradeTCPApi *session = CTradeTCPApi::getSingletonPtr()) session->Logout();
   ForgetTradeAccount();
   // Nothing of the account stays on screen: its name, its figures (now
   // zero, in the default currency), its lists and its lines.
@@ -186,7 +190,6 @@ bool CMainDlg::OnTradeClose(SOUI::EventArgs *) {
   drawOrders->Clear();
   drawOrders->NotifyAll();
   if (auto *split = FindChildByName2<SOUI::SSplitWnd>(L"spr_main")) split->HidePane(kTradePane);
-  if (CTradeTCPApi *session = CTradeTCPApi::getSingletonPtr()) session->Logout();
   if (m_tradeMutex != INVALID_HANDLE_VALUE) CloseHandle(m_tradeMutex);
   m_tradeMutex = INVALID_HANDLE_VALUE;
   return true;

@@ -91,7 +91,7 @@ std::wstring OrderConfirmationContent(const CContract &contract, int side, int e
   AppendRow(content, L"下单类型:", OrderTypeText(orderType));
   if (orderType == '2') {
     SOUI::SStringW shown;
-    shown.Format(PriceFormatFromTick(info.m_commodity.m_tickSize).c_str(), price);
+    shown.Format(OrderPriceFormat(info.m_commodity.m_tickSize).c_str(), price);
     AppendRow(content, L"下单价格:", shown.c_str());
   }
   AppendRow(content, L"下单数量:", std::to_wstring(quantity));

@@ -90,7 +90,7 @@ bool SuperPrice(SOUI::SWindow &root, const OrderBoardControls &board, bool buy, 
   const CUserConfig *config = CUserConfig::GetInstance();
   const int ticks = buy ? config->GetBuySuperPoint() : config->GetSellSuperPoint();
   const double tick = contract->m_info.m_commodity.m_tickSize;
-  price->Format(PriceFormatFromTick(tick).c_str(), levels.Get(0).price() + ticks * tick);
+  price->Format(OrderPriceFormat(tick).c_str(), levels.Get(0).price() + ticks * tick);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <soui/SString.h>
 
+#include "Utils/TypedNumber.h"
+
 namespace {
 
 template <class Entity>
@@ -57,6 +59,12 @@ SOUI::SStringW RecordId(int64_t id) {
 }
 
 }  // namespace
+
+std::wstring PLRowTypingError(const CPLRow &row, double tick) {
+  if (row.StopWinTyped != TypedPrice::kPrice) return TypedPriceRefusal(row.StopWinTyped, L"止盈价格", tick);
+  if (row.LossTyped != TypedPrice::kPrice) return TypedPriceRefusal(row.LossTyped, L"止损价格", tick);
+  return {};
+}
 
 const wchar_t *PLRowPriceError(const CPLRow &row, int side, double lastPrice) {
   const bool lossIsPrice = row.FloatLoss == 0 && row.StopLoss != 0;

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string>
 
+// Why `row` may not be sent as it was typed, or empty when it may: a price
+// text that was no number, or no whole number of the contract's `tick`s
+// (TypedPriceRefusal, naming the column "止盈价格" or "止损价格").
+std::wstring PLRowTypingError(const CPLRow &row, double tick);
 // Why `row` of a position on `side` ('B' buy, else sell) may not be sent
 // while the contract's last price is `lastPrice`, or null when it may. A
 // price equal to the last price passes; a stop-loss price is checked only

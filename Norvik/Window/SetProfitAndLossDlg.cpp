@@ -52,7 +52,9 @@ RuleReply ReadRuleReply(const char *body) {
   return reply;
 }
 
-void LogOutcome(const std::wstring &line) { LOG(ERROR) << WideToAnsi(line); }
+// Successes are information; refusals and unreadable replies errors.
+void LogSuccess(const std::wstring &line) { LOG(INFO) << WideToAnsi(line); }
+void LogFailure(const std::wstring &line) { LOG(ERROR) << WideToAnsi(line); }
 
 // " code:<code> msg:<msg>" of a refusal.
 std::wstring Refusal(const RuleReply &reply) { return L" code:" + std::to_wstring(reply.code) + L" msg:" + reply.msg; }
@@ -178,16 +180,16 @@ bool CSetProfitAndLossDlg::ReportRuleReply(const HttpResult &result, const wchar
   const RuleReply reply = ReadRuleReply(result.Body != nullptr ? result.Body : "");
   const std::wstring request = result.Text[0];
   if (!reply.read) {
-    LogOutcome(action + (L"异常:" + request));
+    LogFailure(action + (L"异常:" + request));
     ShowMessage(kTimeoutText);
     return false;
   }
   if (reply.code != 0) {
-    LogOutcome(action + (L"失败:" + request) + Refusal(reply));
+    LogFailure(action + (L"失败:" + request) + Refusal(reply));
     ShowMessage(reply.msg);
     return false;
   }
-  LogOutcome(action + (L"成功:" + request));
+  LogSuccess(action + (L"成功:" + request));
   ShowMessage(done);
   return true;
 }
@@ -198,13 +200,13 @@ void CSetProfitAndLossDlg::OnDeleteReply(const HttpResult &result) {
   const RuleReply reply = ReadRuleReply(result.Body != nullptr ? result.Body : "");
   const std::wstring recordId = result.Text[0];
   if (!reply.read) {
-    LogOutcome(L"删除止盈止损异常 RecordId:" + recordId);
+    LogFailure(L"删除止盈止损异常 RecordId:" + recordId);
     ShowMessage(kTimeoutText);
   } else if (reply.code != 0) {
-    LogOutcome(L"删除止盈止损失败: RecordId:" + recordId + Refusal(reply));
+    LogFailure(L"删除止盈止损失败: RecordId:" + recordId + Refusal(reply));
     ShowMessage(reply.msg);
   } else {
-    LogOutcome(L"删除止盈止损成功 RecordId:" + recordId);
+    LogSuccess(L"删除止盈止损成功 RecordId:" + recordId);
     // The service hands the request's record id back as "%lld"; a stored
     // rule's id is never 0, which must not take an unsaved row instead.
     const int64_t id = std::wcstoll(recordId.c_str(), nullptr, 10);
@@ -223,6 +225,12 @@ void CSetProfitAndLossDlg::OnSave() {
   const wchar_t *account = CUserInfo::GetInstance()->GetAccount();
   for (int i = 0; i < m_adapter->getCount(); ++i) {
     const CPLRow &row = *m_adapter->GetRow(i);
+    // What was typed is what is stored, or nothing is: "39a7" would be 39,
+    // 3745.5 on a tick of 1 a price the back end refuses when it fires.
+    if (const std::wstring refusal = PLRowTypingError(row, m_position.TickSize); !refusal.empty()) {
+      ShowMessage(refusal);
+      continue;
+    }
     if (row.StopWin == 0 && row.FloatLoss == 0 && lastPrice == 0) continue;
     if (const wchar_t *error = PLRowPriceError(row, m_position.Side, lastPrice)) {
       ShowMessage(error);

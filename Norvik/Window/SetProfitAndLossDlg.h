@@ -10,7 +10,9 @@
 // request, a stored one as a change; deleting sends a delete request for
 // each stored row and drops the unsaved ones at once. The list's context
 // menu adds a row or deletes the one under the pointer. Each request is
-// logged with its fields (never the token), each outcome at error level.
+// logged with its fields (never the token), each success at information
+// level and each failure at error level. A row whose typed price was no
+// number or no whole number of ticks is not sent: the message says why.
 //
 // The constructor creates the window (owned by the active window) and runs
 // OnInitDialog, so SetPosition fills the controls before DoModal shows the

@@ -127,19 +127,33 @@ TEST_F(PLSettingsTest, EveryEditWritesStraightIntoItsRow) {
     const wchar_t *text;
     double CPLRow::*field;  // null: RealQty
     double expected;
+    TypedPrice read;  // of a price edit
   } cases[] = {
-      {L"edt_quantity", L"12", nullptr, 12},          {L"edt_quantity", L" 3.9", nullptr, 3},
-      {L"edt_quantity", L"abc", nullptr, 0},          {L"edt_quantity", L"", nullptr, 0},
-      {L"edt_profit_price", L"3561.5", &CPLRow::StopWin, 3561.5}, {L"edt_profit_price", L"1e2x", &CPLRow::StopWin, 100},
-      {L"edt_profit_price", L"", &CPLRow::StopWin, 0},
-      {L"edt_loss_price", L"3490.5", &CPLRow::StopLoss, 3490.5},  // "rdo_loss" checked
+      {L"edt_quantity", L"12", nullptr, 12, TypedPrice::kPrice},
+      {L"edt_quantity", L" 3.9", nullptr, 3, TypedPrice::kPrice},
+      {L"edt_quantity", L"abc", nullptr, 0, TypedPrice::kPrice},
+      {L"edt_quantity", L"", nullptr, 0, TypedPrice::kPrice},
+      {L"edt_profit_price", L"3561.5", &CPLRow::StopWin, 3561.5, TypedPrice::kPrice},
+      {L"edt_profit_price", L"", &CPLRow::StopWin, 0, TypedPrice::kPrice},  // no price
+      // Read whole, in whole ticks (0.5): a text that is neither leaves the
+      // price before it and tells the row why.
+      {L"edt_profit_price", L"1e2x", &CPLRow::StopWin, 9, TypedPrice::kNotANumber},
+      {L"edt_profit_price", L"3561.2", &CPLRow::StopWin, 9, TypedPrice::kOffTick},
+      {L"edt_loss_price", L"3490.5", &CPLRow::StopLoss, 3490.5, TypedPrice::kPrice},  // "rdo_loss" checked
+      {L"edt_loss_price", L"34g0", &CPLRow::StopLoss, 9, TypedPrice::kNotANumber},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << SStringW(c.edit).c_str() << " " << SStringW(c.text).c_str());
     In(c.edit)->SetWindowText(L"9");
     In(c.edit)->SetWindowText(c.text);
     EXPECT_EQ(c.field ? Row(0).*c.field : Row(0).RealQty, c.expected);
+    if (c.field == &CPLRow::StopWin) {
+      EXPECT_EQ(Row(0).StopWinTyped, c.read);
+    } else if (c.field == &CPLRow::StopLoss) {
+      EXPECT_EQ(Row(0).LossTyped, c.read);
+    }
   }
+  In(L"edt_loss_price")->SetWindowText(L"3490.5");
   // Typed, key by key.
   In(L"edt_quantity")->SetWindowText(L"");
   In(L"edt_quantity")->SetFocus();

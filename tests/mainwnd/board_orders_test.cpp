@@ -337,13 +337,15 @@ TEST_F(BoardOrdersTest, AutomaticCloseReadsThePositionsAfterTheConfirmation) {
 
 // ---- typed prices, keyed in and clicked as the trader does
 
-// rb ticks 1 and 6E of CME 0.00005, beside al's 0.5.
+// rb ticks 1 and 6E of CME 0.00005, beside al's 0.5; wr's tick is not known
+// (0).
 class TypedPriceTest : public BoardFixture {
  protected:
   void StoreMoreContracts() override {
     ASSERT_TRUE(DBInsertExchange(ExchangeRow(3, L"CME", 3, L"芝加哥商业交易所")));
     for (const auto &[id, exchange, commodity, tick] :
-         {std::tuple{30, L"SHFE", L"rb", 1.0}, std::tuple{60, L"CME", L"6E", 0.00005}}) {
+         {std::tuple{30, L"SHFE", L"rb", 1.0}, std::tuple{60, L"CME", L"6E", 0.00005},
+          std::tuple{70, L"SHFE", L"wr", 0.0}}) {
       CCategoryRecord row = CategoryRow(id, exchange, commodity, id * 10 + 1, id, commodity);
       row.m_tickSize = tick;
       ASSERT_TRUE(DBInsertCategory(row));
@@ -376,7 +378,8 @@ class TypedPriceTest : public BoardFixture {
 
 // What the trader typed is what is sent, or the field says why not before
 // any confirmation: 3700.5 on rb's tick of 1 went out as 3701 while the
-// board kept showing 3700.5.
+// board kept showing 3700.5. Without a tick nothing can be checked, and
+// nothing is rounded either: 3700.5 on wr is confirmed and sent as 3700.5.
 TEST_F(TypedPriceTest, APriceOffTheTickIsRefusedBeforeTheConfirmationAndAWholeTickOneIsSentAsTyped) {
   struct Case {
     const wchar_t *exchange, *commodity, *contract;
@@ -396,6 +399,8 @@ TEST_F(TypedPriceTest, APriceOffTheTickIsRefusedBeforeTheConfirmationAndAWholeTi
        L"下单价格须为最小变动价位0.00005的整数倍", {}},
       {L"CME", L"6E", L"2705", 2, L"cbv_tradition_price", L"btn_tradition_order", L"1.08415", nullptr,
        {'B', 'O', '2', 1, 1.08415}},
+      {L"SHFE", L"wr", L"2705", 0, L"cbv_quick_price", L"lay_quick_mairu", L"3700.5", nullptr,
+       {'B', 'O', '2', 1, 3700.5}},
   };
   KitDriver drive(m_window.get());
   for (const Case &c : cases) {

@@ -45,11 +45,15 @@ TEST(BoardPriceTest, EveryModeAndSideTakesItsQuoteRoundedToTheTicksDecimals) {
       {L"超价", 'B', 1, 3500, 3499, 3501, BoardPriceStatus::kPriced, 3502, '2'},
       {L"超价", 'S', 1, 3500, 3500, 3501, BoardPriceStatus::kPriced, 3499, '2'},
       {L"超价", 'S', 0.5, 100, 100.5, 101, BoardPriceStatus::kPriced, 100.0, '2'},
+      // No tick known (0): no decimals to round to, the quote as it is.
+      {L"对手价", 'B', 0, 3700.5, 3700.25, 3700.75, BoardPriceStatus::kPriced, 3700.75, '2'},
+      {L"最新价", 'S', 0, 3700.5, none, none, BoardPriceStatus::kPriced, 3700.5, '2'},
       // Typed prices: taken as typed when they are whole ticks, refused
       // when they are not (never moved to the nearest).
       {L"3500.4", 'B', 0.2, 0, none, none, BoardPriceStatus::kPriced, 3500.4, '2'},
       {L"3500.5", 'S', 0.5, 0, none, none, BoardPriceStatus::kPriced, 3500.5, '2'},
       {L"-1.01", 'B', 0.01, 0, none, none, BoardPriceStatus::kPriced, -1.01, '2'},
+      {L"3700.5", 'B', 0, 0, none, none, BoardPriceStatus::kPriced, 3700.5, '2'},
       {L" 0", 'S', 1, 0, none, none, BoardPriceStatus::kPriced, 0, '2'},
       {L"3500.31", 'B', 0.2, 0, none, none, BoardPriceStatus::kOffTick, 0, '2'},
       {L"3500.25", 'S', 0.5, 0, none, none, BoardPriceStatus::kOffTick, 0, '2'},

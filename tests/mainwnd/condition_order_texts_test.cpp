@@ -151,7 +151,7 @@ TEST(ConditionPriceTest, TypedPricesAreWholeTicksInTheDecimalsOfTheFormat) {
       {L"3512.2", 0.2, L"%.1f", TypedPrice::kPrice, 3512.2},  {L"6702", 2, L"%.0f", TypedPrice::kPrice, 6702},
       {L"0", 0.5, L"%.1f", TypedPrice::kPrice, 0},            {L"-3.5", 0.5, L"%.1f", TypedPrice::kPrice, -3.5},
       {L"6701", 2, L"%.0f", TypedPrice::kOffTick, 6701},      {L"3512.26", 0.2, L"%.1f", TypedPrice::kOffTick, 3512.3},
-      {L"512.6", 0, L"%.0f", TypedPrice::kPrice, 513},  // no tick known: whole numbers
+      {L"512.6", 0, L"%.15g", TypedPrice::kPrice, 512.6},  // no tick known: as typed
       {L" 12abc", 1, L"%.0f", TypedPrice::kNotANumber, 0},   {L"", 1, L"%.0f", TypedPrice::kNotANumber, 0},
       {L"abc", 1, L"%.0f", TypedPrice::kNotANumber, 0},       {L"inf", 1, L"%.0f", TypedPrice::kNotANumber, 0},
       {L"nan", 1, L"%.0f", TypedPrice::kNotANumber, 0},

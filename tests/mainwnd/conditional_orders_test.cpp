@@ -288,7 +288,8 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
   }
 
   // A contract of the local database whose commodity the market tree (read
-  // when the window was made) lacks: prices in whole numbers.
+  // when the window was made) lacks: no tick to check or round by, so the
+  // prices go as typed.
   ASSERT_TRUE(DBInsertExchange(ExchangeRow(4, L"INE", 4)));
   CCategoryRecord crude = CategoryRow(40, L"INE", L"sc", 401, 40, L"原油");
   crude.m_tickSize = 0.1;
@@ -305,8 +306,8 @@ TEST_F(ConditionalOrdersTest, AConfirmedOrderIsSentAsTheBoardHoldsItRounded) {
   ASSERT_EQ(requests.size(), 1u);
   auto *sent = dynamic_cast<CTJDHttpEntity *>(requests[0].entity.get());
   EXPECT_EQ(sent->GetExchangeNo(), L"INE");
-  EXPECT_EQ(sent->GetOrderPrice(), 513.0);
-  EXPECT_EQ(sent->GetConditionPrice(), 500.0);
+  EXPECT_EQ(sent->GetOrderPrice(), 512.6);
+  EXPECT_EQ(sent->GetConditionPrice(), 500.4);
 }
 
 // What the confirmation's body shows, row by row: each text and where it lies.
@@ -428,6 +429,18 @@ TEST_F(ConditionalOrdersTest, TheListShowsEveryStatusNewestFirst) {
   EXPECT_EQ(ListNumbers().size(), 4u);
   PostReply(ConditionQry, ConditionReply(json::array()).c_str());
   EXPECT_TRUE(ListNumbers().empty());
+}
+
+// A price of a commodity whose tick is not known (the market tree lacks it)
+// is printed as it is, not as a whole number.
+TEST_F(ConditionalOrdersTest, TheListPrintsAPriceOfNoKnownTickAsItIs) {
+  json order = ConditionOrderJson(1, "TJ-1", 1, "2026-12-16 09:00:01.000");
+  order["ExchangeNo"] = "INE";
+  order["CommodityNo"] = "sc";
+  order["OrderPrice"] = 512.6;
+  PostReply(ConditionQry, ConditionReply(json::array({order})).c_str());
+  ASSERT_EQ(ListNumbers(), std::vector<std::wstring>{L"TJ-1"});
+  EXPECT_EQ(Cell(0, L"txt_orderprice"), L"512.6");
 }
 
 // The page reads what happened: a trigger time only for an order that

@@ -29,6 +29,7 @@
 #include <win32/process.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -294,6 +295,10 @@ TEST_F(TradePaneTest, PasswordEditRefusesCopyAndCut) {
   EXPECT_EQ(std::wstring(SOUI::GetClipboardText().c_str()), L"before");
 }
 
+// Eight of the trade link's reconnection pauses (3 s each) at the tests' time
+// scale.
+constexpr std::chrono::milliseconds kEightPauses{static_cast<int>(8 * 3000 * kTestTimeScale)};
+
 class TradeCloseTest : public TradePaneTest {
  protected:
   // The trade link reconnects within a fraction of its 3 seconds.
@@ -461,15 +466,29 @@ TEST_F(TradeCloseTest, ForgetsTheAccountsNameFiguresListsAndPositionLines) {
   for (const wchar_t *bar : {L"lay_status", L"lay_status_chart"}) EXPECT_EQ(TextIn(bar, L"txt_name"), L"20010") << bar;
 }
 
-// The server's answer to the logout, through the session to the window: a
-// refusal or a reply that cannot be read is shown, and the program goes on;
-// only a logout that took place acts on its kind.
-TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheProgramGoesOn) {
+// The server's answer to 关闭交易's logout, through the session to the
+// window: a refusal or a reply that cannot be read is shown, and the program
+// goes on; only a logout that took place acts on its kind. Whatever the
+// answer, the link goes with it: the window shows the account closed, so the
+// pushes still on their way draw nothing and nothing is logged in under it.
+TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheLinkEndsAllTheSame) {
   QX_TRADE_SDK::CZELRspUserLogOutField unknownKind;
   unknownKind.set_ltype(static_cast<QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType>(9));
   unknownKind.set_message("?");
   QX_TRADE_SDK::CZELRspUserLogOutField initiative;
   initiative.set_ltype(QX_TRADE_SDK::CZELRspUserLogOutField::INITIATIVE);
+  QX_TRADE_SDK::CZELRspOrderDetail order;
+  order.set_orderid("O-1");
+  order.set_exchangeno("SHFE");
+  order.set_commoditytype('F');
+  order.set_commodityno("cu");
+  order.set_contractno(WideToUtf8(kFixtureContract));
+  order.set_orderside('B');
+  order.set_positioneffect('O');
+  order.set_ordertype('2');
+  order.set_orderprice(70000);
+  order.set_orderqty(1);
+  order.set_orderstate(1);
   struct Case {
     const char *name;
     int code;
@@ -482,10 +501,14 @@ TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheProgramGoesOn) {
       {"a kind that does not exist", 0, unknownKind.SerializeAsString(), L"退出交易失败"},
       {"logged out", 0, initiative.SerializeAsString(), L""},
   };
+  std::vector<win32::LaunchRequest> launches;
+  win32::SetLaunchRecorder([&](const win32::LaunchRequest &request) { launches.push_back(request); });
   size_t authentications = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    // Each round logs in again on a new connection: a logout reply ends the link.
+    // Each round logs in again on a new connection.
+    if (CUserInfo::GetInstance()->GetLoginState() == 0) LogInThroughTheTradeButton();
+    ASSERT_EQ(CUserInfo::GetInstance()->GetLoginState(), 2);
     m_session.CreateApi();
     m_session.Connect(SOUI::SStringW(AnsiToWide(m_peer.Address()).c_str()));
     ++authentications;
@@ -496,8 +519,11 @@ TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheProgramGoesOn) {
     }));
     ASSERT_TRUE(m_peer.SendFrame(QX_TRADE_SDK::RSP_OPT_AUTH, 0, "", 0));
     ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil([this] { return m_session.IsLoggedIn(); }, 10000));
+    const size_t link = m_peer.Accepted() - 1;
 
-    FindIn(L"lay_status", L"btn_close_jy")->FireCommand();
+    m_window->UpdateWindow();
+    KitDriver(m_window.get()).ClickAt(FindIn(L"lay_status", L"btn_close_jy")->GetWindowRect().CenterPoint());
+    ASSERT_FALSE(Split(L"spr_main")->IsPaneVisible(1)) << "the click did not close the trade";
     ASSERT_TRUE(m_peer.WaitFrames([&](const std::vector<peers::RecordedFrame> &frames) {
       size_t logouts = 0;
       for (const auto &frame : frames) logouts += frame.type == QX_TRADE_SDK::REQ_OPT_LOGOUT;
@@ -505,6 +531,7 @@ TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheProgramGoesOn) {
     }));
     std::vector<ShownMessageBox> boxes;
     auto tip = [this] { return std::wstring(Find(L"img_user")->GetToolTipText().c_str()); };
+    ASSERT_TRUE(m_peer.SendFrame(QX_TRADE_SDK::ON_ACCOUNT_ORDER_UPDATE, 0, order.SerializeAsString(), 0));
     ASSERT_TRUE(m_peer.SendFrame(QX_TRADE_SDK::RSP_OPT_LOGOUT, c.code, c.body, 0));
     ASSERT_TRUE(SOUI::SMessageLoop::PumpUntil(
         [&] {
@@ -515,27 +542,39 @@ TEST_F(TradeCloseTest, AFailedLogoutReplyIsShownAndTheProgramGoesOn) {
     ASSERT_NE(m_window->GetHwnd(), nullptr);
     if (c.shown.empty()) {
       EXPECT_TRUE(boxes.empty());
-      EXPECT_EQ(tip(), L"交易已退出");
     } else {
       EXPECT_EQ(boxes, (std::vector<ShownMessageBox>{{kProductTitle, c.shown, 0x30}}));
     }
+    EXPECT_EQ(tip(), L"交易已退出");
+    EXPECT_TRUE(SOUI::SMessageLoop::PumpUntil([&] { return !m_peer.IsOpen(link); }, 10000)) << "the link stayed up";
+    EXPECT_FALSE(m_session.IsLoggedIn());
+    auto *orders = static_cast<SOUI::SMCListView *>(Find(L"mclv_myorder"));
+    EXPECT_EQ(orders->GetAdapter()->getCount(), 0) << "a push of the closed account was drawn";
   }
+  // Past several reconnection pauses: no link came back, and none
+  // authenticated with the emptied token (whose refusal restarts).
+  EXPECT_FALSE(m_peer.WaitConnections(authentications + 1, kEightPauses));
+  SOUI::SMessageLoop::PumpMessages();
+  EXPECT_EQ(AuthTokens().size(), authentications);
+  EXPECT_TRUE(launches.empty());
+  EXPECT_NE(m_window->GetHwnd(), nullptr);
 }
 
-// The trade link's network thread reads the token on every reconnection
-// while the close empties it on the UI thread (run under ThreadSanitizer).
-TEST_F(TradeCloseTest, AReconnectionDuringTheCloseAuthenticatesWithoutAToken) {
+// A link that drops as the trade closes is not made again: a reconnection
+// would authenticate with the emptied token, whose refusal restarts the
+// program. (The link's network thread reads the token while the close
+// empties it on the UI thread: run under ThreadSanitizer.)
+TEST_F(TradeCloseTest, ALinkThatDropsAsTheTradeClosesIsNotMadeAgain) {
   ASSERT_NO_FATAL_FAILURE(ConnectSession());
+  std::vector<win32::LaunchRequest> launches;
+  win32::SetLaunchRecorder([&](const win32::LaunchRequest &request) { launches.push_back(request); });
   m_peer.CloseClient();
   FindIn(L"lay_status_chart", L"btn_close_jy")->FireCommand();
-  ASSERT_TRUE(m_peer.WaitFrames([](const std::vector<peers::RecordedFrame> &frames) {
-    int auths = 0;
-    for (const auto &frame : frames) auths += frame.type == QX_TRADE_SDK::REQ_OPT_AUTH;
-    return auths >= 2;
-  }));
-  const std::vector<std::string> tokens = AuthTokens();
-  EXPECT_EQ(tokens.front(), "tok");
-  EXPECT_EQ(tokens.back(), "");
+  EXPECT_FALSE(m_peer.WaitConnections(2, kEightPauses));
+  SOUI::SMessageLoop::PumpMessages();
+  EXPECT_EQ(AuthTokens(), std::vector<std::string>{"tok"});
+  EXPECT_TRUE(launches.empty());
+  EXPECT_NE(m_window->GetHwnd(), nullptr);
 }
 
 }  // namespace

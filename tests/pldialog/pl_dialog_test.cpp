@@ -239,6 +239,24 @@ class PLDialogTest : public DialogTest {
     dlg.UpdateWindow();
   }
   static void Click(SHostWnd &dlg, const wchar_t *name) { KitDriver(&dlg).Click(name); }
+  // A point of control `name` of list row `row`, at the fractions `fx`, `fy`
+  // of its width and height, in host-client pixels.
+  static CPoint RowPoint(SHostWnd &dlg, int row, const wchar_t *name, double fx, double fy) {
+    SWindow *w = RowControl(dlg, row, name);
+    const CRect rc = w != nullptr ? w->GetWindowRect() : CRect();
+    EXPECT_FALSE(rc.IsRectEmpty()) << SStringW(name).c_str();
+    const CRect item = dlg.FindChildByName2<SMCListView>(L"mclv_pal")->GetItemRect(row);
+    return CPoint(item.left + rc.left + static_cast<int>(rc.Width() * fx),
+                  item.top + rc.top + static_cast<int>(rc.Height() * fy));
+  }
+  // Control `name` of the window of list row `row`.
+  static SWindow *RowControl(SHostWnd &dlg, int row, const wchar_t *name) {
+    auto *list = dlg.FindChildByName2<SMCListView>(L"mclv_pal");
+    SItemPanel *panel = list != nullptr ? list->GetItemPanel(row) : nullptr;
+    SWindow *w = panel != nullptr ? panel->FindChildByName(name) : nullptr;
+    EXPECT_NE(w, nullptr) << SStringW(name).c_str();
+    return w;
+  }
   // Waits until the dialog has handled `count` replies in all.
   static void AwaitReplies(RecordingDlg &dlg, size_t count) {
     ASSERT_TRUE(SMessageLoop::PumpUntil([&] { return dlg.replies.size() >= count; }, 10000))
@@ -704,8 +722,9 @@ TEST_F(PLDialogTest, EveryRequestAndOutcomeIsLoggedWithoutTheToken) {
     if (text.find(L"止盈止损") == std::wstring::npos) continue;
     (line.severity == google::GLOG_INFO ? info : errors).push_back(text);
   }
+  // Requests and successes are information, refusals errors.
   const std::wstring key = L"合约:SHFE.F.cu.2101 MatchSide:66";
-  ASSERT_EQ(info.size(), 3u);
+  ASSERT_EQ(info.size(), 5u);
   EXPECT_EQ(info[0].rfind(L"修改止盈止损 操作账号:acc01 RecordId:4294967303 " + key +
                               L" OrderQty:2 CloseType:A StopWin:120 StopLoss:0 FloatLoss:0 State:0 HTTP请求id:",
                           0),
@@ -716,14 +735,14 @@ TEST_F(PLDialogTest, EveryRequestAndOutcomeIsLoggedWithoutTheToken) {
                           0),
             0u)
       << WideToUtf8(info[1]);
-  EXPECT_EQ(info[2].rfind(L"删除止盈止损 操作账号:acc01 RecordId:4294967303 " + key + L" HTTP请求id:", 0), 0u)
-      << WideToUtf8(info[2]);
-  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(info[2].rfind(L"设置止盈止损成功:HTTP 请求id:", 0), 0u) << WideToUtf8(info[2]);
+  EXPECT_EQ(info[3].rfind(L"删除止盈止损 操作账号:acc01 RecordId:4294967303 " + key + L" HTTP请求id:", 0), 0u)
+      << WideToUtf8(info[3]);
+  EXPECT_EQ(info[4], L"删除止盈止损成功 RecordId:4294967303");
+  ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind(L"修改止盈止损失败:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[0]);
   EXPECT_NE(errors[0].find(L"RecordId:4294967303 SHFE.F.cu.2101"), std::wstring::npos);
   EXPECT_NE(errors[0].find(L" code:6 msg:价格错误"), std::wstring::npos);
-  EXPECT_EQ(errors[1].rfind(L"设置止盈止损成功:HTTP 请求id:", 0), 0u) << WideToUtf8(errors[1]);
-  EXPECT_EQ(errors[2], L"删除止盈止损成功 RecordId:4294967303");
 }
 
 // The row is edited as a trader types: a click into a price edit and the
@@ -735,20 +754,7 @@ TEST_F(PLDialogTest, ARowTakesTypedPricesAndItsQuantityArrowsStep) {
   dlg.SetPosition(Position('B', 5));
   AwaitQueryReply(dlg);
   RunModal(dlg, [&](KitDriver &drive, SHostDialog &shown) {
-    auto *list = shown.FindChildByName2<SMCListView>(L"mclv_pal");
-    ASSERT_NE(list, nullptr);
-    SItemPanel *panel = list->GetItemPanel(0);
-    ASSERT_NE(panel, nullptr);
-    const CRect row = list->GetItemRect(0);
-    // A point of a control of the row, in host-client pixels.
-    auto at = [&](const wchar_t *name, double fx, double fy) {
-      SWindow *w = panel->FindChildByName(name);
-      EXPECT_NE(w, nullptr) << SStringW(name).c_str();
-      const CRect rc = w != nullptr ? w->GetWindowRect() : CRect();
-      EXPECT_FALSE(rc.IsRectEmpty()) << SStringW(name).c_str();
-      return CPoint(row.left + rc.left + static_cast<int>(rc.Width() * fx),
-                    row.top + rc.top + static_cast<int>(rc.Height() * fy));
-    };
+    auto at = [&](const wchar_t *name, double fx, double fy) { return RowPoint(shown, 0, name, fx, fy); };
     CPLRow &typed = *AdapterOf(dlg)->GetRow(0);
 
     drive.ClickAt(at(L"edt_profit_price", 0.5, 0.5));
@@ -771,6 +777,58 @@ TEST_F(PLDialogTest, ARowTakesTypedPricesAndItsQuantityArrowsStep) {
     EXPECT_EQ(typed.RealQty, quantity + 1);
     shown.EndDialog(IDCANCEL);
   });
+}
+
+// A typed price is saved only as it was typed: its whole text a number and
+// a whole number of the contract's ticks (0.5 here), the stop distance too;
+// else the message says why and nothing is sent. "1a20" is no 1, "120.25"
+// no 120.5. A cleared field is no price.
+TEST_F(PLDialogTest, ATypedPriceIsSavedOnlyWhenItIsANumberOfWholeTicks) {
+  m_trade.Script(kQueryPath, {200, R"({"code":0})"});  // one blank row for the whole position
+  struct Case {
+    const wchar_t *profit, *loss;
+    bool distance;           // rdo_spread chosen before the loss is typed
+    const wchar_t *refusal;  // null: saved
+    double stopWin, stopLoss, floatLoss;
+  };
+  const Case cases[] = {
+      {L"120.25", L"", false, L"止盈价格须为最小变动价位0.5的整数倍", 0, 0, 0},
+      {L"120x", L"", false, L"止盈价格不正确", 0, 0, 0},
+      {L"1a20", L"", false, L"止盈价格不正确", 0, 0, 0},
+      {L"", L"90.3", false, L"止损价格须为最小变动价位0.5的整数倍", 0, 0, 0},
+      {L"", L"9o", false, L"止损价格不正确", 0, 0, 0},
+      {L"", L"1.2", true, L"止损价格须为最小变动价位0.5的整数倍", 0, 0, 0},
+      {L"120.5", L"90", false, nullptr, 120.5, 90, 0},
+      {L"", L"1.5", true, nullptr, 0, 0, 1.5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(WideToUtf8(std::wstring(c.profit) + L" / " + c.loss));
+    m_trade.ClearRequests();
+    RecordingDlg dlg;
+    Open(dlg, 'B', 5);
+    KitDriver drive(&dlg);
+    if (c.distance) drive.ClickAt(RowPoint(dlg, 0, L"rdo_spread", 0.1, 0.5));
+    for (const auto &[name, text] : {std::pair{L"edt_profit_price", c.profit}, std::pair{L"edt_loss_price", c.loss}}) {
+      SWindow *edit = RowControl(dlg, 0, name);
+      ASSERT_NE(edit, nullptr);
+      drive.ClickAt(RowPoint(dlg, 0, name, 0.5, 0.5));
+      edit->SetWindowText(L"");  // the trader empties the field
+      for (const wchar_t *ch = text; *ch != L'\0'; ++ch) drive.Char(*ch);
+      EXPECT_EQ(std::wstring(edit->GetWindowText().c_str()), text);
+    }
+    Click(dlg, L"btn_ok");
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(dlg.Message(), c.refusal);
+      EXPECT_TRUE(dlg.Enabled(L"btn_ok"));  // nothing posted
+      continue;
+    }
+    AwaitReplies(dlg, 3);  // query, the rule, the query that follows
+    const std::vector<nlohmann::json> sets = Bodies(kSetPath);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0]["StopWin"], c.stopWin);
+    EXPECT_EQ(sets[0]["StopLoss"], c.stopLoss);
+    EXPECT_EQ(sets[0]["FloatLoss"], c.floatLoss);
+  }
 }
 
 // Each row's edits show their figures whole and in the middle of their

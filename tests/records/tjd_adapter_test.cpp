@@ -78,7 +78,8 @@ TEST_F(TjdAdapterTest, PageColumnsFallbacksAndPriceFormats) {
   order.TimeInForce = 3;
   order.ConditionPrice = 52000.4;
   SWindow *row = Show(kPage, order);
-  EXPECT_EQ(Cell(L"txt_condition"), L"沪铜2101全称(cu2101) 最新价>=52000");  // not in the model: "%.0f"
+  // Not in the model: no tick, the price as it is.
+  EXPECT_EQ(Cell(L"txt_condition"), L"沪铜2101全称(cu2101) 最新价>=52000.4");
   EXPECT_EQ(Cell(L"txt_status"), L"已触发");
   EXPECT_EQ(row->FindChildByName(L"txt_status")->GetTextColor(), RGBA(0x4a, 0x90, 0x2a, 0xFF));
   EXPECT_EQ(Cell(L"txt_ordertype"), L"未知");

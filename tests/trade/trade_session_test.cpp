@@ -308,63 +308,86 @@ TEST_F(TradeSessionTest, AConfirmedLogoutReleasesTheClientUntilTheNextConnect) {
   EXPECT_TRUE(qxtest::Eventually([&] { return session.Logout() == -1; }));  // nothing to send on
 }
 
-// A refused or unreadable logout reply leaves the session as it was:
-// logged in, its pushes still arriving, and a dropped link reported and
-// made again, as the window that shows "交易已连接" expects.
-TEST_F(TradeSessionTest, AFailedLogoutLeavesTheSessionAsItWas) {
+// The logout is the trader leaving the account: from it on the session is
+// not logged in, passes no push on and authenticates no more, and its reply
+// ends the link whatever it says. A refused or unreadable reply is reported
+// and logged; a link that drops before the reply is not made again. Nothing
+// stays logged in under a window that shows the account closed, and no
+// reconnection offers the emptied token.
+TEST_F(TradeSessionTest, ALogoutEndsTheLinkWhateverItsReplySays) {
   QX_TRADE_SDK::CZELRspUserLogOutField unknownKind;
   unknownKind.set_ltype(static_cast<QX_TRADE_SDK::CZELRspUserLogOutField::LogoutType>(9));
+  QX_TRADE_SDK::CZELRspOrderDetail order;
+  order.set_orderid("O-1");
+  order.set_orderqty(1);
   struct Case {
     const char *name;
+    bool replied;  // false: the link drops before the reply
     int code;
     std::string body;
     std::wstring text;
     std::string errorLine;
   };
   const std::vector<Case> cases = {
-      {"error reply", 500, "服务器忙", L"服务器忙", Ansi(L"退出失败[") + "5-500]:" + Ansi(L"服务器忙")},
-      {"body that does not parse", 0, std::string("\x12\x09" "x", 3), L"", ""},
-      {"a kind that does not exist", 0, Serialized(unknownKind), L"", ""},
+      {"error reply", true, 500, "服务器忙", L"服务器忙", Ansi(L"退出失败[") + "5-500]:" + Ansi(L"服务器忙")},
+      {"body that does not parse", true, 0, std::string("\x12\x09" "x", 3), L"",
+       Ansi(L"退出失败[") + "5-0]:" + Ansi(L"回复无法读取(3字节)")},
+      {"a kind that does not exist", true, 0, Serialized(unknownKind), L"",
+       Ansi(L"退出失败[") + "5-0]:" + Ansi(L"未知的退出类型9")},
+      {"link dropped", false, 0, "", L"", ""},
   };
-  ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
-  int connections = 1;
+  size_t links = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(peer.WaitConnections(connections));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+    ASSERT_TRUE(peer.WaitConnections(++links));
+    const size_t link = links - 1;
+    const size_t eventsBefore = recorder.events.size();
     const int logoutsSent = peer.CountType(QX_TRADE_SDK::REQ_OPT_LOGOUT);
     EXPECT_EQ(session.Logout(), 0);
+    EXPECT_FALSE(session.IsLoggedIn());
     ASSERT_TRUE(WaitType(peer, QX_TRADE_SDK::REQ_OPT_LOGOUT, logoutsSent + 1));
-    const int logouts = recorder.Count(EventLogout::EventID);
-    ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::RSP_OPT_LOGOUT, c.code, c.body, 0));
-    ASSERT_TRUE(PumpUntilCount(EventLogout::EventID, logouts + 1));
-    const Delivered &logout = recorder.Last(EventLogout::EventID);
-    EXPECT_EQ(logout.logoutType, 0);
-    EXPECT_TRUE(logout.failed);
-    EXPECT_EQ(logout.text, c.text);
-    EXPECT_TRUE(logout.loggedIn);
-    EXPECT_TRUE(session.IsLoggedIn());
-    if (!c.errorLine.empty()) {
+    // Pushes still on their way belong to the account left.
+    ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::ON_ACCOUNT_ORDER_UPDATE, 0, Serialized(order), 0));
+    ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::ON_ACCOUNT_FILL_UPDATE, 0, "", 0));
+    if (c.replied) {
+      ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::RSP_OPT_LOGOUT, c.code, c.body, 0));
+      ASSERT_TRUE(PumpUntil([&] { return recorder.events.size() > eventsBefore; }));
+      ASSERT_EQ(recorder.events.size(), eventsBefore + 1);
+      const Delivered &logout = recorder.events.back();
+      EXPECT_EQ(logout.id, EventLogout::EventID);
+      EXPECT_TRUE(logout.failed);
+      EXPECT_EQ(logout.text, c.text);
+      EXPECT_FALSE(logout.loggedIn);
       EXPECT_EQ(log.Count(google::GLOG_ERROR, c.errorLine), 1);
+    } else {
+      peer.CloseClient();
     }
-
-    // The pushes still arrive on the same link.
-    ASSERT_NO_FATAL_FAILURE(SendThenMarker({}));
-    EXPECT_EQ(peer.Accepted(), static_cast<size_t>(connections));
-
-    // A drop is reported and the link comes back, authenticating again.
-    const int drops = recorder.Count(EventFrontDisconnected::EventID);
-    const int auths = peer.CountType(QX_TRADE_SDK::REQ_OPT_AUTH);
-    peer.CloseClient();
-    ASSERT_TRUE(PumpUntilCount(EventFrontDisconnected::EventID, drops + 1));
-    ++connections;
-    ASSERT_TRUE(peer.WaitConnections(connections));
-    ASSERT_TRUE(WaitType(peer, QX_TRADE_SDK::REQ_OPT_AUTH, auths + 1));
-    const int logins = recorder.Count(EventLogin::EventID);
-    QX_TRADE_SDK::CZELRspUserAuthField reply;
-    ASSERT_TRUE(peer.SendFrame(QX_TRADE_SDK::RSP_OPT_AUTH, 0, Serialized(reply), 0));
-    ASSERT_TRUE(PumpUntilCount(EventLogin::EventID, logins + 1));
-    EXPECT_TRUE(session.IsLoggedIn());
+    EXPECT_TRUE(qxtest::Eventually([&] { return !peer.IsOpen(link); })) << "the link stayed up";
   }
+  // Well past several reconnection pauses: no link came back, nothing
+  // authenticated again, and only the logout replies reached the window.
+  EXPECT_FALSE(peer.WaitConnections(links + 1, 8 * qxtest::kPause));
+  EXPECT_EQ(peer.CountType(QX_TRADE_SDK::REQ_OPT_AUTH), static_cast<int>(links));
+  SOUI::SMessageLoop::PumpMessages();
+  EXPECT_EQ(recorder.Count(EventOrderUpdate::EventID), 0);
+  EXPECT_EQ(recorder.Count(EventTradeUpdate::EventID), 0);
+  EXPECT_EQ(recorder.Count(EventFrontDisconnected::EventID), 0);
+  EXPECT_EQ(recorder.Count(EventLogout::EventID), 3);
+}
+
+// With no link to send it on, the logout ends the session at once: the
+// reconnection under way is not made once the server takes links again.
+TEST_F(TradeSessionTest, ALogoutWithoutALinkStopsTheReconnection) {
+  ASSERT_NO_FATAL_FAILURE(ConnectAndLogIn());
+  ASSERT_TRUE(peer.WaitConnections(1));
+  peer.Refuse();
+  peer.CloseClient();
+  ASSERT_TRUE(PumpUntilCount(EventFrontDisconnected::EventID, 1));
+  EXPECT_EQ(session.Logout(), -1);
+  peer.Listen();
+  EXPECT_FALSE(peer.WaitConnections(2, 8 * qxtest::kPause));
+  EXPECT_EQ(peer.CountType(QX_TRADE_SDK::REQ_OPT_AUTH), 1);
 }
 
 TEST_F(TradeSessionTest, FundPushesWriteTheFiguresBeforeTheirEventArrives) {
@@ -645,7 +668,7 @@ TEST_F(TradeSessionTest, LogoutFromTheUiThreadWhileHeartbeatsRun) {
     EXPECT_TRUE(frame.body.empty());
     EXPECT_EQ(frame.code, 0);
   }
-  EXPECT_TRUE(session.IsLoggedIn());  // only the reply clears the flag
+  EXPECT_FALSE(session.IsLoggedIn());  // the trader has left
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,24 @@ TEST(PriceFormatTest, FromTickUsesTheTickDecimals) {
   };
   for (const auto &[tick, format] : cases) {
     EXPECT_EQ(PriceFormatFromTick(tick), format) << tick;
+  }
+}
+
+// An order's price keeps the tick's decimals; without a known tick it is
+// printed as it is, never as a whole number.
+TEST(PriceFormatTest, AnOrderPriceOfNoKnownTickIsPrintedAsItIs) {
+  EXPECT_EQ(OrderPriceFormat(0.2), L"%.1f");
+  EXPECT_EQ(OrderPriceFormat(1), L"%.0f");
+  const std::pair<double, const wchar_t *> cases[] = {
+      {3700.5, L"3700.5"}, {3701, L"3701"}, {1.08415, L"1.08415"}, {0.1 + 0.2, L"0.3"}, {-12.25, L"-12.25"},
+      {123456789.125, L"123456789.125"},
+  };
+  for (const double tick : {0.0, -1.0}) {
+    for (const auto &[price, text] : cases) {
+      wchar_t printed[64];
+      std::swprintf(printed, 64, OrderPriceFormat(tick).c_str(), price);
+      EXPECT_EQ(std::wstring(printed), text) << price;
+    }
   }
 }
 

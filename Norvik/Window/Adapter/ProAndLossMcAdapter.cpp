@@ -7,6 +7,7 @@
 #include "soui/controls/SRichEdit.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 using SOUI::EventArgs;
@@ -42,10 +43,22 @@ void SetPosition(SWindow *pItem, LPCWSTR name, int position) {
 
 bool IsNamed(const SWindow *window, LPCWSTR name) { return SStringW(window->GetName()) == name; }
 
+// A price edit's text as the row takes it: an empty text is no price (0),
+// anything else is read as every typed price is.
+TypedPrice ReadRowPrice(const SStringW &text, double tick, double *price) {
+  if (std::wstring(text.c_str()).find_first_not_of(L" \t") == std::wstring::npos) {
+    *price = 0;
+    return TypedPrice::kPrice;
+  }
+  return ReadTickPrice(text.c_str(), tick, price);
+}
+
 // The loss edit holds a stop-loss price while its row's "rdo_loss" is
-// checked, a stop distance otherwise.
-void StoreLoss(SWindow *edit, CPLRow &row) {
-  const double value = WideToDouble(edit->GetWindowText().c_str());
+// checked, a stop distance otherwise; both are whole numbers of ticks.
+void StoreLoss(SWindow *edit, double tick, CPLRow &row) {
+  double value = 0;
+  row.LossTyped = ReadRowPrice(edit->GetWindowText(), tick, &value);
+  if (row.LossTyped != TypedPrice::kPrice) return;
   SWindow *parent = edit->GetParent();
   SWindow *lossRadio = parent != nullptr ? parent->FindChildByName(L"rdo_loss") : nullptr;
   if (lossRadio != nullptr && lossRadio->IsChecked()) row.StopLoss = value;
@@ -133,7 +146,7 @@ CPLRow *CProAndLossMcAdapter::RowOf(SWindow *control) {
 
 SStringW CProAndLossMcAdapter::Price(double value) const {
   SStringW text;
-  text.Format(PriceFormatFromTick(m_tickSize).c_str(), value);
+  text.Format(OrderPriceFormat(m_tickSize).c_str(), value);
   return text;
 }
 
@@ -149,13 +162,17 @@ bool CProAndLossMcAdapter::OnQuantityChanged(EventRENotify *e) {
 
 bool CProAndLossMcAdapter::OnProfitChanged(EventRENotify *e) {
   CPLRow *row = RowOfChange(e);
-  if (row != nullptr) row->StopWin = WideToDouble(static_cast<SWindow *>(e->sender)->GetWindowText().c_str());
+  if (row != nullptr) {
+    double price = 0;
+    row->StopWinTyped = ReadRowPrice(static_cast<SWindow *>(e->sender)->GetWindowText(), m_tickSize, &price);
+    if (row->StopWinTyped == TypedPrice::kPrice) row->StopWin = price;
+  }
   return row != nullptr;
 }
 
 bool CProAndLossMcAdapter::OnLossChanged(EventRENotify *e) {
   CPLRow *row = RowOfChange(e);
-  if (row != nullptr) StoreLoss(static_cast<SWindow *>(e->sender), *row);
+  if (row != nullptr) StoreLoss(static_cast<SWindow *>(e->sender), m_tickSize, *row);
   return row != nullptr;
 }
 
@@ -212,7 +229,7 @@ bool CProAndLossMcAdapter::OnLossModeClick(EventCmd *e) {
   }
   // The edit tells only of a text that changed; the row takes what it
   // shows in either case.
-  StoreLoss(edit, *row);
+  StoreLoss(edit, m_tickSize, *row);
   return true;
 }
 

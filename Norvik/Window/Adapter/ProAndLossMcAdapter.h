@@ -8,11 +8,13 @@
 //   edt_quantity      RealQty ("%d"; typed text read by the _wtoi rules)
 //   spn_quantity      the kit's spin: writes the stepped quantity into the
 //                     edit, whose change notification stores it
-//   edt_profit_price  StopWin ("%g"; typed text read by the _wtof rules)
+//   edt_profit_price  StopWin ("%g"; typed text read as every typed price
+//                     is, ReadTickPrice: see StopWinTyped)
 //   spn_profit_price  steps the stop-profit price by a tick
 //   rdo_loss          checked: the loss edit holds a stop-loss price
 //   rdo_spread        checked: the loss edit holds a stop distance
-//   edt_loss_price    StopLoss or FloatLoss, as the two radios say
+//   edt_loss_price    StopLoss or FloatLoss, as the two radios say (read as
+//                     the stop-profit price is: see LossTyped)
 //   spn_loss_price    steps the loss value by a tick
 //   rdo_mode_day      CloseType 'T'
 //   rdo_mode_forever  CloseType 'A'
@@ -26,6 +28,7 @@
 // Follows the conventions of CMcAdapterFrame; UI thread only.
 #pragma once
 
+#include "Utils/TypedNumber.h"
 #include "Window/Adapter/McAdapterFrame.h"
 #include "Window/Adapter/PLPositionInfo.h"
 #include "soui/controls/BasicEvents.h"
@@ -44,6 +47,12 @@ struct CPLRow {
   double TickSize = 0;  // the contract's, copied from the position
   int CloseType = 0;    // 'T' for the day, 'A' until removed
   int State = 0;        // 1 on, 0 off
+  // How the last text typed into the stop-profit edit and the loss edit
+  // read. A text that is no number or no whole number of ticks leaves the
+  // price as it was, and the row may not be saved until it is typed again;
+  // an empty text is no price (0).
+  TypedPrice StopWinTyped = TypedPrice::kPrice;
+  TypedPrice LossTyped = TypedPrice::kPrice;
 };
 
 class CProAndLossMcAdapter : public CMcAdapterFrame {

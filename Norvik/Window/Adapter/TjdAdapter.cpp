@@ -28,12 +28,7 @@ constexpr int kTriggeredButFailed = 5;
 }  // namespace
 
 std::wstring ConditionPriceFormat(const SStringW &exchangeNo, const SStringW &commodityNo) {
-  if (CExchangeNode *exchange = FindExchange(exchangeNo)) {
-    if (CCommodityNode *commodity = exchange->FindCommodity(commodityNo)) {
-      return PriceFormatFromTick(commodity->m_info.m_tickSize);
-    }
-  }
-  return L"%.0f";
+  return OrderPriceFormat(ConditionTick(exchangeNo, commodityNo));
 }
 
 double ConditionTick(const SStringW &exchangeNo, const SStringW &commodityNo) {

@@ -40,10 +40,10 @@ struct CConditionOrderRow {
   SOUI::SStringW UpdateAt;  // the trigger time
 };
 
-// The price format of a conditional order's commodity: its tick's
-// (PriceFormatFromTick) when the market tree holds the commodity, else
-// whole numbers ("%.0f"). The list, the board and the edit dialog print and
-// round prices with it.
+// The price format of a conditional order's commodity: OrderPriceFormat of
+// its tick, the price as it is when the market tree lacks the commodity or
+// its tick. The list, the board and the edit dialog print and round prices
+// with it.
 std::wstring ConditionPriceFormat(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo);
 // The tick of that commodity in the market tree; 0 when the tree lacks it.
 double ConditionTick(const SOUI::SStringW &exchangeNo, const SOUI::SStringW &commodityNo);

@@ -142,7 +142,7 @@ void COrderUpdateDlg::SetPrice(double price) {
 
 std::wstring COrderUpdateDlg::FormatPrice(double price) const {
   SOUI::SStringW text;
-  text.Format(PriceFormatFromTick(m_tickSize).c_str(), price);
+  text.Format(OrderPriceFormat(m_tickSize).c_str(), price);
   return text.c_str();
 }
 
