@@ -93,14 +93,14 @@ std::wstring Unsendable(const CDrawOrderRecord &order, double price, double tick
 // "SHFE.F.rb.2505 最新价>=3500.3 买开2手 未下单:<reason>"
 std::wstring RefusalText(const CDrawOrderRecord &order, double tick, const std::wstring &reason) {
   return order.m_contractKey + L" 最新价" + DrawOrderComparisonText(order.m_direction) +
-         Number(PriceFormatFromTick(tick).c_str(), order.m_price) + L" " + DrawOrderTypeText(order.m_type) +
+         Number(OrderPriceFormat(tick).c_str(), order.m_price) + L" " + DrawOrderTypeText(order.m_type) +
          std::to_wstring(order.m_hands) + L"手 未下单:" + reason;
 }
 
 void TraceFiring(const CDrawOrderRecord &order, const OrderTerms &terms, const Book &book, int serial) {
   static const wchar_t *const kTypes[] = {L"买 开仓", L"卖 开仓", L"买 平仓", L"卖 平仓"};
   static const wchar_t *const kSources[] = {L"画线价:", L"对手价:", L"超价:", L"市价:"};
-  const std::wstring format = PriceFormatFromTick(book.tick);
+  const std::wstring format = OrderPriceFormat(book.tick);
   const wchar_t *f = format.c_str();
   std::wstring source = kSources[order.m_method - 1] + Number(f, terms.price);
   if (order.m_method == 2 || order.m_method == 3) {
@@ -151,7 +151,7 @@ std::vector<DrawOrderRefusal> DrawOrderManager::OnQuote(const quote::StkDataRq &
     if (order.m_triggered || order.m_contractKey != key || !DrawOrderReached(order, book.last)) continue;
     OrderTerms terms;
     if (!TermsOf(order, book, terms)) continue;
-    const double price = RoundHalfUp(terms.price, decimals);
+    const double price = book.tick > 0 ? RoundHalfUp(terms.price, decimals) : terms.price;
     if (const std::wstring reason = Unsendable(order, price, book.tick); !reason.empty()) {
       order.m_triggered = 1;
       refusals.push_back({order.m_id, RefusalText(order, book.tick, reason)});

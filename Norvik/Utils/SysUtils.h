@@ -37,8 +37,8 @@ double RoundHalfUp(double value, int decimals);
 
 // The whole number of `tick`s nearest `price` (half away from zero), with
 // the tick's decimals: 3503 on a tick of 2 gives 3504, 3500.37 on a tick of
-// 0.2 gives 3500.4. Without a tick (0 or less) the price rounded to a whole
-// number, as RoundHalfUp to the decimals of such a tick gives it.
+// 0.2 gives 3500.4. Without a known tick (0 or less) no rounding is right:
+// the price stands as it is.
 double RoundToTick(double price, double tick);
 
 // The host name of the public service whose address the trade login sends as

@@ -25,7 +25,7 @@ constexpr int kCloseEntry = 2;
 
 SStringW PriceText(double price, double tickSize) {
   SStringW text;
-  text.Format(PriceFormatFromTick(tickSize).c_str(), price);
+  text.Format(OrderPriceFormat(tickSize).c_str(), price);
   return text;
 }
 

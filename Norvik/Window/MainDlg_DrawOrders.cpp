@@ -49,7 +49,7 @@ void PlaceLine(const CContract &contract, double price, CDrawOrderRecord &record
 // "当 最新价>=3500.4 时以 画线价 买开2手", answered 1 when confirmed.
 int Confirm(HWND owner, const CContract &contract, const CDrawOrderRecord &record) {
   SOUI::SStringW price;
-  price.Format(PriceFormatFromTick(contract.m_info.m_commodity.m_tickSize).c_str(), record.m_price);
+  price.Format(OrderPriceFormat(contract.m_info.m_commodity.m_tickSize).c_str(), record.m_price);
   SOUI::SStringW hands;
   hands.Format(L"%d手", record.m_hands);
   std::wstring text = L"当 最新价";

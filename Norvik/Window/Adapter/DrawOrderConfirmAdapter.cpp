@@ -17,7 +17,7 @@ namespace {
 // "当 最新价>=3500时以 对手价 买开": the trigger and the order it sends.
 SStringW ConditionText(const CDrawOrderRecord &record, double tickSize) {
   SStringW price;
-  price.Format(PriceFormatFromTick(tickSize).c_str(), record.m_price);
+  price.Format(OrderPriceFormat(tickSize).c_str(), record.m_price);
   SStringW text = L"当 最新价";
   text += DrawOrderComparisonText(record.m_direction);
   text += price;
