@@ -151,9 +151,10 @@ Picture CheckMark(const std::string &image, bool round, Color accent) {
     // the box is disabled.
     const Color marks[4] = {accent, Shade(accent, 0.2), Shade(accent, -0.3), Hex(0x6A707C)};
     if (round) {
-      // A ring, empty unless chosen; the chosen one holds a dot. A filled
-      // disc would read as the chosen one on the dark grounds.
-      Circle(cr, 8, 8, 6.5, fill, checked ? marks[state] : border, 1.0);
+      // A ring over whatever ground it stands on, empty unless chosen; the
+      // chosen one holds a dot. A filled disc would read as the chosen one.
+      const Color ring = checked ? marks[state] : state == 3 ? kMuted : border;
+      Circle(cr, 8, 8, 6.5, kNone, ring, 1.0);
       if (checked) Circle(cr, 8, 8, 3.5, marks[state], kNone);
       return;
     }
