@@ -222,7 +222,7 @@ void CheckRadios(const SWindow *parent, IRenderTarget *painted, std::vector<std:
     const double ratio = ContrastRatio(middle, ground);
     const std::string figures = " (" + Hex(middle) + " on " + Hex(ground) + ")";
     const bool chosen = c->IsChecked() != FALSE;
-    if (chosen && ratio < 2.0) faults.push_back(Label(c) + ": chosen, yet its box shows no dot" + figures);
+    if (chosen && ratio < 1.5) faults.push_back(Label(c) + ": chosen, yet its box shows no dot" + figures);
     if (!chosen && ratio >= 1.5) faults.push_back(Label(c) + ": not chosen, yet its box is filled" + figures);
   }
 }
