@@ -292,6 +292,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   // A drop-down button: hides the board's lists when the commodity list is
   // shown, else offers every commodity.
   bool OnBoardDropDown(SOUI::EventArgs *event);
+  // A press (any button) while a board's commodity or contract list shows:
+  // one outside the list, its contract edit and its drop-down button hides
+  // the list and goes no further, so it neither picks a line nor reaches
+  // what lies under it. Other presses go on.
+  LRESULT OnBoardListPress(UINT message, WPARAM flags, LPARAM point);
+  // Esc while a board's list shows hides it and does nothing else.
+  LRESULT OnBoardListKey(UINT message, WPARAM key, LPARAM flags);
 
   // ---- order boards' quantity and price controls
   // (MainDlg_BoardsQuantityPrice.cpp), acting on the board of the control
@@ -751,8 +758,13 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     MSG_WM_CLOSE(OnClose)
     MSG_WM_SIZE(OnWindowSize)
     MSG_WM_COMMAND(OnCommand)
+    MESSAGE_HANDLER_EX(WM_LBUTTONDOWN, OnBoardListPress)
+    MESSAGE_HANDLER_EX(WM_LBUTTONDBLCLK, OnBoardListPress)
+    MESSAGE_HANDLER_EX(WM_RBUTTONDOWN, OnBoardListPress)
+    MESSAGE_HANDLER_EX(WM_MBUTTONDOWN, OnBoardListPress)
     MSG_WM_LBUTTONDOWN(OnWindowLButtonDown)
     MSG_WM_SYSKEYDOWN(OnSysKeyDown)
+    MESSAGE_HANDLER_EX(WM_KEYDOWN, OnBoardListKey)
     MSG_WM_KEYDOWN(OnWindowKeyDown)
     MESSAGE_RANGE_HANDLER_EX(WM_KEYFIRST, WM_KEYLAST, OnKeyEvent)
     MESSAGE_RANGE_HANDLER_EX(WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, OnKeyEvent)

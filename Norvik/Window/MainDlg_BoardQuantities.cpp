@@ -15,6 +15,8 @@
 #include "controls/FloatProfitNotify.h"
 #include "controls/FloatProfitText.h"
 
+#include <soui/controls/SButtonCtrls.h>
+
 #include <string>
 #include <vector>
 
@@ -58,17 +60,23 @@ void WriteCount(SOUI::SWindow *root, const wchar_t *name, int count) {
   text->SetWindowText(shown);
 }
 
+// Checks the radio as a click does: the others of its group go unchecked,
+// so that one of them reads as chosen.
+void ChooseRadio(SOUI::SWindow *root, const wchar_t *name) {
+  if (auto *radio = SOUI::sobj_cast<SOUI::SCheckableBase>(root->FindChildByName(name))) radio->SetCheckState(TRUE);
+}
+
 // The controls that offer closing, by whether the board's contract is held.
 void EnableCloseControls(SOUI::SWindow *root, const QuantityBoard &board, bool held) {
   if (&board == &kQuickBoard) {
     if (!held) {
-      if (SOUI::SWindow *open = root->FindChildByName(L"rdo_quick_open")) open->SetCheck(TRUE);
+      ChooseRadio(root, L"rdo_quick_open");
       SetControlEnabled(root, L"rdo_quick_close", false);
       return;
     }
     SOUI::SWindow *automatic = root->FindChildByName(L"chk_quick_cpauto");
     if (automatic != nullptr && automatic->IsChecked()) {
-      if (SOUI::SWindow *close = root->FindChildByName(L"rdo_quick_close")) close->SetCheck(TRUE);
+      ChooseRadio(root, L"rdo_quick_close");
     } else {
       SetControlEnabled(root, L"rdo_quick_close", true);
     }

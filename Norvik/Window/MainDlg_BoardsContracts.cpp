@@ -3,7 +3,8 @@
 // commodities whose number holds the text, the drop-down button offers them
 // all, a chosen commodity offers its contracts, and a chosen contract is
 // shown in the active quote view, whose selection then loads it into the
-// boards.
+// boards. An open list closes on Esc and on a press outside it, as a
+// drop-down list does.
 #include "Common/MarketModel.h"
 #include "Utils/DBManager.h"
 #include "Window/Adapter/ContractsMcAdapter.h"
@@ -66,6 +67,20 @@ bool ChosenData(SOUI::SWindow *root, const wchar_t *listName, LPARAM *data) {
   return true;
 }
 
+// The board's commodity and contract lists that are on the screen now.
+std::vector<SOUI::SWindow *> ShownLists(SOUI::SWindow *root, const ContractControls &board) {
+  std::vector<SOUI::SWindow *> shown;
+  for (const wchar_t *name : {board.commodities, board.contracts}) {
+    SOUI::SWindow *list = root->FindChildByName(name);
+    if (list != nullptr && list->IsVisible(TRUE)) shown.push_back(list);
+  }
+  return shown;
+}
+
+bool Contains(SOUI::SWindow *window, const SOUI::CPoint &point) {
+  return window != nullptr && window->GetWindowRect().PtInRect(point);
+}
+
 std::wstring TrimmedText(SOUI::SWindow &window) {
   SOUI::SStringW text = window.GetWindowText();
   return text.Trim().c_str();
@@ -123,6 +138,32 @@ bool CMainDlg::OnBoardDropDown(SOUI::EventArgs *event) {
   Empty(commodities);
   FillCommodityList(commodities, L"");
   return true;
+}
+
+LRESULT CMainDlg::OnBoardListPress(UINT, WPARAM, LPARAM point) {
+  SetMsgHandled(FALSE);
+  const SOUI::CPoint at(GET_X_LPARAM(point), GET_Y_LPARAM(point));
+  for (const ContractControls &board : kContractControls) {
+    if (Contains(FindChildByName(board.edit), at) || Contains(FindChildByName(board.dropDown), at)) continue;
+    for (SOUI::SWindow *list : ShownLists(this, board)) {
+      if (Contains(list, at)) continue;
+      list->SetVisible(FALSE, TRUE);
+      SetMsgHandled(TRUE);
+    }
+  }
+  return 0;
+}
+
+LRESULT CMainDlg::OnBoardListKey(UINT, WPARAM key, LPARAM) {
+  SetMsgHandled(FALSE);
+  if (key != VK_ESCAPE) return 0;
+  for (const ContractControls &board : kContractControls) {
+    for (SOUI::SWindow *list : ShownLists(this, board)) {
+      list->SetVisible(FALSE, TRUE);
+      SetMsgHandled(TRUE);
+    }
+  }
+  return 0;
 }
 
 bool CMainDlg::OnBoardCategorySelect(SOUI::EventArgs *event) {

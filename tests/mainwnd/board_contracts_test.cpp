@@ -6,12 +6,15 @@
 #include "chart/QuoteView.h"
 
 #include "mainwnd/board_fixture.h"
+#include "mainwnd/key_presses.h"
+#include "mainwnd/trading_board.h"
 
 #include <soui/controls/BasicEvents.h>
 #include <soui/controls/SListBox.h>
 #include <soui/controls/SSplitWnd.h>
 #include <soui/controls/STabCtrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,71 @@ TEST_F(BoardContractsTest, ChosenContractGoesToTheQuoteViewAndItsExchangeTab) {
   Choose(L"lstb_three_contract", 0);
   EXPECT_TRUE(exchangeTab->IsChecked());
   EXPECT_EQ(counter.commands, 1);
+}
+
+// A board's contract drop-down, opened by its arrow, closes on Esc and on a
+// press anywhere outside it; that press picks no line and reaches nothing
+// under it, so a later press where a line was chooses no contract. A press
+// on a line still chooses it.
+TEST_F(BoardContractsTest, TheDropDownClosesOnEscOrAPressOutsideItAndThatPressDoesNothingElse) {
+  struct Board {
+    const char *name;
+    int page;  // of the trading boards; -1 the conditional board
+    const wchar_t *dropDown, *commodities, *contracts;
+  };
+  const Board boards[] = {
+      {"quick", 0, L"btn_quick_dropdown", L"lstb_quick_category", L"lstb_quick_contract"},
+      {"three-key", 1, L"btn_three_dropdown", L"lstb_three_category", L"lstb_three_contract"},
+      {"traditional", 2, L"btn_tradition_dropdown", L"lstb_tradition_category", L"lstb_tradition_contract"},
+      {"conditional", -1, L"btn_tjd_dropdown", L"lstb_tjd_category", L"lstb_tjd_contract"},
+  };
+  ASSERT_NE(ActiveQuoteView, nullptr);
+  KitDriver drive(m_window.get());
+  // The list lies over the quick board's 买入: the press on its uncovered
+  // part that closes the list orders nothing; the next one orders.
+  ShowTradingBoard(*m_window, 0);
+  drive.Click(L"btn_quick_dropdown");
+  const SOUI::CRect buy = Find(L"lay_quick_mairu")->GetWindowRect();
+  ASSERT_LT(buy.left + 4, List(L"lstb_quick_category")->GetWindowRect().left);
+  drive.ClickAt(buy.left + 4, buy.CenterPoint().y);
+  EXPECT_FALSE(List(L"lstb_quick_category")->IsVisible(TRUE));
+  EXPECT_TRUE(Orders().empty());
+  drive.ClickAt(buy.left + 4, buy.CenterPoint().y);
+  EXPECT_EQ(Orders().size(), 1u);
+
+  for (const Board &b : boards) {
+    SCOPED_TRACE(b.name);
+    ShowTradingBoard(*m_window, std::max(b.page, 0));
+    if (b.page < 0) drive.Click(L"rdo_tjd");
+    SOUI::SListBox *commodities = List(b.commodities);
+    drive.Click(b.dropDown);
+    ASSERT_TRUE(commodities->IsVisible(TRUE));
+    const int page = ActiveQuoteView->GetViewTab();
+    PressKey(drive, VK_ESCAPE);
+    EXPECT_FALSE(commodities->IsVisible(TRUE));
+    EXPECT_EQ(ActiveQuoteView->GetViewTab(), page) << "Esc went on to the page keys";
+
+    drive.Click(b.dropDown);
+    ASSERT_TRUE(commodities->IsVisible(TRUE));
+    const SOUI::CRect list = commodities->GetWindowRect();
+    drive.ClickAt(list.left - 10, list.top + 50);  // on the labels left of it
+    EXPECT_FALSE(commodities->IsVisible(TRUE));
+    EXPECT_EQ(commodities->GetCurSel(), -1);
+
+    drive.Click(b.dropDown);
+    drive.ClickAt(commodities->GetItemRect(0).CenterPoint());  // cu
+    SOUI::SListBox *contracts = List(b.contracts);
+    ASSERT_TRUE(contracts->IsVisible(TRUE));
+    const SOUI::CPoint firstLine = contracts->GetItemRect(0).CenterPoint();
+    const SOUI::SStringW shown = ActiveQuoteView->GetContractInfo().m_contractNo;
+    drive.ClickAt(list.right + 10, list.top + 10);
+    EXPECT_FALSE(contracts->IsVisible(TRUE));
+    drive.ClickAt(firstLine);
+    EXPECT_EQ(ActiveQuoteView->GetContractInfo().m_contractNo, shown);
+    EXPECT_EQ(contracts->GetCurSel(), -1);
+    m_boxes.Take();
+  }
+  EXPECT_TRUE(Orders().empty());
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ TEST_F(BoardSwitchesTest, CloseRadiosChooseTheMarketAndOpenRadiosChangeNothing) 
   EXPECT_EQ(ItemOf(L"cbv_quick_price"), 2);
 }
 
-TEST_F(BoardSwitchesTest, AutomaticBoxDisablesTheQuickRadiosKeepsTheirMarksAndReloadsTheBoards) {
+// With the contract held, the reload chooses 平仓 while the box is ticked:
+// one radio of the pair reads as chosen, never both.
+TEST_F(BoardSwitchesTest, AutomaticBoxDisablesTheQuickRadiosChoosesCloseAndReloadsTheBoards) {
   ASSERT_NO_FATAL_FAILURE(HoldPositions({PositionJson("P1", "SHFE", "2502", 'S', 2, "al")}));
   CheckRadio(L"rdo_quick_open");
   ASSERT_TRUE(Enabled(L"rdo_quick_close"));
@@ -49,14 +51,16 @@ TEST_F(BoardSwitchesTest, AutomaticBoxDisablesTheQuickRadiosKeepsTheirMarksAndRe
   Push(L"chk_quick_cpauto");
   EXPECT_FALSE(Enabled(L"rdo_quick_open"));
   EXPECT_FALSE(Enabled(L"rdo_quick_close"));
-  EXPECT_TRUE(Checked(L"rdo_quick_open"));
+  EXPECT_TRUE(Checked(L"rdo_quick_close"));
+  EXPECT_FALSE(Checked(L"rdo_quick_open"));
   EXPECT_EQ(TextOf(L"edt_quick_quantity"), L"1");  // the boards were reloaded
 
   Find(L"chk_quick_cpauto")->SetCheck(FALSE);
   Push(L"chk_quick_cpauto");
   EXPECT_TRUE(Enabled(L"rdo_quick_open"));
   EXPECT_TRUE(Enabled(L"rdo_quick_close"));
-  EXPECT_TRUE(Checked(L"rdo_quick_open"));
+  EXPECT_TRUE(Checked(L"rdo_quick_close"));
+  EXPECT_FALSE(Checked(L"rdo_quick_open"));
 }
 
 TEST_F(BoardSwitchesTest, ResetReplacesOnlyATypedPriceAndSetsTheQuantityToOne) {

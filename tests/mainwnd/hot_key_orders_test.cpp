@@ -2,7 +2,9 @@
 // shown board's own order and cancel handlers, so the order request goes
 // out (or the handler's own message appears), and the navigation keys run
 // the page commands.
+#include "Utils/HttpRequestId.h"
 #include "Utils/UserConfig.h"
+#include "Window/SubmitOrderDlg.h"
 #include "chart/ActiveQuoteView.h"
 #include "chart/QuoteView.h"
 
@@ -93,6 +95,31 @@ TEST_F(HotKeyOrdersTest, CancelKeysReachTheCancelHandlers) {
   m_boxes.AnswerNext({2});
   PressKey(*m_drive, 0x6E);  // cancel all asks first
   EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"确认要撤销所有的订单吗？"});
+}
+
+// While the order confirmation is open, the main window may show a box of
+// its own and the trader close it (a refused reply arrives meanwhile). The
+// main window still takes no input until the confirmation ends: Enter
+// there is no cancel-last key and a click on 买入 asks for no second order.
+TEST_F(HotKeyOrdersTest, NoKeyOrClickActsUnderTheConfirmationAfterABoxOverTheWindowCloses) {
+  CUserConfig::GetInstance()->SetOrderVerify(true);
+  ShowTradingBoard(*m_window, 0);
+  ClickTradePane(*m_drive);
+  int confirmations = 0;
+  m_boxes.AnswerDialogs([&](SOUI::SHostDialog *dialog) {
+    if (dynamic_cast<CSubmitOrderDlg *>(dialog) == nullptr || ++confirmations > 1) return IDCANCEL;
+    PostReply(OrderNew, R"({"code":1,"msg":"资金不足","data":null})");
+    PressKey(*m_drive, VK_RETURN);
+    m_drive->Click(L"lay_quick_mairu");
+    return IDCANCEL;
+  });
+  m_drive->Click(L"lay_quick_mairu");
+  EXPECT_EQ(confirmations, 1);
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"下单异常:资金不足"});
+  EXPECT_TRUE(Orders().empty());
+  // Once the confirmation ends, the window's keys work again.
+  PressKey(*m_drive, VK_RETURN);
+  EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{L"请选择一笔可撤订单"});
 }
 
 // An order of the cancellable list as the back-end lists it.

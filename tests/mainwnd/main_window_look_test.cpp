@@ -223,6 +223,12 @@ TEST_F(MainWindowLookTest, EveryStateOfTheWindowReadsAtBothScreenSizes) {
     check("order board " + std::to_string(page));
   }
   tab(L"tab_ordertype", 0);
+  // 自动 ticked: the open and close radios greyed, the chosen one still
+  // showing its dot.
+  Click(L"chk_quick_cpauto");
+  ASSERT_TRUE(Find(L"rdo_quick_open")->IsDisabled(TRUE));
+  check("automatic close");
+  Click(L"chk_quick_cpauto");
   for (const wchar_t *radio : {L"rdo_tjd", L"rdo_drwt", L"rdo_drcj", L"rdo_chic", L"rdo_jysz", L"rdo_chax"}) {
     Click(radio);
     check(WideToUtf8(radio));

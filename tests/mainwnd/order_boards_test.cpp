@@ -492,14 +492,17 @@ TEST_F(BoardQuantitiesTest, ClosableQuantitiesCountThePositionsOfTheBoardsContra
   EXPECT_FALSE(Find(L"rdo_tradition_close")->IsDisabled());
   EXPECT_TRUE(Find(L"rdo_quick_open")->IsChecked());
 
+  // One radio of the pair chosen at a time, as the trader reads them.
   automatic->SetCheck(TRUE);
   m_window->UpdateBoardCloseQty();
   EXPECT_TRUE(Find(L"rdo_quick_close")->IsChecked());
+  EXPECT_FALSE(Find(L"rdo_quick_open")->IsChecked());
 
   automatic->SetCheck(FALSE);
   Load(L"al", L"2502");
   EXPECT_EQ(CloseShown(), (std::vector<std::wstring>(6, L"0")));
   EXPECT_TRUE(Find(L"rdo_quick_open")->IsChecked());
+  EXPECT_FALSE(Find(L"rdo_quick_close")->IsChecked());
   EXPECT_TRUE(Find(L"rdo_quick_close")->IsDisabled());
   EXPECT_TRUE(Find(L"lay_three_pingcang")->IsDisabled());
   EXPECT_TRUE(Find(L"rdo_tradition_close")->IsDisabled());

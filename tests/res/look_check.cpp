@@ -172,15 +172,11 @@ bool Inside(const SWindow *w, const std::vector<std::string> &names) {
   return false;
 }
 
-void CheckTexts(SHostWnd &host, const LookRules &rules, std::vector<std::string> &faults) {
+// Paints `host` into `target` and checks the texts it wrote.
+void CheckTexts(SHostWnd &host, IRenderTarget *target, const LookRules &rules, std::vector<std::string> &faults) {
   const CRect all(0, 0, host.GetWindowRect().Width(), host.GetWindowRect().Height());
-  RefPtr<IRenderTarget> target;
-  if (!SApplication::getSingleton().GetRenderFactory()->CreateRenderTarget(all.Width(), all.Height(), target.Receive())) {
-    faults.push_back("no render target");
-    return;
-  }
   target->FillSolidRect(&all, RGBA(255, 255, 255, 255));  // what an opaque host starts from
-  TextRecorder recorder(target.get());
+  TextRecorder recorder(target);
   host.RedrawRegion(&recorder, &all);
   if (!rules.picture.empty()) target->SaveAsPng(Utf8ToWide(rules.picture).c_str());
   for (const DrawnText &t : recorder.texts) {
@@ -204,6 +200,30 @@ void CheckTexts(SHostWnd &host, const LookRules &rules, std::vector<std::string>
       std::snprintf(figures, sizeof figures, "%.2f:1 (needs %.1f)", ratio, needed);
       faults.push_back(who + ": contrast " + Hex(t.color) + " on " + Hex(t.behind) + " " + figures);
     }
+  }
+}
+
+// A radio box reads as it is set: the chosen one shows a dot in its box,
+// the others an empty box, whatever the ground. The middle of the box is
+// compared with the ground just right of it, before the text.
+void CheckRadios(const SWindow *parent, IRenderTarget *painted, std::vector<std::string> &faults) {
+  for (SWindow *c = parent->GetWindow(GSW_FIRSTCHILD); c != nullptr; c = c->GetWindow(GSW_NEXTSIBLING)) {
+    if (!c->IsVisible(FALSE)) continue;
+    CheckRadios(c, painted, faults);
+    const CRect rc = c->GetWindowRect();
+    if (SStringW(c->GetObjectClass()) != L"radio" || rc.IsRectEmpty()) continue;
+    // The box is the skin's size, the kit's 13 pixels without one, at the
+    // left, centred down the window.
+    ISkinObj *skin = c->GetBkgndSkin();
+    const SIZE box = skin != nullptr && skin->GetSkinSize().cx > 0 ? skin->GetSkinSize() : SIZE{13, 13};
+    const int top = rc.top + (rc.Height() - static_cast<int>(box.cy)) / 2;
+    const COLORREF middle = painted->GetPixel(rc.left + box.cx / 2, top + box.cy / 2) & 0x00FFFFFF;
+    const COLORREF ground = painted->GetPixel(rc.left + box.cx + 2, top + box.cy / 2) & 0x00FFFFFF;
+    const double ratio = ContrastRatio(middle, ground);
+    const std::string figures = " (" + Hex(middle) + " on " + Hex(ground) + ")";
+    const bool chosen = c->IsChecked() != FALSE;
+    if (chosen && ratio < 1.5) faults.push_back(Label(c) + ": chosen, yet its box shows no dot" + figures);
+    if (!chosen && ratio >= 1.5) faults.push_back(Label(c) + ": not chosen, yet its box is filled" + figures);
   }
 }
 
@@ -264,8 +284,12 @@ double ContrastRatio(COLORREF a, COLORREF b) {
 std::vector<std::string> CheckLook(SHostWnd &host, const LookRules &rules) {
   host.UpdateWindow();
   std::vector<std::string> faults;
-  CheckTexts(host, rules, faults);
   const CRect rc = host.GetWindowRect();
+  RefPtr<IRenderTarget> painted;
+  if (!SApplication::getSingleton().GetRenderFactory()->CreateRenderTarget(rc.Width(), rc.Height(), painted.Receive()))
+    return {"no render target"};
+  CheckTexts(host, painted.get(), rules, faults);
+  CheckRadios(&host, painted.get(), faults);
   CheckPlaces(&host, CRect(0, 0, rc.Width(), rc.Height()), false, rules.stacked, faults);
   return faults;
 }

@@ -8,7 +8,9 @@
 // - a visible window that lies partly outside its host, or partly outside
 //   the part of it its parents show (a button below the pane's edge);
 // - a text on a light ground: the palette's grounds are dark, and a light
-//   one is allowed only where a layout's colour is fixed.
+//   one is allowed only where a layout's colour is fixed;
+// - a radio box that reads backwards: a chosen one without a dot in its
+//   box, or one not chosen whose box is filled.
 // Each fault is one line naming the window (by name, else class) and the
 // figures found.
 #pragma once

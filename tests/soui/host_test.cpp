@@ -297,6 +297,39 @@ TEST_F(HostTest, AnOwnerUnderAModalDialogTakesNoKeysOrClicks) {
   EXPECT_EQ(owner.presses, 1);
 }
 
+// Dialogs over one owner nest: a box the owner opens and closes while its
+// first dialog runs leaves the owner without input; it comes back when the
+// last dialog over it ends, as on the platform the kit imitates.
+TEST_F(HostTest, AnOwnerTakesInputAgainOnlyWhenItsLastDialogEnds) {
+  CountingHost owner;
+  ASSERT_NE(owner.Create(nullptr, 100, 100, 0, 0), nullptr);
+  KitDriver drive(&owner);
+  auto press = [&] {
+    drive.Key(VK_RETURN);
+    drive.ClickAt(10, 10);
+  };
+  int shown = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    if (++shown == 1) {
+      TestDialog box;
+      box.DoModal(owner.GetHwnd());
+      press();
+      EXPECT_FALSE(owner.IsInputEnabled());
+    }
+    d->EndDialog(IDOK);
+  });
+  TestDialog dlg;
+  dlg.DoModal(owner.GetHwnd());
+  SHostDialog::SetModalHook(nullptr);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(owner.keys, 0);
+  EXPECT_EQ(owner.presses, 0);
+  EXPECT_TRUE(owner.IsInputEnabled());
+  press();
+  EXPECT_EQ(owner.keys, 1);
+  EXPECT_EQ(owner.presses, 1);
+}
+
 TEST_F(HostTest, ADestroyedHostIsBuiltAfreshFromItsLayoutWhenCreatedAgain) {
   auto count = [](const SWindow &root) {
     int n = 0;

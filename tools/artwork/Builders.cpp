@@ -147,18 +147,23 @@ Picture CheckMark(const std::string &image, bool round, Color accent) {
     const Color borders[4] = {Hex(0x5A6272), kCyan, Shade(kCyan, -0.3), Hex(0x2C313B)};
     Color fill = state == 2 ? Hex(0x0F3440) : state == 3 ? Hex(0x1A1D23) : kGround;
     Color border = borders[state];
-    if (checked) {
-      const Color fills[4] = {accent, Shade(accent, 0.2), Shade(accent, -0.3), Hex(0x3A3F48)};
-      fill = fills[state];
-      border = state == 1 ? kBright : fills[state];
-    }
+    // The mark of a chosen box in the accent; greyed, yet still there, when
+    // the box is disabled.
+    const Color marks[4] = {accent, Shade(accent, 0.2), Shade(accent, -0.3), Hex(0x6A707C)};
     if (round) {
-      Circle(cr, 8, 8, 6.5, fill, border, 1.0);
-      if (checked) Circle(cr, 8, 8, 3, state == 3 ? kMuted : kGround, kNone);
-    } else {
-      Box(cr, 1, 1, 14, 14, kRadius, fill, border);
-      if (checked) glyph::Tick(cr, 0, 0, 16, state == 3 ? kMuted : kGround);
+      // A ring over whatever ground it stands on, empty unless chosen; the
+      // chosen one holds a dot. A filled disc would read as the chosen one.
+      const Color ring = checked ? marks[state] : state == 3 ? kMuted : border;
+      Circle(cr, 8, 8, 6.5, kNone, ring, 1.0);
+      if (checked) Circle(cr, 8, 8, 3.5, marks[state], kNone);
+      return;
     }
+    if (checked) {
+      fill = state == 3 ? Hex(0x3A3F48) : marks[state];
+      border = state == 1 ? kBright : fill;
+    }
+    Box(cr, 1, 1, 14, 14, kRadius, fill, border);
+    if (checked) glyph::Tick(cr, 0, 0, 16, state == 3 ? kMuted : kGround);
   };
   return p;
 }

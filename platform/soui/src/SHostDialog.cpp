@@ -40,7 +40,7 @@ INT_PTR SHostDialog::DoModal(HWND hParent) {
   // (wherever that left it).
   if (CentresOnOwner()) CenterWindow(hParent);
   SHostWnd *owner = FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd());
-  if (owner != nullptr) owner->EnableInput(FALSE);
+  if (owner != nullptr) owner->BeginModalOver();
   m_bRunning = true;
   if (!m_bEnded) {
     ShowWindow(SW_SHOW);
@@ -51,7 +51,7 @@ INT_PTR SHostDialog::DoModal(HWND hParent) {
   }
   m_bRunning = false;
   m_bEnded = false;
-  if (owner != nullptr && FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd()) == owner) owner->EnableInput(TRUE);
+  if (owner != nullptr && FromHwnd(hParent != nullptr ? hParent : GetOwnerHwnd()) == owner) owner->EndModalOver();
   ShowWindow(SW_HIDE);
   DestroyWindow();
   return m_nRetCode;

@@ -118,6 +118,9 @@ HWND SHostWnd::CreateEx(HWND hWndParent, DWORD, DWORD, int x, int y, int nWidth,
 
   m_hWnd = win32::CreateMessageWindow(this);
   m_hOwner = hWndParent;
+  // A window made afresh takes input: dialogs that ran over an earlier
+  // window of this host do not hand that one's input back.
+  m_nModalsOver = 0;
   Hosts()[m_hWnd] = this;
   SetContainer(this);
   if (root) InitFromXml(root);
@@ -308,7 +311,7 @@ LRESULT SHostWnd::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   // on Windows, where the owner is disabled, no derived map sees a key or a
   // click (the X server gives keys to the window under the pointer when no
   // window manager sets the focus).
-  if (!m_bInputEnabled && IsInputMessage(message)) return DefHostMessage(message, wParam, lParam);
+  if (!IsInputEnabled() && IsInputMessage(message)) return DefHostMessage(message, wParam, lParam);
   LRESULT lResult = 0;
   const BOOL handled = ProcessWindowMessage(hwnd, message, wParam, lParam, lResult, 0);
   // The window goes whether or not a derived map handled its WM_DESTROY.
@@ -550,7 +553,7 @@ void SHostWnd::ArmRest(POINT pt) {
 void SHostWnd::OnPointerRest() {
   ::KillTimer(m_hWnd, kRestTimer);
   SWindow *hover = m_pHover;
-  if (hover == nullptr || !m_bInputEnabled) return;
+  if (hover == nullptr || !IsInputEnabled()) return;
   hover->AddRef();  // a handler may destroy it
   hover->OnMouseRest(m_ptPointer);
   SStringW tip;
@@ -603,7 +606,7 @@ void SHostWnd::ApplyCursor(const SStringW &name) {
 void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   CurrentScreen().NotePointer(POINT{m_rcScreen.left + pt.x, m_rcScreen.top + pt.y});
-  if (!m_bInputEnabled) return;
+  if (!IsInputEnabled()) return;
   const bool press = uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN ||
                      uMsg == WM_LBUTTONDBLCLK || uMsg == WM_RBUTTONDBLCLK;
   if (press) {
@@ -647,7 +650,7 @@ void SHostWnd::OnHostMouseLeave() {
 }
 
 void SHostWnd::OnHostKey(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (!m_bInputEnabled) return;
+  if (!IsInputEnabled()) return;
   if ((uMsg == WM_CHAR || uMsg == WM_SYSCHAR) && !JoinSurrogates(wParam)) return;
   if (uMsg == WM_KEYDOWN || uMsg == WM_SYSKEYDOWN) HideToolTip();
   if (wParam == VK_SHIFT && (uMsg == WM_KEYDOWN || uMsg == WM_KEYUP)) m_bShiftDown = uMsg == WM_KEYDOWN;

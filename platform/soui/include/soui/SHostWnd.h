@@ -82,7 +82,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // Makes this host the active one (SetForegroundWindow).
   void Activate();
   // FALSE while a modal dialog owned by this host runs.
-  BOOL IsInputEnabled() const { return m_bInputEnabled; }
+  BOOL IsInputEnabled() const { return m_nModalsOver == 0; }
 
   // Builds the tree from the layout and creates the window hidden. A zero
   // size takes the layout's size; `hWndParent` is the owner, above which the
@@ -193,8 +193,13 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   // left unhandled: Tab and Shift+Tab move the focus; a dialog takes Enter
   // and Esc too (SHostDialog).
   virtual void OnDialogKey(UINT nChar);
-  // Input is refused while a modal dialog owned by this host runs.
-  void EnableInput(BOOL bEnable) { m_bInputEnabled = bEnable; }
+  // Input is refused while a modal dialog owned by this host runs. Dialogs
+  // over one host nest (a box opened while another dialog runs), so they
+  // are counted: the input comes back when the last of them ends.
+  void BeginModalOver() { ++m_nModalsOver; }
+  void EndModalOver() {
+    if (m_nModalsOver > 0) --m_nModalsOver;
+  }
   HRESULT OnAttrTitle(const SStringW &value, BOOL bLoading);
 
   // The layout text when the window is built from XML instead of a
@@ -267,7 +272,7 @@ class SHostWnd : public SWindow, public ISwndContainer, public win32::IMessageHa
   SWindow *m_pHover = nullptr;
   SWindow *m_pCapture = nullptr;
   SWindow *m_pFocus = nullptr;
-  BOOL m_bInputEnabled = TRUE;
+  int m_nModalsOver = 0;  // modal dialogs running over this host
   bool m_bShiftDown = false;
   WPARAM m_chHighSurrogate = 0;  // the first half of a character, until its second
   SStringW m_strCursorNow = L"arrow";
