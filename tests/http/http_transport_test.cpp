@@ -102,7 +102,8 @@ TEST_F(TransportTest, SlowServerMeetsTheTimeLimit) {
 
 // A reply beyond the limit, announced or streamed, is a failed call with its
 // own line, refused before the client holds more than the limit: the server
-// gets to write little more than what the sockets buffer.
+// gets to write little more than what the sockets buffer. A download (the
+// captcha picture) is held to the same limit, in its file.
 TEST_F(TransportTest, RepliesBeyondTheLimitAreRefused) {
   const size_t limit = kHttpReplyLimit;
   struct Case {
@@ -116,22 +117,38 @@ TEST_F(TransportTest, RepliesBeyondTheLimitAreRefused) {
       {"2 GiB announced", 2147483648LL, 4 * limit, false},
       {"chunked without end", -1, 4 * limit, false},
   };
+  ScratchFolder scratch;
+  const std::string file = scratch.File("zel.png");
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    StreamingServer server(c.announced, c.streamed);
-    LogCapture log;
-    const std::string reply = CurlPost(server.Url(), "", "{}");
-    const size_t sent = server.Sent();
-    if (c.taken) {
-      EXPECT_EQ(reply.size(), limit);
-      EXPECT_TRUE(log.Lines().empty());
-      continue;
-    }
-    EXPECT_EQ(reply, "");
-    EXPECT_EQ(log.CountErrors("reply larger than " + std::to_string(limit) + " bytes refused: " + server.Url()), 1);
-    EXPECT_EQ(log.Lines().size(), 1u);
-    if (c.streamed > 2 * limit) {
-      EXPECT_LT(sent, 2 * limit);
+    for (const bool download : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (download ? ", downloaded" : ", posted"));
+      StreamingServer server(c.announced, c.streamed);
+      LogCapture log;
+      bool answered = false;
+      size_t held = 0;
+      if (download) {
+        answered = CurlDownload(server.Url(), file);
+        held = ReadFile(file).size();
+      } else {
+        const std::string reply = CurlPost(server.Url(), "", "{}");
+        answered = !reply.empty();
+        held = reply.size();
+      }
+      const size_t sent = server.Sent();
+      if (c.taken) {
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(held, limit);
+        EXPECT_TRUE(log.Lines().empty());
+        continue;
+      }
+      EXPECT_FALSE(answered);
+      EXPECT_LE(held, download ? limit : 0);
+      EXPECT_EQ(log.CountErrors("reply larger than " + std::to_string(limit) + " bytes refused: " + server.Url()),
+                1);
+      EXPECT_EQ(log.Lines().size(), 1u);
+      if (c.streamed > 2 * limit) {
+        EXPECT_LT(sent, 2 * limit);
+      }
     }
   }
 }
