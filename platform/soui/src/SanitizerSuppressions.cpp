@@ -3,5 +3,14 @@
 // sanitizer builds should not report either. glibc guards its time-zone
 // state, which glog's time stamps read on every thread, with a lock of its
 // own that the thread checker cannot see either.
+//
+// Cairo shares caches between the threads that draw (a test's in-process
+// peer draws a captcha while the windows paint) behind atomic operations
+// the thread checker cannot see, since the library is not instrumented: what
+// libcairo itself does through the checked calls (copies, frees, its locks)
+// is ignored, as its other memory accesses are. Our code's own accesses,
+// cairo's objects included, are still checked.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-extern "C" const char *__tsan_default_suppressions() { return "race:libfontconfig.so\nrace:tzset_internal\n"; }
+extern "C" const char *__tsan_default_suppressions() {
+  return "race:libfontconfig.so\nrace:tzset_internal\ncalled_from_lib:libcairo.so\n";
+}
