@@ -6,11 +6,12 @@
 //
 // Cairo shares caches between the threads that draw (a test's in-process
 // peer draws a captcha while the windows paint) behind atomic operations
-// the thread checker cannot see, since the library is not instrumented: what
-// libcairo itself does through the checked calls (copies, frees, its locks)
-// is ignored, as its other memory accesses are. Our code's own accesses,
-// cairo's objects included, are still checked.
+// the thread checker cannot see, since the library is not instrumented: a
+// race is not reported where libcairo makes one of the accesses. Races
+// between accesses of our own code stay reported. (Ignoring the library's
+// checked calls instead, called_from_lib, hides its locks too, and then
+// Pango's unlock of a lock cairo took is reported.)
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char *__tsan_default_suppressions() {
-  return "race:libfontconfig.so\nrace:tzset_internal\ncalled_from_lib:libcairo.so\n";
+  return "race:libfontconfig.so\nrace:tzset_internal\nrace:libcairo.so\n";
 }
