@@ -32,12 +32,14 @@ void SetCommonOptions(CURL *curl, const std::string &url) {
 }
 
 // Performs the call and checks the status; logs every failure. True for 200.
-// `reply`, when given, is the buffer CurlWriteToBuffer fills.
-bool PerformAndCheck(CURL *curl, const std::string &url, const HttpReplyBuffer *reply = nullptr) {
+// `overLimit` is the flag the call's write callback sets when it refuses
+// bytes beyond kHttpReplyLimit.
+bool PerformAndCheck(CURL *curl, const std::string &url, const bool &overLimit) {
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpReplyLimit));
   CURLcode result = curl_easy_perform(curl);
   // Refused by its announced length (libcurl's file size check) or while it
   // streamed in (the write callback).
-  if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && reply != nullptr && reply->overLimit)) {
+  if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && overLimit)) {
     LOG(ERROR) << "reply larger than " << kHttpReplyLimit << " bytes refused: " << url;
     return false;
   }
@@ -75,8 +77,16 @@ size_t CurlWriteToBuffer(char *data, size_t size, size_t count, void *buffer) {
   return bytes;
 }
 
-size_t CurlWriteToFile(char *data, size_t size, size_t count, void *file) {
-  return std::fwrite(data, size, count, static_cast<FILE *>(file)) * size;
+size_t CurlWriteToFile(char *data, size_t size, size_t count, void *sink) {
+  const size_t bytes = size * count;
+  auto *file = static_cast<HttpFileSink *>(sink);
+  if (bytes > kHttpReplyLimit - file->written) {
+    file->overLimit = true;
+    return 0;
+  }
+  const size_t written = std::fwrite(data, 1, bytes, file->file);
+  file->written += written;
+  return written;
 }
 
 std::string CurlPost(const std::string &url, const std::string &header, const std::string &body) {
@@ -95,10 +105,9 @@ std::string CurlPost(const std::string &url, const std::string &header, const st
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, CurlWriteToBuffer);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
-  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpReplyLimit));
   curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, kUserAgent);
 
-  if (!PerformAndCheck(curl.get(), url, &reply)) return std::string();
+  if (!PerformAndCheck(curl.get(), url, reply.overLimit)) return std::string();
   return std::move(reply.text);
 }
 
@@ -106,13 +115,13 @@ bool CurlDownload(const std::string &url, const std::string &path) {
   CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return false;
   SetCommonOptions(curl.get(), url);
-  FILE *file = std::fopen(path.c_str(), "wb+");
-  if (file == nullptr) return false;
+  HttpFileSink sink{std::fopen(path.c_str(), "wb+")};
+  if (sink.file == nullptr) return false;
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, CurlWriteToFile);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_FORBID_REUSE, 1L);
-  bool ok = PerformAndCheck(curl.get(), url);
-  if (std::fclose(file) != 0) ok = false;
+  bool ok = PerformAndCheck(curl.get(), url, sink.overLimit);
+  if (std::fclose(sink.file) != 0) ok = false;
   return ok;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // The largest reply body taken. The largest real replies, the code tables of
@@ -24,6 +25,13 @@ struct HttpReplyBuffer {
   bool overLimit = false;
 };
 
+// A file a download writes, and how much of it; `overLimit` as above.
+struct HttpFileSink {
+  FILE *file = nullptr;
+  size_t written = 0;
+  bool overLimit = false;
+};
+
 // POSTs `body` to `url`, sending `header` as the one extra header line when it
 // is not empty. Returns the reply body when the server answers with status
 // 200; an empty text for every failure (no handle, transport error, time
@@ -33,12 +41,13 @@ std::string CurlPost(const std::string &url, const std::string &header, const st
 
 // GETs `url` into the file `path` (created or emptied), following redirects.
 // True when the transfer completed with status 200. False when no handle could
-// be made, the file could not be opened, or the transfer failed (logged); the
-// file then holds whatever arrived.
+// be made, the file could not be opened, or the transfer failed (logged; a
+// body beyond kHttpReplyLimit among them); the file then holds whatever
+// arrived, at most kHttpReplyLimit bytes.
 bool CurlDownload(const std::string &url, const std::string &path);
 
-// libcurl write callbacks: append to an HttpReplyBuffer (up to
-// kHttpReplyLimit) / write to a FILE*. Return the bytes taken; fewer than
-// offered makes libcurl abandon the call.
+// libcurl write callbacks: append to an HttpReplyBuffer / write to an
+// HttpFileSink, each up to kHttpReplyLimit. Return the bytes taken; fewer
+// than offered makes libcurl abandon the call.
 size_t CurlWriteToBuffer(char *data, size_t size, size_t count, void *buffer);
 size_t CurlWriteToFile(char *data, size_t size, size_t count, void *file);

@@ -67,7 +67,9 @@ UpdateInfo QueryLatestVersion(const std::wstring &key) {
   const std::string body = nlohmann::json{{"key", WideToUtf8(key)}}.dump();
   const std::wstring url = GetUpdateServiceAddress() + L"/v1/soft/getsoftlastversion";
   const std::string reply = http.RequestW(url.c_str(), true, body.c_str(), nullptr);
-  if (http.GetStatusCode() != 200 || reply.empty()) return {};
+  // A reply cut short (too large, broken off) is no answer, even where
+  // what came reads as JSON.
+  if (http.GetStatusCode() != 200 || http.GetErrorCode() != HttpOk || reply.empty()) return {};
   return ParseUpdateInfo(reply);
 }
 

@@ -166,12 +166,13 @@ void CWininetHttp::Open(const std::basic_string<Char> &url, const char *verb, co
   if (m_statusCode == 404) throw HttpNotFound;
 }
 
-std::string CWininetHttp::ReadReply() {
-  std::string reply;
+void CWininetHttp::ReadReply(std::string &reply) {
   char piece[kPiece];
   DWORD read = 0;
-  while (InternetReadFile(m_request, piece, kPiece, &read) && read > 0) reply.append(piece, read);
-  return reply;
+  while (InternetReadFile(m_request, piece, kPiece, &read) && read > 0) {
+    if (read > static_cast<size_t>(kMemoryLimit) - reply.size()) throw HttpTooLarge;
+    reply.append(piece, read);
+  }
 }
 
 bool CWininetHttp::QueryContentLength(std::string &length) {
@@ -191,7 +192,7 @@ std::string CWininetHttp::Request(const Char *url, bool post, LPCSTR body, const
   try {
     if (!url || !*url) throw HttpBadArgument;
     Open(std::basic_string<Char>(url), post ? "POST" : "GET", extraHeaders, body);
-    reply = ReadReply();
+    ReadReply(reply);
   } catch (HttpInterfaceError error) {
     m_error = error;
   }
@@ -244,6 +245,7 @@ bool CWininetHttp::DownloadToFile(LPCWSTR url, LPCWSTR filePath) {
     std::string announced;
     if (!QueryContentLength(announced)) throw HttpQueryFailed;
     const double total = atof(announced.c_str());
+    if (total > kFileLimit) throw HttpTooLarge;
     const DWORD chunk = total < kPiece ? static_cast<DWORD>(total > 0 ? total : 0) : kPiece;
     std::unique_ptr<char[]> buffer(new char[chunk > 0 ? chunk : 1]);
     const std::wstring path = filePath ? filePath : L"";
@@ -253,6 +255,9 @@ bool CWininetHttp::DownloadToFile(LPCWSTR url, LPCWSTR filePath) {
     double received = 0;
     DWORD read = 0;
     while (InternetReadFile(m_request, buffer.get(), chunk, &read) && read > 0) {
+      // A body running past its announced length is refused before the
+      // excess reaches the file.
+      if (received + read > total) throw HttpSizeMismatch;
       if (fwrite(buffer.get(), 1, read, file.get()) != read) throw HttpWriteFailed;
       received += read;
       Report(0, total, received);

@@ -22,8 +22,9 @@ enum HttpInterfaceError {
   HttpNotFound = 5,     // status 404
   HttpEmptyUrl = 6,     // downloads given no URL
   HttpFileOpenFailed = 7,
-  HttpSizeMismatch = 8,  // the bytes received differ from the Content-Length
-  HttpTooLarge = 12,     // a memory download above 8 MiB
+  HttpSizeMismatch = 8,  // the bytes received differ from the Content-Length (a
+                         // file download stops at the first byte beyond it)
+  HttpTooLarge = 12,     // a reply or memory download above 8 MiB, a file above 1 GiB
   HttpBadArgument = 14,  // requests given no URL
   HttpWriteFailed = 15,
 };
@@ -59,7 +60,8 @@ class IHttpBase {
 class IWininetHttp : public IHttpBase {
  public:
   // A POST (post true) or GET; gives the reply's body, or what was read of
-  // it before a failure.
+  // it before a failure. A body beyond kMemoryLimit is a failure
+  // (HttpTooLarge) and no more of it is read.
   virtual std::string RequestW(LPCWSTR url, bool post, LPCSTR body, LPCWSTR extraHeaders) = 0;
   virtual std::string RequestA(LPCSTR url, bool post, LPCSTR body, LPCSTR extraHeaders) = 0;
 
@@ -84,8 +86,10 @@ class CWininetHttp : public IWininetHttp {
   std::string RequestA(LPCSTR url, bool post, LPCSTR body, LPCSTR extraHeaders) override;
   virtual ~CWininetHttp();
 
-  // Memory downloads take at most this many bytes.
+  // Replies and memory downloads take at most this many bytes.
   static constexpr long kMemoryLimit = 8388608;
+  // A file download announcing more is refused before the file is made.
+  static constexpr double kFileLimit = 1073741824;
 
  private:
   void Close();
@@ -93,7 +97,9 @@ class CWininetHttp : public IWininetHttp {
   // it; throws HttpInterfaceError.
   template <typename Char>
   void Open(const std::basic_string<Char> &url, const char *verb, const Char *extraHeaders, LPCSTR body);
-  std::string ReadReply();
+  // Appends the body to `reply`; throws HttpTooLarge at the first piece
+  // that would take it beyond kMemoryLimit.
+  void ReadReply(std::string &reply);
   // The Content-Length, false when the reply has none; throws
   // HttpQueryFailed when it cannot be read for another reason.
   bool QueryContentLength(std::string &length);

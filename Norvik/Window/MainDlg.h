@@ -555,6 +555,8 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void OnMoreCustomKlineComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnTimeShareComplete(HttpResult *reply, const rapidjson::Value &body);
   void OnTimeShareFailed(HttpResult *reply, const rapidjson::Value &body);
+  // A failed day of a time-sharing window whose day had failed already.
+  bool IsTimeShareRetry(const HttpResult *reply) const;
   // ---- watch list (MainDlg_Favourites.cpp). "Logged in" means a session
   // token is set: the server's list is used then, the local table
   // OPTIONAL otherwise. Messages show with the product title and the
@@ -745,6 +747,9 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
     // read (both with a null body value) or the call was refused.
     ReplyHandler onFailure = nullptr;
     void (CMainDlg::*onEveryReply)() = nullptr;
+    // Whether a failure repeats one already shown (a request made again
+    // after it failed): it is logged, not shown.
+    bool (CMainDlg::*repeatsShownFailure)(const HttpResult *reply) const = nullptr;
   };
 
   static std::span<const EventRoute> EventRoutes();
@@ -798,8 +803,10 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   void ShowReplyMessage(const wchar_t *text);
   // A failed reply's message; of a refresh's queries only the first failure
   // is shown (the rest are logged), and one for which nothing came back
-  // says the service could not be reached.
-  void ShowReplyFailure(const ReplyRoute &route, bool ofRefresh, bool nothingCameBack, const wchar_t *text);
+  // says the service could not be reached. A failure the route calls a
+  // repeat is only logged.
+  void ShowReplyFailure(const ReplyRoute &route, const HttpResult *reply, bool ofRefresh, bool nothingCameBack,
+                        const wchar_t *text);
   // The keyboard's steps (MainDlg_Keyboard.cpp).
   bool LastClickInCharts();
   void OpenIntelKeyboard();
@@ -831,9 +838,12 @@ class CMainDlg : public SOUI::SHostWnd, public SOUI::TAutoEventMapReg<CMainDlg> 
   }
   void FillOrderList(const wchar_t *listName, const rapidjson::Value &body);
   void QueryStopRulesOfPositions();
-  // Posts request 34 for the stop rules of one contract and side.
+  // Posts request 34 for the stop rules of one contract and side. Its
+  // failure is reported with the refresh's (`withTheRefresh`, or while a
+  // refresh's reply is handled) when the trade lists ask for it, not the
+  // trader.
   void QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
-                      const SOUI::SStringW &contractNo, int side);
+                      const SOUI::SStringW &contractNo, int side, bool withTheRefresh = false);
   // Drops the four adapters' creation references.
   void ReleaseTradeLists();
   template <class Chart>

@@ -175,6 +175,12 @@ void CMainDlg::OnTimeShareFailed(HttpResult *reply, const Value &) {
   if (auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(FindChartWindow(target))) chart->OnMinuteDataFailed();
 }
 
+bool CMainDlg::IsTimeShareRetry(const HttpResult *reply) const {
+  const int target = static_cast<int>(std::wcstol(reply->Text[0], nullptr, 10));
+  const auto *chart = SOUI::sobj_cast<SOUI::SFSViewWnd>(FindChartWindow(target));
+  return chart != nullptr && chart->DayFailed();
+}
+
 void CMainDlg::BindQuoteViewCharts() {
   if (ActiveQuoteView == nullptr) return;
   for (const wchar_t *name : {L"mclv_quotation", L"spr_fsview", L"spr_klview"})

@@ -194,7 +194,10 @@ void CMainDlg::OnPositionUpdate(SOUI::EventArgs *event) {
   }
   UpdateBoardCloseQty();
   RedrawPositionLines();
-  QueryStopRules(position.ExchangeNo, position.CommodityType, position.CommodityNo, position.ContractNo, position.Side);
+  // Asked by the lists, not the trader: with the back-end down, one box
+  // for this and the refresh a reconnect starts.
+  QueryStopRules(position.ExchangeNo, position.CommodityType, position.CommodityNo, position.ContractNo, position.Side,
+                 /*withTheRefresh=*/true);
 }
 
 void CMainDlg::OnPositionFloat(SOUI::EventArgs *event) {

@@ -50,6 +50,12 @@ ReplyStatus ReadReplyStatus(const rapidjson::Value &reply) {
   return status;
 }
 
+// The stop-rule query's sign of a failed call: the REST service answers it
+// with the "src" it adds to every reply of that query, and nothing else.
+bool HoldsOnlyItsSource(const rapidjson::Value &body) {
+  return body.IsObject() && body.MemberCount() == 1 && JsonMember(body, "src") != nullptr;
+}
+
 }  // namespace
 
 std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
@@ -86,7 +92,8 @@ std::span<const CMainDlg::ReplyRoute> CMainDlg::ReplyRoutes() {
       {.id = KlineTime,
        .timeoutText = L"获取分时图超时，请检查网络是否正常",
        .onSuccess = &CMainDlg::OnTimeShareComplete,
-       .onFailure = &CMainDlg::OnTimeShareFailed},
+       .onFailure = &CMainDlg::OnTimeShareFailed,
+       .repeatsShownFailure = &CMainDlg::IsTimeShareRetry},
       {.id = KlineData, .timeoutText = L"获取k线超时，请检查网络是否正常", .onSuccess = &CMainDlg::OnKlineComplete},
       {.id = KlineDataMore,
        .timeoutText = L"获取更多k线超时，请检查网络是否正常",
@@ -168,7 +175,7 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
   const bool ofRefresh = awaited != m_refreshAwaited.end();
   if (ofRefresh) m_refreshAwaited.erase(awaited);
   if (reply->Body == nullptr || reply->Body[0] == '\0') {
-    ShowReplyFailure(route, ofRefresh, true, route.timeoutText);
+    ShowReplyFailure(route, reply, ofRefresh, true, route.timeoutText);
     if (route.onFailure != nullptr) (this->*route.onFailure)(reply, rapidjson::Value());
     return;
   }
@@ -178,12 +185,13 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
   ParseJson(reply->Body, body);
   const ReplyStatus status = ReadReplyStatus(body);
   if (!status.readable) {
-    LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
-    ShowReplyFailure(route, ofRefresh, false, route.timeoutText);
+    const bool nothingCameBack = HoldsOnlyItsSource(body);
+    if (!nothingCameBack) LOG(ERROR) << "reply " << route.id << " unreadable: " << WideToAnsi(route.timeoutText);
+    ShowReplyFailure(route, reply, ofRefresh, nothingCameBack, route.timeoutText);
     if (route.onFailure != nullptr) (this->*route.onFailure)(reply, rapidjson::Value());
   } else if (status.code != 0) {
     if (route.refusalPrefix != nullptr)
-      ShowReplyFailure(route, ofRefresh, false, (route.refusalPrefix + status.msg).c_str());
+      ShowReplyFailure(route, reply, ofRefresh, false, (route.refusalPrefix + status.msg).c_str());
     if (route.onRefusal != nullptr) (this->*route.onRefusal)(reply, body);
     if (route.onFailure != nullptr) (this->*route.onFailure)(reply, body);
   } else {
@@ -202,8 +210,12 @@ void CMainDlg::DispatchReply(const ReplyRoute &route, HttpResult *reply) {
   if (route.onAnyBody != nullptr) (this->*route.onAnyBody)(reply, body);
 }
 
-void CMainDlg::ShowReplyFailure(const ReplyRoute &route, bool ofRefresh, bool nothingCameBack,
-                                const wchar_t *text) {
+void CMainDlg::ShowReplyFailure(const ReplyRoute &route, const HttpResult *reply, bool ofRefresh,
+                                bool nothingCameBack, const wchar_t *text) {
+  if (route.repeatsShownFailure != nullptr && (this->*route.repeatsShownFailure)(reply)) {
+    LOG(ERROR) << "reply " << route.id << " failed again";
+    return;
+  }
   if (!ofRefresh) {
     ShowReplyMessage(text);
     return;

@@ -164,7 +164,7 @@ void CMainDlg::QueryStopRulesOfPositions() {
 }
 
 void CMainDlg::QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityType, const SOUI::SStringW &commodityNo,
-                              const SOUI::SStringW &contractNo, int side) {
+                              const SOUI::SStringW &contractNo, int side, bool withTheRefresh) {
   auto *entity = new CPLHttpEntity();
   entity->SetToken(CUserInfo::GetInstance()->GetToken());
   entity->SetExchangeNo(exchangeNo);
@@ -173,5 +173,5 @@ void CMainDlg::QueryStopRules(const SOUI::SStringW &exchangeNo, int commodityTyp
   entity->SetContractNo(contractNo);
   entity->SetMatchSide(side);
   PostHttpRequest(StopWinLossQuery, GetHwnd(), entity);
-  if (m_handlingRefreshReply) m_refreshAwaited.push_back(StopWinLossQuery);
+  if (withTheRefresh || m_handlingRefreshReply) m_refreshAwaited.push_back(StopWinLossQuery);
 }

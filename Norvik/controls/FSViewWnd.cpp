@@ -134,6 +134,7 @@ void SFSViewWnd::SetContract(CContractInfo info) {
   // contract shown before finds no window.
   m_chartId.Attach(this);
   m_bAskAgain = false;
+  m_bDayFailed = false;
   // The flag is cleared first, so that the quote this call delivers itself
   // makes the one data request of the new contract.
   m_bDataRequested = false;
@@ -189,6 +190,7 @@ void SFSViewWnd::OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &
 
 void SFSViewWnd::SetMinuteData(CFsPointSet points) {
   m_bAskAgain = false;
+  m_bDayFailed = false;
   m_points = points;
   if (!points.empty()) {
     RebuildSessions(points.rbegin()->time);
@@ -207,6 +209,7 @@ void SFSViewWnd::OnMinuteDataFailed() {
   if (CContract *contract = FindContractOf(m_contractInfo)) SetKlineContract(contract, kOneMinutePeriod);
   m_bAskAgain = true;
   m_askAgainAfter = CTradingTime::NullTime();
+  m_bDayFailed = true;
 }
 
 void SFSViewWnd::AskAgainAfterFailure(CTime pushed) {

@@ -63,6 +63,9 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // follows the one-minute K-lines, so the minutes show as they come, and
   // asks for the day again once the next minute has begun.
   void OnMinuteDataFailed();
+  // Whether the day's request failed and no day has come since (for this
+  // contract): a failure of the request made again is no news to the trader.
+  bool DayFailed() const { return m_bDayFailed; }
   void InvalidateViews();
 
   void OnQuote(const quote::StkDataRq &quote, const quote::StkDataRq &previous) override;
@@ -152,6 +155,7 @@ class SFSViewWnd : public SSplitWnd_Row, public CQuoteNotify {
   // push came), so at most once a minute.
   bool m_bAskAgain = false;
   CTime m_askAgainAfter = CTradingTime::NullTime();
+  bool m_bDayFailed = false;
   // How the owner's history requests name this window (ChartWindowRegistry.h).
   ChartWindowId m_chartId{this};
 };

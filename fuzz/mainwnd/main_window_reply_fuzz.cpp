@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "Common/QuoteTCPApi.h"
@@ -36,12 +37,22 @@ namespace {
 
 constexpr int kIds = 56;
 
+// The scratch program folder, removed with its database when the run ends.
+std::string g_folder;
+
+void RemoveScratchFolder() {
+  DBClose();
+  std::error_code ignored;
+  std::filesystem::remove_all(g_folder, ignored);
+}
+
 // The application, a scratch local database and the window, made once.
 struct MainWindowUnderTest {
   MainWindowUnderTest() {
-    std::string folder = (std::filesystem::temp_directory_path() / "norvik-main-fuzz-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) std::abort();
-    OverrideProgramFilePath(std::filesystem::path(folder + "/Norvik").wstring());
+    g_folder = (std::filesystem::temp_directory_path() / "norvik-main-fuzz-XXXXXX").string();
+    if (mkdtemp(g_folder.data()) == nullptr) std::abort();
+    std::atexit(RemoveScratchFolder);
+    OverrideProgramFilePath(std::filesystem::path(g_folder + "/Norvik").wstring());
     if (DBOpen() != 1) std::abort();
     SetUpNorvikApplication(app);
     SOUI::SHostDialog::SetModalHook([](SOUI::SHostDialog *dialog) { dialog->EndDialog(1); });

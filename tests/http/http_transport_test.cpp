@@ -2,22 +2,16 @@
 #include "Utils/HttpTransport.h"
 
 #include "http/LogCapture.h"
+#include "http/StreamingServer.h"
 #include "peers/TcpPeer.h"
 #include "support/http_peer_test.h"
 #include "support/scratch_folder.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -32,79 +26,6 @@ std::string ReadFile(const std::string &path) {
   text << in.rdbuf();
   return text.str();
 }
-
-// A server on 127.0.0.1 that answers one request with a status line, a header
-// announcing `announced` body bytes (chunked when negative) and then streams
-// up to `streamed` bytes of body for as long as the client reads them.
-class StreamingServer {
- public:
-  StreamingServer(long long announced, size_t streamed) : m_announced(announced), m_streamed(streamed) {
-    m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(m_listenFd, 1) != 0 ||
-        getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-      throw std::runtime_error("cannot listen");
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~StreamingServer() {
-    if (m_thread.joinable()) m_thread.join();
-    close(m_listenFd);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/v1/user/exchange/contract"; }
-  // Body bytes the socket took before the client went away; waits for the
-  // server to end.
-  size_t Sent() {
-    if (m_thread.joinable()) m_thread.join();
-    return m_sent;
-  }
-
- private:
-  void Serve() {
-    pollfd waiting{m_listenFd, POLLIN, 0};
-    if (poll(&waiting, 1, 10000) != 1) return;
-    const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    char request[4096];
-    (void)recv(fd, request, sizeof(request), 0);  // the client's head: its content does not matter
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
-    head += m_announced < 0 ? "Transfer-Encoding: chunked\r\n\r\n"
-                            : "Content-Length: " + std::to_string(m_announced) + "\r\n\r\n";
-    bool open = WriteAll(fd, head);
-    const std::string block(64 * 1024, 'x');
-    while (open && m_sent < m_streamed) {
-      const size_t n = std::min(block.size(), m_streamed - m_sent);
-      std::string piece = block.substr(0, n);
-      if (m_announced < 0) {
-        char size[32];
-        snprintf(size, sizeof(size), "%zx\r\n", n);
-        piece = size + piece + "\r\n";
-      }
-      open = WriteAll(fd, piece);
-      if (open) m_sent += n;
-    }
-    if (open && m_announced < 0) WriteAll(fd, "0\r\n\r\n");
-    close(fd);
-  }
-  static bool WriteAll(int fd, const std::string &bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
-  }
-
-  const long long m_announced;
-  const size_t m_streamed;
-  int m_listenFd = -1;
-  uint16_t m_port = 0;
-  size_t m_sent = 0;
-  std::thread m_thread;
-};
 
 class TransportTest : public HttpPeerTest {
  protected:
@@ -181,7 +102,8 @@ TEST_F(TransportTest, SlowServerMeetsTheTimeLimit) {
 
 // A reply beyond the limit, announced or streamed, is a failed call with its
 // own line, refused before the client holds more than the limit: the server
-// gets to write little more than what the sockets buffer.
+// gets to write little more than what the sockets buffer. A download (the
+// captcha picture) is held to the same limit, in its file.
 TEST_F(TransportTest, RepliesBeyondTheLimitAreRefused) {
   const size_t limit = kHttpReplyLimit;
   struct Case {
@@ -195,22 +117,38 @@ TEST_F(TransportTest, RepliesBeyondTheLimitAreRefused) {
       {"2 GiB announced", 2147483648LL, 4 * limit, false},
       {"chunked without end", -1, 4 * limit, false},
   };
+  ScratchFolder scratch;
+  const std::string file = scratch.File("zel.png");
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    StreamingServer server(c.announced, c.streamed);
-    LogCapture log;
-    const std::string reply = CurlPost(server.Url(), "", "{}");
-    const size_t sent = server.Sent();
-    if (c.taken) {
-      EXPECT_EQ(reply.size(), limit);
-      EXPECT_TRUE(log.Lines().empty());
-      continue;
-    }
-    EXPECT_EQ(reply, "");
-    EXPECT_EQ(log.CountErrors("reply larger than " + std::to_string(limit) + " bytes refused: " + server.Url()), 1);
-    EXPECT_EQ(log.Lines().size(), 1u);
-    if (c.streamed > 2 * limit) {
-      EXPECT_LT(sent, 2 * limit);
+    for (const bool download : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (download ? ", downloaded" : ", posted"));
+      StreamingServer server(c.announced, c.streamed);
+      LogCapture log;
+      bool answered = false;
+      size_t held = 0;
+      if (download) {
+        answered = CurlDownload(server.Url(), file);
+        held = ReadFile(file).size();
+      } else {
+        const std::string reply = CurlPost(server.Url(), "", "{}");
+        answered = !reply.empty();
+        held = reply.size();
+      }
+      const size_t sent = server.Sent();
+      if (c.taken) {
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(held, limit);
+        EXPECT_TRUE(log.Lines().empty());
+        continue;
+      }
+      EXPECT_FALSE(answered);
+      EXPECT_LE(held, download ? limit : 0);
+      EXPECT_EQ(log.CountErrors("reply larger than " + std::to_string(limit) + " bytes refused: " + server.Url()),
+                1);
+      EXPECT_EQ(log.Lines().size(), 1u);
+      if (c.streamed > 2 * limit) {
+        EXPECT_LT(sent, 2 * limit);
+      }
     }
   }
 }

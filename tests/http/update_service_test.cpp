@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "http/StreamingServer.h"
 #include "peers/UpdatePeer.h"
 #include "support/scratch_folder.h"
 #include "Utils/Encoding.h"
@@ -69,6 +70,11 @@ TEST_F(UpdateQueryTest, AnythingButAGoodReplyOffersNothing) {
   peer.Script("/v1/soft/getsoftlastversion", UpdateReply{500, "Error", {}, R"({"isForce":false,"version":"9"})"});
   EXPECT_EQ(QueryLatestVersion(L"k").version, L"");
   peer.Script("/v1/soft/getsoftlastversion", UpdateReply{200, "OK", {}, ""});
+  EXPECT_EQ(QueryLatestVersion(L"k").version, L"");
+  // An answer padded beyond what a reply may hold is refused, even though
+  // the part read would parse.
+  StreamingServer padded(-1, 9 << 20, R"({"isForce":false,"version":"9"})", ' ');
+  SetUpdateServiceAddress(Utf8ToWide(padded.BaseUrl()));
   EXPECT_EQ(QueryLatestVersion(L"k").version, L"");
 
   peers::ClosedPort closed;

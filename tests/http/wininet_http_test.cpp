@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "http/StreamingServer.h"
 #include "peers/UpdatePeer.h"
 #include "peers/http/HttpPeer.h"
 #include "peers/http/TestPki.h"
@@ -190,6 +192,41 @@ TEST_F(WininetHttpTest, NotFoundAndEmptyUrlsGiveTheirCodes) {
   EXPECT_EQ(peer.Requests().size(), sent);
 }
 
+// A reply is read up to the memory limit and no further, announced or
+// streamed: one byte more fails, with no more than the limit read.
+TEST(WininetReplyLimitTest, RepliesAreReadUpToTheMemoryLimit) {
+  const size_t limit = CWininetHttp::kMemoryLimit;
+  const struct {
+    const char *name;
+    long long announced;  // negative: chunked, no length
+    size_t streamed;
+    HttpInterfaceError error;
+  } cases[] = {
+      {"exactly the limit", static_cast<long long>(limit), limit, HttpOk},
+      {"one byte more", static_cast<long long>(limit) + 1, limit + 1, HttpTooLarge},
+      {"chunked without end", -1, 4 * limit, HttpTooLarge},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamingServer server(c.announced, c.streamed);
+    std::string body;
+    {
+      // The client holds its connection until it goes.
+      CWininetHttp http;
+      body = http.RequestA(server.Url().c_str(), false, nullptr, nullptr);
+      EXPECT_EQ(http.GetErrorCode(), c.error);
+    }
+    if (c.error == HttpOk) {
+      EXPECT_EQ(body.size(), c.streamed);
+    } else {
+      EXPECT_LE(body.size(), limit);
+    }
+    if (c.streamed > 2 * limit) {
+      EXPECT_LT(server.Sent(), 2 * limit);
+    }
+  }
+}
+
 TEST_F(WininetHttpTest, AnErrorStaysAfterALaterSuccess) {
   peer.Script("/ok", UpdateReply{200, "OK", {}, "fine"});
   CWininetHttp http;
@@ -240,6 +277,15 @@ TEST_F(WininetHttpTest, FileDownloadFailures) {
   unannounced.contentLength = false;
   peer.Script("/unannounced.exe", unannounced);
   peer.Script("/setup.exe", UpdateReply{200, "OK", {}, Bytes(10)});
+  // Ten bytes announced, and a chunked body of 100000 that goes on past them.
+  UpdateReply longer{200, "OK", {{"Content-Length", "10"}, {"Transfer-Encoding", "chunked"}},
+                     "186a0\r\n" + Bytes(100000) + "\r\n0\r\n\r\n"};
+  longer.contentLength = false;
+  peer.Script("/longer.exe", longer);
+  UpdateReply huge{200, "OK", {{"Content-Length", "4000000000"}}, ""};
+  huge.contentLength = false;
+  huge.cutAfter = 0;
+  peer.Script("/huge.exe", huge);
 
   struct Case {
     const char *path;
@@ -250,6 +296,8 @@ TEST_F(WininetHttpTest, FileDownloadFailures) {
       {"/unannounced.exe", folder.File("unannounced.exe"), HttpQueryFailed},
       {"/nothing.exe", folder.File("nothing.exe"), HttpNotFound},
       {"/setup.exe", folder.File("setup.exe/"), HttpFileOpenFailed},
+      {"/longer.exe", folder.File("longer.exe"), HttpSizeMismatch},
+      {"/huge.exe", folder.File("huge.exe"), HttpTooLarge},
   };
   for (const Case &c : cases) {
     CWininetHttp http;
@@ -260,8 +308,12 @@ TEST_F(WininetHttpTest, FileDownloadFailures) {
     ASSERT_FALSE(progress.reports.empty()) << c.path;
     EXPECT_EQ(progress.reports.back(), (Progress::Report{1, 0, 0})) << c.path;
   }
-  // What arrived of the cut download stays on disk.
+  // What arrived of the cut download stays on disk; nothing beyond the
+  // announced length is written, and a file announced above the limit is
+  // not made.
   EXPECT_EQ(ReadFile(folder.File("cut.exe")), Bytes(5000));
+  EXPECT_LE(ReadFile(folder.File("longer.exe")).size(), 10u);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("huge.exe")));
 }
 
 TEST_F(WininetHttpTest, MemoryDownloads) {

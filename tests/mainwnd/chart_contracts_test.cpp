@@ -287,6 +287,39 @@ TEST_F(ChartContractsTest, AChartWhoseDayFailedFollowsItsMinutesAndAsksAgain) {
   }
 }
 
+// One box per failure, not one per retry: while the day keeps failing, the
+// request made again each minute says nothing; once a day came, the next
+// failure (another contract's) has its box again.
+TEST_F(ChartContractsTest, AChartWhoseDayKeepsFailingShowsOneBox) {
+  const std::wstring timeout = L"获取分时图超时，请检查网络是否正常";
+  for (const char *failure : {R"({"code":500,"msg":"服务繁忙","data":null})", ""}) {
+    SCOPED_TRACE(std::string("the day's reply: ") + failure);
+    const std::wstring shown = *failure == '\0' ? timeout : L"服务繁忙";
+    OpenFromBoard(L"CU2502");
+    Answer(KlineTime, kNoData);
+    m_boxes.Take();
+    OpenFromBoard(L"code2501");
+    Answer(KlineTime, failure);
+    EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{shown});
+    int retries = 0;
+    for (int minute = 4; minute < 10; ++minute) {
+      m_link->Push(QuotePeerLink::Bar(kFull, 0, 70400, At(9, minute)));
+      if (!Asked(KlineTime)) continue;
+      ++retries;
+      Answer(KlineTime, failure);
+    }
+    EXPECT_EQ(retries, 3);
+    EXPECT_TRUE(m_boxes.TakeTexts().empty());
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70400, At(9, 10)));
+    m_link->Push(QuotePeerLink::Bar(kFull, 0, 70400, At(9, 11)));
+    ASSERT_TRUE(Asked(KlineTime));
+    Answer(KlineTime, kFullDay);
+    OpenFromBoard(L"CU2502");
+    Answer(KlineTime, failure);
+    EXPECT_EQ(m_boxes.TakeTexts(), std::vector<std::wstring>{shown});
+  }
+}
+
 // A K-line switched to a contract whose first page is empty keeps nothing
 // of the contract before: a drag asks for no bars older than that
 // contract's oldest, and the first 7-minute bar pushed takes the volume of

@@ -20,6 +20,7 @@
 #include "controls/PositionLine.h"
 
 #include "mainwnd/trade_session_fixture.h"
+#include "mainwnd/trading_back_end.h"
 #include "support/timer_clock.h"
 
 #include <soui/SMessageLoop.h>
@@ -315,6 +316,41 @@ TEST_F(PushesTest, APositionPushFillsBothListsAndAsksForItsStopRulesAlsoWhenItIs
     EXPECT_EQ(std::wstring(query->GetContractNo()), L"2501");
     EXPECT_EQ(query->GetMatchSide(), 'S');
   }
+}
+
+// With the trading back-end down, what a position push asks for is the
+// trade lists' own business, like the refresh: after a reconnect (the
+// refresh and the push's stop-rule query) there is one box, and alone, the
+// push's query says what happened, once.
+TEST_F(PushesTest, APositionPushesStopRulesFailingWithTheBackEndDownShareOneBox) {
+  TradingBackEnd backEnd(m_window.get(), "NorvikPushesApp");
+  ASSERT_TRUE(backEnd.Started());
+  for (const char *path : {"/v1/order/user/position", "/v1/order/today/order", "/v1/order/today/cancel",
+                           "/v1/order/today/fill", "/v1/fee/fund/query", "/v1/order/condition/qry",
+                           "/v1/order/query/stopWinLoss"})
+    backEnd.Fail(path);
+  const std::vector<std::wstring> unreachable = {L"无法连接交易服务，请检查网络是否正常"};
+
+  auto pushPosition = [this] {
+    auto push = new EventPositionUpdate(nullptr);
+    push->m_position = Position(2);
+    FireEvent(push);
+  };
+  pushPosition();
+  pushPosition();
+  ASSERT_TRUE(backEnd.WaitForReplies(2)) << backEnd.Replies() << " replies";
+  EXPECT_EQ(m_boxes.TakeTexts(), unreachable);
+
+  // The session's good login after a reconnect; the trade login subscribes
+  // the window to it.
+  SOUI::SNotifyCenter::getSingleton().subscribeEvent(EventLogin::EventID, &CMainDlg::OnTradeLoginResult,
+                                                     m_window.get());
+  auto login = new EventLogin(nullptr);
+  login->m_success = true;
+  FireEvent(login);
+  pushPosition();
+  ASSERT_TRUE(backEnd.WaitForReplies(2 + 7)) << backEnd.Replies() << " replies";
+  EXPECT_EQ(m_boxes.TakeTexts(), unreachable);
 }
 
 // Both charts show the pushed contract: its short line takes the position

@@ -11,9 +11,18 @@
 #include "Utils/UpdateService.h"
 #include "Window/MAccounts/CtpAuthCode.h"
 
+#include "Utils/Configuration.h"
+#include "Window/ContOperate/PactDlg.h"
+
+#include "peers/http/HttpPeer.h"
+#include "peers/http/TestPki.h"
 #include "support/http_peer_test.h"
 
 #include <soui/SMessageLoop.h>
+#include <soui/SWkeWebkit.h>
+#include <wininet.h>
+
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +43,7 @@ class InstallSettingsTest : public ProgramTest {
     SetUpdateServiceAddress(m_update);
     SetHttpTimeLimit(m_timeLimit);
     SetHttpTrustFile(m_trustFile);
+    wininet::SetTrustFile(m_trustFile);  // the file sets both
     SetLookupHost(m_lookupHost);
     SetSystemCodePage(m_codePage);
     SetCtpAuthCode(m_authCode);
@@ -112,6 +122,48 @@ TEST_F(InstallSettingsTest, WithoutTheFileEverySettingKeepsItsDefault) {
   EXPECT_EQ(GetACP(), 936u);
   // The environment and trading addresses come from the configuration.
   EXPECT_EQ(CurrentWebAddress(), L"http://127.0.0.1:18100");
+}
+
+// The web view fetches with the installation's trusted authorities, as the
+// REST client does: a broker's https page under a certificate of its own
+// authority shows in the agreement dialog.
+TEST_F(InstallSettingsTest, TheWebViewTrustsTheInstallationsAuthorities) {
+  peers::TestCertificateAuthority authority;
+  const peers::ServerIdentity identity = authority.Issue("localhost", "127.0.0.1");
+  peers::PeerOptions tls;
+  tls.certificatePem = identity.certificatePem;
+  tls.privateKeyPem = identity.privateKeyPem;
+  peers::HttpPeer pages(tls);
+  pages.Respond("/risk", [](const peers::RecordedRequest &) {
+    peers::PeerReply reply;
+    reply.body = "<html><body><h1>期货交易风险说明书</h1><p>期货交易采用保证金交易方式。</p></body></html>";
+    return reply;
+  });
+  const std::string trustFile = m_folder.File("authority.pem");
+  std::ofstream(trustFile) << authority.CertificatePem();
+  WriteSettings(R"({"HttpTrustFile":)" + Quoted(trustFile) + "}");
+  WriteConfig(pages.BaseUrl("localhost"));  // the risk page's address follows the web address
+
+  int contentHeight = -1;
+  Run(
+      [&](SOUI::SHostDialog *dialog) {
+        if (dynamic_cast<CPactDlg *>(dialog) == nullptr) return dialog->EndDialog(1);
+        auto *view = dialog->FindChildByName2<SOUI::SWkeWebkit>(L"wke_test");
+        if (view != nullptr && view->GetWebView() != nullptr &&
+            SOUI::SMessageLoop::PumpUntil([view] { return !view->GetWebView()->IsLoading(); }, 10000))
+          contentHeight = view->GetWebView()->ContentHeight();
+        dialog->EndDialog(IDCANCEL);
+      },
+      [&](CMainDlg &window) {
+        CConfiguration::GetInstance()->SetRiskUrl(L"/risk");
+        CPactDlg agreement;
+        agreement.DoModal(window.GetHwnd());
+        window.DestroyWindow();
+      });
+  EXPECT_GT(contentHeight, 0);
+  int pageRequests = 0;
+  for (const peers::RecordedRequest &request : pages.Requests()) pageRequests += request.path == "/risk" ? 1 : 0;
+  EXPECT_EQ(pageRequests, 1);
 }
 
 struct BadFile {

@@ -1,5 +1,8 @@
 // PNG bitmaps: loading, saving a target, copying with alpha and nine-part
 // frames.
+#include <zlib.h>
+
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +16,50 @@ namespace {
 constexpr COLORREF kGray = RGBA(128, 128, 128, 255);
 constexpr COLORREF kGreen = RGBA(0, 255, 0, 255);
 constexpr COLORREF kBlue = RGBA(0, 0, 255, 255);
+
+void AppendBigEndian32(std::string &out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
+}
+
+void AppendChunk(std::string &out, const char *type, const std::string &data) {
+  AppendBigEndian32(out, static_cast<uint32_t>(data.size()));
+  const std::string typed = type + data;
+  out += typed;
+  AppendBigEndian32(out, static_cast<uint32_t>(
+                             crc32(0, reinterpret_cast<const Bytef *>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+// A PNG of `width` x `height` black grey-scale pixels, whole or with its
+// first `rows` only: its rows compress to next to nothing, however many it
+// declares.
+std::string BlackPng(uint32_t width, uint32_t height, uint32_t rows) {
+  std::string header;
+  AppendBigEndian32(header, width);
+  AppendBigEndian32(header, height);
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8 bits, grey, deflate, no filter method, no interlace
+  z_stream zip{};
+  deflateInit(&zip, Z_BEST_COMPRESSION);
+  const std::string row(width + 1, '\0');  // the filter byte, then the pixels
+  std::string packed;
+  char out[65536];
+  for (uint32_t y = 0; y < rows; ++y) {
+    zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.data()));
+    zip.avail_in = static_cast<uInt>(row.size());
+    const int flush = y + 1 == rows ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      zip.next_out = reinterpret_cast<Bytef *>(out);
+      zip.avail_out = sizeof out;
+      deflate(&zip, flush);
+      packed.append(out, sizeof out - zip.avail_out);
+    } while (zip.avail_out == 0);
+  }
+  deflateEnd(&zip);
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  AppendChunk(png, "IEND", "");
+  return png;
+}
 
 class BitmapTest : public RenderFixture {
  protected:
@@ -81,6 +128,34 @@ TEST_F(BitmapTest, SavedTargetLoadsBackFromFileAndMemory) {
   m_rt->DrawBitmap(&dst, empty.get(), 0, 0);
   const RECT painted = PaintedBox();
   EXPECT_TRUE(IsRectEmpty(&painted));
+}
+
+// A picture is decoded only when its declared size is within the limit,
+// from a file as from memory: a PNG of a few kilobytes declaring 5000x5000
+// pixels (100 MB decoded) is refused, as is one declaring 32767x32767 with
+// next to nothing behind its header.
+TEST_F(BitmapTest, APictureDeclaringMoreThanTheLimitIsRefused) {
+  const struct {
+    const char *name;
+    std::string png;
+    bool loads;
+  } cases[] = {
+      {"16x16", BlackPng(16, 16, 16), true},
+      {"5000x5000", BlackPng(5000, 5000, 5000), false},
+      {"32767x32767, one row", BlackPng(32767, 32767, 1), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring path = ScratchPng("declared.png");
+    std::ofstream(m_scratch.File("declared.png"), std::ios::binary) << c.png;
+    RefPtr<IBitmap> fromFile, fromMemory;
+    ASSERT_TRUE(m_factory->CreateBitmap(fromFile.Receive()));
+    ASSERT_TRUE(m_factory->CreateBitmap(fromMemory.Receive()));
+    EXPECT_EQ(fromFile->LoadFromFile(path.c_str()), c.loads);
+    EXPECT_EQ(fromMemory->LoadFromMemory(c.png.data(), c.png.size()), c.loads);
+    EXPECT_EQ(fromFile->Width(), c.loads ? 16 : 0);
+    EXPECT_EQ(fromMemory->Width(), c.loads ? 16 : 0);
+  }
 }
 
 TEST_F(BitmapTest, DrawBitmapCopiesUnscaledCutAtTheDestination) {

@@ -66,24 +66,6 @@ bool ClosesAWord(char32_t c) {
 
 SOUI::IRenderTarget *TargetOf(litehtml::uint_ptr hdc) { return reinterpret_cast<SOUI::IRenderTarget *>(hdc); }
 
-uint32_t BigEndian32(const std::string &bytes, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
-         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
-}
-
-// Whether `bytes` begin as a PNG (its signature, then the header chunk,
-// which the format puts first) whose declared size is within `maxPixels`.
-bool IsPngWithin(const std::string &bytes, uint64_t maxPixels) {
-  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-  if (bytes.size() < 24 || bytes.compare(0, kSignature.size(), kSignature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-    return false;
-  const uint64_t width = BigEndian32(bytes, 16);
-  const uint64_t height = BigEndian32(bytes, 20);
-  return width * height <= maxPixels;
-}
-
 }  // namespace
 
 struct PageContainer::Font {
@@ -107,7 +89,6 @@ void PageContainer::Clear() { m_pictures.clear(); }
 void PageContainer::AddPicture(const std::string &url, const std::string &bytes) {
   auto it = m_pictures.find(url);
   if (it == m_pictures.end()) return;
-  if (!IsPngWithin(bytes, kMaxPicturePixels)) return;
   SOUI::RefPtr<SOUI::IBitmap> picture;
   if (m_factory->CreateBitmap(picture.Receive()) && picture->LoadFromMemory(bytes.data(), bytes.size()))
     it->second = picture;

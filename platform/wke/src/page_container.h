@@ -29,13 +29,9 @@ class PageContainer : public litehtml::document_container {
   void SetPageUrl(const std::string &url);
   // Forgets the pictures of the previous page.
   void Clear();
-  // The largest picture decoded, in pixels (a 64 MiB surface): a picture
-  // declaring more stays unseen, since a small compressed file can declare
-  // a surface of gigabytes.
-  static constexpr uint64_t kMaxPicturePixels = 4096 * 4096;
-
-  // Keeps a fetched picture (PNG); one that is not a PNG within
-  // kMaxPicturePixels, or does not decode, stays unseen.
+  // Keeps a fetched picture (PNG); one that the kit's bitmap loader refuses
+  // (not a PNG, declaring more than IBitmap::kMaxPixels, not decoding) stays
+  // unseen.
   void AddPicture(const std::string &url, const std::string &bytes);
   // Whether `url` is a picture this container asked for.
   bool WantsPicture(const std::string &url) const;

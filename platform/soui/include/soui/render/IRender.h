@@ -12,6 +12,8 @@
 // half-open rectangle's own pixels.
 #pragma once
 
+#include <cstdint>
+
 #include "soui/render/RefCounted.h"
 #include "soui/render/color.h"
 #include "soui/render/fontdesc.h"
@@ -56,8 +58,13 @@ struct IFont : IRenderObj {
 // A bitmap with straight (non-premultiplied) colour words when read, PNG
 // when loaded. Empty (0x0) until a load succeeds.
 struct IBitmap : IRenderObj {
-  // Loads a PNG file; false when the file is missing or not a PNG, and the
-  // bitmap keeps what it held.
+  // The largest picture loaded, in pixels (a 64 MiB surface). Pictures come
+  // from peers too (a captcha, a web page's), and a small file can declare
+  // a surface of gigabytes.
+  static constexpr uint64_t kMaxPixels = 4096 * 4096;
+
+  // Loads a PNG file; false when the file is missing, not a PNG or declares
+  // more than kMaxPixels, and the bitmap keeps what it held.
   virtual bool LoadFromFile(const wchar_t *path) = 0;
   // The same from PNG bytes in memory.
   virtual bool LoadFromMemory(const void *data, size_t size) = 0;
