@@ -57,6 +57,7 @@ void CTradeTCPApi::Disconnect() {
   if (client == nullptr) return;
   client->Release();
   // Release ends the link without a disconnection callback.
+  m_linkUp = false;
   m_loggedIn = false;
 }
 
@@ -76,7 +77,7 @@ int CTradeTCPApi::Logout() {
   // meanwhile already finds the account left.
   m_leaving = true;
   m_loggedIn = false;
-  const int sent = Send(QX_TRADE_SDK::REQ_OPT_LOGOUT, QX_TRADE_SDK::CZELReqEmpty(), false);
+  const int sent = m_linkUp ? Send(QX_TRADE_SDK::REQ_OPT_LOGOUT, QX_TRADE_SDK::CZELReqEmpty(), false) : -1;
   if (sent != 0) Disconnect();
   return sent;
 }
@@ -100,6 +101,7 @@ int CTradeTCPApi::Send(int type, const google::protobuf::MessageLite &message, b
 }
 
 void CTradeTCPApi::OnFrontConnected() {
+  m_linkUp = true;
   if (m_leaving) {
     // A reconnection after the logout: there is no account to log in to,
     // and the token is gone.
@@ -114,6 +116,7 @@ void CTradeTCPApi::OnFrontConnected() {
 void CTradeTCPApi::OnFrontDisconnected() {
   // Cleared before the event is queued, so an order action in between
   // already finds the link down.
+  m_linkUp = false;
   m_loggedIn = false;
   if (m_leaving) {
     // The logout's reply will not come: the link ends here.
@@ -167,6 +170,7 @@ void CTradeTCPApi::OnPing(int ms) {
 }
 
 void CTradeTCPApi::ReleaseFromCallback() {
+  m_linkUp = false;
   m_loggedIn = false;
   if (QX::CQXTradeApi *client = m_client.load()) client->Release();
 }

@@ -86,5 +86,8 @@ class CTradeTCPApi : public SOUI::SSingleton<CTradeTCPApi>, public QX::CQXTradeS
   SOUI::SStringW m_token;  // the token of the last Login
   std::atomic<bool> m_loggedIn{false};
   std::atomic<bool> m_leaving{false};  // from Logout to the next Connect
+  // From the front's connection to its end. The client may still take a
+  // request for a link whose end it has already reported.
+  std::atomic<bool> m_linkUp{false};
   CTradePushDecoder m_decoder;
 };
