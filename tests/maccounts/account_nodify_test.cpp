@@ -769,6 +769,9 @@ TEST_F(AccountNodifyTest, FollowActionsMeetTheirAnswersWhileCallbacksRun) {
     const int reverse = g_nFollowRequestId;
     nodify.FollowReverse(MakeFollowReverseRecord(L"SHFE", L"rb", L"2305", 'F', 'B', 1));
     front.Send(kCtpRtnOrder, 0, Pushed(std::to_string(reverse), '0', 1));
+    // The opening order takes its number on the library thread: the cancel's
+    // number is known once that order is out.
+    ASSERT_TRUE(front.WaitRequests(kCtpReqOrderInsert, 2 * (i + 1)));
     const int cancel = g_nFollowRequestId;
     nodify.FollowCancel(Record('B', 'O', '2', 3500.0, 2));
     front.Send(kCtpRspQryOrderLast, cancel, Working("W" + std::to_string(i), 3500.0, '3'));
