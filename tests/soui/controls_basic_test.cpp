@@ -717,6 +717,27 @@ TEST_F(MenuTest, TheRootsLookShapesThePopUp) {
   EXPECT_EQ(look.GetLook().m_ptIcon.y, 9);
 }
 
+// An item skin of the three usual states (normal, hover, pushed) has none
+// for a disabled item: it shows the normal ground, not a pushed one, so
+// that it never reads as the item under the pointer.
+TEST_F(MenuTest, ADisabledItemShowsTheNormalGroundOfAThreeStateSkin) {
+  SMenuEx menu;
+  ASSERT_TRUE(menu.LoadMenu(L"menu_skinned"));
+  COLORREF enabled = 0, disabled = 0;
+  SHostDialog::SetModalHook([&](SHostDialog *d) {
+    d->UpdateWindow();
+    const auto ground = [d](int id) {
+      const CRect rc = d->FindChildByID(id)->GetWindowRect();
+      return d->GetRenderTarget()->GetPixel(rc.right - 2, rc.CenterPoint().y) & 0xFFFFFF;
+    };
+    enabled = ground(1);
+    disabled = ground(2);
+    d->EndDialog(0);
+  });
+  menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr);
+  EXPECT_EQ(disabled, enabled);
+}
+
 TEST_F(MenuTest, PressesOutsideDismissAndLosingTheActivationEndsWithMinusOne) {
   CommandHost owner;
   ASSERT_NE(owner.Create(nullptr, 100, 100), nullptr);

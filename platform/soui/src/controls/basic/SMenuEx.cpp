@@ -317,10 +317,16 @@ BOOL SMenuExItem::OnEraseBkgnd(IRenderTarget *pRT) {
   const CRect rc = GetClientRect();
   if (m_bSeparator) return TRUE;
   const bool hover = (m_dwState & WndState_Hover) && !IsDisabled();
-  if (m_pLook != nullptr && m_pLook->m_pItemSkin != nullptr)
-    m_pLook->m_pItemSkin->DrawByState(pRT, &rc, IsDisabled() ? 3 : (m_dwState & WndState_PushDown) ? 2 : hover ? 1 : 0);
-  else if (hover)
+  if (m_pLook != nullptr && m_pLook->m_pItemSkin != nullptr) {
+    ISkinObj *skin = m_pLook->m_pItemSkin;
+    // A skin of the three usual states has none for a disabled item, which
+    // then shows the normal ground (its grey text tells it apart).
+    int state = (m_dwState & WndState_PushDown) ? 2 : hover ? 1 : 0;
+    if (IsDisabled()) state = skin->GetStates() > 3 ? 3 : 0;
+    skin->DrawByState(pRT, &rc, state);
+  } else if (hover) {
     pRT->FillSolidRect(&rc, RGBA(0xCC, 0xE4, 0xF7, 0xFF));
+  }
   return TRUE;
 }
 
