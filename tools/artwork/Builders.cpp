@@ -255,10 +255,12 @@ Picture HeaderItem(const std::string &image, const std::string &kind, Color base
 }
 
 Picture MenuItemGround(const std::string &image, const std::string &kind) {
-  // The palette's panel, with the hover and chosen grounds under the pointer.
+  // The palette's panel; the item under the pointer, the one a click
+  // chooses, takes the chosen ground, as the highlighted item of a menu
+  // does, and sinks a little while pressed.
   Picture p = Make(image, kind, 3, 20, 24, 2);
   p.draw = [](cairo_t *cr, int state, double cw, double ch) {
-    const Color fills[3] = {kPanel, kHover, kSelected};
+    const Color fills[3] = {kPanel, kSelected, Shade(kSelected, -0.2)};
     cairo_rectangle(cr, 0, 0, cw, ch);
     SetColor(cr, fills[state]);
     cairo_fill(cr);
