@@ -39,6 +39,14 @@ class MainWindowX11Test : public MainWindowFixture {
     SOUI::SHostWnd::SetDefaultBackend(SOUI::kHostOffscreen);
   }
 
+  // The main window opened and shown on the server; its quote board.
+  SOUI::SMCListView *ShowMainWindow() {
+    CMainDlg &window = OpenMainWindow();
+    window.ShowWindow(SW_SHOW);
+    window.UpdateWindow();
+    return Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
+  }
+
   // A press and release of `button` at `pt` in window `native`, whose
   // top-left corner stands at `origin` on the screen, as the server sends
   // them.
@@ -88,13 +96,11 @@ TEST_F(MainWindowX11Test, OpensShowsItsTitleBarAndSavesItsPicture) {
 // it, as on a desktop without one): a right click on the quote board then
 // opens the board's menu at the pointer, where the window stands now.
 TEST_F(MainWindowX11Test, AMenuOpensAtThePointerAfterTheWindowManagerMovedTheWindow) {
-  CMainDlg &window = OpenMainWindow();
+  SOUI::SMCListView *board = ShowMainWindow();
+  ASSERT_NE(board, nullptr);
+  CMainDlg &window = *m_window;
   const ::Window native = window.GetNativeHandle();
   ASSERT_NE(native, 0u);
-  window.ShowWindow(SW_SHOW);
-  window.UpdateWindow();
-  auto *board = Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
-  ASSERT_NE(board, nullptr);
   const SOUI::CRect rows = board->GetWindowRect();
   SOUI::CPoint row(-1, -1);
   for (int y = rows.top; y < rows.bottom && row.y < 0; ++y)
@@ -115,20 +121,18 @@ TEST_F(MainWindowX11Test, AMenuOpensAtThePointerAfterTheWindowManagerMovedTheWin
   EXPECT_EQ(window.GetWindowRect().TopLeft(), moved);
 }
 
-// A click on 加入自选 in the board's menu, over the next row: the menu's
+// A click on 加入自选 in the board's menu, over a lower row: the menu's
 // pop-up takes the click, the right-clicked row stays the chosen one, and
 // the row left under the pointer shows the hover, which must read as a
 // hover: nearer the plain rows than the chosen row.
 TEST_F(MainWindowX11Test, AMenuItemClickedOverAnotherRowLeavesThatRowLookingUnchosen) {
   ASSERT_TRUE(DBInsertContract(ContractRow(102, 10, L"2502", L"沪铜2502")));
   ASSERT_TRUE(DBInsertContract(ContractRow(103, 10, L"2503", L"沪铜2503")));
-  CMainDlg &window = OpenMainWindow();
+  SOUI::SMCListView *board = ShowMainWindow();
+  ASSERT_NE(board, nullptr);
+  CMainDlg &window = *m_window;
   const ::Window native = window.GetNativeHandle();
   ASSERT_NE(native, 0u);
-  window.ShowWindow(SW_SHOW);
-  window.UpdateWindow();
-  auto *board = Find(L"quote_view")->FindChildByName2<SOUI::SMCListView>(L"mclv_quotation");
-  ASSERT_NE(board, nullptr);
   ASSERT_GE(board->GetMcAdapter()->getCount(), 3);
   const SOUI::CRect rows = board->GetWindowRect();
   const int x = rows.left + 2;  // left of the first column's text
