@@ -485,6 +485,17 @@ TEST(SessionFrameTest, DecodesOnlyWellFormedFrames) {
   for (size_t cut = 0; cut < bytes.size(); ++cut) EXPECT_FALSE(DecodeFrame(bytes.data(), cut).has_value()) << cut;
 }
 
+// A deadline is the peer's figure: one past what the clock can hold stands
+// at the clock's end rather than wrapping into the past; others round-trip.
+TEST(SessionFrameTest, ADeadlineFromAPeerIsReadWithinTheClock) {
+  using namespace std::chrono;
+  const steady_clock::time_point soon = steady_clock::now() + seconds(10);
+  EXPECT_EQ(time_point_cast<milliseconds>(win32::detail::SendDeadlineTime(win32::detail::SendDeadlineMs(soon))),
+            time_point_cast<milliseconds>(soon));
+  for (uint64_t far : {uint64_t{1} << 62, ~uint64_t{0}})
+    EXPECT_GT(win32::detail::SendDeadlineTime(far), soon + hours(24 * 365 * 100)) << far;
+}
+
 TEST(SessionFrameTest, OnlyTheSessionsOwnUserIsTrusted) {
   EXPECT_TRUE(win32::detail::IsTrustedPeer(1000, 1000));
   EXPECT_FALSE(win32::detail::IsTrustedPeer(0, 1000));

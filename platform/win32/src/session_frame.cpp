@@ -80,7 +80,13 @@ uint64_t SendDeadlineMs(std::chrono::steady_clock::time_point time) {
 }
 
 std::chrono::steady_clock::time_point SendDeadlineTime(uint64_t deadlineMs) {
-  return std::chrono::steady_clock::time_point(std::chrono::milliseconds(static_cast<int64_t>(deadlineMs)));
+  // A peer's figure past what the clock can hold means "no sooner than the
+  // clock's end", not a wrapped time.
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
+  const auto latest = std::chrono::duration_cast<milliseconds>(steady_clock::duration::max()).count();
+  const int64_t ms = deadlineMs > static_cast<uint64_t>(latest) ? latest : static_cast<int64_t>(deadlineMs);
+  return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(milliseconds(ms)));
 }
 
 }  // namespace win32::detail

@@ -37,7 +37,7 @@ constexpr int kQueryTimeoutMs = 5000;
 // How long a sent message may wait for the receiving UI thread to begin
 // handling it. The send carries its deadline: the receiver withdraws a
 // message still queued then, and refuses one that reaches it later (its
-// process was stopped), so a send reported as failed is never handled.
+// process was stopped), so a send refused before it began is never handled.
 // Once begun, a message is waited for to its end, as Windows' senders wait,
 // but the sender waits no longer than the grace after the deadline for the
 // receiver's verdict, so a receiver that cannot answer at all (its process

@@ -35,9 +35,11 @@ BOOL RemoteIsWindow(HWND hwnd);
 // processes (IsCrossProcessMessage), without contacting the other process.
 BOOL RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Answers 0 with ERROR_TIMEOUT when the other process did not begin to
-// handle the message within the send limit (10 s times the time scale) or
-// gave no answer shortly after, and with ERROR_INVALID_WINDOW_HANDLE when
-// the window or its process is gone; such a message is never handled.
+// handle the message within the send limit (10 s times the time scale),
+// and with ERROR_INVALID_WINDOW_HANDLE when the window or its process is
+// gone; such a message is never handled. ERROR_TIMEOUT also answers a
+// message begun in time but not answered shortly after the limit: that one
+// may have been handled.
 LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts the message to every top-level window of the other processes; a
 // message that may not cross processes stays in this one.
