@@ -14,8 +14,9 @@
 // - Failures never throw. Those a function documents as logged go to the
 //   program log (glog) at error severity; a text ending with ':' is followed by
 //   SQLite's error text. A query that cannot be prepared yields no rows.
-// - Bulk writes are bracketed by DBBegin and DBCommit; there is no rollback,
-//   and a failed statement inside a bracket does not end the transaction.
+// - Bulk writes are bracketed by DBBegin and DBCommit, which offer no
+//   rollback, and a failed statement inside a bracket does not end the
+//   transaction (DBClearCodeTable alone runs and rolls back its own).
 #pragma once
 
 #include <cstdint>

@@ -143,7 +143,6 @@ std::vector<DrawOrderRefusal> DrawOrderManager::OnQuote(const quote::StkDataRq &
   if (book.hasBid) book.bid = quote.applebuy(0).price();
   if (book.hasAsk) book.ask = quote.applesell(0).price();
   book.tick = node->m_info.m_tickSize;
-  const int decimals = DecimalPlaces(book.tick);
   const std::wstring key = exchangeNo + L"." + commodityType + L"." + commodityNo + L"." + contractNo;
   const int commodityTypeCode = commodityType.empty() ? 0 : static_cast<int>(commodityType[0]);
 
@@ -151,7 +150,7 @@ std::vector<DrawOrderRefusal> DrawOrderManager::OnQuote(const quote::StkDataRq &
     if (order.m_triggered || order.m_contractKey != key || !DrawOrderReached(order, book.last)) continue;
     OrderTerms terms;
     if (!TermsOf(order, book, terms)) continue;
-    const double price = book.tick > 0 ? RoundHalfUp(terms.price, decimals) : terms.price;
+    const double price = RoundToTickDecimals(terms.price, book.tick);
     if (const std::wstring reason = Unsendable(order, price, book.tick); !reason.empty()) {
       order.m_triggered = 1;
       refusals.push_back({order.m_id, RefusalText(order, book.tick, reason)});

@@ -107,11 +107,14 @@ double RoundHalfUp(double value, int decimals) {
 }
 
 double RoundToTick(double price, double tick) {
-  const int decimals = DecimalPlaces(tick);
   if (!(tick > 0)) return price;
   // The product carries the binary error of the tick (17502 x 0.2 is
   // 3500.4000000000001); the tick's decimals take it away.
-  return RoundHalfUp(RoundHalfUp(price / tick, 0) * tick, decimals);
+  return RoundHalfUp(RoundHalfUp(price / tick, 0) * tick, DecimalPlaces(tick));
+}
+
+double RoundToTickDecimals(double price, double tick) {
+  return tick > 0 ? RoundHalfUp(price, DecimalPlaces(tick)) : price;
 }
 
 void SetLookupHost(const std::string &hostName) {

@@ -41,6 +41,10 @@ double RoundHalfUp(double value, int decimals);
 // the price stands as it is.
 double RoundToTick(double price, double tick);
 
+// `price` rounded half up to the tick's decimals, which takes away a
+// computed price's binary error; as it is without a known tick.
+double RoundToTickDecimals(double price, double tick);
+
 // The host name of the public service whose address the trade login sends as
 // its client address. A deployment setting; "localhost" until set. Set it at
 // start-up, before the first login.

@@ -122,7 +122,6 @@ BoardPrice ComputeBoardPrice(const CContract &contract, int side, const wchar_t 
   }
   if (!priced) return result;
   result.status = BoardPriceStatus::kPriced;
-  // Without a known tick there are no decimals to round to.
-  result.price = tick > 0 ? RoundHalfUp(price, DecimalPlaces(tick)) : price;
+  result.price = RoundToTickDecimals(price, tick);
   return result;
 }
