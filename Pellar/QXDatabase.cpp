@@ -69,8 +69,8 @@ bool CQXDatabase::Open(const std::wstring &account) {
   const std::string users = WideToUtf8(m_folder + L"User/");
   const std::string folder = users + WideToUtf8(account) + "/";
   const std::string path = folder + "data.db";
-  for (const std::wstring &fault : {MakeOwnerOnlyFolder(users), MakeOwnerOnlyFolder(folder)})
-    if (!fault.empty()) return Fail(fault);
+  if (std::wstring fault = MakeOwnerOnlyFolder(users); !fault.empty()) return Fail(fault);
+  if (std::wstring fault = MakeOwnerOnlyFolder(folder); !fault.empty()) return Fail(fault);
   if (std::wstring fault = MakeOwnerOnlyFile(path); !fault.empty()) return Fail(fault);
 
   sqlite3 *db = nullptr;
